@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "note_player.h"
+#include "tuning_labels.h"
+#include "tuning_state.h"
+
+namespace nadavex {
+
+enum class InstrumentOption { optVeena, optFlute };
+enum class TargetNoteOption { optGa, optMa, optPa, optUsa };
+enum class DroneVolumeOption { optSruthiOff, optsruthiHalf, optSruthiOn };
+
+// The main window's tuning handlers over the tuning state. Each handler
+// reads the state when it runs and writes the labels it owns. PlayNote may
+// run other handlers while it waits (window events keep being dispatched),
+// so nothing here holds a reference into the state across that call.
+class TuningModel {
+ public:
+  // The state starts as StartTuningState(). decimalSeparator is the user's
+  // locale's, used for the target frequency and the percent error.
+  TuningModel(NotePlayer& player, TuningLabels& labels, std::string decimalSeparator = ".");
+
+  const TuningState& State() const { return state_; }
+  // For the start-up, which sets the initial values step by step.
+  TuningState& MutableState() { return state_; }
+  void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
+
+  // optSruthi element index (0 to 4); any other index is ignored.
+  void ChooseSruthi(int index);
+  void ChooseInstrument(InstrumentOption option);
+  void ChooseTargetNote(TargetNoteOption option);
+  // Sets DroneVol only; nothing plays.
+  void ChooseDroneVolume(DroneVolumeOption option);
+
+  void PlaySa();           // cmdSa
+  void PlayTunedNote();    // cmdNote
+  void PlayCorrectNote();  // cmdCorrect
+  void PlayThaaraSa();     // cmdThaara
+
+  void StepUpLarge();     // cmdUL, +48 Hz
+  void StepUpMedium();    // cmdUM, +9 Hz
+  void StepUpSmall();     // cmdUS, +1 Hz with the snap
+  void StepDownLarge();   // cmdDL, -48 Hz
+  void StepDownMedium();  // cmdDM, -9 Hz
+  void StepDownSmall();   // cmdDS, -1 Hz with the snap
+
+  void ShowResult();  // cmdShow
+
+ private:
+  void ShowSaAndTarget();
+  void ShowTarget();
+  void PlayFor150(float freq);
+  void StepCoarse(int step);
+  void StepSmall(int direction);
+
+  NotePlayer& player_;
+  TuningLabels& labels_;
+  std::string decimalSeparator_;
+  TuningState state_;
+};
+
+}  // namespace nadavex
