@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "audio_device.h"
+
+namespace nadavex {
+
+namespace alsa {
+class AlsaFeeder;
+}
+
+// The default waveform output through ALSA. The PCM is opened, fed and
+// closed by one feeder thread per open (see alsa::AlsaFeeder); this object
+// lives on the user-interface thread and only signals and joins it.
+class AlsaDevice : public AudioDevice {
+ public:
+  // `wake` is called from the feeder thread after a buffer is marked done.
+  explicit AlsaDevice(WakeCallback wake, std::string deviceName = DefaultDeviceName());
+  AlsaDevice(const AlsaDevice&) = delete;
+  AlsaDevice& operator=(const AlsaDevice&) = delete;
+  ~AlsaDevice() override;
+
+  // $NADAVEX_ALSA_DEVICE when set, otherwise "default".
+  static std::string DefaultDeviceName();
+
+  uint32_t QueryFormat(const PcmFormat& format) override;
+  uint32_t Open(const PcmFormat& format) override;
+  uint32_t PrepareHeader(BufferHeader& header) override;
+  uint32_t Write(BufferHeader& header) override;
+  void Reset() override;
+  void Close() override;
+
+  // The ALSA error that ended the last play early, or 0.
+  int LastPlayError() const;
+
+ private:
+  WakeCallback wake_;
+  std::string deviceName_;
+  std::unique_ptr<alsa::AlsaFeeder> feeder_;
+  int lastPlayError_ = 0;
+};
+
+}  // namespace nadavex

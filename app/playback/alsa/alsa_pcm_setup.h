@@ -1,0 +1,38 @@
+#pragma once
+
+#include <alsa/asoundlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "wave_records.h"
+
+namespace nadavex::alsa {
+
+// Keeps libasound from printing its own diagnostics on stderr: the program
+// reports device trouble through its messages only.
+void SilenceAlsaErrors();
+
+// $NADAVEX_ALSA_DEVICE when set and not empty, otherwise "default".
+std::string DeviceNameFromEnvironment();
+
+// What the feeder needs to know about an open PCM.
+struct PcmSetup {
+  unsigned int rate = 0;
+  std::size_t frameBytes = 0;
+  snd_pcm_uframes_t bufferFrames = 0;
+  snd_pcm_uframes_t periodFrames = 0;
+};
+
+// 0 when the device takes `format`; busy (held by another program) counts as
+// taking it, since a held device cannot be looked at. Opens and closes.
+uint32_t QueryPcmFormat(const std::string& deviceName, const PcmFormat& format);
+
+// Opens `deviceName` non-blocking for playback in `format`, with a short
+// buffer for an instant start: 0, kDeviceAllocated for -EBUSY, another code
+// otherwise. On 0, *pcm is open and prepared.
+uint32_t OpenPcm(const std::string& deviceName, const PcmFormat& format, snd_pcm_t** pcm,
+                 PcmSetup* setup);
+
+}  // namespace nadavex::alsa

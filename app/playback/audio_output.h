@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "audio_device.h"
+#include "host_services.h"
+#include "memory_blocks.h"
+#include "wave_records.h"
+
+namespace nadavex {
+
+inline constexpr int32_t kPlayBufferBytes = 100010;
+inline constexpr int32_t kDroneBufferBytes = 90000;
+inline constexpr int32_t kDefaultSampleRate = 11025;
+
+// The lowest layer of the play engine: the three sample buffers, the format
+// check of the default output device, and one open, queue and stop of that
+// device per note. Used from the user-interface thread only; the device's
+// own thread writes nothing here but the done flag of a queued buffer.
+class AudioOutput {
+ public:
+  AudioOutput(AudioDevice& device, MemoryBlocks& memory, HostServices& host);
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+  // Stops the device and releases what MemStatus says is held.
+  ~AudioOutput();
+
+  // 16 when the device takes 16-bit mono PCM at SampleRate, plus 8 for 8-bit;
+  // WaveFormat is left in its 8-bit state.
+  int16_t CheckDeviceFormats();
+  // Acquires PlayBufferA, PlayBufferB and DroneBuffer: 1, or -1 to -6 for the
+  // step that failed, keeping what was acquired. The result is also stored
+  // in MemStatus. Blocks still held from an earlier call are released first.
+  int16_t AllocateBuffers();
+  // Releases exactly what AllocateBuffers held when it returned `status`, in
+  // the order A, B, drone, unlocking a block before freeing it; sets
+  // MemStatus to 0. Any other status releases nothing.
+  void ReleaseBuffers(int16_t status);
+  // Opens the device for 16-bit mono output at SampleRate: 0, or the
+  // device's code after ShowDeviceError has shown it.
+  int16_t OpenWaveDevice();
+  // Queues `byteCount` bytes from `address`: 0 when they play; -code when
+  // preparing failed; +code when writing failed. On failure the device is
+  // reset and closed and nothing will mark the buffer done.
+  int16_t QueueBuffer(int32_t byteCount, const uint8_t* address);
+  // "Sound Device already in use: release and retry" for 4, "Sound Device
+  // error" for any other nonzero code.
+  void ShowDeviceError(int16_t code);
+  // Resets and closes the device when it is open (marking a queued buffer
+  // done); otherwise nothing.
+  void StopPlayback();
+
+  int32_t SampleRate() const { return sampleRate_; }
+  void SetSampleRate(int32_t rate) { sampleRate_ = rate; }
+  int16_t DeviceOpen() const { return deviceOpen_; }
+  int16_t MemStatus() const { return memStatus_; }
+  void SetMemStatus(int16_t status) { memStatus_ = status; }
+  const PcmFormat& WaveFormat() const { return waveFormat_; }
+  const BufferHeader& WaveHeader() const { return waveHeader_; }
+  // The flags of the buffer queued last (null before the first queue).
+  std::shared_ptr<const BufferFlags> QueuedFlags() const { return waveHeader_.flags; }
+  bool HeaderDone() const;
+
+  uint8_t* PlayBufferA() const { return blocks_[0].address; }
+  uint8_t* PlayBufferB() const { return blocks_[1].address; }
+  uint8_t* DroneBuffer() const { return blocks_[2].address; }
+  BlockHandle PlayHandleA() const { return blocks_[0].handle; }
+  BlockHandle PlayHandleB() const { return blocks_[1].handle; }
+  BlockHandle DroneHandle() const { return blocks_[2].handle; }
+  // True while all three buffers are held.
+  bool BuffersHeld() const;
+
+ private:
+  struct Block {
+    BlockHandle handle = 0;
+    uint8_t* address = nullptr;
+  };
+
+  void FillWaveFormat16();
+  void ResetAndClose();
+
+  AudioDevice& device_;
+  MemoryBlocks& memory_;
+  HostServices& host_;
+  int32_t sampleRate_ = kDefaultSampleRate;
+  int16_t deviceOpen_ = 0;
+  int16_t memStatus_ = 0;
+  PcmFormat waveFormat_{};
+  BufferHeader waveHeader_{};
+  std::array<Block, 3> blocks_{};
+};
+
+}  // namespace nadavex
