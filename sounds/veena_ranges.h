@@ -1,0 +1,37 @@
+// The veena's pitch ranges: which table set a note of a given pitch plays
+// (the play driver's rule) and the pitch each set's timbre is designed at.
+#ifndef NADAVEX_SOUNDS_VEENA_RANGES_H
+#define NADAVEX_SOUNDS_VEENA_RANGES_H
+
+#include <array>
+#include <cmath>
+
+namespace nadavex::sounds {
+
+inline constexpr int kVeenaSetsUsed = 5;
+
+// Upper bounds of sets 0-3 in Hz (inclusive); set 4 takes everything above.
+inline constexpr std::array<float, 4> kVeenaSetTops = {200.0f, 240.0f, 320.0f, 400.0f};
+
+// Lowest and highest pitch each set is expected to serve: set 0 from the
+// lowest sruthi's Sa, set 4 up to about 800 Hz where the tuned note roams.
+inline constexpr std::array<double, kVeenaSetsUsed> kVeenaSetLowHz = {130.0, 200.0, 240.0, 320.0,
+                                                                      400.0};
+inline constexpr std::array<double, kVeenaSetsUsed> kVeenaSetHighHz = {200.0, 240.0, 320.0, 400.0,
+                                                                       800.0};
+
+inline int veenaTableSet(float hz) {
+  int set = 0;
+  while (set < 4 && hz > kVeenaSetTops[static_cast<std::size_t>(set)]) ++set;
+  return set;
+}
+
+// Geometric centre of a set's range: its timbre is designed there.
+inline double veenaDesignHz(int set) {
+  const auto s = static_cast<std::size_t>(set);
+  return std::sqrt(kVeenaSetLowHz[s] * kVeenaSetHighHz[s]);
+}
+
+}  // namespace nadavex::sounds
+
+#endif

@@ -1,0 +1,111 @@
+#include "wav_file.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace nadavex::sounds {
+namespace {
+
+void putU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+
+void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  putU16(out, v & 0xFFFF);
+  putU16(out, v >> 16);
+}
+
+void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+  out.insert(out.end(), tag, tag + 4);
+}
+
+std::uint32_t getU16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8);
+}
+
+std::uint32_t getU32(std::span<const std::uint8_t> b, std::size_t at) {
+  return getU16(b, at) | (getU16(b, at + 2) << 16);
+}
+
+bool hasTag(std::span<const std::uint8_t> b, std::size_t at, const char (&tag)[5]) {
+  return std::memcmp(b.data() + at, tag, 4) == 0;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples,
+                                          std::int32_t sampleRate) {
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  const auto rate = static_cast<std::uint32_t>(sampleRate);
+  std::vector<std::uint8_t> out;
+  out.reserve(kWavHeaderBytes + dataBytes);
+  putTag(out, "RIFF");
+  putU32(out, 36 + dataBytes);
+  putTag(out, "WAVE");
+  putTag(out, "fmt ");
+  putU32(out, 16);        // size of the format chunk
+  putU16(out, 1);         // PCM
+  putU16(out, 1);         // mono
+  putU32(out, rate);      // samples per second
+  putU32(out, rate * 2);  // bytes per second
+  putU16(out, 2);         // bytes per sample frame
+  putU16(out, 16);        // bits per sample
+  putTag(out, "data");
+  putU32(out, dataBytes);
+  for (std::int16_t s : samples) putU16(out, static_cast<std::uint16_t>(s));
+  return out;
+}
+
+bool writeWav16Mono(const std::string& path, std::span<const std::int16_t> samples,
+                    std::int32_t sampleRate, std::string* error) {
+  const std::vector<std::uint8_t> bytes = encodeWav16Mono(samples, sampleRate);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file) {
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  if (!file) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+std::optional<Wav16Mono> decodeWav16Mono(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kWavHeaderBytes) return std::nullopt;
+  if (!hasTag(bytes, 0, "RIFF") || !hasTag(bytes, 8, "WAVE") || !hasTag(bytes, 12, "fmt ") ||
+      !hasTag(bytes, 36, "data")) {
+    return std::nullopt;
+  }
+  if (getU32(bytes, 16) != 16 || getU16(bytes, 20) != 1 || getU16(bytes, 22) != 1 ||
+      getU16(bytes, 32) != 2 || getU16(bytes, 34) != 16) {
+    return std::nullopt;
+  }
+  const std::uint32_t rate = getU32(bytes, 24);
+  const std::uint32_t dataBytes = getU32(bytes, 40);
+  if (rate == 0 || rate > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
+      getU32(bytes, 28) != rate * 2 || dataBytes % 2 != 0 ||
+      dataBytes != bytes.size() - kWavHeaderBytes || getU32(bytes, 4) != 36 + dataBytes) {
+    return std::nullopt;
+  }
+  Wav16Mono wav;
+  wav.sampleRate = static_cast<std::int32_t>(rate);
+  wav.samples.resize(dataBytes / 2);
+  for (std::size_t i = 0; i < wav.samples.size(); ++i) {
+    wav.samples[i] = static_cast<std::int16_t>(getU16(bytes, kWavHeaderBytes + 2 * i));
+  }
+  return wav;
+}
+
+std::optional<Wav16Mono> readWav16Mono(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+  return decodeWav16Mono(bytes);
+}
+
+}  // namespace nadavex::sounds

@@ -1,0 +1,38 @@
+// Canonical PCM wave files: 16-bit mono samples behind the classic 44-byte
+// RIFF header, the form every player reads and the library's drone loader
+// expects (it skips exactly 44 bytes).
+#ifndef NADAVEX_SOUNDS_WAV_FILE_H
+#define NADAVEX_SOUNDS_WAV_FILE_H
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace nadavex::sounds {
+
+inline constexpr std::size_t kWavHeaderBytes = 44;
+
+// The whole file as bytes: header (RIFF/WAVE, "fmt " of 16 bytes, "data")
+// and the samples, low byte first.
+std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples,
+                                          std::int32_t sampleRate);
+
+// Writes the file; false (and `error` filled) when it cannot be written.
+bool writeWav16Mono(const std::string& path, std::span<const std::int16_t> samples,
+                    std::int32_t sampleRate, std::string* error = nullptr);
+
+struct Wav16Mono {
+  std::int32_t sampleRate = 0;
+  std::vector<std::int16_t> samples;
+};
+
+// Reads back a canonical 16-bit mono file as written above. Anything else
+// (other layouts, sizes that disagree with the file) gives nullopt.
+std::optional<Wav16Mono> decodeWav16Mono(std::span<const std::uint8_t> bytes);
+std::optional<Wav16Mono> readWav16Mono(const std::string& path);
+
+}  // namespace nadavex::sounds
+
+#endif

@@ -1,0 +1,46 @@
+// Measurements on rendered sound: precise pitch, harmonic fit residue,
+// levels, spectral centroid and how a sample step ranks among the others.
+#ifndef NADAVEX_TESTS_SOUNDS_SIGNAL_ANALYSIS_H
+#define NADAVEX_TESTS_SOUNDS_SIGNAL_ANALYSIS_H
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace nadavex::sounds::analysis {
+
+std::vector<double> toDouble(std::span<const std::int16_t> samples);
+
+// Magnitude of the Hann-windowed spectrum, zero-padded to `fftSize` (a power
+// of two, at least samples.size()); bin k is k * rate / fftSize Hz.
+std::vector<double> magnitudeSpectrum(std::span<const double> samples, std::size_t fftSize);
+
+// Frequency of the strongest spectral peak between lowHz and highHz: FFT
+// peak, then the maximum of the windowed transform refined by golden-section
+// search. Accurate to a small fraction of a bin on a clean partial.
+double strongestPartialHz(std::span<const double> samples, double rate, double lowHz,
+                          double highHz);
+
+// Fits a sum of harmonics of one fundamental to `samples`: for each harmonic
+// below Nyquist a cosine and a sine whose amplitudes may change linearly over
+// the window, plus a constant. `cyclesAt(n)` gives the fundamental's phase,
+// in cycles, at sample n. Returns the energy the fit leaves unexplained as a
+// fraction of the signal's energy.
+double harmonicResidue(std::span<const double> samples, double rate, double fundamentalHz,
+                       const std::function<double(std::size_t)>& cyclesAt);
+
+double rms(std::span<const double> samples);
+double peak(std::span<const double> samples);
+double toDb(double ratio);  // 20 log10
+double dbfs(double level);  // re full scale 32768
+
+// Amplitude-weighted mean frequency of the Hann-windowed spectrum.
+double spectralCentroidHz(std::span<const double> samples, double rate);
+
+// Percentage of `population` strictly below `value`.
+double percentileRank(std::span<const double> population, double value);
+
+}  // namespace nadavex::sounds::analysis
+
+#endif

@@ -1,0 +1,67 @@
+// The measuring tools themselves, on signals whose answers are known.
+#include "signal_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "deterministic_random.h"
+
+namespace nadavex::sounds::analysis {
+namespace {
+
+constexpr double kRate = 11025.0;
+
+std::vector<double> harmonicTone(double hz, std::size_t n, int harmonics) {
+  std::vector<double> x(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (int h = 1; h <= harmonics; ++h) {
+      const double envelope = 1.0 - 0.5 * static_cast<double>(i) / static_cast<double>(n);
+      x[i] += envelope / h *
+              std::sin(2 * std::numbers::pi * h * hz * static_cast<double>(i) / kRate + h);
+    }
+  }
+  return x;
+}
+
+TEST(StrongestPartial, FindsADecayingHarmonicToneFarBelowABin) {
+  for (double hz : {130.0, 247.2, 799.9, 1570.0}) {
+    const std::vector<double> x = harmonicTone(hz, 16000, 4);
+    EXPECT_NEAR(strongestPartialHz(x, kRate, hz * 0.95, hz * 1.05) / hz, 1.0, 1e-6) << hz;
+  }
+}
+
+TEST(HarmonicResidue, IsNilForAHarmonicToneAndMeasuresAddedNoise) {
+  const double hz = 180.0;
+  std::vector<double> x = harmonicTone(hz, 1320, 20);
+  auto cycles = [&](std::size_t n) { return hz * static_cast<double>(n) / kRate; };
+  EXPECT_LT(harmonicResidue(x, kRate, hz, cycles), 1e-20);
+
+  // Noise 30 dB under the tone: the fit leaves (almost) all of it.
+  const double toneRms = rms(x);
+  DeterministicRandom random(7);
+  std::vector<double> noise(x.size());
+  for (double& v : noise) v = (random.uniform() - 0.5) * std::sqrt(12.0);
+  const double noiseScale = toneRms * std::pow(10.0, -30.0 / 20.0);
+  for (std::size_t i = 0; i < x.size(); ++i) x[i] += noiseScale * noise[i];
+  const double residueDb = 10 * std::log10(harmonicResidue(x, kRate, hz, cycles));
+  EXPECT_NEAR(residueDb, -30.0, 1.0);
+}
+
+TEST(Levels, RmsPeakCentroidAndPercentile) {
+  std::vector<double> sine(11025);
+  for (std::size_t i = 0; i < sine.size(); ++i) {
+    sine[i] = 16384 * std::sin(2 * std::numbers::pi * 1000.0 * static_cast<double>(i) / kRate);
+  }
+  EXPECT_NEAR(dbfs(rms(sine)), -6.02 - 3.01, 0.01);
+  EXPECT_NEAR(peak(sine), 16384, 1);
+  EXPECT_NEAR(spectralCentroidHz(sine, kRate), 1000.0, 15.0);
+  const std::vector<double> population = {1, 2, 3, 4};
+  EXPECT_DOUBLE_EQ(percentileRank(population, 3), 50.0);
+  EXPECT_DOUBLE_EQ(percentileRank(population, 0.5), 0.0);
+}
+
+}  // namespace
+}  // namespace nadavex::sounds::analysis
