@@ -1,0 +1,37 @@
+#include "about_text.h"
+
+namespace nadavex {
+
+std::string aboutText() {
+  static constexpr const char* kBreak = "\r\n";
+  std::string text(56, ' ');
+  text += "About Nadavex";
+  text += kBreak;
+  text += kBreak;
+
+  text += "Source code and new versions: the project's repository.";
+  text += kBreak;
+  text += "Questions, ideas and bug reports: the project's issue tracker.";
+  text += kBreak;
+  text += kBreak;
+
+  text +=
+      "Nadavex trains the ear for pitch in Carnatic music. Choose a sruthi, an instrument and a "
+      "target note, then move the tuned note up or down in large, medium and small steps until "
+      "it sounds right against the just target, with or without the tambura drone in the "
+      "background. The Result button shows how far off the tuned note is, in cents and in "
+      "percent. The program, its sounds and its help text are all kept in the project's "
+      "repository.";
+  text += kBreak;
+  text += kBreak;
+
+  text +=
+      "Nadavex is free to use. It is provided as it is, without warranty of "
+      "any kind: there is no promise that it is fit for any purpose, and its makers are not "
+      "liable for any harm that comes from using it.";
+  text += kBreak;
+  text += kBreak;
+  return text;
+}
+
+}  // namespace nadavex

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace nadavex {
+
+// The text the help window shows for Help > About: a centred-looking title
+// line, two lines on where the project lives, a paragraph on what the
+// program does and one on its terms. Lines end in CR LF; each paragraph is a
+// single line that the text box wraps.
+std::string aboutText();
+
+}  // namespace nadavex

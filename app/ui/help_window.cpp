@@ -1,0 +1,74 @@
+#include "help_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include "help_text_box.h"
+#include "twips.h"
+#include "window_colours.h"
+#include "window_font.h"
+
+namespace nadavex {
+
+namespace {
+constexpr int kClientWidth = 9450;
+constexpr int kClientHeight = 5100;
+constexpr int kScreenLeft = 1485;
+constexpr int kScreenTop = 1815;
+}  // namespace
+
+HelpWindow::HelpWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("frmHelp"));
+  setWindowTitle(QStringLiteral("Nadavex Help"));
+  setFont(windowFont(8.25));
+  // The text box covers the whole client area, so the window's own
+  // background never shows; only the text box's colours are set.
+
+  mnuClose = menuBar()->addAction(QStringLiteral("&Close"));
+  mnuClose->setObjectName(QStringLiteral("mnuClose"));
+  connect(mnuClose, &QAction::triggered, this, &HelpWindow::unload);
+
+  txtHelp = new HelpTextBox(this);
+  txtHelp->setObjectName(QStringLiteral("txtHelp"));
+  txtHelp->setFont(windowFont(9.75));
+  QPalette palette = txtHelp->palette();
+  palette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+  palette.setColor(QPalette::Text, systemWindowTextColour());
+  txtHelp->setPalette(palette);
+  // The text box fills the client area and follows it when resized.
+  setCentralWidget(txtHelp);
+  placeAtFirstPosition();
+}
+
+void HelpWindow::placeAtFirstPosition() {
+  const QSize client(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+  const int menuHeight = menuBar()->sizeHint().height();
+  resize(client.width(), client.height() + menuHeight);
+  move(twipsToPixels(kScreenLeft), twipsToPixels(kScreenTop) - menuHeight);
+}
+
+void HelpWindow::showText(std::string_view text) {
+  if (!loaded_) {
+    placeAtFirstPosition();
+    loaded_ = true;
+  }
+  txtHelp->setHelpText(text);
+  show();
+  raise();
+  activateWindow();
+}
+
+void HelpWindow::unload() {
+  loaded_ = false;
+  txtHelp->clear();
+  hide();
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event) {
+  unload();
+  event->accept();
+}
+
+}  // namespace nadavex

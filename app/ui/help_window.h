@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMainWindow>
+#include <string_view>
+
+class QAction;
+
+namespace nadavex {
+
+class HelpTextBox;
+
+// frmHelp: the modeless window that shows the help file or the About text.
+// "Unloading" it (its Close item or its close box) hides it and discards its
+// text; the next text it is given shows it afresh at its first place.
+class HelpWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit HelpWindow(QWidget* parent = nullptr);
+
+  // Puts `text` into txtHelp and shows the window, loading it if needed.
+  void showText(std::string_view text);
+  void unload();
+  bool isLoaded() const { return loaded_; }
+
+  HelpTextBox* txtHelp = nullptr;
+  QAction* mnuClose = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void placeAtFirstPosition();
+
+  bool loaded_ = false;
+};
+
+}  // namespace nadavex

@@ -1,0 +1,18 @@
+#include "raw_text_label.h"
+
+#include "line_breaks.h"
+
+namespace nadavex {
+
+RawTextLabel::RawTextLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(true);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void RawTextLabel::setRawText(std::string_view text) {
+  raw_ = std::string(text);
+  setText(QString::fromStdString(toDisplayLineBreaks(raw_)));
+}
+
+}  // namespace nadavex

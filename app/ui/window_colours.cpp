@@ -1,0 +1,37 @@
+#include "window_colours.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+namespace nadavex {
+
+QColor systemWindowColour() {
+  return QApplication::palette().color(QPalette::Base);
+}
+QColor systemWindowTextColour() {
+  return QApplication::palette().color(QPalette::Text);
+}
+
+void setBackground(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::ButtonText, colour);
+  palette.setColor(QPalette::Text, colour);
+  widget->setPalette(palette);
+}
+
+void setButtonColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Button, colour);
+  widget->setPalette(palette);
+}
+
+}  // namespace nadavex

@@ -1,0 +1,13 @@
+#include "window_font.h"
+
+namespace nadavex {
+
+QFont windowFont(double pointSize) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(pointSize);
+  font.setBold(true);
+  return font;
+}
+
+}  // namespace nadavex
