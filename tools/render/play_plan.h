@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "note_scripts.h"
+#include "render_request.h"
+
+namespace nadavex::render {
+
+// What the program's play driver would be handed for a request: the script
+// and the settings of the tuning state at that moment.
+struct NotePlan {
+  NoteScriptWords script{};
+  float freq = 0.0f;  // Hz, as the tuning state holds it
+  int32_t instrument = 0;
+  int32_t droneWeight = 0;
+  std::string tableFile;  // bare names, found in the program's folder
+  std::string droneFile;
+};
+
+struct TamburaPlan {
+  int32_t instrument = 0;
+  std::string tableFile;
+  std::string droneFile;
+  int32_t centiseconds = 0;
+};
+
+// The drone weight of Play Tambura, whatever the drone volume says.
+inline constexpr int32_t kTamburaWeight = 9;
+
+// Drives the main window's own tuning handlers (sruthi, instrument, target
+// note, drone volume, play button) to learn the note's frequency and
+// settings, so the renderer plays what the window's buttons would.
+NotePlan PlanNote(const RenderRequest& request);
+TamburaPlan PlanTambura(const RenderRequest& request);
+
+}  // namespace nadavex::render

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace nadavex::render {
+
+// The folder of the running executable, with every link resolved (so a
+// start through bin/nadavex-render finds the program's folder), or empty
+// with `error` filled.
+std::string ProgramFolder(std::string* error);
+
+}  // namespace nadavex::render

@@ -1,0 +1,277 @@
+#include "render_options.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace nadavex::render {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+template <typename T, std::size_t N>
+std::optional<T> Lookup(std::string_view value,
+                        const std::array<std::pair<const char*, T>, N>& names) {
+  const std::string key = Lower(value);
+  for (const auto& [name, choice] : names) {
+    if (key == name) return choice;
+  }
+  return std::nullopt;
+}
+
+// A whole decimal number, nothing before or after it.
+std::optional<double> ParseNumber(std::string_view text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int32_t> ParseWhole(std::string_view text) {
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+constexpr std::array<std::pair<const char*, int>, 5> kSruthiNames{
+    {{"c", 0}, {"d", 1}, {"e", 2}, {"f", 3}, {"g", 4}}};
+constexpr std::array<std::pair<const char*, InstrumentChoice>, 2> kInstrumentNames{
+    {{"veena", InstrumentChoice::kVeena}, {"flute", InstrumentChoice::kFlute}}};
+constexpr std::array<std::pair<const char*, NamedNote>, 5> kNoteNames{
+    {{"sa", NamedNote::kSa},
+     {"ga", NamedNote::kGa},
+     {"ma", NamedNote::kMa},
+     {"pa", NamedNote::kPa},
+     {"upper-sa", NamedNote::kUpperSa}}};
+constexpr std::array<std::pair<const char*, DroneVolume>, 3> kDroneNames{
+    {{"off", DroneVolume::kOff}, {"medium", DroneVolume::kMedium}, {"high", DroneVolume::kHigh}}};
+
+// What each option allows, for its error message.
+constexpr const char* kSruthiAllowed = "C, D, E, F or G";
+constexpr const char* kInstrumentAllowed = "veena or flute";
+constexpr const char* kNoteAllowed = "sa, ga, ma, pa, upper-sa or a frequency in Hz from 1 to 5000";
+constexpr const char* kDurationAllowed = "a whole number of centiseconds from 1 to 32767";
+constexpr const char* kDroneAllowed = "off, medium or high";
+constexpr const char* kSecondsAllowed = "a number of seconds from 0.01 to 86400";
+
+// Reads the options one by one into a request; the first fault ends it.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(std::span<const std::string_view> args) : args_(args) {}
+
+  ParsedCommand Read() {
+    for (std::string_view arg : args_) {
+      if (arg == "-h" || arg == "--help") return {CommandAction::kShowHelp, {}, {}};
+      if (arg == "--version") return {CommandAction::kShowVersion, {}, {}};
+    }
+    for (index_ = 0; index_ < args_.size() && error_.empty(); ++index_) ReadOne(args_[index_]);
+    if (error_.empty()) CheckCombination();
+    if (!error_.empty()) return {CommandAction::kBadArguments, {}, error_};
+    return {CommandAction::kRender, request_, {}};
+  }
+
+ private:
+  void ReadOne(std::string_view arg) {
+    if (arg == "--tambura") {
+      request_.mode = RenderMode::kTambura;
+      return;
+    }
+    if (arg.size() < 2 || arg[0] != '-') {
+      error_ = "unexpected argument " + Quoted(arg) + "; the output file is given with -o FILE";
+      return;
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+    using Handler = void (ArgumentReader::*)(std::string_view);
+    struct ValueOption {
+      const char* name;
+      const char* allowed;
+      Handler handler;
+    };
+    static constexpr std::array<ValueOption, 8> kOptions{{
+        {"--sruthi", kSruthiAllowed, &ArgumentReader::SetSruthi},
+        {"--instrument", kInstrumentAllowed, &ArgumentReader::SetInstrument},
+        {"--note", kNoteAllowed, &ArgumentReader::SetNote},
+        {"--duration", kDurationAllowed, &ArgumentReader::SetDuration},
+        {"--drone", kDroneAllowed, &ArgumentReader::SetDrone},
+        {"--seconds", kSecondsAllowed, &ArgumentReader::SetSeconds},
+        {"-o", "a file name", &ArgumentReader::SetOutput},
+        {"--output", "a file name", &ArgumentReader::SetOutput},
+    }};
+    for (const ValueOption& option : kOptions) {
+      if (name != option.name) continue;
+      if (!inlineValue) {
+        if (index_ + 1 >= args_.size()) {
+          error_ = std::string(option.name) + " needs a value: " + option.allowed;
+          return;
+        }
+        inlineValue = args_[++index_];
+      }
+      (this->*option.handler)(*inlineValue);
+      return;
+    }
+    error_ = "unknown option " + Quoted(name) + "; see nadavex-render --help";
+  }
+
+  void Refuse(const char* option, const char* allowed, std::string_view value) {
+    error_ = std::string(option) + " must be " + allowed + ", not " + Quoted(value);
+  }
+
+  void SetSruthi(std::string_view value) {
+    if (auto sruthi = Lookup(value, kSruthiNames)) {
+      request_.sruthi = *sruthi;
+    } else {
+      Refuse("--sruthi", kSruthiAllowed, value);
+    }
+  }
+
+  void SetInstrument(std::string_view value) {
+    if (auto instrument = Lookup(value, kInstrumentNames)) {
+      request_.instrument = *instrument;
+    } else {
+      Refuse("--instrument", kInstrumentAllowed, value);
+    }
+  }
+
+  void SetNote(std::string_view value) {
+    noteGiven_ = true;
+    if (auto name = Lookup(value, kNoteNames)) {
+      request_.note = {true, *name, 0.0f};
+      return;
+    }
+    const std::optional<double> hz = ParseNumber(value);
+    if (!hz || *hz < kLowestNoteHz || *hz > kHighestNoteHz) {
+      Refuse("--note", kNoteAllowed, value);
+      return;
+    }
+    // The tuning state holds frequencies in single precision.
+    request_.note = {false, NamedNote::kSa, static_cast<float>(*hz)};
+  }
+
+  void SetDuration(std::string_view value) {
+    durationGiven_ = true;
+    const std::optional<int32_t> cs = ParseWhole(value);
+    if (!cs || *cs < 1 || *cs > kLongestNoteCs) {
+      Refuse("--duration", kDurationAllowed, value);
+      return;
+    }
+    request_.durationCs = static_cast<int16_t>(*cs);
+  }
+
+  void SetDrone(std::string_view value) {
+    droneGiven_ = true;
+    if (auto drone = Lookup(value, kDroneNames)) {
+      request_.drone = *drone;
+    } else {
+      Refuse("--drone", kDroneAllowed, value);
+    }
+  }
+
+  void SetSeconds(std::string_view value) {
+    secondsGiven_ = true;
+    const std::optional<double> seconds = ParseNumber(value);
+    // Whole centiseconds, the unit of the drone's script; the bound keeps
+    // the product exact before rounding.
+    const double cs = seconds ? std::round(*seconds * 100.0) : 0.0;
+    if (!seconds || cs < 1.0 || cs > kLongestTamburaCs) {
+      Refuse("--seconds", kSecondsAllowed, value);
+      return;
+    }
+    request_.tamburaCs = static_cast<int32_t>(cs);
+  }
+
+  void SetOutput(std::string_view value) {
+    if (value.empty()) {
+      error_ = "-o needs a file name";
+      return;
+    }
+    request_.outputPath = std::string(value);
+  }
+
+  void CheckCombination() {
+    if (request_.mode == RenderMode::kTambura) {
+      const char* noteOnly = noteGiven_       ? "--note"
+                             : durationGiven_ ? "--duration"
+                             : droneGiven_    ? "--drone"
+                                              : nullptr;
+      if (noteOnly != nullptr) {
+        error_ = std::string(noteOnly) +
+                 " is for a note, not for --tambura; the drone's length is --seconds";
+        return;
+      }
+    } else if (secondsGiven_) {
+      error_ = "--seconds is for --tambura; a note's length is --duration in centiseconds";
+      return;
+    }
+    if (request_.outputPath.empty()) error_ = "no output file: give -o FILE.wav";
+  }
+
+  std::span<const std::string_view> args_;
+  std::size_t index_ = 0;
+  RenderRequest request_;
+  std::string error_;
+  bool noteGiven_ = false;
+  bool durationGiven_ = false;
+  bool droneGiven_ = false;
+  bool secondsGiven_ = false;
+};
+
+}  // namespace
+
+ParsedCommand ParseRenderArguments(std::span<const std::string_view> args) {
+  return ArgumentReader(args).Read();
+}
+
+std::string UsageText() {
+  return R"(Usage: nadavex-render [options] -o FILE.wav
+       nadavex-render --tambura [--sruthi S] [--seconds SECONDS] -o FILE.wav
+
+Renders what Nadavex would play to a WAV file (mono, 16-bit, 11025 Hz),
+through the program's own synthesis library and data files.
+
+A note: 0.15 s of the drone alone, then the note over the drone.
+  --sruthi S        C, D, E, F or G kattai (130.8 to 196 Hz)        [E]
+  --instrument I    veena, or flute (two octaves up)                [veena]
+  --note N          sa, ga, ma, pa, upper-sa, or a frequency in Hz
+                    from 1 to 5000 (played as given)                [sa]
+  --duration CS     the note's length in centiseconds, 1 to 32767;
+                    like the program, a note past its 4.5 s play
+                    buffer is cut                                   [150]
+  --drone V         off, medium or high                             [off]
+
+The tambura drone alone, for any length:
+  --tambura         render the drone instead of a note
+  --seconds S       length in seconds, 0.01 to 86400                [2.5]
+
+  -o, --output FILE the WAV file to write (replaced if it exists)
+  -h, --help        show this text
+  --version         show the version
+
+Examples:
+  nadavex-render --sruthi E --instrument veena --note pa --drone medium -o pa.wav
+  nadavex-render --tambura --sruthi D --seconds 600 -o drone.wav
+
+Exit status: 0 written, 1 render or write failed, 2 bad arguments.
+)";
+}
+
+}  // namespace nadavex::render

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "render_request.h"
+
+namespace nadavex::render {
+
+// Limits of the command line's values.
+inline constexpr double kLowestNoteHz = 1.0;
+inline constexpr double kHighestNoteHz = 5000.0;
+inline constexpr int32_t kLongestNoteCs = 32767;       // the program's durations are 16-bit
+inline constexpr int32_t kLongestTamburaCs = 8640000;  // one day, well inside a WAV file
+
+enum class CommandAction { kRender, kShowHelp, kShowVersion, kBadArguments };
+
+struct ParsedCommand {
+  CommandAction action = CommandAction::kBadArguments;
+  RenderRequest request;  // meaningful for kRender
+  std::string error;      // one line, for kBadArguments
+};
+
+// Reads the arguments that follow the program's name. Options may come in
+// any order, as "--name value" or "--name=value"; a repeated option takes its
+// last value. --help and --version win over everything else.
+ParsedCommand ParseRenderArguments(std::span<const std::string_view> args);
+
+// The --help text.
+std::string UsageText();
+
+}  // namespace nadavex::render

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nadavex::render {
+
+enum class RenderMode { kNote, kTambura };
+enum class InstrumentChoice { kVeena, kFlute };
+enum class NamedNote { kSa, kGa, kMa, kPa, kUpperSa };
+enum class DroneVolume { kOff, kMedium, kHigh };
+
+// The note to render: one of the main window's notes over Sa, or a
+// frequency given in Hz (played as given on either instrument).
+struct NoteChoice {
+  bool named = true;
+  NamedNote name = NamedNote::kSa;
+  float hz = 0.0f;
+};
+
+// Sruthi options in the main window's order, C (index 0) to G (index 4).
+inline constexpr int kSruthiE = 2;
+// The program's play buttons and its Play Tambura, in centiseconds.
+inline constexpr int16_t kDefaultNoteCs = 150;
+inline constexpr int32_t kDefaultTamburaCs = 250;
+
+// One command line, checked: every value is in range.
+struct RenderRequest {
+  RenderMode mode = RenderMode::kNote;
+  int sruthi = kSruthiE;
+  InstrumentChoice instrument = InstrumentChoice::kVeena;
+  NoteChoice note;
+  int16_t durationCs = kDefaultNoteCs;
+  DroneVolume drone = DroneVolume::kOff;
+  int32_t tamburaCs = kDefaultTamburaCs;
+  std::string outputPath;
+};
+
+}  // namespace nadavex::render
