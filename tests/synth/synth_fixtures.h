@@ -1,0 +1,111 @@
+// Shared helpers for the Gamasynth tests: temporary folders, builders for
+// wave-table and drone files, a recorder for the library's message boxes,
+// and direct set-up of the store.
+#ifndef NADAVEX_TESTS_SYNTH_SYNTH_FIXTURES_H
+#define NADAVEX_TESTS_SYNTH_SYNTH_FIXTURES_H
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace synthtest {
+
+// A fresh folder under the system's temporary folder, removed with its files.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // Writes the bytes to a file in the folder and returns its full name.
+  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+// Bytes of a wave-table file: the stage count, then each set's size and its
+// tables, every field two bytes low first.
+class TableFile {
+ public:
+  explicit TableFile(uint16_t stages) { word(stages); }
+  TableFile& word(uint16_t value);
+  // A set whose stage k holds sample(k, l) at l = 0 .. size - 1.
+  template <typename Sample>
+  TableFile& set(int stages, int size, Sample sample) {
+    word(static_cast<uint16_t>(size));
+    for (int k = 0; k < stages; ++k) {
+      for (int l = 0; l < size; ++l) word(static_cast<uint16_t>(sample(k, l)));
+    }
+    return *this;
+  }
+  TableFile& raw(std::vector<uint8_t> extra);
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// A drone file: a 44-byte header of `headerFill` bytes, then the data bytes.
+std::vector<uint8_t> droneFile(const std::vector<uint8_t>& data, uint8_t headerFill = 0x52);
+// The data bytes of `samples` 16-bit samples, low byte first.
+std::vector<uint8_t> sampleBytes(const std::vector<int16_t>& samples);
+
+struct Box {
+  std::string text;
+  std::string title;
+  bool operator==(const Box&) const = default;
+};
+
+// Collects every message box the library shows while it exists.
+class BoxRecorder {
+ public:
+  BoxRecorder();
+  ~BoxRecorder();
+  BoxRecorder(const BoxRecorder&) = delete;
+  BoxRecorder& operator=(const BoxRecorder&) = delete;
+  const std::vector<Box>& boxes() const;
+  std::vector<std::string> texts() const;
+};
+
+// Sets the drone read position to 0 (it is private to the library): renders
+// one rest sample over a one-sample drone.
+void resetDroneCursor();
+
+// Fills the store as a load would: `stages` stages and for every set j a
+// table size of `size` with samples sample(j, k, l).
+template <typename Sample>
+void fillStore(int32_t stages, int32_t size, Sample sample);
+
+// The outcome of one render call.
+struct Rendered {
+  int32_t result = 0;
+  std::vector<int16_t> out;  // the whole buffer, outBytes / 2 + 1 samples
+};
+
+// Calls dwrbin32 with a buffer of exactly outBytes / 2 + 1 samples, filled
+// beforehand with `fill` so untouched samples can be recognised.
+Rendered render(const std::vector<int32_t>& script, const std::vector<int16_t>& drone,
+                int32_t instrument, int32_t droneWeight, int32_t outBytes = 100000,
+                int32_t rate = 11025, int32_t debug = 0, int16_t fill = 0x5a5a);
+
+}  // namespace synthtest
+
+#include "gamasynth.h"
+
+template <typename Sample>
+void synthtest::fillStore(int32_t stages, int32_t size, Sample sample) {
+  numtb = stages;
+  for (int j = 0; j < GAMASYNTH_SETS; ++j) {
+    tblsize[j] = size;
+    for (int k = 0; k < GAMASYNTH_STAGES; ++k) {
+      for (int l = 0; l < GAMASYNTH_TABLE_LEN; ++l) {
+        wtb[j][k][l] = static_cast<int16_t>(sample(j, k, l));
+      }
+    }
+  }
+}
+
+#endif
