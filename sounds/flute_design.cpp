@@ -1,5 +1,6 @@
 #include "flute_design.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -23,32 +24,46 @@ constexpr std::array<StageSpectrum, kFluteStages> kStages = {{
     {true, {}},                     // end: the level the release aims at
 }};
 
-// The sustained tone's level below the table's peak limit. A near-sine at
+// The loudest stage's peak below the table's peak limit. A near-sine at
 // 0.5-1.6 kHz that never decays sounds far louder than the plucked veena at
 // the same RMS; this keeps the two instruments of like loudness over a note.
-constexpr double kSustainBelowLimitDb = -9.0;
+constexpr double kLoudestBelowLimitDb = -9.0;
+
+std::vector<std::vector<double>> fluteStageAmplitudes() {
+  std::vector<std::vector<double>> amplitudes;
+  for (const StageSpectrum& stage : kStages) {
+    amplitudes.emplace_back();
+    if (stage.silent) continue;
+    for (double db : stage.db) amplitudes.back().push_back(dbToAmplitude(db));
+  }
+  return amplitudes;
+}
+
+// Scale from the played sound's units to 16-bit samples.
+double fluteScale(const std::vector<std::vector<double>>& amplitudes,
+                  const std::vector<int>& signs) {
+  double peak = 0.0;
+  for (const auto& stage : amplitudes) {
+    peak = std::max(peak, peakOf(harmonicPeriod(stage, kTableLength, signs)));
+  }
+  return kPeakLimit * dbToAmplitude(kLoudestBelowLimitDb) / peak;
+}
 
 }  // namespace
 
 double fluteSustainRms() {
-  std::vector<double> amplitudes;
-  for (double db : kStages[1].db) amplitudes.push_back(dbToAmplitude(db));
-  return harmonicRms(amplitudes) * kPeakLimit * dbToAmplitude(kSustainBelowLimitDb) /
-         peakOf(harmonicPeriod(amplitudes, kTableLength));
+  const auto amplitudes = fluteStageAmplitudes();
+  const auto signs = gentleStartSigns(amplitudes, kTableLength);
+  return harmonicRms(amplitudes[1]) * fluteScale(amplitudes, signs);
 }
 
 WaveTableFile makeFluteTables() {
-  std::vector<double> sustain;
-  for (double db : kStages[1].db) sustain.push_back(dbToAmplitude(db));
-  const double scale = fluteSustainRms() / harmonicRms(sustain);
-
+  const auto amplitudes = fluteStageAmplitudes();
+  const auto signs = gentleStartSigns(amplitudes, kTableLength);
+  const double scale = fluteScale(amplitudes, signs);
   TableSet set;
-  for (const StageSpectrum& stage : kStages) {
-    std::vector<double> amplitudes;
-    if (!stage.silent) {
-      for (double db : stage.db) amplitudes.push_back(dbToAmplitude(db));
-    }
-    set.stages.push_back(quantise(harmonicPeriod(amplitudes, kTableLength), scale));
+  for (const auto& stage : amplitudes) {
+    set.stages.push_back(quantise(harmonicPeriod(stage, kTableLength, signs), scale));
   }
   WaveTableFile file;
   file.sets.assign(kTableSets, set);

@@ -13,11 +13,13 @@ double interpolationGain(int harmonic, int length) {
   return sinc * sinc;
 }
 
-std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int length) {
+std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int length,
+                                   std::span<const int> signs) {
   std::vector<double> period(static_cast<std::size_t>(std::max(length, 0)), 0.0);
   for (std::size_t i = 0; i < amplitudes.size(); ++i) {
     const int h = static_cast<int>(i) + 1;
-    const double a = amplitudes[i] / interpolationGain(h, length);
+    const double sign = i < signs.size() && signs[i] < 0 ? -1.0 : 1.0;
+    const double a = sign * amplitudes[i] / interpolationGain(h, length);
     if (a == 0.0) continue;
     for (int n = 0; n < length; ++n) {
       // h * n mod N keeps the argument exact and small; sample 0 is exactly 0.
@@ -26,6 +28,43 @@ std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int lengt
     }
   }
   return period;
+}
+
+std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
+                                  int length) {
+  std::size_t harmonics = 0;
+  for (const auto& a : amplitudesPerTable) harmonics = std::max(harmonics, a.size());
+  std::vector<int> signs(harmonics, 1);
+  constexpr int kStartSamples = 3;
+  auto cost = [&] {
+    double peak = 0.0, start = 0.0;
+    for (std::size_t t = 0; t < amplitudesPerTable.size(); ++t) {
+      const std::vector<double> period = harmonicPeriod(amplitudesPerTable[t], length, signs);
+      peak = std::max(peak, peakOf(period));
+      if (t == 0) {
+        for (int n = 1; n <= kStartSamples && n < length; ++n) {
+          start = std::max(start, std::abs(period[static_cast<std::size_t>(n)]));
+        }
+      }
+    }
+    return peak + start;
+  };
+  double best = cost();
+  for (int pass = 0; pass < 100; ++pass) {
+    bool improved = false;
+    for (std::size_t i = 1; i < harmonics; ++i) {
+      signs[i] = -signs[i];
+      const double c = cost();
+      if (c < best - 1e-9 * best) {
+        best = c;
+        improved = true;
+      } else {
+        signs[i] = -signs[i];
+      }
+    }
+    if (!improved) break;
+  }
+  return signs;
 }
 
 double harmonicRms(std::span<const double> amplitudes) {

@@ -14,11 +14,22 @@ namespace nadavex::sounds {
 // `harmonic` of a table of `length` samples: sinc^2(h / N).
 double interpolationGain(int harmonic, int length);
 
-// Sum of sines, all from phase 0 (so sample 0 is exactly 0 and tables with
-// the same harmonics blend without cancelling). amplitudes[i] belongs to
-// harmonic i + 1 and is the level wanted in the played sound: each one is
-// divided by interpolationGain to undo the interpolation's droop.
-std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int length);
+// Sum of sines from phase 0 or pi (so sample 0 is exactly 0, and tables
+// with the same signs blend amplitudes without cancelling). amplitudes[i]
+// belongs to harmonic i + 1 and is the level wanted in the played sound:
+// each one is divided by interpolationGain to undo the interpolation's
+// droop. signs[i] is +1 or -1; missing entries count as +1.
+std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int length,
+                                   std::span<const int> signs = {});
+
+// Signs shared by the tables of one set (amplitudes per table, as above).
+// All sines in phase pile up into a sawtooth-like edge at sample 0, the
+// waveform's peak and a hard first step for every note. Starting from all
+// +1, one harmonic at a time is flipped while that lowers the largest
+// sample of any table plus the largest of the first table's samples 1-3.
+// Deterministic: the same amplitudes always give the same signs.
+std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
+                                  int length);
 
 // RMS of the played sound for these harmonic amplitudes.
 double harmonicRms(std::span<const double> amplitudes);
