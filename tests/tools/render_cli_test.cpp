@@ -1,0 +1,306 @@
+// nadavex-render end to end: the built tool, the real library and the data
+// files in the program's folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gamasynth.h"
+#include "run_command.h"
+#include "temp_folder.h"
+#include "wav_file.h"
+
+namespace nadavex {
+namespace {
+
+using testing::ChildProcess;
+using testing::CommandOptions;
+using testing::CommandResult;
+using testing::Lines;
+using testing::ListFolder;
+using testing::RunCommand;
+using testing::TempFolder;
+
+const std::string kRenderer = NADAVEX_TEST_RENDERER;
+const std::string kBinDir = NADAVEX_TEST_BIN_DIR;
+
+CommandResult Render(std::vector<std::string> args, const CommandOptions& options = {}) {
+  args.insert(args.begin(), kRenderer);
+  return RunCommand(args, options);
+}
+
+std::vector<int16_t> Samples(const std::string& path) {
+  auto wav = sounds::readWav16Mono(path);
+  EXPECT_TRUE(wav.has_value()) << path << " is not a canonical 16-bit mono WAV file";
+  if (!wav) return {};
+  EXPECT_EQ(wav->sampleRate, 11025);
+  return wav->samples;
+}
+
+// What the library itself renders for these phrases, in a child process so
+// that its drone position starts at 0, as in a fresh renderer or program.
+std::vector<int16_t> LibraryRender(const std::vector<std::vector<int32_t>>& phrases,
+                                   const std::string& table, const std::string& drone,
+                                   int32_t instrument, int32_t weight) {
+  TempFolder dir;
+  const std::string out = dir / "samples";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<int16_t> droneBuf(45000);
+    std::vector<int16_t> play(50005);
+    std::ofstream file(out, std::ios::binary);
+    const std::string t = kBinDir + "/" + table;
+    const std::string d = kBinDir + "/" + drone;
+    if (rdtbsrbn16(t.c_str(), d.c_str(), reinterpret_cast<uint8_t*>(droneBuf.data()), instrument,
+                   0) != 0) {
+      ::_exit(1);
+    }
+    for (const auto& script : phrases) {
+      const int32_t n = dwrbin32(script.data(), play.data(), 100000, droneBuf.data(), 11025,
+                                 instrument, weight, 0);
+      if (n < 0) ::_exit(2);
+      file.write(reinterpret_cast<const char*>(play.data()), static_cast<std::streamsize>(n) * 2);
+    }
+    file.close();
+    ::_exit(file ? 0 : 3);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "reference render failed";
+  std::ifstream file(out, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+// The scripts are written out here from the program's tables (frequencies,
+// table sets, weights, files), not taken from the tool's own code.
+struct NoteCase {
+  std::vector<std::string> args;
+  std::vector<int32_t> script;
+  const char* table;
+  const char* drone;
+  int32_t instrument;
+  int32_t weight;
+};
+
+TEST(RenderCli, NotesAreTheLibrarysOutputForTheProgramsScript) {
+  const NoteCase cases[] = {
+      {{"--sruthi", "E", "--instrument", "veena", "--note", "pa", "--drone", "medium"},
+       {150, 15, 151, 2, 2472, 150, 149, 139},
+       "vnm16a.tbn",
+       "sr3e.wav",
+       1,
+       4},
+      {{"--sruthi", "C", "--instrument", "flute", "--note", "ga", "--drone", "high"},
+       {150, 15, 151, 3, 6540, 150, 149, 139},
+       "flm16b.tbn",
+       "sr1e2.wav",
+       4,
+       8},
+      {{"--sruthi", "G", "--note", "upper-sa", "--duration", "70"},
+       {150, 15, 151, 3, 3920, 70, 149, 139},
+       "vnm16a.tbn",
+       "sr5.wav",
+       1,
+       0},
+      {{"--sruthi", "F", "--note", "ma", "--drone", "high"},
+       {150, 15, 151, 1, 2328, 150, 149, 139},
+       "vnm16a.tbn",
+       "sr4e.wav",
+       1,
+       8},
+      {{}, {150, 15, 151, 0, 1648, 150, 149, 139}, "vnm16a.tbn", "sr3e.wav", 1, 0},
+  };
+  for (const NoteCase& k : cases) {
+    TempFolder dir;
+    std::vector<std::string> args = k.args;
+    args.insert(args.end(), {"-o", dir / "n.wav"});
+    const CommandResult r = Render(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<int16_t> expected =
+        LibraryRender({k.script}, k.table, k.drone, k.instrument, k.weight);
+    // 0.15 s lead-in plus the note.
+    EXPECT_EQ(expected.size(), 1653u + 11025u * static_cast<uint32_t>(k.script[5]) / 100);
+    EXPECT_EQ(Samples(dir / "n.wav"), expected) << ::testing::PrintToString(k.args);
+  }
+}
+
+TEST(RenderCli, ANoteLongerThanThePlayBufferIsCutThereAndSaysSo) {
+  TempFolder dir;
+  const CommandResult r =
+      Render({"--note", "251.8", "--duration", "1000", "--drone", "high", "-o", dir / "l.wav"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "nadavex-render: the note was cut at 4.54 s, the end of the program's play buffer, "
+            "as the program plays it\n");
+  const auto expected =
+      LibraryRender({{150, 15, 151, 2, 2518, 1000, 149, 139}}, "vnm16a.tbn", "sr3e.wav", 1, 8);
+  EXPECT_EQ(expected.size(), 50000u);
+  EXPECT_EQ(Samples(dir / "l.wav"), expected);
+}
+
+TEST(RenderCli, TheDefaultTamburaIsThePlayTamburaButton) {
+  TempFolder dir;
+  const CommandResult r = Render({"--tambura", "--sruthi", "D", "-o", dir / "t.wav"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Samples(dir / "t.wav"),
+            LibraryRender({{150, 250, 149, 139}}, "vnm16a.tbn", "sr2e.wav", 1, 9));
+}
+
+// The track equals the drone recording looped without a break, mixed at
+// Play Tambura's weight: every sample, across every phrase and every wrap.
+TEST(RenderCli, ALongTamburaContinuesTheLoopWithoutASeam) {
+  TempFolder dir;
+  const CommandResult r =
+      Render({"--tambura", "--sruthi", "D", "--seconds", "20.5", "-o", dir / "long.wav"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<int16_t> track = Samples(dir / "long.wav");
+  const auto drone = sounds::readWav16Mono(kBinDir + "/sr2e.wav");
+  ASSERT_TRUE(drone.has_value());
+  const std::vector<int16_t>& loop = drone->samples;
+  ASSERT_FALSE(loop.empty());
+  ASSERT_EQ(track.size(), 226012u);  // 20.5 s at 11025 Hz
+  ASSERT_GT(track.size(), 4 * loop.size());
+  for (std::size_t i = 0; i < track.size(); ++i) {
+    ASSERT_EQ(track[i], static_cast<int16_t>(9 * loop[i % loop.size()] / 19)) << "sample " << i;
+  }
+  // And its first 2.5 s are what Play Tambura plays.
+  const auto button = LibraryRender({{150, 250, 149, 139}}, "vnm16a.tbn", "sr2e.wav", 1, 9);
+  EXPECT_TRUE(std::equal(button.begin(), button.end(), track.begin()));
+}
+
+TEST(RenderCli, SoxReadsTheHeader) {
+  if (!testing::HaveProgram("soxi")) GTEST_SKIP() << "soxi (sox) is not installed";
+  TempFolder dir;
+  const std::string path = dir / "pa.wav";
+  ASSERT_EQ(Render({"--note", "pa", "--drone", "medium", "-o", path}).exitCode, 0);
+  struct Query {
+    const char* flag;
+    const char* value;
+  };
+  for (const Query& q :
+       {Query{"-c", "1"}, Query{"-r", "11025"}, Query{"-b", "16"}, Query{"-s", "18190"},
+        Query{"-t", "wav"}, Query{"-e", "Signed Integer PCM"}}) {
+    const CommandResult r = RunCommand({"soxi", q.flag, path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(q.value) + "\n") << "soxi " << q.flag;
+  }
+}
+
+TEST(RenderCli, BadArgumentsGiveOneLineAndStatus2AndNoFile) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--sruthi", "H"},
+      {"--note", "xx"},
+      {"--drone", "2"},
+      {"--seconds", "5"},
+      {"--tambura", "--duration", "100"},
+      {"--frequency", "3"},
+      {"stray"},
+  };
+  for (const auto& args : cases) {
+    TempFolder dir;
+    std::vector<std::string> full = args;
+    full.insert(full.end(), {"-o", dir / "x.wav"});
+    const CommandResult r = Render(full);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    const auto lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_TRUE(lines[0].starts_with("nadavex-render: ")) << lines[0];
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ListFolder(dir.Path()), "");
+  }
+  const CommandResult none = Render({});
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_EQ(none.err, "nadavex-render: no output file: give -o FILE.wav\n");
+}
+
+TEST(RenderCli, AnUnwritableOutputIsAClearErrorAndLeavesNothing) {
+  TempFolder dir;
+  const std::string path = dir / "no-such-folder/x.wav";
+  const CommandResult r = Render({"-o", path});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "nadavex-render: cannot write " + path + ": No such file or directory\n");
+  EXPECT_EQ(ListFolder(dir.Path()), "");
+}
+
+TEST(RenderCli, AWriteThatFailsHalfwayLeavesNoPartialFile) {
+  TempFolder dir;
+  std::ofstream(dir / "old.wav") << "previous take";
+  CommandOptions limited;
+  limited.fileSizeLimit = 200000;  // about 9 s of the 60 asked
+  const CommandResult r = Render({"--tambura", "--seconds", "60", "-o", dir / "old.wav"}, limited);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "nadavex-render: cannot write " + (dir / "old.wav") + ": File too large\n");
+  EXPECT_EQ(ListFolder(dir.Path()), "old.wav");
+  std::ifstream old(dir / "old.wav");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "previous take");
+}
+
+TEST(RenderCli, AnInterruptedRenderLeavesNoPartialFile) {
+  TempFolder dir;
+  ChildProcess render({kRenderer, "--tambura", "--seconds", "86400", "-o", dir / "day.wav"});
+  // Interrupt it once it has started writing.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ListFolder(dir.Path()).empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_NE(ListFolder(dir.Path()), "") << "the renderer never started writing";
+  render.Signal(SIGINT);
+  const CommandResult r = render.Wait();
+  EXPECT_EQ(r.signal, SIGINT);
+  EXPECT_EQ(ListFolder(dir.Path()), "");
+}
+
+TEST(RenderCli, FindsItsFilesThroughALinkFromAnyFolder) {
+  TempFolder links;
+  TempFolder work;
+  std::filesystem::create_symlink(kRenderer, links / "nadavex-render");
+  CommandOptions elsewhere;
+  elsewhere.workingDir = work.Path().string();
+  const CommandResult r =
+      RunCommand({links / "nadavex-render", "--tambura", "-o", "rel.wav"}, elsewhere);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Samples(work / "rel.wav").size(), 27562u);
+}
+
+TEST(RenderCli, AMissingLibraryOrDataFileIsNamedAndLeavesNothing) {
+  TempFolder folder;
+  TempFolder out;
+  std::filesystem::copy_file(kRenderer, folder / "nadavex-render");
+  CommandResult r = RunCommand({folder / "nadavex-render", "-o", out / "x.wav"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.starts_with("nadavex-render: Unable to load the synthesis library " +
+                                (folder / "libgamasynth.so") + ": "))
+      << r.err;
+
+  std::filesystem::copy_file(kBinDir + "/libgamasynth.so", folder / "libgamasynth.so");
+  r = RunCommand({folder / "nadavex-render", "-o", out / "x.wav"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "nadavex-render: cannot open the wave tables " + (folder / "vnm16a.tbn") + "\n");
+  EXPECT_EQ(ListFolder(out.Path()), "");
+}
+
+TEST(RenderCli, HelpAndVersionPrintAndSucceed) {
+  CommandResult r = Render({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.out.starts_with("Usage: nadavex-render")) << r.out;
+  r = Render({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "nadavex-render (Nadavex) " NADAVEX_TEST_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace nadavex

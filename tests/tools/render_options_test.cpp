@@ -1,0 +1,147 @@
+#include "render_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nadavex::render {
+namespace {
+
+ParsedCommand Parse(std::vector<std::string_view> args) {
+  return ParseRenderArguments(args);
+}
+
+TEST(RenderOptions, DefaultsAreSaOnTheVeenaForSruthiEWithTheDroneOff) {
+  const ParsedCommand c = Parse({"-o", "out.wav"});
+  ASSERT_EQ(c.action, CommandAction::kRender) << c.error;
+  EXPECT_EQ(c.request.mode, RenderMode::kNote);
+  EXPECT_EQ(c.request.sruthi, 2);
+  EXPECT_EQ(c.request.instrument, InstrumentChoice::kVeena);
+  EXPECT_TRUE(c.request.note.named);
+  EXPECT_EQ(c.request.note.name, NamedNote::kSa);
+  EXPECT_EQ(c.request.durationCs, 150);
+  EXPECT_EQ(c.request.drone, DroneVolume::kOff);
+  EXPECT_EQ(c.request.outputPath, "out.wav");
+}
+
+TEST(RenderOptions, ReadsEveryNoteOptionInBothForms) {
+  const ParsedCommand c = Parse({"--sruthi=g", "--instrument", "FLUTE", "--note=upper-sa",
+                                 "--duration", "70", "--drone=high", "--output", "a b.wav"});
+  ASSERT_EQ(c.action, CommandAction::kRender) << c.error;
+  EXPECT_EQ(c.request.sruthi, 4);
+  EXPECT_EQ(c.request.instrument, InstrumentChoice::kFlute);
+  EXPECT_EQ(c.request.note.name, NamedNote::kUpperSa);
+  EXPECT_EQ(c.request.durationCs, 70);
+  EXPECT_EQ(c.request.drone, DroneVolume::kHigh);
+  EXPECT_EQ(c.request.outputPath, "a b.wav");
+}
+
+TEST(RenderOptions, ANoteInHertzIsKeptInSinglePrecision) {
+  const ParsedCommand c = Parse({"--note", "251.8", "-o", "x.wav"});
+  ASSERT_EQ(c.action, CommandAction::kRender) << c.error;
+  EXPECT_FALSE(c.request.note.named);
+  EXPECT_EQ(c.request.note.hz, 251.8f);
+  EXPECT_EQ(Parse({"--note", "1", "-o", "x"}).request.note.hz, 1.0f);
+  EXPECT_EQ(Parse({"--note", "5000", "-o", "x"}).request.note.hz, 5000.0f);
+}
+
+TEST(RenderOptions, TamburaLengthIsInWholeCentiseconds) {
+  struct Case {
+    const char* seconds;
+    int32_t cs;
+  };
+  for (const Case& k : {Case{"600", 60000}, Case{"2.5", 250}, Case{"0.01", 1},
+                        Case{"86400", 8640000}, Case{"1.234", 123}}) {
+    const ParsedCommand c = Parse({"--tambura", "--seconds", k.seconds, "-o", "d.wav"});
+    ASSERT_EQ(c.action, CommandAction::kRender) << k.seconds << ": " << c.error;
+    EXPECT_EQ(c.request.mode, RenderMode::kTambura);
+    EXPECT_EQ(c.request.tamburaCs, k.cs) << k.seconds;
+  }
+  EXPECT_EQ(Parse({"--tambura", "-o", "d.wav"}).request.tamburaCs, 250);
+}
+
+TEST(RenderOptions, HelpAndVersionWinOverEverythingElse) {
+  EXPECT_EQ(Parse({"--sruthi", "H", "--help"}).action, CommandAction::kShowHelp);
+  EXPECT_EQ(Parse({"-h"}).action, CommandAction::kShowHelp);
+  EXPECT_EQ(Parse({"--bogus", "--version"}).action, CommandAction::kShowVersion);
+}
+
+TEST(RenderOptions, ALaterValueReplacesAnEarlierOne) {
+  EXPECT_EQ(Parse({"--sruthi", "C", "--sruthi", "D", "-o", "x"}).request.sruthi, 1);
+}
+
+// Every fault gives one line that names the option and what it allows.
+TEST(RenderOptions, BadArgumentsSayWhatIsWrongAndWhatIsAllowed) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--sruthi", "H", "-o", "x"}, "--sruthi must be C, D, E, F or G, not \"H\""},
+      {{"--sruthi", "CD", "-o", "x"}, "--sruthi must be C, D, E, F or G, not \"CD\""},
+      {{"--instrument", "sitar", "-o", "x"}, "--instrument must be veena or flute, not \"sitar\""},
+      {{"--note", "ni", "-o", "x"},
+       "--note must be sa, ga, ma, pa, upper-sa or a frequency in Hz from 1 to 5000, not \"ni\""},
+      {{"--note", "0.5", "-o", "x"},
+       "--note must be sa, ga, ma, pa, upper-sa or a frequency in Hz from 1 to 5000, not \"0.5\""},
+      {{"--note", "5000.1", "-o", "x"},
+       "--note must be sa, ga, ma, pa, upper-sa or a frequency in Hz from 1 to 5000, not "
+       "\"5000.1\""},
+      {{"--note", "nan", "-o", "x"},
+       "--note must be sa, ga, ma, pa, upper-sa or a frequency in Hz from 1 to 5000, not \"nan\""},
+      {{"--note", "250hz", "-o", "x"},
+       "--note must be sa, ga, ma, pa, upper-sa or a frequency in Hz from 1 to 5000, not "
+       "\"250hz\""},
+      {{"--duration", "0", "-o", "x"},
+       "--duration must be a whole number of centiseconds from 1 to 32767, not \"0\""},
+      {{"--duration", "32768", "-o", "x"},
+       "--duration must be a whole number of centiseconds from 1 to 32767, not \"32768\""},
+      {{"--duration", "1.5", "-o", "x"},
+       "--duration must be a whole number of centiseconds from 1 to 32767, not \"1.5\""},
+      {{"--drone", "loud", "-o", "x"}, "--drone must be off, medium or high, not \"loud\""},
+      {{"--tambura", "--seconds", "0.004", "-o", "x"},
+       "--seconds must be a number of seconds from 0.01 to 86400, not \"0.004\""},
+      {{"--tambura", "--seconds", "86400.01", "-o", "x"},
+       "--seconds must be a number of seconds from 0.01 to 86400, not \"86400.01\""},
+      {{"--tambura", "--seconds", "-3", "-o", "x"},
+       "--seconds must be a number of seconds from 0.01 to 86400, not \"-3\""},
+      {{"--tambura", "--seconds", "inf", "-o", "x"},
+       "--seconds must be a number of seconds from 0.01 to 86400, not \"inf\""},
+      {{"--sruthi"}, "--sruthi needs a value: C, D, E, F or G"},
+      {{"-o", "x", "--note"},
+       "--note needs a value: sa, ga, ma, pa, upper-sa or a frequency in Hz from 1 to 5000"},
+      {{"--colour", "red", "-o", "x"}, "unknown option \"--colour\"; see nadavex-render --help"},
+      {{"--sruthi=E", "--volume=3"}, "unknown option \"--volume\"; see nadavex-render --help"},
+      {{"pa.wav"}, "unexpected argument \"pa.wav\"; the output file is given with -o FILE"},
+      {{"-o", ""}, "-o needs a file name"},
+      {{"--note", "pa"}, "no output file: give -o FILE.wav"},
+      {{"--tambura", "--note", "pa", "-o", "x"},
+       "--note is for a note, not for --tambura; the drone's length is --seconds"},
+      {{"--tambura", "--drone", "high", "-o", "x"},
+       "--drone is for a note, not for --tambura; the drone's length is --seconds"},
+      {{"--duration", "70", "--tambura", "-o", "x"},
+       "--duration is for a note, not for --tambura; the drone's length is --seconds"},
+      {{"--seconds", "10", "-o", "x"},
+       "--seconds is for --tambura; a note's length is --duration in centiseconds"},
+  };
+  for (const Case& k : cases) {
+    const ParsedCommand c = ParseRenderArguments(k.args);
+    EXPECT_EQ(c.action, CommandAction::kBadArguments) << k.error;
+    EXPECT_EQ(c.error, k.error);
+    EXPECT_EQ(c.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(RenderOptions, UsageNamesEveryOptionAndItsDefault) {
+  const std::string usage = UsageText();
+  for (const char* option : {"--sruthi", "--instrument", "--note", "--duration", "--drone",
+                             "--tambura", "--seconds", "--output", "--help", "--version"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(usage.find("[150]"), std::string::npos);
+  EXPECT_NE(usage.find("[2.5]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nadavex::render

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nadavex::testing {
+
+class TempFolder;
+
+struct CommandResult {
+  int exitCode = -1;  // the exit status, or -1 when ended by a signal
+  int signal = 0;     // the signal that ended it, if any
+  std::string out;    // standard output
+  std::string err;    // standard error
+};
+
+struct CommandOptions {
+  std::string workingDir;      // empty: the test's own
+  uint64_t fileSizeLimit = 0;  // RLIMIT_FSIZE in bytes, 0 for none
+};
+
+// A program started with argv (argv[0] looked up in PATH when it has no
+// slash), no shell in between, standard input from /dev/null. Its output
+// goes to files, so neither stream can fill a pipe and stall it.
+class ChildProcess {
+ public:
+  ChildProcess(const std::vector<std::string>& argv, const CommandOptions& options = {});
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+
+  void Signal(int signal);
+  CommandResult Wait();
+
+ private:
+  std::unique_ptr<TempFolder> capture_;
+  pid_t pid_ = -1;
+};
+
+// Starts the program and waits for it.
+CommandResult RunCommand(const std::vector<std::string>& argv, const CommandOptions& options = {});
+
+// True when a program of that name is in PATH.
+bool HaveProgram(const std::string& name);
+
+// A text's lines, without their line breaks.
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace nadavex::testing
