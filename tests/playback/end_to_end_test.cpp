@@ -1,0 +1,152 @@
+// Whole plays: the real synthesis library and data files of the program's
+// folder, the play driver, and the ALSA device on test configurations.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alsa_device.h"
+#include "audio_output.h"
+#include "dl_synth_library.h"
+#include "heap_memory_blocks.h"
+#include "play_driver.h"
+#include "support/alsa_test_config.h"
+#include "support/condvar_host.h"
+#include "support/temp_folder.h"
+
+namespace nadavex {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kBin = NADAVEX_BIN_DIR;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"libgamasynth.so", "vnm16a.tbn", "flm16b.tbn", "sr3e.wav"}) {
+      if (!fs::exists(fs::path(kBin) / name)) GTEST_SKIP() << name << " is not built yet";
+    }
+    settings.instrument = 1;
+    settings.droneVol = 4;
+    settings.tableFile = kBin + "/vnm16a.tbn";
+    settings.droneFile = kBin + "/sr3e.wav";
+  }
+  void Start(const std::string& config) {
+    testing::UseAlsaConfig(config);
+    device = std::make_unique<AlsaDevice>(host.Waker());
+    output = std::make_unique<AudioOutput>(*device, memory, host);
+    ASSERT_EQ(output->AllocateBuffers(), 1);
+    driver = std::make_unique<PlayDriver>(*output, synth, host);
+  }
+  void StartInstant() { Start(testing::WriteInstantFileConfig(folder.Path(), outFile)); }
+  void StartPaced() {
+    Start(testing::WritePacedFileConfig(folder.Path(), outFile, NADAVEX_PACED_PCM_PLUGIN));
+  }
+  const uint8_t* Rendered() const { return output->PlayBufferA(); }
+
+  testing::TempFolder folder;
+  std::string outFile = folder.File("out.raw");
+  testing::CondVarHost host{10s};
+  HeapMemoryBlocks memory;
+  DlSynthLibrary synth{kBin};
+  PlaySettings settings;
+  std::unique_ptr<AlsaDevice> device;
+  std::unique_ptr<AudioOutput> output;
+  std::unique_ptr<PlayDriver> driver;
+};
+
+TEST_F(EndToEndTest, NotePlayDeliversExactlyTheRenderedBytes) {
+  StartInstant();
+  driver->PlayNote(164.8f, 150, settings);
+  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  EXPECT_FALSE(host.timedOut);
+  std::vector<uint8_t> played = ReadFile(outFile);
+  // 1653 samples of lead-in and 16537 of the note.
+  ASSERT_EQ(played.size(), 36380u);
+  EXPECT_EQ(std::memcmp(played.data(), Rendered(), played.size()), 0);
+  EXPECT_EQ(output->DeviceOpen(), 0);
+  EXPECT_EQ(driver->PlayBusy(), 0);
+}
+
+TEST_F(EndToEndTest, FluteAndTamburaPlayToo) {
+  StartInstant();
+  settings.instrument = 4;
+  settings.tableFile = kBin + "/flm16b.tbn";
+  driver->PlayNote(659.2f, 70, settings);
+  EXPECT_EQ(ReadFile(outFile).size(), 2u * (1653 + 7717));
+  driver->PlayDrone(250, settings);
+  EXPECT_EQ(ReadFile(outFile).size(), 2u * (1653 + 7717 + 27562));
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(EndToEndTest, NoteWithoutItsDroneRecordingPlaysOverSilence) {
+  StartInstant();
+  settings.droneFile = folder.File("sr1e2.wav");  // missing
+  {
+    testing::CurrentDirectory inFolder(folder.Path());  // no sil.wav here either
+    driver->PlayNote(164.8f, 70, settings);
+  }
+  EXPECT_TRUE(host.messages.empty());
+  std::vector<uint8_t> played = ReadFile(outFile);
+  ASSERT_EQ(played.size(), 2u * (1653 + 7717));
+  // The lead-in is the drone alone: silence.
+  EXPECT_TRUE(
+      std::all_of(played.begin(), played.begin() + 2 * 1653, [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(EndToEndTest, NoteDuringAPlayCutsItAndPlaysInFull) {
+  StartPaced();
+  host.Post(300ms, [this] { driver->PlayNote(440.0f, 70, settings); });
+  driver->PlayNote(220.0f, 150, settings);
+  EXPECT_FALSE(host.timedOut);
+  EXPECT_TRUE(host.messages.empty());
+  std::vector<uint8_t> played = ReadFile(outFile);
+  const std::size_t second = 2 * (1653 + 7717);
+  ASSERT_GT(played.size(), second);
+  EXPECT_LT(played.size(), second + 36380) << "the first note was not cut short";
+  EXPECT_EQ(std::memcmp(played.data() + played.size() - second, Rendered(), second), 0)
+      << "the second note is heard in full";
+  EXPECT_EQ(output->DeviceOpen(), 0);
+  EXPECT_EQ(driver->PlayBusy(), 0);
+}
+
+TEST_F(EndToEndTest, TamburaDuringAPlayStopsItAndPlaysNothing) {
+  StartPaced();
+  host.Post(300ms, [this] { driver->PlayDrone(250, settings); });
+  auto start = std::chrono::steady_clock::now();
+  driver->PlayNote(220.0f, 150, settings);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, 1500ms) << "the note played to its end";
+  EXPECT_LT(ReadFile(outFile).size(), 36380u);
+  EXPECT_EQ(driver->PlayBusy(), 0);
+}
+
+TEST_F(EndToEndTest, EndingTheProgramInsideTheWait) {
+  StartPaced();
+  host.Post(200ms, [this] {
+    output->StopPlayback();
+    output->ReleaseBuffers(output->MemStatus());
+    host.quitting = true;
+  });
+  driver->PlayNote(220.0f, 150, settings);
+  EXPECT_FALSE(output->BuffersHeld());
+  EXPECT_EQ(output->DeviceOpen(), 0);
+  driver->PlayNote(220.0f, 150, settings);  // a late event starts nothing
+  EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace
+}  // namespace nadavex

@@ -1,0 +1,416 @@
+#include "play_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "device_codes.h"
+#include "heap_memory_blocks.h"
+#include "safe_file_len.h"
+#include "support/fake_device.h"
+#include "support/fake_host.h"
+#include "support/fake_synth.h"
+#include "support/temp_folder.h"
+
+namespace nadavex {
+namespace {
+
+using testing::CurrentDirectory;
+using testing::FakeDevice;
+using testing::FakeHost;
+using testing::FakeSynth;
+using testing::TempFolder;
+using Message = FakeHost::Message;
+using Messages = std::vector<Message>;
+using Strings = std::vector<std::string>;
+using Words = std::vector<int32_t>;
+
+// A driver over fakes, in a folder of its own that holds a wave-table file,
+// the sruthi's drone and sil.wav; each wait of the host plays the queued
+// buffer to its end unless a test scripts it otherwise.
+class PlayDriverTest : public ::testing::Test {
+ public:
+  PlayDriverTest() {
+    settings.instrument = 1;
+    settings.droneVol = 0;
+    settings.tableFile = folder.WriteFile("vnm16a.tbn", 100);
+    settings.droneFile = folder.WriteFile("sr3e.wav", 2000);
+    folder.WriteFile("sil.wav", 2000, '\0');
+    host.idleWait = [this] { device.FinishBuffer(); };
+    EXPECT_EQ(output.AllocateBuffers(), 1);
+  }
+
+  bool Opened() const {
+    return std::find(device.calls.begin(), device.calls.end(), "open") != device.calls.end();
+  }
+  void ExpectIdle() const {
+    EXPECT_EQ(driver.PlayBusy(), 0);
+    EXPECT_EQ(output.DeviceOpen(), 0);
+  }
+
+  TempFolder folder;
+  CurrentDirectory inFolder{folder.Path()};
+  FakeDevice device;
+  HeapMemoryBlocks memory;
+  FakeHost host;
+  FakeSynth synth;
+  AudioOutput output{device, memory, host};
+  PlayDriver driver{output, synth, host};
+  PlaySettings settings;
+};
+
+struct NoteCase {
+  int32_t instrument;
+  float freq;
+  int16_t dur;
+  Words script;
+};
+
+class NoteScriptTest : public PlayDriverTest, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(NoteScriptTest, WritesTheScriptAndRendersIt) {
+  settings.instrument = GetParam().instrument;
+  driver.PlayNote(GetParam().freq, GetParam().dur, settings);
+  Words written(driver.NoteScript().begin(), driver.NoteScript().end());
+  EXPECT_EQ(written, GetParam().script);
+  ASSERT_EQ(synth.renders.size(), 1u);
+  EXPECT_EQ(synth.renders[0].script, GetParam().script);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, NoteScriptTest,
+    ::testing::Values(NoteCase{1, 164.8f, 150, {150, 15, 151, 0, 1648, 150, 149, 139}},
+                      NoteCase{4, 659.2f, 70, {150, 15, 151, 3, 6592, 70, 149, 139}},
+                      NoteCase{1, 392.0f, 150, {150, 15, 151, 3, 3920, 150, 149, 139}},
+                      NoteCase{1, 130.25f, 70, {150, 15, 151, 0, 1302, 70, 149, 139}},
+                      NoteCase{1, 130.75f, 70, {150, 15, 151, 0, 1308, 70, 149, 139}},
+                      // A negative frequency goes to the library unchanged.
+                      NoteCase{1, -13.2f, 70, {150, 15, 151, 0, -132, 70, 149, 139}}));
+
+TEST_F(PlayDriverTest, NotePlayLoadsRendersQueuesAndWaitsForTheEnd) {
+  settings.droneVol = 8;
+  synth.renderResult = 18190;
+  driver.PlayNote(164.8f, 150, settings);
+
+  ASSERT_EQ(synth.loads.size(), 1u);
+  EXPECT_EQ(synth.loads[0].table, settings.tableFile);
+  EXPECT_EQ(synth.loads[0].drone, settings.droneFile);
+  EXPECT_EQ(synth.loads[0].droneBuf, output.DroneBuffer());
+  EXPECT_EQ(synth.loads[0].instrument, 1);
+  EXPECT_EQ(synth.loads[0].debug, 0);
+  ASSERT_EQ(synth.renders.size(), 1u);
+  const FakeSynth::Render& render = synth.renders[0];
+  EXPECT_EQ(render.outBuf, reinterpret_cast<int16_t*>(output.PlayBufferA()));
+  EXPECT_EQ(render.outBytes, 100000);
+  EXPECT_EQ(render.droneBuf, reinterpret_cast<int16_t*>(output.DroneBuffer()));
+  EXPECT_EQ(render.rate, 11025);
+  EXPECT_EQ(render.instrument, 1);
+  EXPECT_EQ(render.weight, 8);
+  EXPECT_EQ(render.debug, 0);
+
+  EXPECT_EQ(device.writtenData, output.PlayBufferA());
+  EXPECT_EQ(device.writtenBytes, 36380u);
+  EXPECT_EQ(device.calls, (Strings{"open", "prepare", "write", "reset", "close"}));
+  EXPECT_EQ(host.events, (Strings{"busy", "wait", "arrow"}));
+  EXPECT_TRUE(host.messages.empty());
+  ExpectIdle();
+}
+
+TEST_F(PlayDriverTest, WaitEndsOnlyWhenTheBufferIsDone) {
+  host.onWait = {[] {}, [] {}};  // two events that do not end the sound
+  driver.PlayNote(200.0f, 70, settings);
+  EXPECT_EQ(host.waits, 3);
+}
+
+TEST_F(PlayDriverTest, TamburaPlaysTheDroneAloneAtWeightNine) {
+  settings.droneVol = 0;
+  driver.PlayDrone(250, settings);
+  Words written(driver.DroneScript().begin(), driver.DroneScript().end());
+  EXPECT_EQ(written, (Words{150, 250, 149, 139}));
+  ASSERT_EQ(synth.renders.size(), 1u);
+  EXPECT_EQ(synth.renders[0].script, (Words{150, 250, 149, 139}));
+  EXPECT_EQ(synth.renders[0].weight, 9);
+  EXPECT_EQ(settings.droneVol, 0);
+  EXPECT_EQ(host.events, (Strings{"wait"})) << "no pointer change";
+  ExpectIdle();
+}
+
+TEST_F(PlayDriverTest, WeightAboveTwentyIsRenderedAsTwentyAndBelowZeroPassesOn) {
+  settings.droneVol = 25;
+  driver.PlayNote(300.0f, 70, settings);
+  settings.droneVol = -3;
+  driver.PlayNote(300.0f, 70, settings);
+  ASSERT_EQ(synth.renders.size(), 2u);
+  EXPECT_EQ(synth.renders[0].weight, 20);
+  EXPECT_EQ(synth.renders[1].weight, -3);
+}
+
+// Every refusal: its message and title, nothing played, idle afterwards, and
+// the next request served normally.
+struct RefusalCase {
+  const char* name;
+  void (*arrange)(PlayDriverTest& t, PlaySettings& s, FakeSynth& synth, FakeDevice& device);
+  bool drone;  // a tambura request rather than a note
+  Message message;
+  bool loads;
+  bool opens;
+};
+
+class RefusalTest : public PlayDriverTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, ShowsItsMessageAndLeavesTheDriverIdle) {
+  PlaySettings good = settings;
+  GetParam().arrange(*this, settings, synth, device);
+  if (GetParam().drone) {
+    driver.PlayDrone(250, settings);
+  } else {
+    driver.PlayNote(220.0f, 70, settings);
+  }
+  EXPECT_EQ(host.messages, Messages{GetParam().message});
+  EXPECT_EQ(synth.loads.size(), GetParam().loads ? 1u : 0u);
+  EXPECT_EQ(Opened(), GetParam().opens);
+  EXPECT_EQ(host.waits, 0);
+  ExpectIdle();
+
+  // The next request plays normally.
+  synth = FakeSynth{};
+  device.openResult = kDeviceOk;
+  host.messages.clear();
+  driver.PlayNote(220.0f, 70, good);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(synth.renders.size(), 1u);
+  EXPECT_EQ(host.waits, 1);
+}
+
+std::string Name(const ::testing::TestParamInfo<RefusalCase>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusalTest,
+    ::testing::Values(
+        RefusalCase{"InstrumentSeven",
+                    [](auto&, auto& s, auto&, auto&) { s.instrument = 7; },
+                    false,
+                    {"Invalid Instrument Num 7", "INITPLBN"},
+                    false,
+                    false},
+        RefusalCase{"InstrumentMinusOne",
+                    [](auto&, auto& s, auto&, auto&) { s.instrument = -1; },
+                    true,
+                    {"Invalid Instrument Num-1", "INITPLBN"},
+                    false,
+                    false},
+        RefusalCase{"TableMissing",
+                    [](auto&, auto& s, auto&, auto&) { s.tableFile = "flm16b.tbn"; },
+                    false,
+                    {"File flm16b.tbn not found", ""},
+                    false,
+                    false},
+        RefusalCase{"TableEmpty",
+                    [](auto& t, auto& s, auto&, auto&) {
+                      t.folder.WriteFile("empty.tbn", 0);
+                      s.tableFile = "empty.tbn";
+                    },
+                    false,
+                    {"File empty.tbn not found", ""},
+                    false,
+                    false},
+        RefusalCase{"TableAndDroneMissingShowsOnlyTheTable",
+                    [](auto&, auto& s, auto&, auto&) {
+                      s.tableFile = "none.tbn";
+                      s.droneFile = "none.wav";
+                    },
+                    true,
+                    {"File none.tbn not found", ""},
+                    false,
+                    false},
+        RefusalCase{"TamburaDroneMissing",
+                    [](auto&, auto& s, auto&, auto&) { s.droneFile = "sr1e2.wav"; },
+                    true,
+                    {"Unable to open sr1e2.wav", ""},
+                    false,
+                    false},
+        RefusalCase{"TamburaDroneEmpty",
+                    [](auto& t, auto& s, auto&, auto&) {
+                      t.folder.WriteFile("sr2e.wav", 0);
+                      s.droneFile = "sr2e.wav";
+                    },
+                    true,
+                    {"Unable to open sr2e.wav", ""},
+                    false,
+                    false},
+        RefusalCase{"LibraryNotBound",
+                    [](auto&, auto&, auto& synth, auto&) {
+                      synth.bindError = "Unable to find the function dwrbin32";
+                    },
+                    false,
+                    {"Unable to find the function dwrbin32", ""},
+                    false,
+                    false},
+        RefusalCase{"LoaderCode",
+                    [](auto&, auto&, auto& synth, auto&) { synth.loadResult = -30; },
+                    false,
+                    {"Error in rdtblsr() -30", "INITPLBIN"},
+                    true,
+                    false},
+        RefusalCase{"RendererCode",
+                    [](auto&, auto&, auto& synth, auto&) { synth.renderResult = -1; },
+                    false,
+                    {"playbytes -2", ""},
+                    true,
+                    false},
+        RefusalCase{"DeviceHeld",
+                    [](auto&, auto&, auto&, auto& d) { d.openResult = kDeviceAllocated; },
+                    false,
+                    {"Sound Device already in use: release and retry", ""},
+                    true,
+                    true},
+        RefusalCase{"DeviceError",
+                    [](auto&, auto&, auto&, auto& d) { d.openResult = kDeviceNoDriver; },
+                    true,
+                    {"Sound Device error", ""},
+                    true,
+                    true}),
+    Name);
+
+TEST_F(PlayDriverTest, RefusedNoteRestoresTheArrowAfterItsMessage) {
+  settings.tableFile = "flm16b.tbn";
+  driver.PlayNote(220.0f, 70, settings);
+  EXPECT_EQ(host.events, (Strings{"busy", "message File flm16b.tbn not found", "arrow", "arrow"}));
+}
+
+TEST_F(PlayDriverTest, FailedQueueIsNotWaitedFor) {
+  for (int prepare : {0, 1}) {
+    device = FakeDevice{};
+    host.waits = 0;
+    (prepare ? device.prepareResult : device.writeResult) = 12;
+    driver.PlayNote(220.0f, 70, settings);
+    EXPECT_EQ(host.waits, 0);
+    EXPECT_TRUE(host.messages.empty());
+    ExpectIdle();
+  }
+}
+
+TEST_F(PlayDriverTest, EmptyDroneNameLoadsSilence) {
+  settings.droneFile.clear();
+  driver.PlayDrone(250, settings);
+  ASSERT_EQ(synth.loads.size(), 1u);
+  EXPECT_EQ(synth.loads[0].drone, "sil.wav");
+}
+
+TEST_F(PlayDriverTest, NoteWithoutItsDroneRecordingPlaysOverSilence) {
+  for (int32_t volume : {0, 4, 8}) {
+    synth.loads.clear();
+    settings.droneFile = "sr5.wav";
+    settings.droneVol = volume;
+    driver.PlayNote(220.0f, 70, settings);
+    ASSERT_EQ(synth.loads.size(), 1u);
+    EXPECT_EQ(synth.loads[0].drone, "sil.wav");
+    EXPECT_EQ(synth.renders.back().weight, volume);
+  }
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(PlayDriverTest, WithoutSilWavTheSilenceIsMadeInMemory) {
+  std::filesystem::remove(folder.Path() / "sil.wav");
+  settings.droneFile = "sr5.wav";
+  driver.PlayNote(220.0f, 70, settings);
+  ASSERT_EQ(synth.loads.size(), 1u);
+  const std::string path = synth.loads[0].drone;
+  EXPECT_NE(path, "sil.wav");
+  EXPECT_TRUE(host.messages.empty());
+  // A real recording: a 44-byte header and 88200 bytes of silence.
+  ASSERT_EQ(SafeFileLen(path), 88244);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 88244u);
+  EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+  EXPECT_EQ(std::count(bytes.begin() + 44, bytes.end(), '\0'), 88200);
+}
+
+TEST_F(PlayDriverTest, BindingIsTriedAgainOnTheNextRequest) {
+  synth.bindError = "Unable to load the synthesis library";
+  driver.PlayNote(220.0f, 70, settings);
+  synth.bindError.clear();
+  driver.PlayNote(220.0f, 70, settings);
+  EXPECT_EQ(synth.binds, 2);
+  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(synth.renders.size(), 1u);
+}
+
+TEST_F(PlayDriverTest, NoteDuringAPlayCutsItAndPlaysInFull) {
+  host.onWait = {[this] { driver.PlayNote(440.0f, 150, settings); }};
+  driver.PlayNote(220.0f, 70, settings);
+
+  ASSERT_EQ(synth.renders.size(), 2u);
+  EXPECT_EQ(synth.renders[1].script[4], 4400);
+  EXPECT_EQ(device.calls, (Strings{"open", "prepare", "write", "reset", "close", "open", "prepare",
+                                   "write", "reset", "close"}));
+  // The outer wait ends at once when the nested play returns.
+  EXPECT_EQ(host.events, (Strings{"busy", "wait", "busy", "wait", "arrow", "arrow"}));
+  ExpectIdle();
+}
+
+TEST_F(PlayDriverTest, TamburaDuringAPlayOnlyStopsIt) {
+  host.onWait = {[this] { driver.PlayDrone(250, settings); }};
+  driver.PlayNote(220.0f, 70, settings);
+  EXPECT_EQ(synth.renders.size(), 1u);
+  EXPECT_EQ(host.waits, 1);
+  EXPECT_EQ(device.calls, (Strings{"open", "prepare", "write", "reset", "close"}));
+  ExpectIdle();
+
+  driver.PlayDrone(250, settings);  // pressed again: plays
+  EXPECT_EQ(synth.renders.size(), 2u);
+}
+
+TEST_F(PlayDriverTest, TamburaDuringANestedNoteStopsBoth) {
+  host.onWait = {[this] { driver.PlayNote(440.0f, 150, settings); },
+                 [this] { driver.PlayDrone(250, settings); }};
+  driver.PlayDrone(250, settings);
+  EXPECT_EQ(synth.renders.size(), 2u);
+  EXPECT_EQ(host.waits, 2);
+  ExpectIdle();
+}
+
+TEST_F(PlayDriverTest, NestedNoteWhoseQueueFailsStillEndsTheOuterWait) {
+  host.onWait = {[this] {
+    device.prepareResult = 5;
+    driver.PlayNote(440.0f, 150, settings);
+  }};
+  driver.PlayNote(220.0f, 70, settings);
+  EXPECT_EQ(host.waits, 1);
+  EXPECT_FALSE(host.cutOff);
+  ExpectIdle();
+}
+
+TEST_F(PlayDriverTest, QuittingInsideTheWaitEndsItAndTouchesNoReleasedBuffer) {
+  host.onWait = {[this] {
+    output.StopPlayback();
+    output.ReleaseBuffers(output.MemStatus());
+    host.quitting = true;
+  }};
+  driver.PlayNote(220.0f, 70, settings);
+  EXPECT_EQ(host.waits, 1);
+  EXPECT_EQ(synth.renders.size(), 1u);
+  ExpectIdle();
+
+  // Events still delivered while the program ends start nothing.
+  driver.PlayNote(220.0f, 70, settings);
+  driver.PlayDrone(250, settings);
+  EXPECT_EQ(synth.loads.size(), 1u);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(PlayDriverTest, QuittingFlagEndsAWaitThatNoDeviceEnds) {
+  host.idleWait = [this] { host.quitting = true; };
+  driver.PlayNote(220.0f, 70, settings);
+  EXPECT_EQ(host.waits, 1);
+  ExpectIdle();
+}
+
+}  // namespace
+}  // namespace nadavex

@@ -1,0 +1,51 @@
+// The helpers of the play engine: file length, number text, memory blocks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "heap_memory_blocks.h"
+#include "safe_file_len.h"
+#include "support/temp_folder.h"
+#include "whole_number_text.h"
+
+namespace nadavex {
+namespace {
+
+TEST(SafeFileLenTest, GivesTheLengthOrMinusOne) {
+  testing::TempFolder folder;
+  EXPECT_EQ(SafeFileLen(folder.WriteFile("five", 5)), 5);
+  EXPECT_EQ(SafeFileLen(folder.WriteFile("empty", 0)), 0);
+  EXPECT_EQ(SafeFileLen(folder.File("missing")), -1);
+  EXPECT_EQ(SafeFileLen(folder.Path().string()), -1) << "a folder is not a file";
+  EXPECT_EQ(SafeFileLen(""), -1);
+  EXPECT_EQ(SafeFileLen(std::string("a\0b", 3)), -1);
+}
+
+TEST(WholeNumberTextTest, BlankBeforeNonNegativeMinusBeforeNegative) {
+  EXPECT_EQ(WholeNumberText(7), " 7");
+  EXPECT_EQ(WholeNumberText(0), " 0");
+  EXPECT_EQ(WholeNumberText(-1), "-1");
+  EXPECT_EQ(WholeNumberText(-30), "-30");
+  EXPECT_EQ(WholeNumberText(-2147483647 - 1), "-2147483648");
+}
+
+TEST(HeapMemoryBlocksTest, BlocksAreZeroedAndUnknownHandlesRefused) {
+  HeapMemoryBlocks memory;
+  BlockHandle a = memory.Allocate(100010);
+  BlockHandle b = memory.Allocate(90000);
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(b, a);
+  auto* bytes = static_cast<unsigned char*>(memory.Lock(b));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(bytes[0], 0);
+  EXPECT_EQ(bytes[89999], 0);
+  memory.Unlock(b);
+  memory.Free(b);
+  EXPECT_EQ(memory.Lock(b), nullptr);
+  memory.Free(b);  // a second free is ignored
+  EXPECT_EQ(memory.Lock(0), nullptr);
+  EXPECT_NE(memory.Lock(a), nullptr);  // freed at destruction
+}
+
+}  // namespace
+}  // namespace nadavex

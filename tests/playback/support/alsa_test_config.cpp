@@ -1,0 +1,42 @@
+#include "alsa_test_config.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+
+namespace nadavex::testing {
+namespace {
+
+std::string WriteConfig(const std::string& folder, const std::string& text) {
+  std::string path = folder + "/asound-test.conf";
+  std::ofstream(path, std::ios::trunc) << text;
+  return path;
+}
+
+std::string FileOver(const std::string& slave, const std::string& outFile) {
+  return "pcm.!default {\n  type file\n  slave.pcm " + slave + "\n  file \"" + outFile +
+         "\"\n  format \"raw\"\n}\n";
+}
+
+}  // namespace
+
+std::string WriteInstantFileConfig(const std::string& folder, const std::string& outFile) {
+  return WriteConfig(folder, FileOver("{ type null }", outFile));
+}
+
+std::string WritePacedFileConfig(const std::string& folder, const std::string& outFile,
+                                 const std::string& pacedPluginPath) {
+  return WriteConfig(folder, "pcm_type.nadavex_paced {\n  lib \"" + pacedPluginPath + "\"\n}\n" +
+                                 FileOver("{ type nadavex_paced }", outFile));
+}
+
+std::string WriteNoDeviceConfig(const std::string& folder) {
+  return WriteConfig(folder, "pcm.!default {\n  type hw\n  card 57\n  device 0\n}\n");
+}
+
+void UseAlsaConfig(const std::string& configPath) {
+  ::setenv("ALSA_CONFIG_PATH", configPath.c_str(), 1);
+  ::unsetenv("NADAVEX_ALSA_DEVICE");
+}
+
+}  // namespace nadavex::testing

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace nadavex::testing {
+
+// ALSA configurations for tests, written into `folder`; Use() points
+// ALSA_CONFIG_PATH at one for this process (libasound reloads its
+// configuration when that path changes). Every PCM named "default":
+//  - InstantFile: the file plugin over the null plugin; plays instantly and
+//    keeps the raw bytes in `outFile`.
+//  - PacedFile: the file plugin over the paced test output (real time).
+//  - NoDevice: a card that does not exist.
+std::string WriteInstantFileConfig(const std::string& folder, const std::string& outFile);
+std::string WritePacedFileConfig(const std::string& folder, const std::string& outFile,
+                                 const std::string& pacedPluginPath);
+std::string WriteNoDeviceConfig(const std::string& folder);
+void UseAlsaConfig(const std::string& configPath);
+
+}  // namespace nadavex::testing
