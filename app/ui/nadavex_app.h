@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+
+#include "audio_output.h"
+#include "driver_note_player.h"
+#include "help_window.h"
+#include "play_driver.h"
+#include "tune_window.h"
+#include "tuning_model.h"
+#include "window_tuning_labels.h"
+
+namespace nadavex {
+
+class AudioDevice;
+class MemoryBlocks;
+class QtHostServices;
+class SynthLibrary;
+
+// The platform parts the program runs on; the real ones come from main,
+// tests give fakes.
+struct PlatformParts {
+  AudioDevice& device;
+  MemoryBlocks& memory;
+  SynthLibrary& synth;
+  QtHostServices& host;
+};
+
+// The whole program above the platform: both windows, the tuning model, the
+// play engine, the start-up and both ways out. Every event handler of the
+// two windows is wired here.
+class NadavexApp : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit NadavexApp(PlatformParts parts);
+  NadavexApp(const NadavexApp&) = delete;
+  NadavexApp& operator=(const NadavexApp&) = delete;
+  ~NadavexApp() override;
+
+  // Runs the start-up checks; true when the main window may be shown. On
+  // false the program ends at once (exit status 1), nothing else runs.
+  bool start();
+  // Shows the main window with its start-up selections.
+  void show();
+
+  // Exit (the menu): stop, release, end at once; the help window goes too.
+  void exitProgram();
+  // The main window is closing: stop, release, unload the help window, end.
+  void shutDown();
+
+  void showHelpFile();
+  void showAbout();
+
+  TuneWindow& window() { return window_; }
+  HelpWindow& helpWindow() { return help_; }
+  TuningModel& model() { return model_; }
+  AudioOutput& output() { return output_; }
+  PlayDriver& driver() { return driver_; }
+
+ private:
+  void wireTuningHandlers();
+  void wireWindowHandlers();
+  void stopAndRelease();
+  // Sets the quitting flag, which ends the wait of any play in progress, and
+  // ends the event loop once control is back in it.
+  void endEventLoop();
+
+  QtHostServices& host_;
+  AudioOutput output_;
+  PlayDriver driver_;
+  TuneWindow window_;
+  HelpWindow help_;
+  WindowTuningLabels labels_;
+  // The player reads the model's state at each call; the model is built
+  // just after it.
+  DriverNotePlayer player_;
+  TuningModel model_;
+  bool ending_ = false;  // Exit or shut-down has run
+};
+
+}  // namespace nadavex

@@ -1,0 +1,64 @@
+#include "startup.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "audio_output.h"
+#include "host_services.h"
+#include "number_text.h"
+#include "safe_file_len.h"
+#include "tuning_state.h"
+
+namespace nadavex {
+
+bool regularFileExists(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(name, error);
+}
+
+std::string missingDronesMessage(const std::string& missingNames) {
+  if (missingNames.empty()) return {};
+  return "Sruthi files for " + missingNames +
+         " not found. For these sruthis there will be no background Thamboora";
+}
+
+bool runStartup(TuningState& state, AudioOutput& output, HostServices& host,
+                const FileExists& exists) {
+  state = TuningState{};
+
+  SetStartTableFile(state);
+  if (SafeFileLen(state.TableFile) <= 0)
+    host.ShowMessage("File " + state.TableFile + " not found", "");
+
+  SetStartTuningValues(state);
+  // The format check asks for this rate.
+  output.SetSampleRate(kDefaultSampleRate);
+
+  if (output.CheckDeviceFormats() == 0) {
+    host.ShowMessage("Sound device does not support required configuration", "");
+    return false;
+  }
+
+  const int16_t memStatus = output.AllocateBuffers();
+  output.SetMemStatus(memStatus);
+  if (memStatus != 1) {
+    host.ShowMessage("Insufficient Memory, Release some memory and retry (errnum " +
+                         PlainNumberText(memStatus) + ")",
+                     "");
+    output.ReleaseBuffers(memStatus);
+    return false;
+  }
+
+  SetSruthiLists(state);
+  std::string missing;
+  for (std::size_t i = 0; i < state.DroneFiles.size(); ++i) {
+    if (!exists(state.DroneFiles[i])) missing += state.SruthiNames[i] + ",";
+  }
+  if (!missing.empty()) host.ShowMessage(missingDronesMessage(missing), "");
+
+  SetSruthiFreqs(state);
+  SetStartDrone(state);
+  return true;
+}
+
+}  // namespace nadavex

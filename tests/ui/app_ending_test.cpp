@@ -1,0 +1,105 @@
+// Exit and closing the main window, also from inside the wait of a play:
+// the sound stops, the buffers go, and the event loop ends with status 0.
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app_fixture.h"
+
+namespace nadavex {
+namespace {
+
+class AppEndingTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    startApp();
+    ASSERT_TRUE(started);
+  }
+  // Runs the program's event loop with `first` as its first event; the
+  // loop's exit status.
+  int runEventLoop(std::function<void()> first) {
+    QTimer::singleShot(0, std::move(first));
+    // A program that does not end would hang the test: give up after 10 s.
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    return QApplication::exec();
+  }
+  bool stoppedAndReleased() const {
+    return !device.Playing() && memory.HeldBlocks() == 0 && app->output().MemStatus() == 0 &&
+           app->output().DeviceOpen() == 0;
+  }
+};
+
+TEST_F(AppEndingTest, ExitWhenIdleStopsReleasesAndEnds) {
+  app->window().mnuAbout->trigger();
+  EXPECT_EQ(runEventLoop([this] { app->window().mnuExit->trigger(); }), 0);
+  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_TRUE(host.IsQuitting());
+  EXPECT_FALSE(app->helpWindow().isVisible());
+}
+
+TEST_F(AppEndingTest, ExitInsideAPlaysWaitEndsTheWaitAndTheProgram) {
+  device.finishOnWrite = false;  // the note plays until it is stopped
+  bool playReturned = false;
+  const int status = runEventLoop([&] {
+    QTimer::singleShot(20, [this] { app->window().mnuExit->trigger(); });
+    app->window().cmdSa->click();
+    playReturned = true;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(playReturned);
+  EXPECT_TRUE(stoppedAndReleased());
+  // The sound was stopped: the device was reset and closed.
+  ASSERT_GE(device.calls.size(), 2u);
+  EXPECT_EQ(device.calls[device.calls.size() - 2], "reset");
+  EXPECT_EQ(device.calls.back(), "close");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(AppEndingTest, ClosingTheMainWindowInsideAPlaysWaitClosesHelpAndEnds) {
+  device.finishOnWrite = false;
+  app->window().mnuUse->trigger();
+  ASSERT_TRUE(app->helpWindow().isVisible());
+  bool playReturned = false;
+  const int status = runEventLoop([&] {
+    QTimer::singleShot(20, [this] { app->window().close(); });
+    app->window().cmdPlayTamb->click();
+    playReturned = true;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(playReturned);
+  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_FALSE(app->helpWindow().isVisible());
+  EXPECT_FALSE(app->helpWindow().isLoaded());
+  EXPECT_FALSE(app->window().isVisible());
+}
+
+TEST_F(AppEndingTest, NoPlayAfterTheEndTouchesTheReleasedBuffers) {
+  device.finishOnWrite = false;
+  const int status = runEventLoop([&] {
+    QTimer::singleShot(20, [this] {
+      app->window().close();
+      // A click that was already on its way when the window closed.
+      app->window().cmdNote->click();
+    });
+    app->window().cmdSa->click();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(synth.renders.size(), 1u);
+  EXPECT_TRUE(stoppedAndReleased());
+}
+
+TEST_F(AppEndingTest, ExitAfterClosingRunsNoSecondShutDown) {
+  const int status = runEventLoop([this] {
+    app->window().close();
+    app->window().mnuExit->trigger();
+  });
+  EXPECT_EQ(status, 0);
+  // One stop and one release: the frees of three blocks, once each.
+  int frees = 0;
+  for (const std::string& entry : memory.log) frees += entry.rfind("free ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(frees, 3);
+}
+
+}  // namespace
+}  // namespace nadavex

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_device.h"
+#include "fake_memory_blocks.h"
+#include "fake_synth.h"
+#include "nadavex_app.h"
+#include "qt_host_services.h"
+#include "temp_folder.h"
+
+namespace nadavex {
+
+// The whole program over fakes: a device that plays each buffer at once
+// (unless told otherwise), memory blocks and a synthesis library that record
+// their calls, and message boxes that are recorded instead of shown. The
+// program's folder is a fresh one holding every data file (any bytes will do,
+// the library is a fake), and it is the current directory while a test runs.
+class AppFixture : public ::testing::Test {
+ protected:
+  struct Box {
+    std::string text;
+    std::string title;
+    bool operator==(const Box&) const = default;
+  };
+
+  AppFixture()
+      : host([this](const std::string& text, const std::string& title) {
+          boxes.push_back({text, title});
+        }) {
+    device.finishOnWrite = true;
+    device.wake = [this] { host.WakeUp(); };
+    for (const char* name : {"vnm16a.tbn", "flm16b.tbn", "sr1e2.wav", "sr2e.wav", "sr3e.wav",
+                             "sr4e.wav", "sr5.wav", "sil.wav"}) {
+      writeFile(name, "data");
+    }
+    writeFile("UsingNadavex.txt", "\"How to use it,\r\nstep by step\"\r\n");
+    previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+  }
+  ~AppFixture() override {
+    app.reset();
+    std::filesystem::current_path(previousFolder);
+  }
+
+  void writeFile(const std::string& name, const std::string& content) {
+    std::ofstream(folder.path() / name, std::ios::binary) << content;
+  }
+  void removeFile(const std::string& name) { std::filesystem::remove(folder.path() / name); }
+
+  NadavexApp& makeApp() {
+    app = std::make_unique<NadavexApp>(PlatformParts{device, memory, synth, host});
+    return *app;
+  }
+  // Builds the program and runs its start-up, as main does.
+  NadavexApp& startApp() {
+    makeApp();
+    started = app->start();
+    if (started) app->show();
+    return *app;
+  }
+
+  std::vector<int32_t> pitchWords() const {
+    std::vector<int32_t> words;
+    for (const auto& render : synth.renders) {
+      if (render.script.size() > 4) words.push_back(render.script[4]);
+    }
+    return words;
+  }
+
+  TempFolder folder;
+  std::filesystem::path previousFolder;
+  std::vector<Box> boxes;
+  testing::FakeDevice device;
+  testing::FakeMemoryBlocks memory;
+  testing::FakeSynth synth;
+  QtHostServices host;
+  std::unique_ptr<NadavexApp> app;
+  bool started = false;
+};
+
+}  // namespace nadavex
