@@ -26,6 +26,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing::CondVarHost;
 using testing::TempFolder;
+using Plays = std::vector<std::vector<uint8_t>>;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -84,7 +85,7 @@ TEST_F(AlsaOutputTest, PlayDeliversExactlyTheQueuedBytes) {
   Queue(36380);
   WaitUntilDone();
   output->StopPlayback();
-  EXPECT_EQ(ReadFile(outFile), Queued(36380));
+  EXPECT_EQ(testing::ReadPlays(outFile), Plays{Queued(36380)});
   EXPECT_EQ(device->LastPlayError(), 0);
   EXPECT_TRUE(host.messages.empty());
 }
@@ -94,10 +95,10 @@ TEST_F(AlsaOutputTest, FullBufferAndEmptyBufferBothEnd) {
   Queue(100000);
   WaitUntilDone();
   output->StopPlayback();
-  EXPECT_EQ(ReadFile(outFile), Queued(100000));
   Queue(0);
   WaitUntilDone();
   output->StopPlayback();
+  EXPECT_EQ(testing::ReadPlays(outFile), (Plays{Queued(100000), {}}));
 }
 
 TEST_F(AlsaOutputTest, FileDeviceTakesBothFormats) {
@@ -136,7 +137,7 @@ TEST_F(AlsaOutputTest, PacedDeviceMarksDoneWhenTheSoundHasPlayed) {
   output->StopPlayback();
   EXPECT_GE(took, 0.45) << "done before the sound could have played";
   EXPECT_LT(took, 3.0);
-  EXPECT_EQ(ReadFile(outFile), Queued(11024));
+  EXPECT_EQ(testing::ReadPlays(outFile), Plays{Queued(11024)});
   EXPECT_EQ(device->LastPlayError(), 0);
 }
 

@@ -2,11 +2,10 @@
 // folder, the play driver, and the ALSA device on test configurations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +27,10 @@ namespace fs = std::filesystem;
 
 const std::string kBin = NADAVEX_BIN_DIR;
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::vector<std::size_t> Sizes(const std::vector<std::vector<uint8_t>>& plays) {
+  std::vector<std::size_t> sizes;
+  for (const auto& play : plays) sizes.push_back(play.size());
+  return sizes;
 }
 
 class EndToEndTest : public ::testing::Test {
@@ -73,10 +73,10 @@ TEST_F(EndToEndTest, NotePlayDeliversExactlyTheRenderedBytes) {
   driver->PlayNote(164.8f, 150, settings);
   EXPECT_TRUE(host.messages.empty()) << host.messages.front();
   EXPECT_FALSE(host.timedOut);
-  std::vector<uint8_t> played = ReadFile(outFile);
+  auto plays = testing::ReadPlays(outFile);
   // 1653 samples of lead-in and 16537 of the note.
-  ASSERT_EQ(played.size(), 36380u);
-  EXPECT_EQ(std::memcmp(played.data(), Rendered(), played.size()), 0);
+  ASSERT_EQ(Sizes(plays), std::vector<std::size_t>{36380});
+  EXPECT_EQ(std::memcmp(plays[0].data(), Rendered(), 36380), 0);
   EXPECT_EQ(output->DeviceOpen(), 0);
   EXPECT_EQ(driver->PlayBusy(), 0);
 }
@@ -86,9 +86,9 @@ TEST_F(EndToEndTest, FluteAndTamburaPlayToo) {
   settings.instrument = 4;
   settings.tableFile = kBin + "/flm16b.tbn";
   driver->PlayNote(659.2f, 70, settings);
-  EXPECT_EQ(ReadFile(outFile).size(), 2u * (1653 + 7717));
   driver->PlayDrone(250, settings);
-  EXPECT_EQ(ReadFile(outFile).size(), 2u * (1653 + 7717 + 27562));
+  EXPECT_EQ(Sizes(testing::ReadPlays(outFile)),
+            (std::vector<std::size_t>{2 * (1653 + 7717), 2 * 27562}));
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -100,11 +100,11 @@ TEST_F(EndToEndTest, NoteWithoutItsDroneRecordingPlaysOverSilence) {
     driver->PlayNote(164.8f, 70, settings);
   }
   EXPECT_TRUE(host.messages.empty());
-  std::vector<uint8_t> played = ReadFile(outFile);
-  ASSERT_EQ(played.size(), 2u * (1653 + 7717));
+  auto plays = testing::ReadPlays(outFile);
+  ASSERT_EQ(Sizes(plays), std::vector<std::size_t>{2 * (1653 + 7717)});
   // The lead-in is the drone alone: silence.
   EXPECT_TRUE(
-      std::all_of(played.begin(), played.begin() + 2 * 1653, [](uint8_t b) { return b == 0; }));
+      std::all_of(plays[0].begin(), plays[0].begin() + 2 * 1653, [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(EndToEndTest, NoteDuringAPlayCutsItAndPlaysInFull) {
@@ -113,12 +113,12 @@ TEST_F(EndToEndTest, NoteDuringAPlayCutsItAndPlaysInFull) {
   driver->PlayNote(220.0f, 150, settings);
   EXPECT_FALSE(host.timedOut);
   EXPECT_TRUE(host.messages.empty());
-  std::vector<uint8_t> played = ReadFile(outFile);
-  const std::size_t second = 2 * (1653 + 7717);
-  ASSERT_GT(played.size(), second);
-  EXPECT_LT(played.size(), second + 36380) << "the first note was not cut short";
-  EXPECT_EQ(std::memcmp(played.data() + played.size() - second, Rendered(), second), 0)
-      << "the second note is heard in full";
+  auto plays = testing::ReadPlays(outFile);
+  ASSERT_EQ(plays.size(), 2u);
+  EXPECT_GT(plays[0].size(), 0u);
+  EXPECT_LT(plays[0].size(), 36380u) << "the first note was not cut short";
+  ASSERT_EQ(plays[1].size(), 2u * (1653 + 7717)) << "the second note is heard in full";
+  EXPECT_EQ(std::memcmp(plays[1].data(), Rendered(), plays[1].size()), 0);
   EXPECT_EQ(output->DeviceOpen(), 0);
   EXPECT_EQ(driver->PlayBusy(), 0);
 }
@@ -130,7 +130,9 @@ TEST_F(EndToEndTest, TamburaDuringAPlayStopsItAndPlaysNothing) {
   driver->PlayNote(220.0f, 150, settings);
   auto took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took, 1500ms) << "the note played to its end";
-  EXPECT_LT(ReadFile(outFile).size(), 36380u);
+  auto plays = testing::ReadPlays(outFile);
+  ASSERT_EQ(plays.size(), 1u) << "the tambura played";
+  EXPECT_LT(plays[0].size(), 36380u);
   EXPECT_EQ(driver->PlayBusy(), 0);
 }
 

@@ -2,7 +2,10 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace nadavex::testing {
 namespace {
@@ -15,7 +18,7 @@ std::string WriteConfig(const std::string& folder, const std::string& text) {
 
 std::string FileOver(const std::string& slave, const std::string& outFile) {
   return "pcm.!default {\n  type file\n  slave.pcm " + slave + "\n  file \"" + outFile +
-         "\"\n  format \"raw\"\n}\n";
+         "\"\n  format \"raw\"\n  truncate false\n}\n";
 }
 
 }  // namespace
@@ -32,6 +35,19 @@ std::string WritePacedFileConfig(const std::string& folder, const std::string& o
 
 std::string WriteNoDeviceConfig(const std::string& folder) {
   return WriteConfig(folder, "pcm.!default {\n  type hw\n  card 57\n  device 0\n}\n");
+}
+
+std::vector<std::vector<uint8_t>> ReadPlays(const std::string& outFile) {
+  std::vector<std::vector<uint8_t>> plays;
+  for (int n = 0;; ++n) {
+    char suffix[16] = "";
+    if (n > 0) std::snprintf(suffix, sizeof suffix, ".%04d", n);
+    std::string path = outFile + suffix;
+    if (!std::filesystem::exists(path)) break;
+    std::ifstream in(path, std::ios::binary);
+    plays.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return plays;
 }
 
 void UseAlsaConfig(const std::string& configPath) {

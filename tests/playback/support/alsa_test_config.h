@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nadavex::testing {
 
@@ -8,7 +10,8 @@ namespace nadavex::testing {
 // ALSA_CONFIG_PATH at one for this process (libasound reloads its
 // configuration when that path changes). Every PCM named "default":
 //  - InstantFile: the file plugin over the null plugin; plays instantly and
-//    keeps the raw bytes in `outFile`.
+//    keeps the raw bytes of each play (each open) in a file of its own:
+//    `outFile`, then `outFile`.0001, .0002 ... (see ReadPlays).
 //  - PacedFile: the file plugin over the paced test output (real time).
 //  - NoDevice: a card that does not exist.
 std::string WriteInstantFileConfig(const std::string& folder, const std::string& outFile);
@@ -16,5 +19,8 @@ std::string WritePacedFileConfig(const std::string& folder, const std::string& o
                                  const std::string& pacedPluginPath);
 std::string WriteNoDeviceConfig(const std::string& folder);
 void UseAlsaConfig(const std::string& configPath);
+
+// The bytes of every play so far through a file configuration, in order.
+std::vector<std::vector<uint8_t>> ReadPlays(const std::string& outFile);
 
 }  // namespace nadavex::testing
