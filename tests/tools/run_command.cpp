@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const CommandOp
   ::dup2(in, 0);
   ::dup2(out, 1);
   ::dup2(err, 2);
+  for (const std::string& name : options.unsetEnv) ::unsetenv(name.c_str());
   if (!options.workingDir.empty() && ::chdir(options.workingDir.c_str()) != 0) ::_exit(127);
   if (options.fileSizeLimit > 0) {
     // A write past the limit then fails with EFBIG instead of a signal.

@@ -19,8 +19,9 @@ struct CommandResult {
 };
 
 struct CommandOptions {
-  std::string workingDir;      // empty: the test's own
-  uint64_t fileSizeLimit = 0;  // RLIMIT_FSIZE in bytes, 0 for none
+  std::string workingDir;             // empty: the test's own
+  uint64_t fileSizeLimit = 0;         // RLIMIT_FSIZE in bytes, 0 for none
+  std::vector<std::string> unsetEnv;  // variables taken out of its environment
 };
 
 // A program started with argv (argv[0] looked up in PATH when it has no

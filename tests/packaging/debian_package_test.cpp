@@ -1,0 +1,163 @@
+// The Debian package from CPack: its control fields, its dependencies, its
+// files, the renderer run from the unpacked package, and lintian.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "expected_layout.h"
+#include "run_command.h"
+#include "temp_folder.h"
+
+namespace nadavex::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// "a (>= 1), b, c | d" as its package names and their constraints.
+std::map<std::string, std::string> DependsByName(const std::string& field) {
+  std::map<std::string, std::string> names;
+  std::stringstream all(field);
+  for (std::string item; std::getline(all, item, ',');) {
+    const auto start = item.find_first_not_of(' ');
+    if (start == std::string::npos) continue;
+    item = item.substr(start);
+    const auto space = item.find(' ');
+    names[item.substr(0, space)] = space == std::string::npos ? "" : item.substr(space + 1);
+  }
+  return names;
+}
+
+class DebianPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    work_ = std::make_unique<TempFolder>();
+    const CommandResult r =
+        RunCommand({NADAVEX_TEST_CPACK, "-G", "DEB", "--config",
+                    facts_.buildDir + "/CPackConfig.cmake", "-B", *work_ / "out"});
+    log_ = r.out + r.err;
+    for (const auto& entry : fs::directory_iterator(work_->Path() / "out")) {
+      if (entry.path().extension() == ".deb") deb_ = entry.path().string();
+    }
+    if (r.exitCode != 0 || deb_.empty()) return;
+    unpacked_ = RunCommand({"dpkg-deb", "-x", deb_, *work_ / "root"}).exitCode == 0;
+  }
+  static void TearDownTestSuite() { work_.reset(); }
+
+  void SetUp() override {
+    ASSERT_FALSE(deb_.empty()) << log_;
+    ASSERT_TRUE(unpacked_);
+  }
+
+  static std::string Field(const std::string& name) {
+    return Trimmed(RunCommand({"dpkg-deb", "-f", deb_, name}).out);
+  }
+
+  static inline BuildFacts facts_;
+  static inline std::unique_ptr<TempFolder> work_;
+  static inline std::string log_;
+  static inline std::string deb_;
+  static inline bool unpacked_ = false;
+};
+
+TEST_F(DebianPackage, ControlFieldsNameItAndItsPlaceInTheArchive) {
+  EXPECT_EQ(Field("Package"), "nadavex");
+  EXPECT_EQ(Field("Version"), facts_.version);
+  EXPECT_EQ(Field("Section"), "sound");
+  EXPECT_EQ(Field("Priority"), "optional");
+  EXPECT_EQ(Field("Maintainer"), facts_.maintainer);
+  EXPECT_EQ(Field("Architecture"), Trimmed(RunCommand({"dpkg", "--print-architecture"}).out));
+  EXPECT_NE(Field("Description").find("ear trainer for Carnatic music"), std::string::npos);
+  EXPECT_EQ(fs::path(deb_).filename().string(),
+            "nadavex_" + facts_.version + "_" + Field("Architecture") + ".deb");
+}
+
+TEST_F(DebianPackage, DependsAreComputedFromTheBinariesPlusWhatIsLoadedAtRunTime) {
+  const std::map<std::string, std::string> depends = DependsByName(Field("Depends"));
+  // Found by dpkg-shlibdeps in the ELF files, each with its lowest version.
+  std::vector<std::string> linked = {"libc6", "libstdc++6", "libgcc-s1"};
+  if (facts_.haveProgram) {
+    linked.insert(linked.end(), {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libasound2"});
+  }
+  for (const std::string& name : linked) {
+    ASSERT_TRUE(depends.count(name)) << name << " missing from " << Field("Depends");
+    EXPECT_TRUE(depends.at(name).starts_with("(>= ")) << name << " " << depends.at(name);
+  }
+  // Named by hand: Qt's platform plugins and the windows' font.
+  EXPECT_TRUE(depends.count("qt6-qpa-plugins"));
+  EXPECT_TRUE(depends.count("fonts-liberation2"));
+}
+
+TEST_F(DebianPackage, HoldsTheInstallLayoutUnderUsrOwnedByRoot) {
+  std::set<std::string> expected;
+  for (const std::string& f : ExpectedInstallFiles(facts_)) expected.insert("usr/" + f);
+  EXPECT_EQ(FilesUnder(work_->Path() / "root"), expected);
+
+  // dpkg-deb -c: "perms owner size date time ./path [-> target]"
+  const CommandResult list = RunCommand({"dpkg-deb", "-c", deb_});
+  ASSERT_EQ(list.exitCode, 0);
+  int links = 0;
+  for (const std::string& line : Lines(list.out)) {
+    std::istringstream in(line);
+    std::string perms, owner, size, date, time, path, arrow, target;
+    in >> perms >> owner >> size >> date >> time >> path >> arrow >> target;
+    EXPECT_EQ(owner, "root/root") << line;
+    EXPECT_TRUE(path.starts_with("./usr/")) << line;
+    if (perms[0] == 'l') {
+      ++links;
+      EXPECT_EQ(target, "../lib/nadavex/" + fs::path(path).filename().string()) << line;
+    }
+  }
+  EXPECT_EQ(links, facts_.haveProgram ? 2 : 1);
+}
+
+TEST_F(DebianPackage, TheUnpackedRendererWritesATamburaTrack) {
+  TempFolder out;
+  const std::string wav = out / "drone.wav";
+  const fs::path renderer = work_->Path() / "root/usr/bin/nadavex-render";
+  const CommandResult r =
+      RunCommand({renderer.string(), "--tambura", "--sruthi", "D", "--seconds", "3", "-o", wav});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  if (!HaveProgram("soxi")) GTEST_SKIP() << "soxi (sox) is not installed";
+  struct Query {
+    const char* flag;
+    const char* value;
+  };
+  for (const Query& q : {Query{"-c", "1"}, Query{"-r", "11025"}, Query{"-b", "16"},
+                         Query{"-s", "33075"}, Query{"-e", "Signed Integer PCM"}}) {
+    EXPECT_EQ(RunCommand({"soxi", q.flag, wav}).out, std::string(q.value) + "\n") << q.flag;
+  }
+}
+
+TEST_F(DebianPackage, LintianFindsNoErrorsOrWarnings) {
+  if (!HaveProgram("lintian")) GTEST_SKIP() << "lintian is not installed";
+  std::vector<std::string> args = {"lintian", "--no-tag-display-limit"};
+  // The default maintainer names no address (none is invented for it); the
+  // maintainer field and the changelog's trailer then miss one.
+  std::string suppressed;
+  if (facts_.maintainer.find('<') == std::string::npos) {
+    suppressed = "malformed-contact,syntax-error-in-debian-changelog";
+  }
+  if (!facts_.haveProgram) {
+    suppressed += std::string(suppressed.empty() ? "" : ",") + "desktop-command-not-in-package";
+  }
+  if (!suppressed.empty()) args.insert(args.end(), {"--suppress-tags", suppressed});
+  args.push_back(deb_);
+  const CommandResult r = RunCommand(args);
+  for (const std::string& line : Lines(r.out)) {
+    EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
+  }
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
+}  // namespace
+}  // namespace nadavex::testing

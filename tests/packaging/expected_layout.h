@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace nadavex::testing {
+
+// What the build configured, for the packaging tests.
+struct BuildFacts {
+  std::string buildDir = NADAVEX_TEST_BUILD_DIR;
+  std::string appId = NADAVEX_TEST_APP_ID;
+  std::string maintainer = NADAVEX_TEST_MAINTAINER;
+  std::string version = NADAVEX_TEST_VERSION;
+  bool haveProgram = NADAVEX_TEST_HAVE_PROGRAM;
+};
+
+inline constexpr const char* kProgramFolder = "lib/nadavex";
+inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// Every file and link an installation holds, relative to its prefix.
+std::set<std::string> ExpectedInstallFiles(const BuildFacts& facts);
+
+// The executables among them, in the program's folder.
+std::set<std::string> ExpectedExecutables(const BuildFacts& facts);
+
+// Files and links under `root`, relative to it (folders left out).
+std::set<std::string> FilesUnder(const std::filesystem::path& root);
+
+// Width and height from a PNG file's header, or {0, 0}.
+std::pair<int, int> PngSize(const std::string& path);
+
+}  // namespace nadavex::testing
