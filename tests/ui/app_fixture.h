@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "fake_device.h"
-#include "fake_memory_blocks.h"
-#include "fake_synth.h"
 #include "nadavex_app.h"
 #include "qt_host_services.h"
+#include "support/fake_device.h"
+#include "support/fake_memory_blocks.h"
+#include "support/fake_synth.h"
 #include "temp_folder.h"
 
 namespace nadavex {

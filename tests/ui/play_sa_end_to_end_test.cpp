@@ -1,0 +1,125 @@
+// The real program under Xvfb: a real click on "Play Sa" over the medium
+// drone, through the real libasound into a file, must deliver exactly the
+// samples the synthesis library renders for that note; the program then
+// ends by Exit with status 0. Also the terminal options and the no-display
+// start, which need no X server.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dl_synth_library.h"
+#include "note_scripts.h"
+#include "support/alsa_test_config.h"
+#include "temp_folder.h"
+
+namespace nadavex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBin = NADAVEX_BIN_DIR;
+const std::string kProgram = kBin + "/nadavex";
+const std::string kClickScript = NADAVEX_CLICK_SCRIPT;
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+bool onPath(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct CommandResult {
+  int status = -1;
+  std::string out;
+};
+
+// Runs a shell command, collecting what it writes; its exit status.
+CommandResult run(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char chunk[512];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) result.out.append(chunk, got);
+  const int wait = ::pclose(pipe);
+  result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  return result;
+}
+
+// The environment of a terminal with no display at all.
+const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+
+TEST(ProgramOnTheTerminal, HelpAndVersionNeedNoDisplay) {
+  if (!fs::exists(kProgram)) GTEST_SKIP() << "the program is not built";
+  const CommandResult help = run(kNoDisplay + quoted(kProgram) + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: nadavex", 0), 0u) << help.out;
+  const CommandResult version = run(kNoDisplay + quoted(kProgram) + " --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("nadavex ", 0), 0u) << version.out;
+}
+
+TEST(ProgramOnTheTerminal, NoDisplayGivesOneLineAndStatusOne) {
+  if (!fs::exists(kProgram)) GTEST_SKIP() << "the program is not built";
+  const CommandResult start = run(kNoDisplay + quoted(kProgram));
+  EXPECT_EQ(start.status, 1);
+  ASSERT_FALSE(start.out.empty());
+  EXPECT_EQ(start.out.find('\n'), start.out.size() - 1) << start.out;
+}
+
+TEST(ProgramUnderXvfb, PlaySaDeliversTheRenderedNoteOverTheDroneAndExitEndsWithZero) {
+  for (const char* tool : {"xvfb-run", "xdotool"}) {
+    if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  for (const char* name : {"nadavex", "libgamasynth.so", "vnm16a.tbn", "sr3e.wav"}) {
+    if (!fs::exists(fs::path(kBin) / name)) GTEST_SKIP() << name << " is not built";
+  }
+
+  TempFolder folder;
+  const std::string outFile = (folder.path() / "played.raw").string();
+  const std::string config = testing::WriteInstantFileConfig(folder.path().string(), outFile);
+  const CommandResult program = run("env -u NADAVEX_ALSA_DEVICE ALSA_CONFIG_PATH=" + quoted(config) +
+                          " xvfb-run -a -s '-screen 0 1280x1024x24' " + quoted(kClickScript) + " " +
+                          quoted(kProgram) + " " + quoted(outFile));
+  EXPECT_EQ(program.status, 0) << program.out;
+
+  std::vector<std::vector<uint8_t>> plays;
+  for (auto& play : testing::ReadPlays(outFile)) {
+    if (!play.empty()) plays.push_back(std::move(play));
+  }
+  ASSERT_EQ(plays.size(), 1u) << program.out;
+
+  // What the library renders for Sa (164.8 Hz, 150 centiseconds, veena)
+  // over sruthi E's drone at the medium weight, from a fresh load.
+  DlSynthLibrary synth(kBin);
+  ASSERT_EQ(synth.Bind(), "");
+  std::vector<uint8_t> drone(90000);
+  ASSERT_EQ(synth.rdtbsrbn16((kBin + "/vnm16a.tbn").c_str(), (kBin + "/sr3e.wav").c_str(),
+                             drone.data(), 1, 0),
+            0);
+  const NoteScriptWords script = MakeNoteScript(164.8f, 150, 1);
+  std::vector<int16_t> samples(100010 / 2);
+  const int32_t count =
+      synth.dwrbin32(script.data(), samples.data(), 100000,
+                     reinterpret_cast<const int16_t*>(drone.data()), 11025, 1, 4, 0);
+  ASSERT_EQ(count, 1653 + 16537);
+  std::vector<uint8_t> expected;
+  for (int32_t i = 0; i < count; ++i) {
+    const auto value = static_cast<uint16_t>(samples[static_cast<size_t>(i)]);
+    expected.push_back(static_cast<uint8_t>(value & 0xFF));
+    expected.push_back(static_cast<uint8_t>(value >> 8));
+  }
+  ASSERT_EQ(plays[0].size(), expected.size());
+  EXPECT_TRUE(plays[0] == expected) << "the played bytes differ from the rendered note";
+}
+
+}  // namespace
+}  // namespace nadavex
