@@ -1,0 +1,211 @@
+// sounds_figures: prints the measured figures of the generated files (pitch
+// error, aliasing residue, loop seams, levels, brightness over time) for
+// the record. Not a test; run by hand after a build.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data_paths.h"
+#include "gamasynth.h"
+#include "generate_sounds.h"
+#include "library_render.h"
+#include "signal_analysis.h"
+#include "sound_constants.h"
+#include "tbn_file.h"
+#include "veena_ranges.h"
+#include "wav_file.h"
+
+using namespace nadavex::sounds;
+using namespace nadavex::sounds::testing;
+
+namespace {
+
+// Power-weighted mean frequency, for comparison with the amplitude-weighted one.
+double powerCentroidHz(const std::vector<double>& x) {
+  const std::vector<double> spectrum = analysis::magnitudeSpectrum(x, x.size());
+  const double binHz = kSampleRate / static_cast<double>(2 * (spectrum.size() - 1));
+  double weighted = 0, total = 0;
+  for (std::size_t k = 1; k < spectrum.size(); ++k) {
+    weighted += static_cast<double>(k) * binHz * spectrum[k] * spectrum[k];
+    total += spectrum[k] * spectrum[k];
+  }
+  return weighted / total;
+}
+
+// Level with the ear's A weighting, in dB re full scale.
+double aWeightedDbfs(const std::vector<double>& x) {
+  const std::vector<double> spectrum = analysis::magnitudeSpectrum(x, x.size());
+  const double binHz = kSampleRate / static_cast<double>(2 * (spectrum.size() - 1));
+  double weighted = 0, plain = 0;
+  for (std::size_t k = 1; k < spectrum.size(); ++k) {
+    const double f2 = std::pow(static_cast<double>(k) * binHz, 2);
+    const double ra =
+        148693636.0 * f2 * f2 /
+        ((f2 + 424.36) * std::sqrt((f2 + 11599.29) * (f2 + 544496.41)) * (f2 + 148693636.0));
+    const double gain = ra * 1.2589;  // +2.0 dB: unity at 1 kHz
+    weighted += spectrum[k] * spectrum[k] * gain * gain;
+    plain += spectrum[k] * spectrum[k];
+  }
+  return analysis::dbfs(analysis::rms(x)) + 10 * std::log10(weighted / plain);
+}
+
+void pitchAndAliasing() {
+  std::printf("== notes through the library (drone weight 0)\n");
+  DroneBuffer drone;
+  double worstPitch[2] = {0, 0};
+  double worstResidue[6] = {-200, -200, -200, -200, -200, -200};
+  for (int instrument : {kVeena, kFlute}) {
+    if (loadIntoLibrary(tableFileFor(instrument), kSilenceFile, instrument, drone) != 0) {
+      std::printf("load failed\n");
+      return;
+    }
+    std::vector<float> pitches;
+    if (instrument == kVeena) {
+      for (float hz = 120; hz <= 900; hz += 3.7f) pitches.push_back(hz);
+    } else {
+      for (float hz = 520; hz <= 1580; hz += 9.1f) pitches.push_back(hz);
+    }
+    for (float hz : pitches) {
+      const RenderedNote r = renderPlayedNote(instrument, hz, 150, 0, drone);
+      const double found = analysis::strongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
+      const double err = std::abs(found / hz - 1) * 100;
+      const std::size_t window = instrument == kVeena ? 1320 : 551;
+      const std::vector<double> attack(r.note.begin(), r.note.begin() + static_cast<long>(window));
+      const double residue =
+          10 * std::log10(analysis::harmonicResidue(
+                   attack, kSampleRate, hz, [&](std::size_t n) { return r.tableCycles[n]; }));
+      const int slot = instrument == kVeena ? veenaTableSet(hz) : 5;
+      if (instrument == kVeena && hz > 5512.5 / 6) continue;  // beyond the veena's roaming range
+      worstPitch[instrument == kVeena ? 0 : 1] =
+          std::max(worstPitch[instrument == kVeena ? 0 : 1], err);
+      worstResidue[slot] = std::max(worstResidue[slot], residue);
+    }
+  }
+  std::printf("worst pitch error: veena %.4f %%, flute %.4f %%\n", worstPitch[0], worstPitch[1]);
+  for (int s = 0; s < 5; ++s)
+    std::printf("worst residue veena set %d: %.1f dB\n", s, worstResidue[s]);
+  std::printf("worst residue flute: %.1f dB\n", worstResidue[5]);
+
+  // Loudness of the two instruments over a 0.7 s step note, A weighted.
+  for (auto [instrument, hz] : {std::pair{kVeena, 164.8f}, std::pair{kVeena, 247.2f},
+                                std::pair{kFlute, 659.2f}, std::pair{kFlute, 988.8f}}) {
+    loadIntoLibrary(tableFileFor(instrument), kSilenceFile, instrument, drone);
+    const RenderedNote r = renderPlayedNote(instrument, hz, 70, 0, drone);
+    std::printf("%s %.1f Hz, 0.7 s note: RMS %.1f dBFS, A-weighted %.1f dBFS, peak %.0f\n",
+                instrument == kVeena ? "veena" : "flute", hz, analysis::dbfs(analysis::rms(r.note)),
+                aWeightedDbfs(r.note), analysis::peak(r.note));
+  }
+
+  double loudest = 0;
+  for (int instrument : {kVeena, kFlute}) {
+    for (const auto& d : kDroneFiles) {
+      for (int w : {8, 9, 20}) {
+        for (float hz : instrument == kVeena ? std::vector<float>{130, 250, 350, 600}
+                                             : std::vector<float>{523.2f, 1000, 1568}) {
+          loadIntoLibrary(tableFileFor(instrument), d.name, instrument, drone);
+          const RenderedNote r = renderPlayedNote(instrument, hz, 400, w, drone);
+          loudest = std::max(loudest, analysis::peak(r.all));
+        }
+      }
+    }
+  }
+  std::printf("loudest mix peak (weights 8, 9, 20, every drone): %.0f\n", loudest);
+}
+
+void drones() {
+  std::printf("== drones\n");
+  for (const auto& d : kDroneFiles) {
+    const auto wav = readWav16Mono(testing::binPath(d.name));
+    if (!wav) continue;
+    const std::vector<double> x = analysis::toDouble(wav->samples);
+    const std::size_t n = x.size();
+    std::vector<double> steps, bends;
+    for (std::size_t i = 1; i < n; ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
+    for (std::size_t i = 1; i + 1 < n; ++i)
+      bends.push_back(std::abs(x[i + 1] - 2 * x[i] + x[i - 1]));
+    const double seam = analysis::percentileRank(steps, std::abs(x[0] - x[n - 1]));
+    const double bendA = analysis::percentileRank(bends, std::abs(x[1] - 2 * x[0] + x[n - 1]));
+    const double bendB = analysis::percentileRank(bends, std::abs(x[0] - 2 * x[n - 1] + x[n - 2]));
+    const double rmsDb = analysis::dbfs(analysis::rms(x));
+    const double peak = analysis::peak(x);
+    std::vector<double> centroids, powerCentroids;
+    for (std::size_t at = 0; at + 2048 <= n; at += 1102) {
+      const std::vector<double> part(x.begin() + static_cast<long>(at),
+                                     x.begin() + static_cast<long>(at) + 2048);
+      centroids.push_back(analysis::spectralCentroidHz(part, kSampleRate));
+      powerCentroids.push_back(powerCentroidHz(part));
+    }
+    double powerMean = 0;
+    for (double c : powerCentroids) powerMean += c;
+    powerMean /= static_cast<double>(powerCentroids.size());
+    double mean = 0;
+    for (double c : centroids) mean += c;
+    mean /= static_cast<double>(centroids.size());
+    std::printf(
+        "%-9s seam step %4.1f %%ile, bends %4.1f / %4.1f %%ile; RMS %.1f dBFS, peak %.0f "
+        "(%.1f dBFS), crest %.1f dB; centroid %.0f-%.0f Hz, mean %.0f Hz; power-weighted "
+        "%.0f-%.0f, mean %.0f Hz\n",
+        d.name, seam, bendA, bendB, rmsDb, peak, analysis::dbfs(peak),
+        analysis::toDb(peak / analysis::rms(x)),
+        *std::min_element(centroids.begin(), centroids.end()),
+        *std::max_element(centroids.begin(), centroids.end()), mean,
+        *std::min_element(powerCentroids.begin(), powerCentroids.end()),
+        *std::max_element(powerCentroids.begin(), powerCentroids.end()), powerMean);
+  }
+  const auto wav = readWav16Mono(testing::binPath("sr3e.wav"));
+  if (!wav) return;
+  const std::vector<double> x = analysis::toDouble(wav->samples);
+  std::printf(
+      "sr3e.wav centroid every 0.5 s (2048-sample window from there; plucks at 0.2, 1.0, "
+      "1.8, 2.6 s):\n ");
+  for (int i = 0; i < 8; ++i) {
+    std::vector<double> part(2048);
+    for (std::size_t k = 0; k < part.size(); ++k)
+      part[k] = x[(i * 5512 + 5 * (i > 0) + k) % x.size()];
+    std::printf(" %.1fs %.0f/%.0f", i * 0.5, analysis::spectralCentroidHz(part, kSampleRate),
+                powerCentroidHz(part));
+  }
+  std::printf("\n");
+}
+
+void tables() {
+  std::printf("== tables\n");
+  const auto veena = readTbn(testing::binPath(kVeenaTableFile), kTableSets);
+  const auto flute = readTbn(testing::binPath(kFluteTableFile), kTableSets);
+  if (!veena || !flute) return;
+  auto describe = [](const Table& t) {
+    double sum = 0;
+    int peak = 0;
+    for (std::int16_t s : t) {
+      sum += static_cast<double>(s) * s;
+      peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    return std::pair{analysis::dbfs(std::sqrt(sum / static_cast<double>(t.size()))), peak};
+  };
+  for (int set = 0; set < 5; ++set) {
+    std::printf("veena set %d:", set);
+    for (const Table& t : veena->sets[static_cast<std::size_t>(set)].stages) {
+      const auto [rmsDb, peak] = describe(t);
+      std::printf("  %.1f dBFS/%d", rmsDb, peak);
+    }
+    std::printf("\n");
+  }
+  std::printf("flute set 3:");
+  for (const Table& t : flute->sets[3].stages) {
+    const auto [rmsDb, peak] = describe(t);
+    std::printf("  %.1f dBFS/%d", rmsDb, peak);
+  }
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
+  if (only.empty() || only == "tables") tables();
+  if (only.empty() || only == "drones") drones();
+  if (only.empty() || only == "notes") pitchAndAliasing();
+  return 0;
+}
