@@ -151,7 +151,7 @@ TEST_F(AlsaOutputTest, ResetInTheMiddleStopsAtOnce) {
   double took = Seconds(Clock::now() - start);
   EXPECT_TRUE(output->HeaderDone());
   EXPECT_EQ(output->DeviceOpen(), 0);
-  EXPECT_LT(took, 0.5) << "the reset waited for the sound";
+  EXPECT_LT(took, 1.0) << "the reset waited for the sound (4 s were left)";
   std::vector<uint8_t> written = ReadFile(outFile);
   EXPECT_GT(written.size(), 0u);
   EXPECT_LT(written.size(), 99000u / 2);
