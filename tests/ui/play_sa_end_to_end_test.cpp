@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 const std::string kBin = NADAVEX_BIN_DIR;
 const std::string kProgram = kBin + "/nadavex";
 const std::string kClickScript = NADAVEX_CLICK_SCRIPT;
+// For the sanitizer build: leaks inside system libraries are not ours.
+const std::string kLeakSuppressions = NADAVEX_LSAN_SUPPRESSIONS;
 
 std::string quoted(const std::string& text) {
   std::string out = "'";
@@ -86,9 +88,11 @@ TEST(ProgramUnderXvfb, PlaySaDeliversTheRenderedNoteOverTheDroneAndExitEndsWithZ
   TempFolder folder;
   const std::string outFile = (folder.path() / "played.raw").string();
   const std::string config = testing::WriteInstantFileConfig(folder.path().string(), outFile);
-  const CommandResult program = run("env -u NADAVEX_ALSA_DEVICE ALSA_CONFIG_PATH=" + quoted(config) +
-                          " xvfb-run -a -s '-screen 0 1280x1024x24' " + quoted(kClickScript) + " " +
-                          quoted(kProgram) + " " + quoted(outFile));
+  const CommandResult program =
+      run("env -u NADAVEX_ALSA_DEVICE ALSA_CONFIG_PATH=" + quoted(config) +
+          " LSAN_OPTIONS=suppressions=" + quoted(kLeakSuppressions) +
+          " xvfb-run -a -s '-screen 0 1280x1024x24' " + quoted(kClickScript) + " " +
+          quoted(kProgram) + " " + quoted(outFile));
   EXPECT_EQ(program.status, 0) << program.out;
 
   std::vector<std::vector<uint8_t>> plays;
