@@ -36,10 +36,10 @@ std::string pitchName(const ::testing::TestParamInfo<Pitch>& info) {
 // Every veena range (two pitches each, up to where the tuned note roams)
 // and the flute's range from low Sa to the upper Sa of the highest sruthi.
 const std::vector<Pitch> kPitches = {
-    {kVeena, 130.0f},  {kVeena, 199.0f},  {kVeena, 210.0f},  {kVeena, 235.0f}, {kVeena, 260.0f},
-    {kVeena, 310.0f},  {kVeena, 330.0f},  {kVeena, 390.0f},  {kVeena, 420.0f}, {kVeena, 600.0f},
-    {kVeena, 800.0f},  {kFlute, 523.2f},  {kFlute, 659.2f},  {kFlute, 784.0f}, {kFlute, 988.8f},
-    {kFlute, 1046.4f}, {kFlute, 1318.4f}, {kFlute, 1568.0f},
+    {kVeena, 130.0f},  {kVeena, 199.0f},  {kVeena, 210.0f},  {kVeena, 235.0f},  {kVeena, 260.0f},
+    {kVeena, 310.0f},  {kVeena, 330.0f},  {kVeena, 390.0f},  {kVeena, 420.0f},  {kVeena, 600.0f},
+    {kVeena, 800.0f},  {kFlute, 523.2f},  {kFlute, 659.2f},  {kFlute, 784.0f},  {kFlute, 988.8f},
+    {kFlute, 1046.4f}, {kFlute, 1318.4f}, {kFlute, 1568.0f}, {kFlute, 1570.0f},
 };
 
 class LoadedLibrary : public ::testing::Test {
