@@ -39,16 +39,16 @@ static uint64_t played_frames(const paced_t* p) {
 }
 
 static void arm_timer(paced_t* p, int on) {
-  struct itimerspec spec;
-  memset(&spec, 0, sizeof spec);
+  struct itimerspec timer;
+  memset(&timer, 0, sizeof timer);
   if (on && p->io.rate > 0) {
     uint64_t ns = (uint64_t)p->io.period_size * 1000000000u / p->io.rate;
     if (ns == 0) ns = 1000000;
-    spec.it_interval.tv_sec = (time_t)(ns / 1000000000u);
-    spec.it_interval.tv_nsec = (long)(ns % 1000000000u);
-    spec.it_value = spec.it_interval;
+    timer.it_interval.tv_sec = (time_t)(ns / 1000000000u);
+    timer.it_interval.tv_nsec = (long)(ns % 1000000000u);
+    timer.it_value = timer.it_interval;
   }
-  timerfd_settime(p->timer_fd, 0, &spec, NULL);
+  timerfd_settime(p->timer_fd, 0, &timer, NULL);
 }
 
 static int paced_start(snd_pcm_ioplug_t* io) {
