@@ -57,10 +57,13 @@ bool AtomicFile::Open(const std::string& path, std::string* error) {
   std::string pattern = FolderOf(path) + "/." + NameOf(path) + ".part-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) return Fail("cannot write", errno, error);
-  tempPath_ = name.data();
-  RemoveOnInterrupt(tempPath_.c_str());
+  {
+    InterruptsHeld held;
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) return Fail("cannot write", errno, error);
+    tempPath_ = name.data();
+    RemoveOnInterrupt(tempPath_.c_str());
+  }
   if (::fchmod(fd_, NewFileMode()) != 0) return Fail("cannot write", errno, error);
   return true;
 }
@@ -103,8 +106,10 @@ void AtomicFile::Discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!tempPath_.empty()) {
-    ClearInterruptCleanup();
+    // Removed before it is unregistered: an interrupt in between finds
+    // nothing left to remove.
     ::unlink(tempPath_.c_str());
+    ClearInterruptCleanup();
     tempPath_.clear();
   }
 }

@@ -37,4 +37,15 @@ void ClearInterruptCleanup() {
   pendingPath.store(nullptr);
 }
 
+InterruptsHeld::InterruptsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signal : kSignals) sigaddset(&held, signal);
+  ::sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+InterruptsHeld::~InterruptsHeld() {
+  ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 }  // namespace nadavex::render

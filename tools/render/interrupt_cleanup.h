@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 namespace nadavex::render {
 
 // Removes an unfinished output file when the renderer is interrupted
@@ -9,5 +11,19 @@ namespace nadavex::render {
 // usual, ending the process with its ordinary status.
 void RemoveOnInterrupt(const char* path);
 void ClearInterruptCleanup();
+
+// Holds those signals back while it lives, so that one arriving between
+// creating a file and registering it is delivered only once it is
+// registered.
+class InterruptsHeld {
+ public:
+  InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+  ~InterruptsHeld();
+
+ private:
+  sigset_t previous_;
+};
 
 }  // namespace nadavex::render
