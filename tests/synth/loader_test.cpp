@@ -304,6 +304,31 @@ TEST_F(LoaderTest, ArgumentsOutsideThePromiseAreRefused) {
   EXPECT_EQ(srlen, 0);
 }
 
+TEST_F(LoaderTest, ReloadingLeavesTheDronePositionToTheRenderer) {
+  // Drone sample k is 2 (k mod 16384); a rest at weight 20 shows it as
+  // 4 (k mod 16384) / 3, from which the position is read back.
+  auto droneOf = [&](int samples) {
+    std::vector<int16_t> values(static_cast<size_t>(samples));
+    for (int k = 0; k < samples; ++k) values[k] = static_cast<int16_t>(2 * (k % 16384));
+    return dir.write("pos.wav", droneFile(sampleBytes(values)));
+  };
+  auto firstPosition = [&](const std::vector<int32_t>& script) {
+    std::vector<int16_t> out(50001);
+    const int32_t n = dwrbin32(script.data(), out.data(), 100000,
+                               reinterpret_cast<const int16_t*>(droneBuf.data()), 11025, 1, 20, 0);
+    EXPECT_GT(n, 0);
+    return (3 * out[0] + 3) / 4;
+  };
+  const std::vector<int32_t> played = {150, 15, 151, 2, 1648, 150, 149, 139};
+  ASSERT_EQ(load(tablePath, droneOf(40000)), 0);
+  resetDroneCursor();
+  EXPECT_EQ(firstPosition(played), 0);
+  ASSERT_EQ(load(tablePath, droneOf(20000)), 0);
+  EXPECT_EQ(firstPosition({150, 1, 149}), 18190 % 16384) << "the load kept the position";
+  ASSERT_EQ(load(tablePath, droneOf(10000)), 0);
+  EXPECT_EQ(firstPosition({150, 1, 149}), 0) << "beyond the shorter drone: from its start";
+}
+
 TEST(LibraryEntry, LibMainAndWepReportSuccess) {
   EXPECT_EQ(LibMain(0, -5, 7, 123456), 1);
   EXPECT_EQ(WEP(-1), 1);
