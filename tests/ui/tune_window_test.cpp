@@ -234,6 +234,24 @@ TEST_F(TuneWindowTest, AccessKeyClicksItsButton) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }));
 }
 
+TEST_F(TuneWindowTest, SharedAccessKeyMovesFocusBetweenItsButtonsWithoutClicking) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  int clicks = 0;
+  for (QPushButton* button : {window.cmdUL, window.cmdDL}) {
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  }
+  QTest::keyClick(&window, Qt::Key_L, Qt::AltModifier);
+  const QWidget* first = QApplication::focusWidget();
+  QTest::keyClick(&window, Qt::Key_L, Qt::AltModifier);
+  const QWidget* second = QApplication::focusWidget();
+  EXPECT_TRUE((first == window.cmdUL && second == window.cmdDL) ||
+              (first == window.cmdDL && second == window.cmdUL));
+  QTest::qWait(200);
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(TuneWindowTest, ClosingTellsTheOwnerAndCannotBeRefused) {
   window.show();
   int told = 0;
