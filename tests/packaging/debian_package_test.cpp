@@ -43,13 +43,13 @@ class DebianPackage : public ::testing::Test {
     work_ = std::make_unique<TempFolder>();
     const CommandResult r =
         RunCommand({NADAVEX_TEST_CPACK, "-G", "DEB", "--config",
-                    facts_.buildDir + "/CPackConfig.cmake", "-B", *work_ / "out"});
+                    facts_.buildDir + "/CPackConfig.cmake", "-B", work_->File("out")});
     log_ = r.out + r.err;
     for (const auto& entry : fs::directory_iterator(work_->Path() / "out")) {
       if (entry.path().extension() == ".deb") deb_ = entry.path().string();
     }
     if (r.exitCode != 0 || deb_.empty()) return;
-    unpacked_ = RunCommand({"dpkg-deb", "-x", deb_, *work_ / "root"}).exitCode == 0;
+    unpacked_ = RunCommand({"dpkg-deb", "-x", deb_, work_->File("root")}).exitCode == 0;
   }
   static void TearDownTestSuite() { work_.reset(); }
 
@@ -122,7 +122,7 @@ TEST_F(DebianPackage, HoldsTheInstallLayoutUnderUsrOwnedByRoot) {
 
 TEST_F(DebianPackage, TheUnpackedRendererWritesATamburaTrack) {
   TempFolder out;
-  const std::string wav = out / "drone.wav";
+  const std::string wav = out.File("drone.wav");
   const fs::path renderer = work_->Path() / "root/usr/bin/nadavex-render";
   const CommandResult r =
       RunCommand({renderer.string(), "--tambura", "--sruthi", "D", "--seconds", "3", "-o", wav});

@@ -75,14 +75,14 @@ TEST_F(InstallLayout, TheInstalledRendererMatchesTheBuiltOneFromAnyFolder) {
   installed.insert(installed.end(), {"-o", "installed.wav"});
   std::vector<std::string> built = {facts_.buildDir + "/bin/nadavex-render"};
   built.insert(built.end(), args.begin(), args.end());
-  built.insert(built.end(), {"-o", work / "built.wav"});
+  built.insert(built.end(), {"-o", work.File("built.wav")});
   CommandResult r = RunCommand(installed, elsewhere);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   r = RunCommand(built);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::string a = ReadText(work / "installed.wav");
+  const std::string a = ReadText(work.File("installed.wav"));
   EXPECT_GT(a.size(), 44u);
-  EXPECT_EQ(a, ReadText(work / "built.wav"));
+  EXPECT_EQ(a, ReadText(work.File("built.wav")));
 }
 
 TEST_F(InstallLayout, DesktopEntryValidatesAndStartsTheProgramWithOurIcon) {

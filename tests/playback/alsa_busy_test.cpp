@@ -12,7 +12,7 @@
 #include "support/alsa_test_config.h"
 #include "support/condvar_host.h"
 #include "support/fake_synth.h"
-#include "support/temp_folder.h"
+#include "temp_folder.h"
 
 namespace nadavex {
 namespace {

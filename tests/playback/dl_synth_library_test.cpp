@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_folder.h"
+#include "temp_folder.h"
 
 namespace nadavex {
 namespace {

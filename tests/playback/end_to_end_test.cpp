@@ -17,7 +17,7 @@
 #include "play_driver.h"
 #include "support/alsa_test_config.h"
 #include "support/condvar_host.h"
-#include "support/temp_folder.h"
+#include "temp_folder.h"
 
 namespace nadavex {
 namespace {

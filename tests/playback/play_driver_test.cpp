@@ -13,7 +13,7 @@
 #include "support/fake_device.h"
 #include "support/fake_host.h"
 #include "support/fake_synth.h"
-#include "support/temp_folder.h"
+#include "temp_folder.h"
 
 namespace nadavex {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "heap_memory_blocks.h"
 #include "safe_file_len.h"
-#include "support/temp_folder.h"
+#include "temp_folder.h"
 #include "whole_number_text.h"
 
 namespace nadavex {

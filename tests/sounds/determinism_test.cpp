@@ -11,32 +11,18 @@
 
 #include "data_paths.h"
 #include "generate_sounds.h"
+#include "temp_folder.h"
 
 namespace nadavex::sounds {
 namespace {
 
 namespace fs = std::filesystem;
+using nadavex::testing::TempFolder;
 
 std::vector<char> bytesOf(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-class FreshFolder {
- public:
-  FreshFolder() {
-    std::string pattern = (fs::temp_directory_path() / "nadavex-sounds-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~FreshFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 bool runGenerator(const fs::path& folder) {
   const std::string command =
@@ -45,25 +31,25 @@ bool runGenerator(const fs::path& folder) {
 }
 
 TEST(Generator, WritesTheSameBytesEveryTime) {
-  FreshFolder first, second;
-  ASSERT_FALSE(first.path().empty());
-  ASSERT_FALSE(second.path().empty());
-  ASSERT_TRUE(runGenerator(first.path()));
-  ASSERT_TRUE(runGenerator(second.path()));
+  TempFolder first, second;
+  ASSERT_FALSE(first.Path().empty());
+  ASSERT_FALSE(second.Path().empty());
+  ASSERT_TRUE(runGenerator(first.Path()));
+  ASSERT_TRUE(runGenerator(second.Path()));
   std::vector<std::string> names = {kVeenaTableFile, kFluteTableFile, kSilenceFile};
   for (const auto& drone : kDroneFiles) names.push_back(drone.name);
   for (const std::string& name : names) {
-    const std::vector<char> a = bytesOf(first.path() / name);
+    const std::vector<char> a = bytesOf(first.Path() / name);
     ASSERT_FALSE(a.empty()) << name;
-    EXPECT_EQ(a, bytesOf(second.path() / name)) << name;
+    EXPECT_EQ(a, bytesOf(second.Path() / name)) << name;
     EXPECT_EQ(a, bytesOf(testing::binPath(name))) << name << " in the program's folder";
   }
 }
 
 TEST(Generator, FailsCleanlyOnAFolderItCannotWrite) {
-  FreshFolder folder;
-  ASSERT_FALSE(folder.path().empty());
-  EXPECT_FALSE(runGenerator(folder.path() / "missing" / "folder"));
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  EXPECT_FALSE(runGenerator(folder.Path() / "missing" / "folder"));
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 
 #include "gamasynth.h"
 #include "synth_fixtures.h"
+#include "temp_folder.h"
 
 namespace synthtest {
 namespace {
+
+using nadavex::testing::TempFolder;
 
 using Texts = std::vector<std::string>;
 
@@ -22,16 +25,16 @@ class LoaderDiagnostics : public ::testing::Test {
   void SetUp() override {
     std::vector<uint8_t> data(2000);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(250 - i);
-    dronePath = dir.write("d.wav", droneFile(data));
+    dronePath = dir.WriteFile("d.wav", droneFile(data));
     TableFile file(6);
     for (int j = 0; j < 11; ++j) file.set(6, j == 10 ? 42 : 80, [](int, int l) { return l; });
-    tablePath = dir.write("t.tbn", file.bytes());
+    tablePath = dir.WriteFile("t.tbn", file.bytes());
     buffer.assign(GAMASYNTH_DRONE_MAX_BYTES, 0);
   }
   int32_t load(int32_t instrument, int32_t debug) {
     return rdtbsrbn16(tablePath.c_str(), dronePath.c_str(), buffer.data(), instrument, debug);
   }
-  TempDir dir;
+  TempFolder dir;
   std::string dronePath;
   std::string tablePath;
   std::vector<uint8_t> buffer;
@@ -70,7 +73,7 @@ TEST_F(LoaderDiagnostics, DebugValueChoosesTheBytesShown) {
 }
 
 TEST_F(LoaderDiagnostics, RefusalsShowTheirBoxInDebugModeToo) {
-  dronePath = dir.write("short.wav", droneFile(std::vector<uint8_t>(999, 1)));
+  dronePath = dir.WriteFile("short.wav", droneFile(std::vector<uint8_t>(999, 1)));
   BoxRecorder boxes;
   EXPECT_EQ(load(1, 5), GAMASYNTH_ERR_DRONE_SHORT);
   const std::vector<Box> expected = {{"srlen 999", ""}, {"SrFile Err,", " "}};
@@ -136,8 +139,8 @@ TEST_F(RendererDiagnostics, StoredValueIsShownAsASigned16BitSample) {
 }
 
 TEST(Diagnostics, WithoutAHandlerBoxesGoToStandardError) {
-  TempDir dir;
-  const std::string capture = dir.path() + "/stderr.txt";
+  TempFolder dir;
+  const std::string capture = dir.File("stderr.txt");
   std::fflush(stderr);
   const int saved = dup(2);
   FILE* sink = std::fopen(capture.c_str(), "w");
@@ -145,10 +148,10 @@ TEST(Diagnostics, WithoutAHandlerBoxesGoToStandardError) {
   dup2(fileno(sink), 2);
   gamasynth_set_message_handler(nullptr);
   std::vector<uint8_t> buffer(GAMASYNTH_DRONE_MAX_BYTES);
-  const std::string drone = dir.write("d.wav", droneFile(std::vector<uint8_t>(100, 0)));
-  const std::string table = dir.write("t.tbn", TableFile(1).bytes());
+  const std::string drone = dir.WriteFile("d.wav", droneFile(std::vector<uint8_t>(100, 0)));
+  const std::string table = dir.WriteFile("t.tbn", TableFile(1).bytes());
   const int32_t shortDrone = rdtbsrbn16(table.c_str(), drone.c_str(), buffer.data(), 1, 0);
-  const std::string goodDrone = dir.write("g.wav", droneFile(std::vector<uint8_t>(1000, 0)));
+  const std::string goodDrone = dir.WriteFile("g.wav", droneFile(std::vector<uint8_t>(1000, 0)));
   const int32_t oneStage = rdtbsrbn16(table.c_str(), goodDrone.c_str(), buffer.data(), 1, 0);
   std::fflush(stderr);
   dup2(saved, 2);

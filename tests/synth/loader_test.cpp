@@ -9,9 +9,12 @@
 
 #include "gamasynth.h"
 #include "synth_fixtures.h"
+#include "temp_folder.h"
 
 namespace synthtest {
 namespace {
+
+using nadavex::testing::TempFolder;
 
 constexpr int kFull = 11;
 
@@ -37,8 +40,8 @@ class LoaderTest : public ::testing::Test {
     numtb = 0;
     srlen = 0;
     droneBuf.assign(GAMASYNTH_DRONE_MAX_BYTES, 0xEE);
-    dronePath = dir.write("drone.wav", droneFile(std::vector<uint8_t>(2000, 0x11)));
-    tablePath = dir.write("table.tbn", tableFile(6, kFull, 80).bytes());
+    dronePath = dir.WriteFile("drone.wav", droneFile(std::vector<uint8_t>(2000, 0x11)));
+    tablePath = dir.WriteFile("table.tbn", tableFile(6, kFull, 80).bytes());
   }
 
   int32_t load(const std::string& table, const std::string& drone, int32_t instrument = 1,
@@ -46,7 +49,7 @@ class LoaderTest : public ::testing::Test {
     return rdtbsrbn16(table.c_str(), drone.c_str(), droneBuf.data(), instrument, debug);
   }
 
-  TempDir dir;
+  TempFolder dir;
   std::vector<uint8_t> droneBuf;
   std::string dronePath;
   std::string tablePath;
@@ -56,7 +59,7 @@ class LoaderTest : public ::testing::Test {
 TEST_F(LoaderTest, LoadsEveryTableAndTheDroneBytes) {
   std::vector<uint8_t> data(3000);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
-  const std::string drone = dir.write("d.wav", droneFile(data));
+  const std::string drone = dir.WriteFile("d.wav", droneFile(data));
   ASSERT_EQ(load(tablePath, drone), 0);
   EXPECT_EQ(numtb, 6);
   EXPECT_EQ(srlen, 1500);
@@ -90,7 +93,7 @@ TEST_F(LoaderTest, DroneDataLengthLimits) {
     droneBuf.assign(GAMASYNTH_DRONE_MAX_BYTES, 0xEE);
     std::vector<uint8_t> data(c.dataBytes);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i % 199);
-    const std::string drone = dir.write("d.wav", droneFile(data));
+    const std::string drone = dir.WriteFile("d.wav", droneFile(data));
     std::vector<Box> before = boxes.boxes();
     EXPECT_EQ(load(tablePath, drone), c.code);
     EXPECT_EQ(srlen, c.srlenAfter);
@@ -109,20 +112,20 @@ TEST_F(LoaderTest, DroneDataLengthLimits) {
 }
 
 TEST_F(LoaderTest, DroneShorterThanItsHeaderIsRefused) {
-  const std::string drone = dir.write("tiny.wav", std::vector<uint8_t>(10, 1));
+  const std::string drone = dir.WriteFile("tiny.wav", std::vector<uint8_t>(10, 1));
   EXPECT_EQ(load(tablePath, drone), GAMASYNTH_ERR_DRONE_SHORT);
   EXPECT_EQ(srlen, 10 - 44);
   EXPECT_EQ(tblsize[0], 0) << "tables untouched";
 }
 
 TEST_F(LoaderTest, MissingFiles) {
-  const std::string missing = dir.path() + "/none";
+  const std::string missing = dir.File("none");
   EXPECT_EQ(load(missing, missing), GAMASYNTH_ERR_TABLE_OPEN) << "the table file is tried first";
   EXPECT_EQ(load(missing, dronePath), GAMASYNTH_ERR_TABLE_OPEN);
   EXPECT_EQ(load(tablePath, missing), GAMASYNTH_ERR_DRONE_OPEN);
   // A folder cannot be read as a file.
-  EXPECT_EQ(load(tablePath, dir.path()), GAMASYNTH_ERR_DRONE_OPEN);
-  EXPECT_EQ(load(dir.path(), dronePath), GAMASYNTH_ERR_TABLE_OPEN);
+  EXPECT_EQ(load(tablePath, dir.Path().string()), GAMASYNTH_ERR_DRONE_OPEN);
+  EXPECT_EQ(load(dir.Path().string(), dronePath), GAMASYNTH_ERR_TABLE_OPEN);
   EXPECT_EQ(srlen, 0);
   EXPECT_EQ(numtb, 0);
   EXPECT_EQ(droneBuf[0], 0xEE);
@@ -147,7 +150,7 @@ TEST_F(LoaderTest, StageCountCheck) {
     // Sets that would fit a store of `count` stages follow, but none is read.
     const auto sets = tableFile(6, kFull, 80).bytes();
     bytes.insert(bytes.end(), sets.begin() + 2, sets.end());
-    const std::string table = dir.write("t.tbn", bytes);
+    const std::string table = dir.WriteFile("t.tbn", bytes);
     const size_t before = boxes.boxes().size();
     droneBuf.assign(GAMASYNTH_DRONE_MAX_BYTES, 0xEE);
     EXPECT_EQ(load(table, dronePath), c.code);
@@ -159,7 +162,7 @@ TEST_F(LoaderTest, StageCountCheck) {
     EXPECT_EQ(boxes.boxes().back(), (Box{"numtb " + std::to_string(count), ""}));
   }
   for (int stages : {2, 6}) {
-    const std::string table = dir.write("t.tbn", tableFile(stages, kFull, 80).bytes());
+    const std::string table = dir.WriteFile("t.tbn", tableFile(stages, kFull, 80).bytes());
     EXPECT_EQ(load(table, dronePath), 0) << stages;
     EXPECT_EQ(numtb, stages);
   }
@@ -168,7 +171,7 @@ TEST_F(LoaderTest, StageCountCheck) {
 TEST_F(LoaderTest, TableSizeAbove80IsRefusedWithEarlierSetsInPlace) {
   TableFile file = tableFile(6, 3, 80);
   file.word(81);
-  const std::string table = dir.write("t.tbn", file.bytes());
+  const std::string table = dir.WriteFile("t.tbn", file.bytes());
   EXPECT_EQ(load(table, dronePath), GAMASYNTH_ERR_TABLE_SIZE);
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ(srlen, 1000);
@@ -182,7 +185,7 @@ TEST_F(LoaderTest, TableSizeAbove80IsRefusedWithEarlierSetsInPlace) {
 TEST_F(LoaderTest, SampleBytesAreSignedLowByteFirst) {
   TableFile file(2);
   file.word(3).raw({0x00, 0x80, 0xFF, 0x7F, 0xFF, 0xFF, 0x01, 0x00, 0x34, 0x12, 0xCC, 0xED});
-  const std::string table = dir.write("t.tbn", file.bytes());
+  const std::string table = dir.WriteFile("t.tbn", file.bytes());
   ASSERT_EQ(load(table, dronePath, 2), 0);
   EXPECT_EQ(wtb[0][0][0], -32768);
   EXPECT_EQ(wtb[0][0][1], 32767);
@@ -206,7 +209,7 @@ TEST_F(LoaderTest, InstrumentChoosesHowManySetsAreRead) {
     }
   }
   // A one-set file serves instrument 2 but ends too early for the others.
-  const std::string oneSet = dir.write("one.tbn", tableFile(6, 1, 80).bytes());
+  const std::string oneSet = dir.WriteFile("one.tbn", tableFile(6, 1, 80).bytes());
   EXPECT_EQ(load(oneSet, dronePath, 2), 0);
   EXPECT_EQ(load(oneSet, dronePath, 1), GAMASYNTH_ERR_TABLE_TRUNCATED);
 }
@@ -215,7 +218,7 @@ TEST_F(LoaderTest, LoadClearsNothingTheFileDoesNotCover) {
   fillStore(6, 80, [](int, int, int) { return 77; });
   tblsize[11] = 80;
   // Two stages of 10 samples in each of the eleven sets.
-  const std::string table = dir.write("small.tbn", tableFile(2, kFull, 10).bytes());
+  const std::string table = dir.WriteFile("small.tbn", tableFile(2, kFull, 10).bytes());
   ASSERT_EQ(load(table, dronePath), 0);
   EXPECT_EQ(numtb, 2);
   EXPECT_EQ(tblsize[4], 10);
@@ -246,7 +249,7 @@ TEST_F(LoaderTest, FileEndingBeforeItsLastSet) {
     SCOPED_TRACE(c.length);
     fillStore(4, 33, [](int, int, int) { return -9; });
     const std::string table =
-        dir.write("cut.tbn", std::vector<uint8_t>(full.begin(), full.begin() + c.length));
+        dir.WriteFile("cut.tbn", std::vector<uint8_t>(full.begin(), full.begin() + c.length));
     EXPECT_EQ(load(table, dronePath), GAMASYNTH_ERR_TABLE_TRUNCATED);
     EXPECT_EQ(numtb, c.length >= 2 ? 6 : 4);
     for (int j = 0; j < kFull; ++j) {
@@ -259,12 +262,12 @@ TEST_F(LoaderTest, FileEndingBeforeItsLastSet) {
 }
 
 TEST_F(LoaderTest, FailedLoadThenSuccessfulLoad) {
-  const std::string bad = dir.write("bad.tbn", TableFile(6).word(80).word(1).bytes());
+  const std::string bad = dir.WriteFile("bad.tbn", TableFile(6).word(80).word(1).bytes());
   EXPECT_EQ(load(bad, dronePath), GAMASYNTH_ERR_TABLE_TRUNCATED);
-  const std::string oversize = dir.write("over.tbn", tableFile(3, 2, 80).word(200).bytes());
+  const std::string oversize = dir.WriteFile("over.tbn", tableFile(3, 2, 80).word(200).bytes());
   EXPECT_EQ(load(oversize, dronePath), GAMASYNTH_ERR_TABLE_SIZE);
   std::vector<uint8_t> data(1500, 0x42);
-  const std::string drone = dir.write("good.wav", droneFile(data));
+  const std::string drone = dir.WriteFile("good.wav", droneFile(data));
   ASSERT_EQ(load(tablePath, drone), 0);
   EXPECT_EQ(numtb, 6);
   EXPECT_EQ(srlen, 750);
@@ -281,7 +284,7 @@ TEST_F(LoaderTest, DroneHeaderIsSkippedUnread) {
   std::vector<uint8_t> data(1200);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(255 - i % 256);
   for (uint8_t fill : {0x00, 0xFF}) {
-    const std::string drone = dir.write("h.wav", droneFile(data, fill));
+    const std::string drone = dir.WriteFile("h.wav", droneFile(data, fill));
     ASSERT_EQ(load(tablePath, drone), 0);
     EXPECT_TRUE(std::equal(data.begin(), data.end(), droneBuf.begin()));
   }
@@ -310,7 +313,7 @@ TEST_F(LoaderTest, ReloadingLeavesTheDronePositionToTheRenderer) {
   auto droneOf = [&](int samples) {
     std::vector<int16_t> values(static_cast<size_t>(samples));
     for (int k = 0; k < samples; ++k) values[k] = static_cast<int16_t>(2 * (k % 16384));
-    return dir.write("pos.wav", droneFile(sampleBytes(values)));
+    return dir.WriteFile("pos.wav", droneFile(sampleBytes(values)));
   };
   auto firstPosition = [&](const std::vector<int32_t>& script) {
     std::vector<int16_t> out(50001);

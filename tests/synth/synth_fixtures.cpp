@@ -1,36 +1,10 @@
 #include "synth_fixtures.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 
 #include "gamasynth.h"
 
 namespace synthtest {
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "gamasynth-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-  const std::string full = path_ + "/" + name;
-  FILE* file = std::fopen(full.c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot create " + full);
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  return full;
-}
 
 TableFile& TableFile::word(uint16_t value) {
   bytes_.push_back(static_cast<uint8_t>(value & 0xff));

@@ -1,6 +1,6 @@
-// Shared helpers for the Gamasynth tests: temporary folders, builders for
-// wave-table and drone files, a recorder for the library's message boxes,
-// and direct set-up of the store.
+// Shared helpers for the Gamasynth tests: builders for wave-table and drone
+// files, a recorder for the library's message boxes, and direct set-up of
+// the store.
 #ifndef NADAVEX_TESTS_SYNTH_SYNTH_FIXTURES_H
 #define NADAVEX_TESTS_SYNTH_SYNTH_FIXTURES_H
 
@@ -10,21 +10,6 @@
 #include <vector>
 
 namespace synthtest {
-
-// A fresh folder under the system's temporary folder, removed with its files.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  // Writes the bytes to a file in the folder and returns its full name.
-  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const;
-
- private:
-  std::string path_;
-};
 
 // Bytes of a wave-table file: the stage count, then each set's size and its
 // tables, every field two bytes low first.

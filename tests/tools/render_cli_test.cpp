@@ -53,7 +53,7 @@ std::vector<int16_t> LibraryRender(const std::vector<std::vector<int32_t>>& phra
                                    const std::string& table, const std::string& drone,
                                    int32_t instrument, int32_t weight) {
   TempFolder dir;
-  const std::string out = dir / "samples";
+  const std::string out = dir.File("samples");
   const pid_t pid = ::fork();
   if (pid == 0) {
     std::vector<int16_t> droneBuf(45000);
@@ -126,7 +126,7 @@ TEST(RenderCli, NotesAreTheLibrarysOutputForTheProgramsScript) {
   for (const NoteCase& k : cases) {
     TempFolder dir;
     std::vector<std::string> args = k.args;
-    args.insert(args.end(), {"-o", dir / "n.wav"});
+    args.insert(args.end(), {"-o", dir.File("n.wav")});
     const CommandResult r = Render(args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -134,14 +134,14 @@ TEST(RenderCli, NotesAreTheLibrarysOutputForTheProgramsScript) {
         LibraryRender({k.script}, k.table, k.drone, k.instrument, k.weight);
     // 0.15 s lead-in plus the note.
     EXPECT_EQ(expected.size(), 1653u + 11025u * static_cast<uint32_t>(k.script[5]) / 100);
-    EXPECT_EQ(Samples(dir / "n.wav"), expected) << ::testing::PrintToString(k.args);
+    EXPECT_EQ(Samples(dir.File("n.wav")), expected) << ::testing::PrintToString(k.args);
   }
 }
 
 TEST(RenderCli, ANoteLongerThanThePlayBufferIsCutThereAndSaysSo) {
   TempFolder dir;
   const CommandResult r =
-      Render({"--note", "251.8", "--duration", "1000", "--drone", "high", "-o", dir / "l.wav"});
+      Render({"--note", "251.8", "--duration", "1000", "--drone", "high", "-o", dir.File("l.wav")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err,
             "nadavex-render: the note was cut at 4.54 s, the end of the program's play buffer, "
@@ -149,14 +149,14 @@ TEST(RenderCli, ANoteLongerThanThePlayBufferIsCutThereAndSaysSo) {
   const auto expected =
       LibraryRender({{150, 15, 151, 2, 2518, 1000, 149, 139}}, "vnm16a.tbn", "sr3e.wav", 1, 8);
   EXPECT_EQ(expected.size(), 50000u);
-  EXPECT_EQ(Samples(dir / "l.wav"), expected);
+  EXPECT_EQ(Samples(dir.File("l.wav")), expected);
 }
 
 TEST(RenderCli, TheDefaultTamburaIsThePlayTamburaButton) {
   TempFolder dir;
-  const CommandResult r = Render({"--tambura", "--sruthi", "D", "-o", dir / "t.wav"});
+  const CommandResult r = Render({"--tambura", "--sruthi", "D", "-o", dir.File("t.wav")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(Samples(dir / "t.wav"),
+  EXPECT_EQ(Samples(dir.File("t.wav")),
             LibraryRender({{150, 250, 149, 139}}, "vnm16a.tbn", "sr2e.wav", 1, 9));
 }
 
@@ -165,9 +165,9 @@ TEST(RenderCli, TheDefaultTamburaIsThePlayTamburaButton) {
 TEST(RenderCli, ALongTamburaContinuesTheLoopWithoutASeam) {
   TempFolder dir;
   const CommandResult r =
-      Render({"--tambura", "--sruthi", "D", "--seconds", "20.5", "-o", dir / "long.wav"});
+      Render({"--tambura", "--sruthi", "D", "--seconds", "20.5", "-o", dir.File("long.wav")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::vector<int16_t> track = Samples(dir / "long.wav");
+  const std::vector<int16_t> track = Samples(dir.File("long.wav"));
   const auto drone = sounds::readWav16Mono(kBinDir + "/sr2e.wav");
   ASSERT_TRUE(drone.has_value());
   const std::vector<int16_t>& loop = drone->samples;
@@ -185,7 +185,7 @@ TEST(RenderCli, ALongTamburaContinuesTheLoopWithoutASeam) {
 TEST(RenderCli, SoxReadsTheHeader) {
   if (!testing::HaveProgram("soxi")) GTEST_SKIP() << "soxi (sox) is not installed";
   TempFolder dir;
-  const std::string path = dir / "pa.wav";
+  const std::string path = dir.File("pa.wav");
   ASSERT_EQ(Render({"--note", "pa", "--drone", "medium", "-o", path}).exitCode, 0);
   struct Query {
     const char* flag;
@@ -213,7 +213,7 @@ TEST(RenderCli, BadArgumentsGiveOneLineAndStatus2AndNoFile) {
   for (const auto& args : cases) {
     TempFolder dir;
     std::vector<std::string> full = args;
-    full.insert(full.end(), {"-o", dir / "x.wav"});
+    full.insert(full.end(), {"-o", dir.File("x.wav")});
     const CommandResult r = Render(full);
     EXPECT_EQ(r.exitCode, 2) << args[0];
     const auto lines = Lines(r.err);
@@ -229,7 +229,7 @@ TEST(RenderCli, BadArgumentsGiveOneLineAndStatus2AndNoFile) {
 
 TEST(RenderCli, AnUnwritableOutputIsAClearErrorAndLeavesNothing) {
   TempFolder dir;
-  const std::string path = dir / "no-such-folder/x.wav";
+  const std::string path = dir.File("no-such-folder/x.wav");
   const CommandResult r = Render({"-o", path});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "nadavex-render: cannot write " + path + ": No such file or directory\n");
@@ -238,20 +238,21 @@ TEST(RenderCli, AnUnwritableOutputIsAClearErrorAndLeavesNothing) {
 
 TEST(RenderCli, AWriteThatFailsHalfwayLeavesNoPartialFile) {
   TempFolder dir;
-  std::ofstream(dir / "old.wav") << "previous take";
+  std::ofstream(dir.File("old.wav")) << "previous take";
   CommandOptions limited;
   limited.fileSizeLimit = 200000;  // about 9 s of the 60 asked
-  const CommandResult r = Render({"--tambura", "--seconds", "60", "-o", dir / "old.wav"}, limited);
+  const CommandResult r =
+      Render({"--tambura", "--seconds", "60", "-o", dir.File("old.wav")}, limited);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "nadavex-render: cannot write " + (dir / "old.wav") + ": File too large\n");
+  EXPECT_EQ(r.err, "nadavex-render: cannot write " + dir.File("old.wav") + ": File too large\n");
   EXPECT_EQ(ListFolder(dir.Path()), "old.wav");
-  std::ifstream old(dir / "old.wav");
+  std::ifstream old(dir.File("old.wav"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "previous take");
 }
 
 TEST(RenderCli, AnInterruptedRenderLeavesNoPartialFile) {
   TempFolder dir;
-  ChildProcess render({kRenderer, "--tambura", "--seconds", "86400", "-o", dir / "day.wav"});
+  ChildProcess render({kRenderer, "--tambura", "--seconds", "86400", "-o", dir.File("day.wav")});
   // Interrupt it once it has started writing.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (ListFolder(dir.Path()).empty() && std::chrono::steady_clock::now() < deadline) {
@@ -267,29 +268,30 @@ TEST(RenderCli, AnInterruptedRenderLeavesNoPartialFile) {
 TEST(RenderCli, FindsItsFilesThroughALinkFromAnyFolder) {
   TempFolder links;
   TempFolder work;
-  std::filesystem::create_symlink(kRenderer, links / "nadavex-render");
+  std::filesystem::create_symlink(kRenderer, links.File("nadavex-render"));
   CommandOptions elsewhere;
   elsewhere.workingDir = work.Path().string();
   const CommandResult r =
-      RunCommand({links / "nadavex-render", "--tambura", "-o", "rel.wav"}, elsewhere);
+      RunCommand({links.File("nadavex-render"), "--tambura", "-o", "rel.wav"}, elsewhere);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(Samples(work / "rel.wav").size(), 27562u);
+  EXPECT_EQ(Samples(work.File("rel.wav")).size(), 27562u);
 }
 
 TEST(RenderCli, AMissingLibraryOrDataFileIsNamedAndLeavesNothing) {
   TempFolder folder;
   TempFolder out;
-  std::filesystem::copy_file(kRenderer, folder / "nadavex-render");
-  CommandResult r = RunCommand({folder / "nadavex-render", "-o", out / "x.wav"});
+  std::filesystem::copy_file(kRenderer, folder.File("nadavex-render"));
+  CommandResult r = RunCommand({folder.File("nadavex-render"), "-o", out.File("x.wav")});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.err.starts_with("nadavex-render: Unable to load the synthesis library " +
-                                (folder / "libgamasynth.so") + ": "))
+                                folder.File("libgamasynth.so") + ": "))
       << r.err;
 
-  std::filesystem::copy_file(kBinDir + "/libgamasynth.so", folder / "libgamasynth.so");
-  r = RunCommand({folder / "nadavex-render", "-o", out / "x.wav"});
+  std::filesystem::copy_file(kBinDir + "/libgamasynth.so", folder.File("libgamasynth.so"));
+  r = RunCommand({folder.File("nadavex-render"), "-o", out.File("x.wav")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "nadavex-render: cannot open the wave tables " + (folder / "vnm16a.tbn") + "\n");
+  EXPECT_EQ(r.err,
+            "nadavex-render: cannot open the wave tables " + folder.File("vnm16a.tbn") + "\n");
   EXPECT_EQ(ListFolder(out.Path()), "");
 }
 

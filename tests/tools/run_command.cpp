@@ -26,8 +26,8 @@ std::string ReadAll(const std::string& path) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const CommandOptions& options)
     : capture_(std::make_unique<TempFolder>()) {
-  const std::string outPath = *capture_ / "out";
-  const std::string errPath = *capture_ / "err";
+  const std::string outPath = capture_->File("out");
+  const std::string errPath = capture_->File("err");
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -73,8 +73,8 @@ CommandResult ChildProcess::Wait() {
   if (waited < 0) return result;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.out = ReadAll(*capture_ / "out");
-  result.err = ReadAll(*capture_ / "err");
+  result.out = ReadAll(capture_->File("out"));
+  result.err = ReadAll(capture_->File("err"));
   return result;
 }
 

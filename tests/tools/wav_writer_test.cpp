@@ -28,13 +28,13 @@ TEST(WavWriter, StreamedPiecesGiveTheCanonicalFileOfTheWhole) {
   TempFolder dir;
   WavWriter writer(11025);
   std::string error;
-  ASSERT_TRUE(writer.Open(dir / "a.wav", &error)) << error;
+  ASSERT_TRUE(writer.Open(dir.File("a.wav"), &error)) << error;
   ASSERT_TRUE(writer.Append(std::span(kSamples).first(3), &error)) << error;
   ASSERT_TRUE(writer.Append(std::span<const int16_t>(), &error)) << error;
   ASSERT_TRUE(writer.Append(std::span(kSamples).subspan(3), &error)) << error;
   ASSERT_TRUE(writer.Finish(&error)) << error;
-  EXPECT_EQ(ReadBytes(dir / "a.wav"), sounds::encodeWav16Mono(kSamples, 11025));
-  const auto wav = sounds::readWav16Mono(dir / "a.wav");
+  EXPECT_EQ(ReadBytes(dir.File("a.wav")), sounds::encodeWav16Mono(kSamples, 11025));
+  const auto wav = sounds::readWav16Mono(dir.File("a.wav"));
   ASSERT_TRUE(wav.has_value());
   EXPECT_EQ(wav->sampleRate, 11025);
   EXPECT_EQ(wav->samples, kSamples);
@@ -43,20 +43,20 @@ TEST(WavWriter, StreamedPiecesGiveTheCanonicalFileOfTheWhole) {
 TEST(WavWriter, NoSamplesStillMakeAValidFile) {
   TempFolder dir;
   WavWriter writer(11025);
-  ASSERT_TRUE(writer.Open(dir / "empty.wav", nullptr));
+  ASSERT_TRUE(writer.Open(dir.File("empty.wav"), nullptr));
   ASSERT_TRUE(writer.Finish(nullptr));
-  EXPECT_EQ(ReadBytes(dir / "empty.wav"), sounds::encodeWav16Mono({}, 11025));
+  EXPECT_EQ(ReadBytes(dir.File("empty.wav")), sounds::encodeWav16Mono({}, 11025));
 }
 
 TEST(WavWriter, TheFileHasItsNameOnlyWhenFinished) {
   TempFolder dir;
   {
     WavWriter writer(11025);
-    ASSERT_TRUE(writer.Open(dir / "out.wav", nullptr));
+    ASSERT_TRUE(writer.Open(dir.File("out.wav"), nullptr));
     ASSERT_TRUE(writer.Append(kSamples, nullptr));
     const std::string during = ListFolder(dir.Path());
     EXPECT_TRUE(during.starts_with(".out.wav.part-")) << during;
-    EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.wav")));
   }
   // Abandoned without Finish: nothing is left.
   EXPECT_EQ(ListFolder(dir.Path()), "");
@@ -64,7 +64,7 @@ TEST(WavWriter, TheFileHasItsNameOnlyWhenFinished) {
 
 TEST(WavWriter, AnExistingFileIsReplacedOnlyByAFinishedOne) {
   TempFolder dir;
-  const std::string path = dir / "keep.wav";
+  const std::string path = dir.File("keep.wav");
   std::ofstream(path) << "old";
   {
     WavWriter abandoned(11025);
@@ -82,16 +82,16 @@ TEST(WavWriter, AnExistingFileIsReplacedOnlyByAFinishedOne) {
 
 TEST(WavWriter, UnwritablePathsAreRefusedWithTheReason) {
   TempFolder dir;
-  std::filesystem::create_directory(dir / "folder");
+  std::filesystem::create_directory(dir.File("folder"));
   struct Case {
     std::string path;
     std::string error;
   };
   const Case cases[] = {
-      {dir / "missing/out.wav",
-       "cannot write " + (dir / "missing/out.wav") + ": No such file or directory"},
-      {dir / "folder", "cannot write " + (dir / "folder") + ": Is a directory"},
-      {dir / "folder/", "cannot write " + (dir / "folder/") + ": Is a directory"},
+      {dir.File("missing/out.wav"),
+       "cannot write " + dir.File("missing/out.wav") + ": No such file or directory"},
+      {dir.File("folder"), "cannot write " + dir.File("folder") + ": Is a directory"},
+      {dir.File("folder/"), "cannot write " + dir.File("folder/") + ": Is a directory"},
   };
   for (const Case& k : cases) {
     WavWriter writer(11025);
@@ -100,18 +100,18 @@ TEST(WavWriter, UnwritablePathsAreRefusedWithTheReason) {
     EXPECT_EQ(error, k.error);
   }
   EXPECT_EQ(ListFolder(dir.Path()), "folder");
-  EXPECT_EQ(ListFolder(dir / "folder"), "");
+  EXPECT_EQ(ListFolder(dir.File("folder")), "");
 }
 
 TEST(WavWriter, TheFileGetsTheUsualPermissions) {
   TempFolder dir;
   const mode_t old = ::umask(022);
   WavWriter writer(11025);
-  ASSERT_TRUE(writer.Open(dir / "p.wav", nullptr));
+  ASSERT_TRUE(writer.Open(dir.File("p.wav"), nullptr));
   ASSERT_TRUE(writer.Finish(nullptr));
   ::umask(old);
   struct stat st {};
-  ASSERT_EQ(::stat((dir / "p.wav").c_str(), &st), 0);
+  ASSERT_EQ(::stat(dir.File("p.wav").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 

@@ -43,7 +43,7 @@ class AppFixture : public ::testing::Test {
     }
     writeFile("UsingNadavex.txt", "\"How to use it,\r\nstep by step\"\r\n");
     previousFolder = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
+    std::filesystem::current_path(folder.Path());
   }
   ~AppFixture() override {
     app.reset();
@@ -51,9 +51,9 @@ class AppFixture : public ::testing::Test {
   }
 
   void writeFile(const std::string& name, const std::string& content) {
-    std::ofstream(folder.path() / name, std::ios::binary) << content;
+    std::ofstream(folder.Path() / name, std::ios::binary) << content;
   }
-  void removeFile(const std::string& name) { std::filesystem::remove(folder.path() / name); }
+  void removeFile(const std::string& name) { std::filesystem::remove(folder.Path() / name); }
 
   NadavexApp& makeApp() {
     app = std::make_unique<NadavexApp>(PlatformParts{device, memory, synth, host});
@@ -75,7 +75,7 @@ class AppFixture : public ::testing::Test {
     return words;
   }
 
-  TempFolder folder;
+  testing::TempFolder folder;
   std::filesystem::path previousFolder;
   std::vector<Box> boxes;
   testing::FakeDevice device;

@@ -46,11 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
 class ReadHelpFile : public ::testing::Test {
  protected:
   std::string write(const std::string& name, const std::string& content) {
-    const std::filesystem::path path = folder_.path() / name;
+    const std::filesystem::path path = folder_.Path() / name;
     std::ofstream(path, std::ios::binary) << content;
     return path.string();
   }
-  TempFolder folder_;
+  testing::TempFolder folder_;
 };
 
 TEST_F(ReadHelpFile, GivesTheFirstFieldOfTheFile) {
@@ -60,7 +60,7 @@ TEST_F(ReadHelpFile, GivesTheFirstFieldOfTheFile) {
 }
 
 TEST_F(ReadHelpFile, MissingFileGivesTheSystemsDescription) {
-  const HelpFileText help = readHelpFile((folder_.path() / "UsingNadavex.txt").string());
+  const HelpFileText help = readHelpFile((folder_.Path() / "UsingNadavex.txt").string());
   EXPECT_FALSE(help.ok);
   EXPECT_EQ(help.error, "No such file or directory");
 }
@@ -72,8 +72,8 @@ TEST_F(ReadHelpFile, FileWithoutFieldIsAnError) {
 }
 
 TEST_F(ReadHelpFile, FolderInPlaceOfTheFileIsAnError) {
-  std::filesystem::create_directory(folder_.path() / "UsingNadavex.txt");
-  const HelpFileText help = readHelpFile((folder_.path() / "UsingNadavex.txt").string());
+  std::filesystem::create_directory(folder_.Path() / "UsingNadavex.txt");
+  const HelpFileText help = readHelpFile((folder_.Path() / "UsingNadavex.txt").string());
   EXPECT_FALSE(help.ok);
   EXPECT_FALSE(help.error.empty());
 }

@@ -85,9 +85,9 @@ TEST(ProgramUnderXvfb, PlaySaDeliversTheRenderedNoteOverTheDroneAndExitEndsWithZ
     if (!fs::exists(fs::path(kBin) / name)) GTEST_SKIP() << name << " is not built";
   }
 
-  TempFolder folder;
-  const std::string outFile = (folder.path() / "played.raw").string();
-  const std::string config = testing::WriteInstantFileConfig(folder.path().string(), outFile);
+  testing::TempFolder folder;
+  const std::string outFile = (folder.Path() / "played.raw").string();
+  const std::string config = testing::WriteInstantFileConfig(folder.Path().string(), outFile);
   const CommandResult program =
       run("env -u NADAVEX_ALSA_DEVICE ALSA_CONFIG_PATH=" + quoted(config) +
           " LSAN_OPTIONS=suppressions=" + quoted(kLeakSuppressions) +

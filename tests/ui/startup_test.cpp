@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartupTest, DroneNamedByAFolderCountsAsMissing) {
   removeFile("sr4e.wav");
-  std::filesystem::create_directory(folder.path() / "sr4e.wav");
+  std::filesystem::create_directory(folder.Path() / "sr4e.wav");
   startApp();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, std::string("Sruthi files for F 4Kat,") + kNoBackground);
