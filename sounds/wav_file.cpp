@@ -8,18 +8,18 @@
 namespace nadavex::sounds {
 namespace {
 
-void putU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+void putU16(std::uint8_t* at, std::uint32_t v) {
+  at[0] = static_cast<std::uint8_t>(v & 0xFF);
+  at[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
 
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  putU16(out, v & 0xFFFF);
-  putU16(out, v >> 16);
+void putU32(std::uint8_t* at, std::uint32_t v) {
+  putU16(at, v & 0xFFFF);
+  putU16(at + 2, v >> 16);
 }
 
-void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
-  out.insert(out.end(), tag, tag + 4);
+void putTag(std::uint8_t* at, const char (&tag)[5]) {
+  std::memcpy(at, tag, 4);
 }
 
 std::uint32_t getU16(std::span<const std::uint8_t> b, std::size_t at) {
@@ -36,26 +36,40 @@ bool hasTag(std::span<const std::uint8_t> b, std::size_t at, const char (&tag)[5
 
 }  // namespace
 
+std::array<std::uint8_t, kWavHeaderBytes> wavHeader16Mono(std::uint32_t samples,
+                                                          std::int32_t sampleRate) {
+  const std::uint32_t dataBytes = samples * 2;
+  const auto rate = static_cast<std::uint32_t>(sampleRate);
+  std::array<std::uint8_t, kWavHeaderBytes> h{};
+  putTag(&h[0], "RIFF");
+  putU32(&h[4], 36 + dataBytes);
+  putTag(&h[8], "WAVE");
+  putTag(&h[12], "fmt ");
+  putU32(&h[16], 16);        // size of the format chunk
+  putU16(&h[20], 1);         // PCM
+  putU16(&h[22], 1);         // mono
+  putU32(&h[24], rate);      // samples per second
+  putU32(&h[28], rate * 2);  // bytes per second
+  putU16(&h[32], 2);         // bytes per sample frame
+  putU16(&h[34], 16);        // bits per sample
+  putTag(&h[36], "data");
+  putU32(&h[40], dataBytes);
+  return h;
+}
+
+void appendWavSamples16(std::vector<std::uint8_t>& out, std::span<const std::int16_t> samples) {
+  const std::size_t start = out.size();
+  out.resize(start + samples.size() * 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    putU16(&out[start + 2 * i], static_cast<std::uint16_t>(samples[i]));
+  }
+}
+
 std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples,
                                           std::int32_t sampleRate) {
-  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  const auto rate = static_cast<std::uint32_t>(sampleRate);
-  std::vector<std::uint8_t> out;
-  out.reserve(kWavHeaderBytes + dataBytes);
-  putTag(out, "RIFF");
-  putU32(out, 36 + dataBytes);
-  putTag(out, "WAVE");
-  putTag(out, "fmt ");
-  putU32(out, 16);        // size of the format chunk
-  putU16(out, 1);         // PCM
-  putU16(out, 1);         // mono
-  putU32(out, rate);      // samples per second
-  putU32(out, rate * 2);  // bytes per second
-  putU16(out, 2);         // bytes per sample frame
-  putU16(out, 16);        // bits per sample
-  putTag(out, "data");
-  putU32(out, dataBytes);
-  for (std::int16_t s : samples) putU16(out, static_cast<std::uint16_t>(s));
+  const auto header = wavHeader16Mono(static_cast<std::uint32_t>(samples.size()), sampleRate);
+  std::vector<std::uint8_t> out(header.begin(), header.end());
+  appendWavSamples16(out, samples);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #ifndef NADAVEX_SOUNDS_WAV_FILE_H
 #define NADAVEX_SOUNDS_WAV_FILE_H
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,9 +14,19 @@
 namespace nadavex::sounds {
 
 inline constexpr std::size_t kWavHeaderBytes = 44;
+// The RIFF size (36 + 2 per sample) is a 32-bit field.
+inline constexpr std::uint64_t kMostWavSamples = (0xFFFFFFFFull - 36) / 2;
 
-// The whole file as bytes: header (RIFF/WAVE, "fmt " of 16 bytes, "data")
-// and the samples, low byte first.
+// The header of a file of `samples` samples at `sampleRate` per second:
+// RIFF/WAVE, a "fmt " chunk of 16 bytes and the "data" chunk's size, every
+// field low byte first. A writer that streams can fill it in last.
+std::array<std::uint8_t, kWavHeaderBytes> wavHeader16Mono(std::uint32_t samples,
+                                                          std::int32_t sampleRate);
+
+// Appends the samples' bytes as they follow the header, low byte first.
+void appendWavSamples16(std::vector<std::uint8_t>& out, std::span<const std::int16_t> samples);
+
+// The whole file as bytes: the header above, then the samples.
 std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples,
                                           std::int32_t sampleRate);
 

@@ -116,7 +116,7 @@ TEST(WavWriter, TheFileGetsTheUsualPermissions) {
 }
 
 TEST(WavWriter, HeaderCountsBytesLowByteFirst) {
-  const auto h = WavHeader16Mono(0x01020304, 11025);
+  const auto h = sounds::wavHeader16Mono(0x01020304, 11025);
   // data size = 2 * samples, RIFF size = 36 + data size.
   EXPECT_EQ((std::vector<uint8_t>(h.begin() + 40, h.end())),
             (std::vector<uint8_t>{0x08, 0x06, 0x04, 0x02}));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,17 +8,10 @@
 
 namespace nadavex::render {
 
-inline constexpr std::size_t kWavHeaderBytes = 44;
-// A RIFF file counts its size in 32 bits.
-inline constexpr uint64_t kMostWavSamples = (0xFFFFFFFFull - 36) / 2;
-
-// The canonical 44-byte header of a 16-bit mono PCM file with `samples`
-// samples at `rate` per second, every field low byte first.
-std::array<uint8_t, kWavHeaderBytes> WavHeader16Mono(uint32_t samples, int32_t rate);
-
-// Streams 16-bit mono samples into a WAV file of any length, written
-// through an AtomicFile: the samples go out as they come, and the header,
-// which counts them, is written last.
+// Streams 16-bit mono samples into a WAV file of any length (the same bytes
+// as sounds::encodeWav16Mono of the whole), written through an AtomicFile:
+// the samples go out as they come, and the header, which counts them, is
+// written last.
 class WavWriter {
  public:
   explicit WavWriter(int32_t rate) : rate_(rate) {}
