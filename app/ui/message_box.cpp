@@ -6,9 +6,11 @@
 namespace nadavex {
 
 void showModalMessage(const std::string& text, const std::string& title) {
-  const QString caption = title.empty() ? QStringLiteral("Nadavex") : QString::fromStdString(title);
-  QMessageBox box(QMessageBox::NoIcon, caption, QString::fromStdString(text), QMessageBox::Ok,
-                  QApplication::activeWindow());
+  // The caption is exactly the title given: the program's own boxes come
+  // with "Nadavex" filled in by the host services, while the library's boxes
+  // keep their own titles, the empty one and the single blank included.
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text),
+                  QMessageBox::Ok, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
 

@@ -5,7 +5,8 @@
 namespace nadavex {
 
 // Shows a modal box with `text`, one OK button and no icon, over the active
-// window; an empty title gives the program's name. While a busy pointer is
+// window, captioned exactly `title` (the host services give the program's
+// own boxes the program's name). While a busy pointer is
 // up, the arrow is shown over the box and the busy pointer returns after it.
 void showModalMessage(const std::string& text, const std::string& title);
 

@@ -47,7 +47,8 @@ SeenBox showAndLook(const std::function<void()>& show) {
 }
 
 TEST(MessageBox, IsModalWithOneOkButtonNoIconAndTheProgramsTitle) {
-  const SeenBox seen = showAndLook([] { showModalMessage("File vnm16a.tbn not found", ""); });
+  QtHostServices host(&showModalMessage);
+  const SeenBox seen = showAndLook([&] { host.ShowMessage("File vnm16a.tbn not found", ""); });
   EXPECT_EQ(seen.title, "Nadavex");
   EXPECT_EQ(seen.text, "File vnm16a.tbn not found");
   EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
@@ -62,7 +63,10 @@ TEST(MessageBox, KeepsAGivenTitleAndShowsTheLibrarysBoxes) {
   const SeenBox library = showAndLook([] { showLibraryMessage("numtb 9", "Table Err"); });
   EXPECT_EQ(library.title, "Table Err");
   EXPECT_EQ(library.text, "numtb 9");
-  EXPECT_EQ(showAndLook([] { showLibraryMessage(nullptr, nullptr); }).title, "Nadavex");
+  // The library's own titles stand as they are, even empty or one blank.
+  EXPECT_EQ(showAndLook([] { showLibraryMessage("numtb 1", ""); }).title, "");
+  EXPECT_EQ(showAndLook([] { showLibraryMessage("SrFile Err,", " "); }).title, " ");
+  EXPECT_EQ(showAndLook([] { showLibraryMessage(nullptr, nullptr); }).title, "");
 }
 
 TEST(MessageBox, ShowsTheArrowOverABusyPointerAndRestoresIt) {
