@@ -43,10 +43,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 void HelpWindow::placeAtFirstPosition() {
-  const QSize client(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+  // The client area below the menu bar has its own place and size on the
+  // screen. setGeometry, unlike move, places the window without its frame,
+  // so the window manager's title bar and borders do not shift it.
   const int menuHeight = menuBar()->sizeHint().height();
-  resize(client.width(), client.height() + menuHeight);
-  move(twipsToPixels(kScreenLeft), twipsToPixels(kScreenTop) - menuHeight);
+  setGeometry(twipsToPixels(kScreenLeft), twipsToPixels(kScreenTop) - menuHeight,
+              twipsToPixels(kClientWidth), twipsToPixels(kClientHeight) + menuHeight);
 }
 
 void HelpWindow::showText(std::string_view text) {

@@ -125,7 +125,11 @@ TuneWindow::TuneWindow(QWidget* parent) : QMainWindow(parent) {
 
   // The controls sit at fixed places, so the window keeps its size.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  move(twipsToPixels(kScreenLeft), twipsToPixels(kScreenTop) - menuBar()->sizeHint().height());
+  // The client area below the menu bar has its own place on the screen.
+  // setGeometry, unlike move, places the window without its frame, so the
+  // window manager's title bar and borders do not shift it.
+  const QPoint clientTopLeft(twipsToPixels(kScreenLeft), twipsToPixels(kScreenTop));
+  setGeometry(QRect(clientTopLeft - QPoint(0, menuBar()->sizeHint().height()), sizeHint()));
 }
 
 void TuneWindow::buildMenus() {

@@ -37,6 +37,8 @@ TEST_F(HelpWindowTest, HasItsCaptionSizeMenuAndTextBox) {
   EXPECT_EQ(window.windowTitle(), "Nadavex Help");
   EXPECT_EQ(window.centralWidget(), window.txtHelp);
   EXPECT_EQ(window.txtHelp->size(), QSize(630, 340));
+  // The client area sits at its place on the screen, inside whatever frame.
+  EXPECT_EQ(window.txtHelp->mapToGlobal(QPoint(0, 0)), QPoint(99, 121));
   EXPECT_EQ(window.txtHelp->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(window.txtHelp->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
   EXPECT_TRUE(window.txtHelp->font().bold());
@@ -111,7 +113,9 @@ TEST_F(HelpWindowTest, CloseItemUnloadsAndTheNextTextLoadsAfresh) {
   window.showText("Again");
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(text(), "Again");
-  EXPECT_NE(window.pos(), QPoint(400, 400));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(window.txtHelp->mapToGlobal(QPoint(0, 0)), QPoint(99, 121));
+  EXPECT_EQ(window.txtHelp->size(), QSize(630, 340));
 }
 
 TEST_F(HelpWindowTest, CloseBoxUnloadsToo) {

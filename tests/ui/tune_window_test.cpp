@@ -106,13 +106,17 @@ TEST_F(TuneWindowTest, EveryControlHasItsCaptionContainerAndPlace) {
   }
 }
 
-TEST_F(TuneWindowTest, ClientAreaBelowTheMenuHasItsSizeAndTheWindowItsCaption) {
+TEST_F(TuneWindowTest, ClientAreaBelowTheMenuHasItsSizePlaceAndTheWindowItsCaption) {
   EXPECT_EQ(window.windowTitle(), "Nadavex");
   EXPECT_EQ(window.centralWidget()->size(), QSize(px(9345), px(6690)));
   window.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_GE(window.centralWidget()->y(), window.menuBar()->height());
   EXPECT_EQ(window.centralWidget()->size(), QSize(623, 446));
+  // The client area itself sits at its place on the screen, whatever frame
+  // the window gets (the offscreen platform gives it a frame too).
+  ASSERT_GT(window.frameGeometry().width(), window.width());
+  EXPECT_EQ(window.centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(px(1680), px(2175)));
 }
 
 TEST_F(TuneWindowTest, StartsWithSruthiEVeenaPaAndDroneOff) {
