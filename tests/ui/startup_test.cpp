@@ -1,6 +1,7 @@
 // Start-up: its messages in order, and the checks that end the program
 // before the main window is ever shown.
 #include <QApplication>
+#include <ostream>
 
 #include "app_fixture.h"
 #include "raw_text_label.h"
@@ -109,6 +110,11 @@ struct MemoryFailure {
   int failLock;
   const char* message;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const MemoryFailure& failure, std::ostream* out) {
+  *out << failure.name;
+}
 
 class StartupMemory : public AppFixture, public ::testing::WithParamInterface<MemoryFailure> {};
 
