@@ -143,6 +143,14 @@ void TuneWindow::buildMenus() {
   mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
 }
 
+QMenu* TuneWindow::practiceMenu() {
+  if (mnuPractice_ == nullptr) {
+    mnuPractice_ = menuBar()->addMenu(QStringLiteral("&Practice"));
+    mnuPractice_->setObjectName(QStringLiteral("mnuPractice"));
+  }
+  return mnuPractice_;
+}
+
 void TuneWindow::buildControls(QWidget* client) {
   const QColor systemWindow = systemWindowColour();
   const QColor noColour;

@@ -7,6 +7,7 @@ class QAction;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -69,6 +70,10 @@ class TuneWindow : public QMainWindow {
   QAction* mnuUse = nullptr;
   QAction* mnuAbout = nullptr;
 
+  // The practice modes' menu, beside the program's own menus; made on first
+  // use so that each practice mode adds its own entries.
+  QMenu* practiceMenu();
+
  signals:
   // The user is closing the window (its close box or the system's close).
   void unloading();
@@ -79,6 +84,8 @@ class TuneWindow : public QMainWindow {
  private:
   void buildMenus();
   void buildControls(QWidget* client);
+
+  QMenu* mnuPractice_ = nullptr;
 };
 
 }  // namespace nadavex
