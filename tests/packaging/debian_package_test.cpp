@@ -41,6 +41,7 @@ class DebianPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     work_ = std::make_unique<TempFolder>();
+    if (!MaintainerHasAddress(facts_)) return;
     const CommandResult r =
         RunCommand({NADAVEX_TEST_CPACK, "-G", "DEB", "--config",
                     facts_.buildDir + "/CPackConfig.cmake", "-B", work_->File("out")});
@@ -54,6 +55,10 @@ class DebianPackage : public ::testing::Test {
   static void TearDownTestSuite() { work_.reset(); }
 
   void SetUp() override {
+    if (!MaintainerHasAddress(facts_)) {
+      GTEST_SKIP() << "no package without a maintainer's address: configure "
+                      "NADAVEX_PACKAGE_MAINTAINER=\"Name <address>\"";
+    }
     ASSERT_FALSE(deb_.empty()) << log_;
     ASSERT_TRUE(unpacked_);
   }
@@ -141,22 +146,41 @@ TEST_F(DebianPackage, TheUnpackedRendererWritesATamburaTrack) {
 TEST_F(DebianPackage, LintianFindsNoErrorsOrWarnings) {
   if (!HaveProgram("lintian")) GTEST_SKIP() << "lintian is not installed";
   std::vector<std::string> args = {"lintian", "--no-tag-display-limit"};
-  // The default maintainer names no address (none is invented for it); the
-  // maintainer field and the changelog's trailer then miss one.
-  std::string suppressed;
-  if (facts_.maintainer.find('<') == std::string::npos) {
-    suppressed = "malformed-contact,syntax-error-in-debian-changelog";
-  }
-  if (!facts_.haveProgram) {
-    suppressed += std::string(suppressed.empty() ? "" : ",") + "desktop-command-not-in-package";
-  }
-  if (!suppressed.empty()) args.insert(args.end(), {"--suppress-tags", suppressed});
+  if (!facts_.haveProgram) args.insert(args.end(), {"--suppress-tags", "desktop-command-not-in-package"});
   args.push_back(deb_);
   const CommandResult r = RunCommand(args);
   for (const std::string& line : Lines(r.out)) {
     EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
   }
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
+TEST_F(DebianPackage, RecommendsTheWaylandPlatformPlugin) {
+  EXPECT_TRUE(DependsByName(Field("Recommends")).count("qt6-wayland")) << Field("Recommends");
+}
+
+// Refusing needs no package of its own, so it runs whatever the build's
+// maintainer is.
+TEST(DebianPackageRefusal, AMaintainerWithoutAnAddressIsRefusedInOneClearLine) {
+  const BuildFacts facts;
+  TempFolder work;
+  for (const char* maintainer : {"Nadavex developers", ""}) {
+    const CommandResult r = RunCommand(
+        {NADAVEX_TEST_CPACK, "-G", "DEB", "--config", facts.buildDir + "/CPackConfig.cmake", "-D",
+         std::string("CPACK_DEBIAN_PACKAGE_MAINTAINER=") + maintainer, "-B", work.File("out")});
+    EXPECT_NE(r.exitCode, 0) << maintainer;
+    EXPECT_NE((r.out + r.err).find("nadavex package: set NADAVEX_PACKAGE_MAINTAINER to \"Name "
+                                   "<address>\""),
+              std::string::npos)
+        << r.out << r.err;
+    bool anyDeb = false;
+    if (fs::exists(work.Path() / "out")) {
+      for (const auto& entry : fs::directory_iterator(work.Path() / "out")) {
+        anyDeb = anyDeb || entry.path().extension() == ".deb";
+      }
+    }
+    EXPECT_FALSE(anyDeb) << maintainer;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,12 @@ std::set<std::string> ExpectedExecutables(const BuildFacts& facts) {
   return files;
 }
 
+bool MaintainerHasAddress(const BuildFacts& facts) {
+  const auto open = facts.maintainer.find(" <");
+  const auto at = facts.maintainer.find('@');
+  return open != std::string::npos && open > 0 && at > open && facts.maintainer.ends_with(">");
+}
+
 std::set<std::string> ExpectedInstallFiles(const BuildFacts& facts) {
   const std::string app = kProgramFolder;
   std::set<std::string> files = ExpectedExecutables(facts);
@@ -27,6 +33,7 @@ std::set<std::string> ExpectedInstallFiles(const BuildFacts& facts) {
     const std::string dim = std::to_string(size) + "x" + std::to_string(size);
     files.insert("share/icons/hicolor/" + dim + "/apps/" + facts.appId + ".png");
   }
+  if (facts.haveProgram) files.insert("share/nadavex/screenshots/main-window.png");
   files.insert("share/man/man1/nadavex.1.gz");
   files.insert("share/man/man1/nadavex-render.1.gz");
   files.insert("share/doc/nadavex/copyright");

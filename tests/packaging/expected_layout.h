@@ -11,12 +11,16 @@ struct BuildFacts {
   std::string buildDir = NADAVEX_TEST_BUILD_DIR;
   std::string appId = NADAVEX_TEST_APP_ID;
   std::string maintainer = NADAVEX_TEST_MAINTAINER;
+  std::string repositoryUrl = NADAVEX_TEST_REPOSITORY_URL;
   std::string version = NADAVEX_TEST_VERSION;
   bool haveProgram = NADAVEX_TEST_HAVE_PROGRAM;
 };
 
 inline constexpr const char* kProgramFolder = "lib/nadavex";
 inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// True when the maintainer names an address, which a package needs.
+bool MaintainerHasAddress(const BuildFacts& facts);
 
 // Every file and link an installation holds, relative to its prefix.
 std::set<std::string> ExpectedInstallFiles(const BuildFacts& facts);

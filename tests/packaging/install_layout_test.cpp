@@ -96,15 +96,53 @@ TEST_F(InstallLayout, DesktopEntryValidatesAndStartsTheProgramWithOurIcon) {
   EXPECT_EQ(r.out + r.err, "");
 }
 
-TEST_F(InstallLayout, AppStreamMetadataValidatesAndNamesTheDesktopEntry) {
+TEST_F(InstallLayout, AppStreamMetadataValidatesPedanticallyAndNamesWhereTheProjectLives) {
   const fs::path metainfo = P("share/metainfo/" + facts_.appId + ".metainfo.xml");
   const std::string text = ReadText(metainfo);
-  EXPECT_NE(text.find("<launchable type=\"desktop-id\">" + facts_.appId + ".desktop</launchable>"),
-            std::string::npos);
-  EXPECT_NE(text.find("<release version=\"" + facts_.version + "\""), std::string::npos);
+  for (const std::string& expected :
+       {"<launchable type=\"desktop-id\">" + facts_.appId + ".desktop</launchable>",
+        "<release version=\"" + facts_.version + "\"",
+        "<url type=\"homepage\">" + facts_.repositoryUrl + "</url>",
+        "<url type=\"bugtracker\">" + facts_.repositoryUrl + "/issues</url>",
+        "<image type=\"source\">" + facts_.repositoryUrl + "/screenshots/main-window.png</image>",
+        std::string("<content_rating type=\"oars-1.1\"/>")}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+  // The licence is the owner's to choose; the metadata claims none.
+  EXPECT_EQ(text.find("project_license"), std::string::npos);
   if (!HaveProgram("appstreamcli")) GTEST_SKIP() << "appstream missing";
-  const CommandResult r = RunCommand({"appstreamcli", "validate", "--no-net", metainfo.string()});
+  const CommandResult r =
+      RunCommand({"appstreamcli", "validate", "--pedantic", "--no-net", metainfo.string()});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  // The one pedantic remark allowed is the capital in the reverse-DNS id,
+  // which the desktop file's name must match.
+  for (const std::string& line : Lines(r.out)) {
+    if (line.starts_with("P: ") || line.starts_with("I: ") || line.starts_with("W: ") ||
+        line.starts_with("E: ")) {
+      EXPECT_NE(line.find("cid-contains-uppercase-letter"), std::string::npos) << line;
+    }
+  }
+}
+
+TEST_F(InstallLayout, TheScreenshotIsTheMainWindowAsItOpens) {
+  if (!facts_.haveProgram) GTEST_SKIP() << "the program is not built";
+  const auto [width, height] = PngSize(P("share/nadavex/screenshots/main-window.png").string());
+  // The main window's client area is 9345 x 6690 twips (623 x 446 pixels)
+  // under its menu bar.
+  EXPECT_EQ(width, 623);
+  EXPECT_GT(height, 446);
+  EXPECT_LT(height, 446 + 40);
+}
+
+TEST_F(InstallLayout, CopyrightIsMachineReadable) {
+  const std::string text = ReadText(P("share/doc/nadavex/copyright"));
+  EXPECT_TRUE(
+      text.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+  for (const std::string& expected :
+       {std::string("\nUpstream-Name: Nadavex\n"), "\nSource: " + facts_.repositoryUrl + "\n",
+        std::string("\nFiles: *\n"), std::string("\nLicense: Nadavex-terms\n")}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
 }
 
 TEST_F(InstallLayout, EveryIconHasItsSize) {
