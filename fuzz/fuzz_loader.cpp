@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/fuzz-loader-XXXXXX";
   if (mkdtemp(pattern) == nullptr) std::abort();
   folder = pattern;
+  // The run leaves nothing behind in /tmp when it ends.
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
   gamasynth_set_message_handler(quietBox);
   return 0;
 }

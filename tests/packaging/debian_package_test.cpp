@@ -146,7 +146,8 @@ TEST_F(DebianPackage, TheUnpackedRendererWritesATamburaTrack) {
 TEST_F(DebianPackage, LintianFindsNoErrorsOrWarnings) {
   if (!HaveProgram("lintian")) GTEST_SKIP() << "lintian is not installed";
   std::vector<std::string> args = {"lintian", "--no-tag-display-limit"};
-  if (!facts_.haveProgram) args.insert(args.end(), {"--suppress-tags", "desktop-command-not-in-package"});
+  if (!facts_.haveProgram)
+    args.insert(args.end(), {"--suppress-tags", "desktop-command-not-in-package"});
   args.push_back(deb_);
   const CommandResult r = RunCommand(args);
   for (const std::string& line : Lines(r.out)) {
@@ -169,8 +170,9 @@ TEST(DebianPackageRefusal, AMaintainerWithoutAnAddressIsRefusedInOneClearLine) {
         {NADAVEX_TEST_CPACK, "-G", "DEB", "--config", facts.buildDir + "/CPackConfig.cmake", "-D",
          std::string("CPACK_DEBIAN_PACKAGE_MAINTAINER=") + maintainer, "-B", work.File("out")});
     EXPECT_NE(r.exitCode, 0) << maintainer;
-    EXPECT_NE((r.out + r.err).find("nadavex package: set NADAVEX_PACKAGE_MAINTAINER to \"Name "
-                                   "<address>\""),
+    EXPECT_NE((r.out + r.err)
+                  .find("nadavex package: set NADAVEX_PACKAGE_MAINTAINER to \"Name "
+                        "<address>\""),
               std::string::npos)
         << r.out << r.err;
     bool anyDeb = false;

@@ -136,8 +136,8 @@ TEST_F(InstallLayout, TheScreenshotIsTheMainWindowAsItOpens) {
 
 TEST_F(InstallLayout, CopyrightIsMachineReadable) {
   const std::string text = ReadText(P("share/doc/nadavex/copyright"));
-  EXPECT_TRUE(
-      text.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+  EXPECT_TRUE(text.starts_with(
+      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
   for (const std::string& expected :
        {std::string("\nUpstream-Name: Nadavex\n"), "\nSource: " + facts_.repositoryUrl + "\n",
         std::string("\nFiles: *\n"), std::string("\nLicense: Nadavex-terms\n")}) {
