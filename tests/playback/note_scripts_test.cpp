@@ -15,6 +15,10 @@ struct SetCase {
   int16_t set;
 };
 
+void PrintTo(const SetCase& c, std::ostream* os) {
+  *os << c.freq << " Hz in set " << c.set;
+}
+
 class VeenaTableSetTest : public ::testing::TestWithParam<SetCase> {};
 
 TEST_P(VeenaTableSetTest, ChoosesTheSetByWholeNumberBounds) {
@@ -34,6 +38,10 @@ struct PitchCase {
   float freq;
   int32_t word;
 };
+
+void PrintTo(const PitchCase& c, std::ostream* os) {
+  *os << c.freq << " Hz as " << c.word;
+}
 
 class PitchWordTest : public ::testing::TestWithParam<PitchCase> {};
 

@@ -43,6 +43,10 @@ struct JndCase {
   bool sentence;
 };
 
+void PrintTo(const JndCase& c, std::ostream* os) {
+  *os << "tuned " << c.tuned << (c.sentence ? " within" : " outside");
+}
+
 class ResultTextJnd : public ::testing::TestWithParam<JndCase> {};
 
 TEST_P(ResultTextJnd, SentenceOnlyWhenStrictlyLessThanFourHzApart) {

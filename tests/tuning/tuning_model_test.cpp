@@ -191,6 +191,10 @@ struct SruthiCase {
   const char* fluteTarget;
 };
 
+void PrintTo(const SruthiCase& c, std::ostream* os) {
+  *os << "sruthi " << c.index;
+}
+
 class ChooseSruthi : public TuningModelTest, public ::testing::WithParamInterface<SruthiCase> {};
 
 TEST_P(ChooseSruthi, SetsSaDroneAndTargetForEitherInstrument) {
