@@ -485,10 +485,13 @@ TEST_F(PlayDriverTest, RequestStormKeepsTheDepthFlatAndEachNoteHeardOrCut) {
 
   EXPECT_FALSE(host.cutOff);
   EXPECT_EQ(made, kRequests);
+  RecordProperty("max_depth", maxDepth);
+  RecordProperty("stack_extent_bytes", std::to_string(highestStack - lowestStack));
   EXPECT_EQ(maxDepth, 1) << "no play runs inside another's wait";
   EXPECT_LT(highestStack - lowestStack, 4096u);
   const auto heapGrowth =
       static_cast<long>(mallinfo2().uordblks) - static_cast<long>(heapAfterWarmUp);
+  RecordProperty("heap_growth_bytes", std::to_string(heapGrowth));
   EXPECT_LT(heapGrowth, 64 * 1024);
   // The note heard at each end of a sound is always the newest request: every
   // other one was cut by a later request.
