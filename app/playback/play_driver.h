@@ -50,7 +50,8 @@ class PlayDriver {
 
   // Checks the request and the files, loads, renders, starts the device and
   // waits for the buffer's done flag while the host dispatches events; the
-  // wait also ends when a newer request is pending.
+  // wait also ends when a newer request is pending. PlayNote and PlayDrone
+  // call it; they keep the plays from nesting.
   void PlayScript(const int32_t* script, int32_t instrument, int32_t weight,
                   const std::string& droneFile, const std::string& tableFile,
                   MissingDrone whenMissing);
