@@ -7,7 +7,9 @@
 // with -ffp-contract=off so that no multiply-add is fused.
 #include "gamasynth.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdarg>
@@ -70,13 +72,20 @@ class InputFile {
  public:
   explicit InputFile(const char* path) {
     if (path == nullptr) return;
-    file_ = std::fopen(path, "rb");
-    // A directory opens on this platform but cannot be read: treat it as a
-    // file that cannot be opened.
+    // Opened without blocking, so that a FIFO of that name cannot stall the
+    // load, and refused unless it is a regular file: a FIFO, a device or a
+    // folder counts as a file that cannot be opened.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return;
     struct stat info;
-    if (file_ != nullptr && (fstat(fileno(file_), &info) != 0 || S_ISDIR(info.st_mode))) {
-      close();
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file_ = ::fdopen(fd, "rb");
+    if (file_ == nullptr) ::close(fd);
   }
   ~InputFile() { close(); }
   InputFile(const InputFile&) = delete;

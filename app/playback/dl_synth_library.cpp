@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include "elf_library_check.h"
+#include "regular_file.h"
+
 namespace nadavex {
 namespace {
 
@@ -38,11 +41,18 @@ void DlSynthLibrary::Unbind() {
 std::string DlSynthLibrary::Bind() {
   if (load_ != nullptr && render_ != nullptr) return {};
   Unbind();
+  const std::string unable = "Unable to load the synthesis library " + libraryPath_ + ": ";
+  // dlopen would block on a FIFO and map a truncated file past its end, so
+  // only a regular file that holds every segment it asks for is handed on.
+  {
+    const RegularFile file = OpenRegularFile(libraryPath_);
+    if (!file.error.empty()) return unable + file.error;
+    const std::string problem = ElfLoadProblem(file.fd.Get(), file.size);
+    if (!problem.empty()) return unable + problem;
+  }
   ::dlerror();
   handle_ = ::dlopen(libraryPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_ == nullptr) {
-    return "Unable to load the synthesis library " + libraryPath_ + ": " + LastDlError();
-  }
+  if (handle_ == nullptr) return unable + LastDlError();
   // Look up one function: its address, or the message naming it.
   auto lookUp = [this](const char* name, std::string& message) -> void* {
     ::dlerror();

@@ -1,6 +1,7 @@
 #include "play_driver.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "safe_file_len.h"
 #include "whole_number_text.h"
@@ -12,22 +13,68 @@ PlayDriver::PlayDriver(AudioOutput& output, SynthLibrary& synth, HostServices& h
 
 void PlayDriver::PlayNote(float freq, int16_t dur, const PlaySettings& settings) {
   // Copied now: handlers run during the wait may change the tuning state.
-  const PlaySettings request = settings;
-  noteScript_ = MakeNoteScript(freq, dur, request.instrument);
+  Submit({PlayRequest::Kind::kNote, freq, dur, settings});
+}
+
+void PlayDriver::PlayDrone(int16_t dur, const PlaySettings& settings) {
+  Submit({PlayRequest::Kind::kDrone, 0.0f, dur, settings});
+}
+
+void PlayDriver::Submit(PlayRequest request) {
+  if (serving_) {
+    Defer(std::move(request));
+    return;
+  }
+  serving_ = true;
+  struct EndServing {
+    bool& serving;
+    ~EndServing() { serving = false; }
+  } endServing{serving_};
+  std::optional<PlayRequest> next = std::move(request);
+  while (next.has_value()) {
+    Run(*next);
+    next = std::exchange(pending_, std::nullopt);
+    // Nothing more starts once the program has begun to end.
+    if (host_.IsQuitting()) next.reset();
+  }
+}
+
+void PlayDriver::Defer(PlayRequest request) {
+  if (request.kind == PlayRequest::Kind::kDrone && (playBusy_ == 1 || pending_.has_value())) {
+    // Play Tambura during a play only stops it, a note still pending included.
+    output_.StopPlayback();
+    playBusy_ = 0;
+    pending_.reset();
+    return;
+  }
+  if (request.kind == PlayRequest::Kind::kNote) {
+    // A note cuts the sound short at once; the stop marks the waiting
+    // buffer done, so that wait ends and the note plays after it.
+    output_.StopPlayback();
+    playBusy_ = 0;
+  }
+  pending_ = std::move(request);
+}
+
+void PlayDriver::Run(const PlayRequest& request) {
+  const PlaySettings& settings = request.settings;
+  if (request.kind == PlayRequest::Kind::kDrone) {
+    droneScript_ = MakeDroneScript(request.dur);
+    PlayScript(droneScript_.data(), settings.instrument, kTamburaWeight, settings.droneFile,
+               settings.tableFile, MissingDrone::kRefuse);
+    return;
+  }
+  noteScript_ = MakeNoteScript(request.freq, request.dur, settings.instrument);
   host_.ShowBusyPointer();
   // A note request never acts as a stop: it cuts the sound short and plays.
   output_.StopPlayback();
   playBusy_ = 0;
-  PlayScript(noteScript_.data(), request.instrument, request.droneVol, request.droneFile,
-             request.tableFile, MissingDrone::kPlaySilence);
-  host_.ShowArrowPointer();
-}
-
-void PlayDriver::PlayDrone(int16_t dur, const PlaySettings& settings) {
-  const PlaySettings request = settings;
-  droneScript_ = MakeDroneScript(dur);
-  PlayScript(droneScript_.data(), request.instrument, kTamburaWeight, request.droneFile,
-             request.tableFile, MissingDrone::kRefuse);
+  PlayScript(noteScript_.data(), settings.instrument, settings.droneVol, settings.droneFile,
+             settings.tableFile, MissingDrone::kPlaySilence);
+  // A note about to play keeps the busy pointer.
+  if (!pending_.has_value() || pending_->kind != PlayRequest::Kind::kNote) {
+    host_.ShowArrowPointer();
+  }
 }
 
 std::string PlayDriver::ChooseDroneFile(const std::string& droneFile, MissingDrone whenMissing) {
@@ -94,9 +141,11 @@ void PlayDriver::PlayScript(const int32_t* script, int32_t instrument, int32_t w
 }
 
 void PlayDriver::WaitUntilDone(const std::shared_ptr<const BufferFlags>& flags) {
-  // Holding this buffer's own flags: a nested play queues a new buffer with
-  // new flags, and the stop that began it has already marked these done.
-  while (flags != nullptr && (flags->load() & kHeaderDone) == 0 && !host_.IsQuitting()) {
+  // Holding this buffer's own flags. A request made during the wait has
+  // stopped the device, which marked them done; it is pending and plays once
+  // this wait has unwound.
+  while (flags != nullptr && (flags->load() & kHeaderDone) == 0 && !host_.IsQuitting() &&
+         !pending_.has_value()) {
     host_.WaitForEvents();
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "audio_output.h"
@@ -26,8 +27,11 @@ enum class MissingDrone {
 };
 
 // Drives every play request from the note script to the end of the sound.
-// All calls come from the user-interface thread; another request can run
-// nested inside the wait of a play (see PlayScript).
+// All calls come from the user-interface thread. A request that arrives while
+// a play is being served (inside its wait) never plays there: it stops the
+// sound and becomes the pending request, replacing any older one; the wait
+// then unwinds and the pending request plays at the outer level. However many
+// requests arrive, plays never nest more than one deep.
 class PlayDriver {
  public:
   PlayDriver(AudioOutput& output, SynthLibrary& synth, HostServices& host);
@@ -45,7 +49,9 @@ class PlayDriver {
   static int16_t VeenaTableSet(float freq) { return nadavex::VeenaTableSet(freq); }
 
   // Checks the request and the files, loads, renders, starts the device and
-  // waits for the buffer's done flag while the host dispatches events.
+  // waits for the buffer's done flag while the host dispatches events; the
+  // wait also ends when a newer request is pending. PlayNote and PlayDrone
+  // call it; they keep the plays from nesting.
   void PlayScript(const int32_t* script, int32_t instrument, int32_t weight,
                   const std::string& droneFile, const std::string& tableFile,
                   MissingDrone whenMissing);
@@ -57,6 +63,23 @@ class PlayDriver {
   int16_t PlayBusy() const { return playBusy_; }
 
  private:
+  struct PlayRequest {
+    enum class Kind { kNote, kDrone };
+    Kind kind;
+    float freq;
+    int16_t dur;
+    PlaySettings settings;  // copied when the request is made
+  };
+
+  // Serves `request` and then every request that became pending meanwhile;
+  // inside a play it only records or cancels (see Defer).
+  void Submit(PlayRequest request);
+  // A request made while a play is served: a note stops the sound and becomes
+  // the pending request; Play Tambura stops whatever plays or is pending, and
+  // is itself pending only when nothing was.
+  void Defer(PlayRequest request);
+  // One request played in full at the outer level.
+  void Run(const PlayRequest& request);
   // The drone file a play loads, or empty after a refusal has been shown.
   std::string ChooseDroneFile(const std::string& droneFile, MissingDrone whenMissing);
   void WaitUntilDone(const std::shared_ptr<const BufferFlags>& flags);
@@ -68,6 +91,8 @@ class PlayDriver {
   NoteScriptWords noteScript_{};
   DroneScriptWords droneScript_{};
   int16_t playBusy_ = 0;
+  bool serving_ = false;
+  std::optional<PlayRequest> pending_;
 };
 
 }  // namespace nadavex

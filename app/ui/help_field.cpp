@@ -1,10 +1,8 @@
 #include "help_field.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <utility>
+
+#include "regular_file.h"
 
 namespace nadavex {
 
@@ -15,11 +13,6 @@ bool isSkippedBeforeField(char c) {
 }
 bool endsUnquotedField(char c) {
   return c == ',' || c == '\r' || c == '\n';
-}
-
-std::string describeErrno(int err) {
-  if (err == 0) return "Unknown error while reading the help file";
-  return std::strerror(err);
 }
 
 }  // namespace
@@ -45,23 +38,12 @@ std::optional<std::string> firstTextField(std::string_view content) {
 
 HelpFileText readHelpFile(const std::string& path) {
   HelpFileText result;
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (!file) {
-    result.error = describeErrno(errno);
+  const FileContent file = ReadRegularFile(path, kMaxHelpFileBytes);
+  if (!file.ok) {
+    result.error = file.error;
     return result;
   }
-
-  std::string content;
-  char chunk[4096];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) content.append(chunk, got);
-  if (std::ferror(file.get())) {
-    result.error = describeErrno(errno);
-    return result;
-  }
-
+  const std::string_view content(file.bytes.data(), file.bytes.size());
   std::optional<std::string> field = firstTextField(content);
   if (!field) {
     result.error = "Input past end of file";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,12 @@ struct HelpFileText {
   std::string error;
 };
 
-// Reads the named file and takes its first field.
+// The largest help file read; a larger one is refused as too large.
+inline constexpr int64_t kMaxHelpFileBytes = 1024 * 1024;
+
+// Reads the named file and takes its first field. Only a regular file is
+// read, opened without blocking, so a FIFO or a device in its place gives an
+// error at once.
 HelpFileText readHelpFile(const std::string& path);
 
 }  // namespace nadavex

@@ -1,7 +1,10 @@
 #include "play_driver.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -350,8 +353,9 @@ TEST_F(PlayDriverTest, NoteDuringAPlayCutsItAndPlaysInFull) {
   EXPECT_EQ(synth.renders[1].script[4], 4400);
   EXPECT_EQ(device.calls, (Strings{"open", "prepare", "write", "reset", "close", "open", "prepare",
                                    "write", "reset", "close"}));
-  // The outer wait ends at once when the nested play returns.
-  EXPECT_EQ(host.events, (Strings{"busy", "wait", "busy", "wait", "arrow", "arrow"}));
+  // The interrupted wait unwinds; the new note plays after it, and the busy
+  // pointer stays until it ends.
+  EXPECT_EQ(host.events, (Strings{"busy", "wait", "busy", "wait", "arrow"}));
   ExpectIdle();
 }
 
@@ -373,6 +377,127 @@ TEST_F(PlayDriverTest, TamburaDuringANestedNoteStopsBoth) {
   driver.PlayDrone(250, settings);
   EXPECT_EQ(synth.renders.size(), 2u);
   EXPECT_EQ(host.waits, 2);
+  ExpectIdle();
+}
+
+// Several requests handled in one dispatch of the outer play's wait: 'N' a
+// note (300 Hz, then 400 Hz ...), 'D' Play Tambura.
+struct BatchCase {
+  const char* name;
+  const char* requests;
+  Strings played;  // after the outer note of 220 Hz
+};
+
+class RequestBatchTest : public PlayDriverTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(RequestBatchTest, PlaysWhatTheLastRequestsAskFor) {
+  host.onWait = {[this] {
+    float freq = 300.0f;
+    for (const char* r = GetParam().requests; *r != '\0'; ++r) {
+      if (*r == 'N') {
+        driver.PlayNote(freq, 70, settings);
+        freq += 100.0f;
+      } else {
+        driver.PlayDrone(250, settings);
+      }
+      EXPECT_FALSE(device.Playing()) << "each request stops the sound at once";
+    }
+  }};
+  driver.PlayNote(220.0f, 70, settings);
+
+  Strings played;
+  for (const FakeSynth::Render& render : synth.renders) {
+    played.push_back(render.script[0] == 150 && render.script[2] == 151
+                         ? "note " + std::to_string(render.script[4])
+                         : "drone");
+  }
+  EXPECT_EQ(played, GetParam().played);
+  const auto lastPointer =
+      std::find_if(host.events.rbegin(), host.events.rend(),
+                   [](const std::string& e) { return e == "busy" || e == "arrow"; });
+  ASSERT_NE(lastPointer, host.events.rend());
+  EXPECT_EQ(*lastPointer, "arrow") << "the pointer is restored";
+  EXPECT_FALSE(host.cutOff);
+  ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RequestBatchTest,
+    ::testing::Values(
+        BatchCase{"NewestNoteReplacesThePendingOne", "NN", {"note 2200", "note 4000"}},
+        BatchCase{"TamburaStopsThePendingNoteToo", "ND", {"note 2200"}},
+        BatchCase{"NoteAfterTheTamburaStopPlays", "DN", {"note 2200", "note 3000"}},
+        BatchCase{"TamburaPressedAgainAfterItsStopPlays", "DD", {"note 2200", "drone"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A storm of note requests, each arriving inside the wait of the play before
+// it, sometimes two in one dispatch; the other waits let the sound end.
+TEST_F(PlayDriverTest, RequestStormKeepsTheDepthFlatAndEachNoteHeardOrCut) {
+  constexpr int kRequests = 10000;
+  host.maxWaits = 4 * kRequests;
+  std::vector<int> heard;       // requests whose buffer played to its end
+  std::vector<int> lastMadeAt;  // the newest request at each of those ends
+  heard.reserve(kRequests);
+  lastMadeAt.reserve(kRequests);
+  int made = 0;
+  int depth = 0;
+  int maxDepth = 0;
+  uintptr_t lowestStack = UINTPTR_MAX;
+  uintptr_t highestStack = 0;
+  size_t heapAfterWarmUp = 0;
+  uint32_t random = 12345;
+
+  // Request k plays k Hz, pitch word 10 k.
+  auto request = [&] {
+    ++made;
+    driver.PlayNote(static_cast<float>(made), 70, settings);
+  };
+  host.idleWait = [&] {
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+    const auto here = reinterpret_cast<uintptr_t>(&random);
+    lowestStack = std::min(lowestStack, here);
+    highestStack = std::max(highestStack, here);
+    random = random * 1103515245u + 12345u;
+    const uint32_t choice = (random >> 16) % 4;
+    // Nested plays would recurse here: stop feeding them so the test fails
+    // instead of exhausting the stack.
+    if (choice == 0 || made == kRequests || depth > 4) {
+      ASSERT_TRUE(device.Playing());
+      heard.push_back(synth.renders.back().script[4] / 10);
+      lastMadeAt.push_back(made);
+      device.FinishBuffer();
+    } else {
+      request();
+      EXPECT_FALSE(device.Playing()) << "request " << made << " stops the sound at once";
+      if (choice == 3 && made < kRequests) request();
+    }
+    // The fakes' records would grow the heap by themselves.
+    synth.loads.clear();
+    if (synth.renders.size() > 1)
+      synth.renders.erase(synth.renders.begin(), synth.renders.end() - 1);
+    host.events.clear();
+    device.calls.clear();
+    if (made >= kRequests / 10 && heapAfterWarmUp == 0) heapAfterWarmUp = mallinfo2().uordblks;
+    --depth;
+  };
+  while (made < kRequests && !host.cutOff) request();
+
+  EXPECT_FALSE(host.cutOff);
+  EXPECT_EQ(made, kRequests);
+  RecordProperty("max_depth", maxDepth);
+  RecordProperty("stack_extent_bytes", std::to_string(highestStack - lowestStack));
+  EXPECT_EQ(maxDepth, 1) << "no play runs inside another's wait";
+  EXPECT_LT(highestStack - lowestStack, 4096u);
+  const auto heapGrowth =
+      static_cast<long>(mallinfo2().uordblks) - static_cast<long>(heapAfterWarmUp);
+  RecordProperty("heap_growth_bytes", std::to_string(heapGrowth));
+  EXPECT_LT(heapGrowth, 64 * 1024);
+  // The note heard at each end of a sound is always the newest request: every
+  // other one was cut by a later request.
+  EXPECT_EQ(heard, lastMadeAt);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), kRequests);
   ExpectIdle();
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bounded_call.h"
 #include "gamasynth.h"
+#include "odd_files.h"
 #include "synth_fixtures.h"
 #include "temp_folder.h"
 
@@ -130,6 +132,35 @@ TEST_F(LoaderTest, MissingFiles) {
   EXPECT_EQ(numtb, 0);
   EXPECT_EQ(droneBuf[0], 0xEE);
   EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// Files in place of the table or the drone that would block the open or
+// read without end: a FIFO or a device is a file that cannot be opened, and
+// a huge sparse file is refused by its length or its first field at once.
+TEST_F(LoaderTest, OddFilesAreRefusedAtOnce) {
+  using nadavex::testing::LinkToDevZero;
+  using nadavex::testing::MakeFifo;
+  using nadavex::testing::SparseFile;
+  constexpr int64_t kHuge = int64_t{100} << 20;
+  struct Case {
+    const char* name;
+    std::string table;
+    std::string drone;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"table FIFO", MakeFifo(dir.File("fifo.tbn")), dronePath, GAMASYNTH_ERR_TABLE_OPEN},
+      {"drone FIFO", tablePath, MakeFifo(dir.File("fifo.wav")), GAMASYNTH_ERR_DRONE_OPEN},
+      {"table /dev/zero", LinkToDevZero(dir.File("zero.tbn")), dronePath, GAMASYNTH_ERR_TABLE_OPEN},
+      {"drone /dev/zero", tablePath, LinkToDevZero(dir.File("zero.wav")), GAMASYNTH_ERR_DRONE_OPEN},
+      {"huge table", SparseFile(dir.File("huge.tbn"), kHuge), dronePath, GAMASYNTH_ERR_STAGES_LOW},
+      {"huge drone", tablePath, SparseFile(dir.File("huge.wav"), kHuge), GAMASYNTH_ERR_DRONE_LONG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(nadavex::testing::RunBounded([&] { return std::to_string(load(c.table, c.drone)); }),
+              std::to_string(c.code));
+  }
 }
 
 TEST_F(LoaderTest, StageCountCheck) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "bounded_call.h"
+#include "odd_files.h"
 #include "temp_folder.h"
 
 namespace nadavex {
@@ -77,6 +79,65 @@ TEST_F(ReadHelpFile, FolderInPlaceOfTheFileIsAnError) {
   EXPECT_FALSE(help.ok);
   EXPECT_FALSE(help.error.empty());
 }
+
+// What reading a help file gave, as one text: the text or the error.
+std::string Outcome(const HelpFileText& help) {
+  return help.ok ? "text " + help.text : "error " + help.error;
+}
+
+// Files in place of the help file that would block the read, make it run
+// without end or fill the memory: each gives its error at once, in bounded
+// time, and one of exactly the largest size is still read.
+struct OddHelpCase {
+  const char* name;
+  void (*make)(const std::string& path);
+  std::string outcome;
+};
+
+class OddHelpFile : public ::testing::TestWithParam<OddHelpCase> {};
+
+TEST_P(OddHelpFile, GivesItsOutcomeAtOnce) {
+  testing::TempFolder folder;
+  const std::string path = folder.File("UsingNadavex.txt");
+  GetParam().make(path);
+  EXPECT_EQ(testing::RunBounded([&path] { return Outcome(readHelpFile(path)); }),
+            GetParam().outcome);
+}
+
+std::string Quoted(int64_t bytes) {
+  return "\"" + std::string(static_cast<size_t>(bytes - 2), 'h') + "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddHelpFile,
+    ::testing::Values(OddHelpCase{"Fifo", [](const std::string& p) { testing::MakeFifo(p); },
+                                  "error Not a regular file"},
+                      OddHelpCase{"LinkToDevZero",
+                                  [](const std::string& p) { testing::LinkToDevZero(p); },
+                                  "error Not a regular file"},
+                      OddHelpCase{"CutInsideItsQuotedText",
+                                  [](const std::string& p) {
+                                    std::ofstream(p, std::ios::binary) << "\"Help\r\ntext\"\r\n";
+                                    std::filesystem::resize_file(p, 7);
+                                  },
+                                  "text Help\r\n"},
+                      OddHelpCase{"ExactlyTheLargestSize",
+                                  [](const std::string& p) {
+                                    std::ofstream(p, std::ios::binary) << Quoted(kMaxHelpFileBytes);
+                                  },
+                                  "text " + std::string(kMaxHelpFileBytes - 2, 'h')},
+                      OddHelpCase{"OneByteTooLarge",
+                                  [](const std::string& p) {
+                                    std::ofstream(p, std::ios::binary)
+                                        << Quoted(kMaxHelpFileBytes + 1);
+                                  },
+                                  "error File too large"},
+                      OddHelpCase{"HundredMegabytes",
+                                  [](const std::string& p) {
+                                    testing::SparseFile(p, int64_t{100} << 20, "\"Help");
+                                  },
+                                  "error File too large"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nadavex
