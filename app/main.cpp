@@ -19,7 +19,7 @@
 #include "qt_host_services.h"
 
 int main(int argc, char** argv) {
-  if (const auto answered = nadavex::answerTerminalOptions(argc, argv, std::cout)) {
+  if (const auto answered = nadavex::answerTerminalOptions(argc, argv, std::cout, std::cerr)) {
     return *answered;
   }
   if (!nadavex::displayAvailable([](const char* name) { return std::getenv(name); })) {
