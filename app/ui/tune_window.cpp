@@ -111,7 +111,6 @@ QLabel* makePicture(QGroupBox* frame, const char* name, ArrowDirection direction
 TuneWindow::TuneWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmTune"));
   setWindowTitle(QStringLiteral("Nadavex"));
-  setWindowIcon(QIcon(QPixmap::fromImage(arrowPicture(ArrowDirection::Up))));
   setFont(windowFont(8.25));
 
   buildMenus();
