@@ -8,7 +8,10 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "help_text_box.h"
 
@@ -160,6 +163,17 @@ TEST_F(HelpWindowTest, CloseBoxUnloadsToo) {
   EXPECT_TRUE(window.close());
   EXPECT_FALSE(window.isLoaded());
   EXPECT_EQ(text(), "");
+}
+
+TEST_F(HelpWindowTest, ParagraphWrapsToTheBoxAndReflowsWhenTheWindowIsResized) {
+  std::string paragraph;
+  for (int i = 0; i < 60; ++i) paragraph += "tambura ";
+  window.showText(paragraph + "\r\nNext");
+  auto lines = [this] { return window.txtHelp->document()->firstBlock().layout()->lineCount(); };
+  const int wide = lines();
+  EXPECT_GT(wide, 1);
+  window.resize(window.width() / 2, window.height());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lines() > wide; }, 2000)) << wide << " " << lines();
 }
 
 TEST_F(HelpWindowTest, NewTextReplacesTheShownOneAndStartsAtTheTop) {
