@@ -4,9 +4,9 @@
 // an abort. Under Xvfb, its window names itself as its desktop entry does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "program_runner.h"
@@ -35,6 +35,19 @@ bool oneLine(const std::string& text) {
   return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
+// What the program said, without the notes a sanitizer build adds to it.
+std::string withoutSanitizerNotes(const std::string& text) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    if (text.compare(start, 2, "==") != 0) kept += text.substr(start, end - start);
+    start = end;
+  }
+  return kept;
+}
+
 class ProgramStart : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,8 +66,12 @@ TEST_F(ProgramStart, HelpAndVersionNeedNoDisplay) {
   EXPECT_EQ(help.out.rfind("Usage: nadavex", 0), 0u) << help.out;
   const CommandResult version = start(kNoDisplay, "--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("nadavex [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << version.out;
+  // GNU style: the name, a blank, the version, nothing else.
+  ASSERT_EQ(version.out.rfind("nadavex ", 0), 0u) << version.out;
+  const std::string number = version.out.substr(8);
+  EXPECT_EQ(std::count(number.begin(), number.end(), '.'), 2) << version.out;
+  EXPECT_EQ(number.find_first_not_of("0123456789."), number.size() - 1) << version.out;
+  EXPECT_EQ(number.back(), '\n');
 }
 
 TEST_F(ProgramStart, HelpAndVersionThatCannotBeWrittenEndWithOne) {
@@ -123,12 +140,15 @@ TEST_F(ProgramStart, WithoutProcItRefusesToStartInsteadOfUsingTheCurrentFolder) 
   // Started from a folder that holds a library of that name.
   testing::TempFolder planted;
   std::ofstream(planted.Path() / "libgamasynth.so") << "not a library";
+  // A sanitizer's leak check cannot run without /proc either.
   const CommandResult result =
-      run("cd " + quoted(planted.Path().string()) + " && env QT_QPA_PLATFORM=offscreen " +
-          hideProc + quoted(kProgram));
+      run("cd " + quoted(planted.Path().string()) +
+          " && env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 " + hideProc +
+          quoted(kProgram));
+  const std::string said = withoutSanitizerNotes(result.out);
   EXPECT_EQ(result.status, 1) << result.out;
-  EXPECT_TRUE(oneLine(result.out)) << result.out;
-  EXPECT_EQ(result.out.rfind("nadavex: cannot find the program's folder", 0), 0u) << result.out;
+  EXPECT_TRUE(oneLine(said)) << result.out;
+  EXPECT_EQ(said.rfind("nadavex: cannot find the program's folder", 0), 0u) << result.out;
 }
 
 std::string desktopEntry(const std::string& key) {
@@ -154,20 +174,20 @@ TEST_F(ProgramStart, UnderXvfbTheWindowsClassMatchesTheDesktopEntryAndItsIconIsT
                                   quoted(kIdentityScript) + " " + quoted(kProgram));
   ASSERT_EQ(shown.status, 0) << shown.out;
 
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(shown.out, match,
-                                std::regex("WM_CLASS\\(STRING\\) = \"([^\"]*)\", \"([^\"]*)\"")))
-      << shown.out;
-  EXPECT_EQ(match[1], "nadavex");
-  EXPECT_EQ(match[2], "Nadavex");
-  EXPECT_EQ(desktopEntry("StartupWMClass"), match[2].str());
+  // WM_CLASS(STRING) = "instance", "class"
+  const std::string lead = "WM_CLASS(STRING) = \"";
+  const std::size_t at = shown.out.find(lead);
+  ASSERT_NE(at, std::string::npos) << shown.out;
+  const std::string classLine =
+      shown.out.substr(at + lead.size(), shown.out.find('\n', at) - at - lead.size());
+  EXPECT_EQ(classLine, "nadavex\", \"Nadavex\"");
+  EXPECT_EQ(desktopEntry("StartupWMClass"), "Nadavex");
 
   // The program's icon at several sizes, not the 32 x 32 step arrow alone.
   int largest = 0;
-  const std::regex size("Icon \\(([0-9]+) x [0-9]+\\)");
-  for (auto it = std::sregex_iterator(shown.out.begin(), shown.out.end(), size);
-       it != std::sregex_iterator(); ++it) {
-    largest = std::max(largest, std::stoi((*it)[1]));
+  for (std::size_t icon = shown.out.find("Icon ("); icon != std::string::npos;
+       icon = shown.out.find("Icon (", icon + 1)) {
+    largest = std::max(largest, std::atoi(shown.out.c_str() + icon + 6));
   }
   EXPECT_GE(largest, 64) << shown.out;
 }
