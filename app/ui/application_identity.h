@@ -11,9 +11,10 @@ namespace nadavex {
 // The id shared by the desktop entry, the AppStream component and the icon.
 QString applicationId();
 
-// The program's icon: the one installed in the icon theme, searched first
-// under the share/icons beside the program's folder (<prefix>/lib/nadavex
-// gives <prefix>/share/icons), else the copy built into the program.
+// The program's icon: the one installed in the icon theme, else the copy
+// built into the program. The share/icons beside the program's folder
+// (<prefix>/lib/nadavex gives <prefix>/share/icons) joins the theme search
+// paths first, so an install under any prefix finds its own icon.
 QIcon applicationIcon(const QString& programFolder);
 
 // Names the program so that a desktop shell ties its windows to its
