@@ -3,40 +3,44 @@
 // folder and puts the real device, memory and library under the windows.
 #include <QApplication>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 
 #include "alsa_device.h"
+#include "application_identity.h"
 #include "application_look.h"
 #include "command_line.h"
 #include "dl_synth_library.h"
 #include "heap_memory_blocks.h"
 #include "message_box.h"
 #include "nadavex_app.h"
+#include "platform_start.h"
 #include "program_folder.h"
 #include "qt_host_services.h"
 
 int main(int argc, char** argv) {
-  if (const auto answered = nadavex::answerTerminalOptions(argc, argv, std::cout)) {
+  if (const auto answered = nadavex::answerTerminalOptions(argc, argv, std::cout, std::cerr)) {
     return *answered;
   }
-  if (!nadavex::displayAvailable([](const char* name) { return std::getenv(name); })) {
+  const nadavex::EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
+  if (!nadavex::displayAvailable(environment)) {
     std::cerr << nadavex::noDisplayMessage() << '\n';
     return 1;
   }
 
-  // Data files are found by bare name in the program's folder. When it
-  // cannot be found or entered, the current directory stands in for it.
-  std::string folder = nadavex::programFolder();
-  if (!nadavex::enterFolder(folder)) {
-    std::error_code ignored;
-    folder = std::filesystem::current_path(ignored).string();
+  // The library and the data files are found by bare name in the program's
+  // folder, and nowhere else: without it the program does not start.
+  std::string error;
+  const std::string folder = nadavex::programFolder(&error);
+  if (folder.empty() || !nadavex::enterFolder(folder, &error)) {
+    std::cerr << "nadavex: " << error << '\n';
+    return 1;
   }
 
+  nadavex::PlatformStartWatch platformWatch(environment);
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Nadavex"));
+  platformWatch.finish();
+  nadavex::applyApplicationIdentity(app, folder);
   nadavex::applyApplicationLook(app);
   // The program ends by Exit or by closing the main window, never because
   // the help window was the last one open.

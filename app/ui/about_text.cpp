@@ -9,9 +9,9 @@ std::string aboutText() {
   text += kBreak;
   text += kBreak;
 
-  text += "Source code and new versions: the project's repository.";
+  text += std::string("Source code and new versions: ") + kProjectRepository + ".";
   text += kBreak;
-  text += "Questions, ideas and bug reports: the project's issue tracker.";
+  text += std::string("Questions, ideas and bug reports: ") + kIssueTracker + ".";
   text += kBreak;
   text += kBreak;
 

@@ -1,6 +1,13 @@
 #include "command_line.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <string_view>
+
+#include "about_text.h"
 
 namespace nadavex {
 
@@ -8,23 +15,85 @@ namespace nadavex {
 #define NADAVEX_VERSION "unknown"
 #endif
 
-std::optional<int> answerTerminalOptions(int argc, const char* const* argv, std::ostream& out) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
-    if (arg == "--help" || arg == "-h") {
-      out << "Usage: nadavex [--help] [--version]\n"
+namespace {
+
+// Qt's own options, which QApplication takes out of the arguments; they may
+// be written with one dash or two.
+constexpr std::array<std::string_view, 13> kQtOptionsWithValue{
+    "platform",     "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry",
+    "qwindowtitle", "qwindowicon",        "display",       "geometry", "name",
+    "style",        "stylesheet",         "session"};
+constexpr std::array<std::string_view, 3> kQtFlags{"reverse", "widgetcount", "qmljsdebugger"};
+
+template <std::size_t N>
+bool oneOf(const std::array<std::string_view, N>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string helpText() {
+  return std::string(
+             "Usage: nadavex [--help] [--version]\n"
              "Nadavex trains the ear for pitch in Carnatic music: it plays Sa, a target\n"
              "note and a tuned note that you move by ear, over a tambura drone.\n"
              "Started without options it opens its window; it reads its sounds and its\n"
              "help text from its own folder.\n"
              "\n"
-             "  --help     show this text and exit\n"
-             "  --version  show the version and exit\n";
-      return 0;
-    }
+             "  -h, --help  show this text and exit\n"
+             "  --version   show the version and exit\n"
+             "\n"
+             "Qt's own options, such as -platform NAME or -style NAME, are passed on to Qt.\n"
+             "Exit status: 0 when ended by Exit or by closing the window, 1 when the\n"
+             "program cannot start, 2 for a bad command line.\n"
+             "\n"
+             "Report problems: ") +
+         kIssueTracker + ".\nSource code and new versions: " + kProjectRepository + ".\n";
+}
+
+// Writes an answer to the terminal; a write that fails is an error, as a
+// full disk or a closed pipe must not pass for a shown text.
+int writeAnswer(const std::string& text, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out << text;
+  out.flush();
+  if (out) return 0;
+  const int reason = errno;
+  err << "nadavex: cannot write to standard output";
+  if (reason != 0) err << ": " << std::strerror(reason);
+  err << '\n';
+  return kExitWriteFailed;
+}
+
+int badArguments(const std::string& what, std::ostream& err) {
+  err << "nadavex: " << what << "; try 'nadavex --help'\n";
+  return kExitBadArguments;
+}
+
+}  // namespace
+
+std::optional<int> answerTerminalOptions(int argc, const char* const* argv, std::ostream& out,
+                                         std::ostream& err) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
+    if (arg == "--help" || arg == "-h") return writeAnswer(helpText(), out, err);
     if (arg == "--version") {
-      out << "nadavex " << NADAVEX_VERSION << "\n";
-      return 0;
+      return writeAnswer(std::string("nadavex ") + NADAVEX_VERSION + "\n", out, err);
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
+    if (arg.size() < 2 || arg[0] != '-') {
+      return badArguments("unexpected argument '" + std::string(arg) + "'", err);
+    }
+    std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
+    const std::size_t equals = name.find('=');
+    const bool inlineValue = equals != std::string_view::npos;
+    name = name.substr(0, equals);
+    if (oneOf(kQtFlags, name)) continue;
+    if (!oneOf(kQtOptionsWithValue, name)) {
+      return badArguments("unknown option '" + std::string(arg) + "'", err);
+    }
+    if (!inlineValue && ++i >= argc) {
+      return badArguments("option '" + std::string(arg) + "' needs a value", err);
     }
   }
   return std::nullopt;

@@ -6,10 +6,18 @@
 
 namespace nadavex {
 
-// Answers "--help" and "--version" on the terminal, needing no display:
-// the exit status when one of them was asked for, otherwise nothing (the
-// arguments then go on to Qt).
-std::optional<int> answerTerminalOptions(int argc, const char* const* argv, std::ostream& out);
+// Exit statuses of the terminal options.
+constexpr int kExitWriteFailed = 1;
+constexpr int kExitBadArguments = 2;
+
+// Answers the command line before any window exists, needing no display:
+// "--help" and "--version" write their text to `out` (0, or 1 with a line on
+// `err` when it cannot be written); an unknown option or a stray argument
+// gives one line on `err` and 2. Otherwise nothing: the program starts, and
+// Qt's own options (-platform NAME, -display NAME, -style NAME, ...) go on
+// to Qt.
+std::optional<int> answerTerminalOptions(int argc, const char* const* argv, std::ostream& out,
+                                         std::ostream& err);
 
 // Looks up an environment variable: its value, or null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;

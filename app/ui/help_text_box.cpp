@@ -12,6 +12,8 @@ namespace nadavex {
 HelpTextBox::HelpTextBox(QWidget* parent) : QPlainTextEdit(parent) {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // Nothing can be typed here, so no caret: the keyboard still selects.
+  setCursorWidth(0);
   setUndoRedoEnabled(false);
   setAcceptDrops(false);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -6,9 +6,11 @@
 namespace nadavex {
 
 // The help window's text box: it shows the help or About text, wraps it,
-// always has a vertical scroll bar and cannot be edited. Typing, Backspace
-// and pasting change nothing; Ctrl+C with or without Shift or Alt puts the
-// selection on the clipboard, and an empty selection puts an empty text.
+// always has a vertical scroll bar and cannot be edited, so it draws no
+// caret (the keyboard still moves and extends the selection). Typing,
+// Backspace and pasting change nothing; Ctrl+C with or without Shift or Alt
+// puts the selection on the clipboard, and an empty selection puts an empty
+// text.
 class HelpTextBox : public QPlainTextEdit {
   Q_OBJECT
 

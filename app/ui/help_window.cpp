@@ -28,6 +28,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QMainWindow(parent) {
 
   mnuClose = menuBar()->addAction(QStringLiteral("&Close"));
   mnuClose->setObjectName(QStringLiteral("mnuClose"));
+  // Esc and Ctrl+W close the window too, wherever its focus is.
+  mnuClose->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+  mnuClose->setShortcutContext(Qt::WindowShortcut);
   connect(mnuClose, &QAction::triggered, this, &HelpWindow::unload);
 
   txtHelp = new HelpTextBox(this);

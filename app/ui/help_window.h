@@ -10,8 +10,9 @@ namespace nadavex {
 class HelpTextBox;
 
 // frmHelp: the modeless window that shows the help file or the About text.
-// "Unloading" it (its Close item or its close box) hides it and discards its
-// text; the next text it is given shows it afresh at its first place.
+// "Unloading" it (its Close item, Esc, Ctrl+W or its close box) hides it and
+// discards its text; the next text it is given shows it afresh at its first
+// place.
 class HelpWindow : public QMainWindow {
   Q_OBJECT
 

@@ -1,13 +1,13 @@
 #include "nadavex_app.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "about_text.h"
+#include "choice_option.h"
 #include "help_field.h"
 #include "qt_host_services.h"
 #include "startup.h"
@@ -50,18 +50,23 @@ void NadavexApp::wireTuningHandlers() {
   auto onClick = [this](QAbstractButton* button, auto handler) {
     connect(button, &QAbstractButton::clicked, this, handler);
   };
+  // Options run their handler once per choice, whether it was made by
+  // mouse, keyboard or an assistive tool.
+  auto onChoose = [this](QAbstractButton* option, auto handler) {
+    connect(ChoiceOption::of(option), &ChoiceOption::chosen, this, handler);
+  };
 
-  connect(w.optSruthiGroup, &QButtonGroup::idClicked, this,
-          [&m](int index) { m.ChooseSruthi(index); });
-  onClick(w.optVeena, [&m] { m.ChooseInstrument(InstrumentOption::optVeena); });
-  onClick(w.optFlute, [&m] { m.ChooseInstrument(InstrumentOption::optFlute); });
-  onClick(w.optGa, [&m] { m.ChooseTargetNote(TargetNoteOption::optGa); });
-  onClick(w.optMa, [&m] { m.ChooseTargetNote(TargetNoteOption::optMa); });
-  onClick(w.optPa, [&m] { m.ChooseTargetNote(TargetNoteOption::optPa); });
-  onClick(w.optUsa, [&m] { m.ChooseTargetNote(TargetNoteOption::optUsa); });
-  onClick(w.optSruthiOff, [&m] { m.ChooseDroneVolume(DroneVolumeOption::optSruthiOff); });
-  onClick(w.optsruthiHalf, [&m] { m.ChooseDroneVolume(DroneVolumeOption::optsruthiHalf); });
-  onClick(w.optSruthiOn, [&m] { m.ChooseDroneVolume(DroneVolumeOption::optSruthiOn); });
+  for (int i = 0; i < static_cast<int>(w.optSruthi.size()); ++i)
+    onChoose(w.optSruthi[i], [&m, i] { m.ChooseSruthi(i); });
+  onChoose(w.optVeena, [&m] { m.ChooseInstrument(InstrumentOption::optVeena); });
+  onChoose(w.optFlute, [&m] { m.ChooseInstrument(InstrumentOption::optFlute); });
+  onChoose(w.optGa, [&m] { m.ChooseTargetNote(TargetNoteOption::optGa); });
+  onChoose(w.optMa, [&m] { m.ChooseTargetNote(TargetNoteOption::optMa); });
+  onChoose(w.optPa, [&m] { m.ChooseTargetNote(TargetNoteOption::optPa); });
+  onChoose(w.optUsa, [&m] { m.ChooseTargetNote(TargetNoteOption::optUsa); });
+  onChoose(w.optSruthiOff, [&m] { m.ChooseDroneVolume(DroneVolumeOption::optSruthiOff); });
+  onChoose(w.optsruthiHalf, [&m] { m.ChooseDroneVolume(DroneVolumeOption::optsruthiHalf); });
+  onChoose(w.optSruthiOn, [&m] { m.ChooseDroneVolume(DroneVolumeOption::optSruthiOn); });
 
   onClick(w.cmdSa, [&m] { m.PlaySa(); });
   onClick(w.cmdNote, [&m] { m.PlayTunedNote(); });

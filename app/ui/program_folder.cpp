@@ -1,24 +1,38 @@
 #include "program_folder.h"
 
-#include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace nadavex {
 
-std::string programFolder() {
-  std::unique_ptr<char, decltype(&::free)> resolved(::realpath("/proc/self/exe", nullptr), &::free);
-  if (!resolved) return {};
+std::string programFolder(std::string* error, const char* selfLink) {
+  std::unique_ptr<char, decltype(&::free)> resolved(::realpath(selfLink, nullptr), &::free);
+  if (!resolved) {
+    if (error != nullptr) {
+      *error = std::string("cannot find the program's folder: ") + selfLink + ": " +
+               std::strerror(errno) + " (is /proc mounted?)";
+    }
+    return {};
+  }
   std::string path(resolved.get());
   const std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
+  if (slash == std::string::npos) {
+    if (error != nullptr) *error = "cannot find the program's folder: " + path + " has none";
+    return {};
+  }
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-bool enterFolder(const std::string& folder) {
-  return !folder.empty() && ::chdir(folder.c_str()) == 0;
+bool enterFolder(const std::string& folder, std::string* error) {
+  if (::chdir(folder.c_str()) == 0) return true;
+  if (error != nullptr) {
+    *error = "cannot enter the program's folder " + folder + ": " + std::strerror(errno);
+  }
+  return false;
 }
 
 }  // namespace nadavex

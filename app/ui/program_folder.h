@@ -4,13 +4,16 @@
 
 namespace nadavex {
 
-// The folder that holds the running program, with every symbolic link
-// resolved (so a link to the program elsewhere still finds its data files),
-// or an empty text when it cannot be found.
-std::string programFolder();
+// The folder that holds the running program, found through `selfLink` (the
+// kernel's link to the running executable) with every symbolic link
+// resolved, so a link to the program elsewhere still finds its data files.
+// Empty, with `error` saying why, when it cannot be found (as without
+// /proc): the program then refuses to start rather than take its library
+// and data from wherever it was started.
+std::string programFolder(std::string* error, const char* selfLink = "/proc/self/exe");
 
 // Makes `folder` the current directory, so that data files are found by
-// bare name. False when that is not possible.
-bool enterFolder(const std::string& folder);
+// bare name. False, with `error` saying why, when that is not possible.
+bool enterFolder(const std::string& folder, std::string* error);
 
 }  // namespace nadavex

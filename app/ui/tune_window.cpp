@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 #include "arrow_picture.h"
+#include "choice_option.h"
 #include "raw_text_label.h"
 #include "twips.h"
 #include "window_colours.h"
@@ -60,7 +61,7 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const char* caption, Pla
 }
 
 QRadioButton* makeOption(QGroupBox* frame, const char* name, const char* caption, Place place) {
-  auto* option = placed(new QRadioButton(QString::fromUtf8(caption), frame), name, place);
+  auto* option = placed(new ChoiceOption(QString::fromUtf8(caption), frame), name, place);
   // The frame's colour shows through.
   option->setAutoFillBackground(false);
   return option;
@@ -110,7 +111,6 @@ QLabel* makePicture(QGroupBox* frame, const char* name, ArrowDirection direction
 TuneWindow::TuneWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmTune"));
   setWindowTitle(QStringLiteral("Nadavex"));
-  setWindowIcon(QIcon(QPixmap::fromImage(arrowPicture(ArrowDirection::Up))));
   setFont(windowFont(8.25));
 
   buildMenus();

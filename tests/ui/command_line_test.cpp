@@ -10,28 +10,89 @@
 namespace nadavex {
 namespace {
 
-std::optional<int> answer(std::vector<const char*> args, std::string& out) {
+struct Answer {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+Answer answer(std::vector<const char*> args) {
   args.insert(args.begin(), "nadavex");
-  std::ostringstream stream;
-  const auto status = answerTerminalOptions(static_cast<int>(args.size()), args.data(), stream);
-  out = stream.str();
-  return status;
+  std::ostringstream out;
+  std::ostringstream err;
+  Answer result;
+  result.status = answerTerminalOptions(static_cast<int>(args.size()), args.data(), out, err);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
 }
 
 TEST(TerminalOptions, HelpAndVersionAnswerAndEndWithZero) {
-  std::string out;
-  EXPECT_EQ(answer({"--help"}, out), 0);
-  EXPECT_EQ(out.rfind("Usage: nadavex", 0), 0u);
-  EXPECT_EQ(answer({"--version"}, out), 0);
-  EXPECT_EQ(out.rfind("nadavex ", 0), 0u);
-  EXPECT_EQ(out.back(), '\n');
+  const Answer help = answer({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: nadavex", 0), 0u);
+  EXPECT_NE(help.out.find("Report problems: the project's issue tracker"), std::string::npos);
+  EXPECT_EQ(answer({"-h"}).out, help.out);
+  // Help wins over anything else on the line, as in nadavex-render.
+  EXPECT_EQ(answer({"--bogus", "--help"}).status, 0);
+
+  const Answer version = answer({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "nadavex " NADAVEX_TEST_VERSION "\n");
+  EXPECT_TRUE(version.err.empty());
 }
 
-TEST(TerminalOptions, OtherArgumentsGoOnToTheWindows) {
-  std::string out;
-  EXPECT_EQ(answer({}, out), std::nullopt);
-  EXPECT_EQ(answer({"-platform", "offscreen"}, out), std::nullopt);
-  EXPECT_TRUE(out.empty());
+TEST(TerminalOptions, AnswerThatCannotBeWrittenEndsWithOne) {
+  for (const char* option : {"--help", "--version"}) {
+    std::ostream broken(nullptr);  // every write fails
+    std::ostringstream err;
+    const char* args[] = {"nadavex", option};
+    EXPECT_EQ(answerTerminalOptions(2, args, broken, err), 1) << option;
+    EXPECT_EQ(err.str().rfind("nadavex: cannot write to standard output", 0), 0u) << err.str();
+  }
+}
+
+struct BadLine {
+  const char* name;
+  std::vector<const char*> args;
+  const char* message;
+};
+
+class BadCommandLines : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadCommandLines, GiveOneLineOnStandardErrorAndTwo) {
+  const Answer result = answer(GetParam().args);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(result.out.empty());
+  EXPECT_EQ(result.err, std::string("nadavex: ") + GetParam().message + "; try 'nadavex --help'\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadCommandLines,
+    ::testing::Values(BadLine{"UnknownLong", {"--bogus"}, "unknown option '--bogus'"},
+                      BadLine{"UnknownShort", {"-x"}, "unknown option '-x'"},
+                      BadLine{"Stray", {"file.txt"}, "unexpected argument 'file.txt'"},
+                      BadLine{"LoneDash", {"-"}, "unexpected argument '-'"},
+                      BadLine{"StrayAfterQtOption",
+                              {"-platform", "offscreen", "extra"},
+                              "unexpected argument 'extra'"},
+                      BadLine{"QtOptionWithoutValue", {"-style"}, "option '-style' needs a value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalOptions, NoArgumentsAndQtsOwnOptionsGoOnToTheWindows) {
+  const std::vector<std::vector<const char*>> lines = {
+      {},
+      {"-platform", "offscreen"},
+      {"--platform", "offscreen"},
+      {"-style=fusion", "-reverse"},
+      {"-display", ":1", "-name", "nadavex"},
+  };
+  for (const auto& line : lines) {
+    const Answer result = answer(line);
+    EXPECT_EQ(result.status, std::nullopt) << line.size();
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_TRUE(result.err.empty()) << result.err;
+  }
 }
 
 TEST(Display, FoundThroughXWaylandOrAChosenPlatform) {

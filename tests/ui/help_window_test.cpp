@@ -8,7 +8,10 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "help_text_box.h"
 
@@ -118,10 +121,59 @@ TEST_F(HelpWindowTest, CloseItemUnloadsAndTheNextTextLoadsAfresh) {
   EXPECT_EQ(window.txtHelp->size(), QSize(630, 340));
 }
 
+class HelpCloseKeys : public HelpWindowTest,
+                      public ::testing::WithParamInterface<QKeyCombination> {};
+
+TEST_P(HelpCloseKeys, CloseTheWindowFromItsTextBox) {
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(window.txtHelp, GetParam().key(), GetParam().keyboardModifiers());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(window.isLoaded());
+  EXPECT_EQ(text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HelpCloseKeys,
+                         ::testing::Values(QKeyCombination(Qt::Key_Escape),
+                                           QKeyCombination(Qt::ControlModifier, Qt::Key_W)),
+                         [](const auto& info) {
+                           return info.param.key() == Qt::Key_Escape ? std::string("Esc")
+                                                                     : std::string("CtrlW");
+                         });
+
+TEST_F(HelpWindowTest, ReadOnlyBoxDrawsNoCaretButTheKeyboardStillSelects) {
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(window.txtHelp->hasFocus());
+  // The caret after "First line" would be drawn on the empty ground there.
+  select(10, 10);
+  const QRect caret = window.txtHelp->cursorRect();
+  const QImage shown = window.txtHelp->viewport()->grab().toImage();
+  const QColor ground = window.txtHelp->palette().color(QPalette::Base);
+  for (int y = caret.top(); y <= caret.bottom(); ++y) {
+    for (int x = caret.left(); x <= caret.left() + 1; ++x) {
+      ASSERT_EQ(shown.pixelColor(x, y), ground) << x << "," << y;
+    }
+  }
+  QTest::keyClick(window.txtHelp, Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(window.txtHelp->selectionText(), "e");
+}
+
 TEST_F(HelpWindowTest, CloseBoxUnloadsToo) {
   EXPECT_TRUE(window.close());
   EXPECT_FALSE(window.isLoaded());
   EXPECT_EQ(text(), "");
+}
+
+TEST_F(HelpWindowTest, ParagraphWrapsToTheBoxAndReflowsWhenTheWindowIsResized) {
+  std::string paragraph;
+  for (int i = 0; i < 60; ++i) paragraph += "tambura ";
+  window.showText(paragraph + "\r\nNext");
+  auto lines = [this] { return window.txtHelp->document()->firstBlock().layout()->lineCount(); };
+  const int wide = lines();
+  EXPECT_GT(wide, 1);
+  window.resize(window.width() / 2, window.height());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lines() > wide; }, 2000)) << wide << " " << lines();
 }
 
 TEST_F(HelpWindowTest, NewTextReplacesTheShownOneAndStartsAtTheTop) {

@@ -1,19 +1,16 @@
 // The real program under Xvfb: a real click on "Play Sa" over the medium
 // drone, through the real libasound into a file, must deliver exactly the
 // samples the synthesis library renders for that note; the program then
-// ends by Exit with status 0. Also the terminal options and the no-display
-// start, which need no X server.
+// ends by Exit with status 0.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dl_synth_library.h"
 #include "note_scripts.h"
+#include "program_runner.h"
 #include "support/alsa_test_config.h"
 #include "temp_folder.h"
 
@@ -28,54 +25,10 @@ const std::string kClickScript = NADAVEX_CLICK_SCRIPT;
 // For the sanitizer build: leaks inside system libraries are not ours.
 const std::string kLeakSuppressions = NADAVEX_LSAN_SUPPRESSIONS;
 
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-bool onPath(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-struct CommandResult {
-  int status = -1;
-  std::string out;
-};
-
-// Runs a shell command, collecting what it writes; its exit status.
-CommandResult run(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char chunk[512];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) result.out.append(chunk, got);
-  const int wait = ::pclose(pipe);
-  result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-  return result;
-}
-
-// The environment of a terminal with no display at all.
-const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
-
-TEST(ProgramOnTheTerminal, HelpAndVersionNeedNoDisplay) {
-  if (!fs::exists(kProgram)) GTEST_SKIP() << "the program is not built";
-  const CommandResult help = run(kNoDisplay + quoted(kProgram) + " --help");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: nadavex", 0), 0u) << help.out;
-  const CommandResult version = run(kNoDisplay + quoted(kProgram) + " --version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("nadavex ", 0), 0u) << version.out;
-}
-
-TEST(ProgramOnTheTerminal, NoDisplayGivesOneLineAndStatusOne) {
-  if (!fs::exists(kProgram)) GTEST_SKIP() << "the program is not built";
-  const CommandResult start = run(kNoDisplay + quoted(kProgram));
-  EXPECT_EQ(start.status, 1);
-  ASSERT_FALSE(start.out.empty());
-  EXPECT_EQ(start.out.find('\n'), start.out.size() - 1) << start.out;
-}
+using testing::CommandResult;
+using testing::onPath;
+using testing::quoted;
+using testing::run;
 
 TEST(ProgramUnderXvfb, PlaySaDeliversTheRenderedNoteOverTheDroneAndExitEndsWithZero) {
   for (const char* tool : {"xvfb-run", "xdotool"}) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,58 @@ TEST(AboutText, SaysWhereTheProjectLivesAndItsTerms) {
   EXPECT_NE(lines[5].find("Carnatic"), std::string::npos);
   EXPECT_NE(lines[7].find("free to use"), std::string::npos);
   EXPECT_NE(lines[7].find("without warranty"), std::string::npos);
+}
+
+// The help file as it is shipped, split into its lines.
+std::vector<std::string> helpFileLines() {
+  std::ifstream in(std::string(NADAVEX_BIN_DIR) + "/UsingNadavex.txt", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // The field's closing quote on a line of its own ends the text.
+    lines.push_back(line == "\"" ? std::string() : line);
+  }
+  return lines;
+}
+
+bool isHeading(const std::string& line) {
+  bool letters = false;
+  for (const char c : line) {
+    if (std::islower(static_cast<unsigned char>(c))) return false;
+    letters = letters || std::isalpha(static_cast<unsigned char>(c));
+  }
+  return letters;
+}
+
+bool isListItem(const std::string& line) {
+  if (line.rfind("- ", 0) == 0 || line.rfind("   ", 0) == 0) return true;
+  const std::size_t dot = line.find(". ");
+  return dot != std::string::npos && dot > 0 && line.find_first_not_of("0123456789") == dot;
+}
+
+bool endsASentence(const std::string& line) {
+  return !line.empty() && std::string(".:?!\"").find(line.back()) != std::string::npos;
+}
+
+// The help box wraps the text to its own width, so a paragraph is one line:
+// a hard-wrapped one would leave the box's right side empty and not reflow.
+TEST(HelpFile, WritesEachParagraphAndListItemAsOneLine) {
+  const std::vector<std::string> lines = helpFileLines();
+  ASSERT_GT(lines.size(), 20u) << "the help file is not built";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.empty() || isHeading(line)) continue;
+    SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + line.substr(0, 60));
+    const bool indented = line.rfind("   ", 0) == 0;
+    // A numbered or dashed item, like a paragraph, is a whole sentence.
+    if (!indented) {
+      EXPECT_TRUE(endsASentence(line));
+    }
+    // Prose never runs on into the next line.
+    if (!indented && !isListItem(line) && i + 1 < lines.size() && !lines[i + 1].empty()) {
+      EXPECT_TRUE(isListItem(lines[i + 1])) << "followed by: " << lines[i + 1].substr(0, 60);
+    }
+  }
 }
 
 struct BreakCase {

@@ -256,6 +256,36 @@ TEST_F(TuneWindowTest, SharedAccessKeyMovesFocusBetweenItsButtonsWithoutClicking
   EXPECT_EQ(clicks, 0);
 }
 
+// The options Tab stops at, in order, going once round the window.
+std::vector<QWidget*> tabStopsAtOptions(TuneWindow& window) {
+  std::vector<QWidget*> stops;
+  window.cmdPlayTamb->setFocus();
+  for (int i = 0; i < 40; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == window.cmdPlayTamb) break;
+    if (qobject_cast<QRadioButton*>(focus)) stops.push_back(focus);
+  }
+  return stops;
+}
+
+TEST_F(TuneWindowTest, TabEntersEachGroupOnItsChosenOptionAndArrowsMoveTheChoice) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(tabStopsAtOptions(window), (std::vector<QWidget*>{window.optSruthi[2], window.optVeena,
+                                                              window.optSruthiOff, window.optPa}));
+
+  // Down from pa chooses the option below it; Tab then comes back to it.
+  window.optPa->setFocus();
+  QTest::keyClick(window.optPa, Qt::Key_Down);
+  EXPECT_TRUE(window.optUsa->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), window.optUsa);
+  window.optSruthi[4]->setChecked(true);
+  EXPECT_EQ(tabStopsAtOptions(window), (std::vector<QWidget*>{window.optSruthi[4], window.optVeena,
+                                                              window.optSruthiOff, window.optUsa}));
+}
+
 TEST_F(TuneWindowTest, ClosingTellsTheOwnerAndCannotBeRefused) {
   window.show();
   int told = 0;

@@ -1,0 +1,157 @@
+// Every option and button of the main window runs its handler once per real
+// action, whether the action comes from the mouse, the keyboard or an
+// assistive tool through the accessibility interface.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+#include "app_fixture.h"
+#include "choice_option.h"
+#include "raw_text_label.h"
+
+namespace nadavex {
+namespace {
+
+// Runs a named accessibility action on a control, as a screen reader does.
+void doAccessibleAction(QWidget* widget, const QString& action) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  ASSERT_NE(accessible, nullptr);
+  QAccessibleActionInterface* actions = accessible->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(action))
+      << actions->actionNames().join(',').toStdString();
+  actions->doAction(action);
+}
+
+class OptionActionsTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    startApp();
+    ASSERT_TRUE(started);
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+  }
+  TuneWindow& w() { return app->window(); }
+  std::string label(RawTextLabel* l) { return l->rawText(); }
+};
+
+struct ToggleCase {
+  const char* name;
+  std::function<QRadioButton*(TuneWindow&)> option;
+  std::string sa;      // lblSruthi after the choice
+  std::string target;  // lblcFreq after the choice
+  std::string note;    // lblCNoteName after the choice
+};
+
+class AccessibleToggle : public OptionActionsTest,
+                         public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(AccessibleToggle, ChoosesTheOptionAndRunsItsHandlerOnce) {
+  QRadioButton* option = GetParam().option(w());
+  QSignalSpy chosen(ChoiceOption::of(option), &ChoiceOption::chosen);
+  w().cmdUL->click();  // the tuned note leaves Sa; a choice starts it again
+  ASSERT_NE(app->model().State().TunedFreq, app->model().State().SaFreq);
+
+  doAccessibleAction(option, QAccessibleActionInterface::toggleAction());
+
+  EXPECT_TRUE(option->isChecked());
+  EXPECT_EQ(chosen.count(), 1);
+  EXPECT_EQ(label(w().lblSruthi), GetParam().sa);
+  EXPECT_EQ(label(w().lblcFreq), GetParam().target);
+  EXPECT_EQ(label(w().lblCNoteName), GetParam().note);
+  EXPECT_EQ(app->model().State().TunedFreq, app->model().State().SaFreq);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AccessibleToggle,
+    ::testing::Values(
+        ToggleCase{"Flute", [](TuneWindow& w) { return w.optFlute; }, " 659.2 hz", "988.8", "pa"},
+        ToggleCase{"SruthiF", [](TuneWindow& w) { return w.optSruthi[3]; }, " 174.6 hz", "261.9",
+                   "pa"},
+        ToggleCase{"SruthiG", [](TuneWindow& w) { return w.optSruthi[4]; }, " 196 hz", "294.0",
+                   "pa"},
+        ToggleCase{"UpperSa", [](TuneWindow& w) { return w.optUsa; }, " 164.8 hz", "329.6", "Sa"},
+        ToggleCase{"Ga", [](TuneWindow& w) { return w.optGa; }, " 164.8 hz", "206.0", "ga"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptionActionsTest, AccessibleToggleOfADroneVolumeSetsItsWeight) {
+  doAccessibleAction(w().optSruthiOn, QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(app->model().State().DroneVol, 8);
+  doAccessibleAction(w().optsruthiHalf, QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(app->model().State().DroneVol, 4);
+  EXPECT_FALSE(w().optSruthiOn->isChecked());
+}
+
+TEST_F(OptionActionsTest, AccessibleToggleOfTheChosenOptionChangesNothing) {
+  QSignalSpy chosen(ChoiceOption::of(w().optVeena), &ChoiceOption::chosen);
+  doAccessibleAction(w().optVeena, QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(w().optVeena->isChecked());
+  EXPECT_EQ(chosen.count(), 0);
+}
+
+// Each way of choosing Flute over the chosen Veena gives one handler run.
+struct ChooseWay {
+  const char* name;
+  std::function<void(TuneWindow&)> act;
+};
+
+class WaysToChoose : public OptionActionsTest, public ::testing::WithParamInterface<ChooseWay> {};
+
+TEST_P(WaysToChoose, RunTheHandlerOnce) {
+  QSignalSpy flute(ChoiceOption::of(w().optFlute), &ChoiceOption::chosen);
+  QSignalSpy veena(ChoiceOption::of(w().optVeena), &ChoiceOption::chosen);
+  GetParam().act(w());
+  EXPECT_TRUE(w().optFlute->isChecked());
+  EXPECT_EQ(flute.count(), 1);
+  EXPECT_EQ(veena.count(), 0);
+  EXPECT_EQ(label(w().lblSruthi), " 659.2 hz");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WaysToChoose,
+    ::testing::Values(
+        ChooseWay{"Mouse", [](TuneWindow& w) { QTest::mouseClick(w.optFlute, Qt::LeftButton); }},
+        ChooseWay{"Space",
+                  [](TuneWindow& w) {
+                    w.optFlute->setFocus();
+                    QTest::keyClick(w.optFlute, Qt::Key_Space);
+                  }},
+        // Flute sits above Veena in its frame.
+        ChooseWay{"ArrowKey",
+                  [](TuneWindow& w) {
+                    w.optVeena->setFocus();
+                    QTest::keyClick(w.optVeena, Qt::Key_Up);
+                  }},
+        ChooseWay{"Accessible",
+                  [](TuneWindow& w) {
+                    doAccessibleAction(w.optFlute, QAccessibleActionInterface::toggleAction());
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptionActionsTest, ClickingTheChosenSruthiAgainStartsTheTunedNoteAtSaAgain) {
+  QSignalSpy chosen(ChoiceOption::of(w().optSruthi[2]), &ChoiceOption::chosen);
+  w().cmdUL->click();
+  QTest::mouseClick(w().optSruthi[2], Qt::LeftButton);
+  EXPECT_EQ(chosen.count(), 1);
+  EXPECT_FLOAT_EQ(app->model().State().TunedFreq, 164.8f);
+}
+
+TEST_F(OptionActionsTest, AccessiblePressPlaysOnceAndShowsTheResult) {
+  doAccessibleAction(w().cmdSa, QAccessibleActionInterface::pressAction());
+  // The press is shown before the click lands, as with an access key.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return synth.renders.size() == 1; }, 3000));
+  QTest::qWait(200);
+  EXPECT_EQ(synth.renders.size(), 1u);
+  EXPECT_EQ(pitchWords(), (std::vector<int32_t>{1648}));
+
+  doAccessibleAction(w().cmdShow, QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w().lblShow->rawText().empty(); }, 3000));
+  EXPECT_EQ(w().lblShow->rawText().rfind("FrequenciesSa   164.8", 0), 0u);
+}
+
+}  // namespace
+}  // namespace nadavex
