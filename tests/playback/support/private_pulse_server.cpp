@@ -50,7 +50,8 @@ PrivatePulseServer::PrivatePulseServer(const std::string& folder)
              std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
       return;
     }
-    started_ = std::filesystem::exists(socket_) && Pactl({"info"}).find("Server") != std::string::npos;
+    started_ =
+        std::filesystem::exists(socket_) && Pactl({"info"}).find("Server") != std::string::npos;
     if (!started_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   if (!started_) why_ = "pulseaudio did not answer";
@@ -87,6 +88,10 @@ pid_t PrivatePulseServer::Spawn(const std::vector<std::string>& argv,
   int err = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   return err == 0 ? pid : -1;
+}
+
+pid_t PrivatePulseServer::StartClient(const std::vector<std::string>& argv) const {
+  return Spawn(argv, folder_ + "/" + argv.at(0) + ".log");
 }
 
 std::string PrivatePulseServer::Pactl(const std::vector<std::string>& arguments) const {

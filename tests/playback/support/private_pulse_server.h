@@ -24,6 +24,9 @@ class PrivatePulseServer {
   std::string Address() const { return "unix:" + socket_; }
   // The output of pactl with these arguments against this server.
   std::string Pactl(const std::vector<std::string>& arguments) const;
+  // Starts another client of this server (argv[0] found on PATH) and
+  // returns its process id, or -1; the caller ends and reaps it.
+  pid_t StartClient(const std::vector<std::string>& argv) const;
 
  private:
   pid_t Spawn(const std::vector<std::string>& argv, const std::string& outFile) const;
