@@ -14,6 +14,7 @@
 
 #include "alsa_device.h"
 #include "audio_output.h"
+#include "device_codes.h"
 #include "heap_memory_blocks.h"
 #include "play_driver.h"
 #include "support/alsa_test_config.h"
@@ -186,6 +187,21 @@ TEST_F(AlsaFaultTest, WriteThatNeverReturnsIsAbandonedAtTheStop) {
   output->ShowPlayFailure(flags);
   EXPECT_EQ(host.messages, kDeviceErrorBox);
   ExpectTheNextPlayWorks();
+}
+
+TEST_F(AlsaFaultTest, CloseDuringAHungWriteAbandonsItToo) {
+  UseFaults("hang_write 3 hang_ms 4000");
+  Queue(11024);
+  std::this_thread::sleep_for(200ms);
+  auto start = Clock::now();
+  device->Close();  // as at the end of the program, without a reset first
+  EXPECT_LT(Seconds(Clock::now() - start), 3.0) << "the close waited for the hung write";
+  EXPECT_TRUE(output->HeaderDone());
+  EXPECT_TRUE(device->LastPlayFailed());
+  PcmFormat format{kFormatPcm, 1, 11025, 22050, 2, 16, 0};
+  UseHealthyDevice();
+  EXPECT_EQ(device->Open(format), kDeviceOk) << "the device opens afresh";
+  device->Close();
 }
 
 TEST_F(AlsaFaultTest, StopDuringBackoffEndsAtOnceWithoutAnError) {
