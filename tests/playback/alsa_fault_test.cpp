@@ -189,6 +189,20 @@ TEST_F(AlsaFaultTest, WriteThatNeverReturnsIsAbandonedAtTheStop) {
   ExpectTheNextPlayWorks();
 }
 
+TEST_F(AlsaFaultTest, WriteThatNeverReturnsEndsThePlayByItself) {
+  UseFaults("hang_write 3 hang_ms 7000");
+  Queue(11024);
+  WaitUntilDone();
+  EXPECT_EQ(device->LastPlayError(), -ETIMEDOUT);
+  auto flags = output->QueuedFlags();
+  auto start = Clock::now();
+  output->StopPlayback();
+  EXPECT_LT(Seconds(Clock::now() - start), 0.5) << "a play known to be stuck is not waited for";
+  output->ShowPlayFailure(flags);
+  EXPECT_EQ(host.messages, kDeviceErrorBox);
+  ExpectTheNextPlayWorks();
+}
+
 TEST_F(AlsaFaultTest, CloseDuringAHungWriteAbandonsItToo) {
   UseFaults("hang_write 3 hang_ms 4000");
   Queue(11024);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -23,6 +24,11 @@ constexpr auto kStopDeadline = std::chrono::seconds(1);
 // How long the open may take; a sound server that does not answer by then
 // counts as a failed device.
 constexpr auto kOpenDeadline = std::chrono::seconds(5);
+// A play whose thread has not come back from libasound for this long is
+// stuck there; the thread waits for the device in slices of 100 ms at most.
+constexpr auto kHangLimit = std::chrono::seconds(3);
+// How often the watchdog looks while a buffer plays.
+constexpr auto kWatchPeriod = std::chrono::milliseconds(250);
 
 void MarkDone(const std::shared_ptr<BufferFlags>& flags) {
   if (flags != nullptr) flags->fetch_or(kHeaderDone);
@@ -56,6 +62,7 @@ struct AlsaFeeder::Channel {
   const Samples samples;
   std::atomic<bool> interrupt{false};
   std::atomic<int> lastError{0};
+  std::atomic<PcmWriter::Clock::rep> alive{0};
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -64,6 +71,8 @@ struct AlsaFeeder::Channel {
   bool exited = false;
   bool closing = false;
   bool abandoned = false;
+  // The watchdog has ended the play that the thread is stuck in.
+  bool hung = false;
   bool hasJob = false;
   bool playing = false;
   snd_pcm_uframes_t pendingFrames = 0;
@@ -105,6 +114,12 @@ std::unique_ptr<AlsaFeeder> AlsaFeeder::Start(const std::string& deviceName,
     *code = channel->openCode;
   }
   if (*code != kDeviceOk) return nullptr;  // the thread has ended; the destructor joins it
+  try {
+    feeder->watchdog_ = std::thread(&AlsaFeeder::Watch, channel);
+  } catch (const std::system_error&) {
+    *code = kDeviceError;
+    return nullptr;
+  }
   return feeder;
 }
 
@@ -130,6 +145,8 @@ void AlsaFeeder::Abandon() {
     channel_->playing = false;
   }
   channel_->Signal();
+  channel_->changed.notify_all();
+  if (watchdog_.joinable()) watchdog_.join();
   if (thread_.joinable()) thread_.detach();
   closed_ = true;
 }
@@ -142,12 +159,16 @@ bool AlsaFeeder::Close() {
     channel_->closing = true;
     channel_->interrupt = true;
     channel_->Signal();
-    ended = channel_->changed.wait_for(lock, kStopDeadline, [&] { return channel_->exited; });
+    channel_->changed.notify_all();
+    channel_->changed.wait_for(lock, kStopDeadline,
+                               [&] { return channel_->exited || channel_->hung; });
+    ended = channel_->exited;
   }
   if (!ended) {
     Abandon();
     return false;
   }
+  if (watchdog_.joinable()) watchdog_.join();
   if (thread_.joinable()) thread_.join();
   closed_ = true;
   return true;
@@ -179,11 +200,10 @@ bool AlsaFeeder::Stop() {
     uint64_t target = ++channel_->stopsRequested;
     channel_->interrupt = true;
     channel_->Signal();
-    if (channel_->changed.wait_for(lock, kStopDeadline, [&] {
-          return channel_->stopsDone >= target || channel_->exited;
-        })) {
-      return true;
-    }
+    auto stopped = [&] { return channel_->stopsDone >= target || channel_->exited; };
+    // A play that the watchdog found stuck is abandoned at once.
+    channel_->changed.wait_for(lock, kStopDeadline, [&] { return stopped() || channel_->hung; });
+    if (stopped()) return true;
   }
   Abandon();
   return false;
@@ -210,6 +230,7 @@ bool AlsaFeeder::NextJob(Channel& channel, PcmWriter& writer, Job* job) {
         job->data = channel.samples->data();
         job->frames = channel.pendingFrames;
         channel.activeFlags = std::move(channel.pendingFlags);
+        channel.alive = PcmWriter::Clock::now().time_since_epoch().count();
         channel.hasJob = false;
         take = true;
       }
@@ -224,7 +245,8 @@ bool AlsaFeeder::NextJob(Channel& channel, PcmWriter& writer, Job* job) {
 void AlsaFeeder::FinishJob(Channel& channel, int error) {
   {
     std::lock_guard lock(channel.mutex);
-    channel.lastError = error;
+    // A play the watchdog has ended stays failed, whatever the thread found.
+    if (!channel.hung) channel.lastError = error;
     MarkDone(channel.activeFlags);
     channel.activeFlags.reset();
     channel.playing = false;
@@ -232,6 +254,23 @@ void AlsaFeeder::FinishJob(Channel& channel, int error) {
     channel.WakeHost();
   }
   channel.changed.notify_all();
+}
+
+void AlsaFeeder::Watch(std::shared_ptr<Channel> channel) {
+  std::unique_lock lock(channel->mutex);
+  while (!channel->closing) {
+    channel->changed.wait_for(lock, kWatchPeriod);
+    if (channel->closing || channel->hung || channel->activeFlags == nullptr) continue;
+    auto silent = PcmWriter::Clock::now().time_since_epoch().count() - channel->alive.load();
+    if (PcmWriter::Clock::duration(silent) < kHangLimit) continue;
+    // End the play as failed, so that its wait ends and the next stop
+    // abandons the thread without waiting for it.
+    channel->hung = true;
+    channel->lastError = -ETIMEDOUT;
+    MarkDone(channel->activeFlags);
+    channel->WakeHost();
+    channel->changed.notify_all();
+  }
 }
 
 void AlsaFeeder::Run(std::shared_ptr<Channel> channel, std::string deviceName, PcmFormat format) {
@@ -253,7 +292,7 @@ void AlsaFeeder::Run(std::shared_ptr<Channel> channel, std::string deviceName, P
   channel->changed.notify_all();
   if (code != kDeviceOk) return;
 
-  PcmWriter writer(pcm, setup, channel->eventFd, channel->interrupt);
+  PcmWriter writer(pcm, setup, channel->eventFd, channel->interrupt, channel->alive);
   Job job;
   while (NextJob(*channel, writer, &job)) {
     // How a play ended matters only to LastError(): it is done either way.

@@ -22,7 +22,9 @@ class PcmWriter;
 // Each wait for the thread has a deadline: a thread stuck inside libasound
 // is abandoned (detached, its buffer marked done), so that the program stays
 // usable. An abandoned thread plays from its own copy of the samples, never
-// calls the host again, and closes its PCM if the call ever returns.
+// calls the host again, and closes its PCM if the call ever returns. A
+// watchdog thread ends a play whose thread has been stuck for 3 s as failed,
+// so that the play's wait ends without a stop.
 class AlsaFeeder {
  public:
   using Samples = std::shared_ptr<std::vector<uint8_t>>;
@@ -61,10 +63,12 @@ class AlsaFeeder {
   // stopped before it began to play is marked done all the same.
   static bool NextJob(Channel& channel, PcmWriter& writer, Job* job);
   static void FinishJob(Channel& channel, int error);
+  static void Watch(std::shared_ptr<Channel> channel);
   void Abandon();
 
   std::shared_ptr<Channel> channel_;
   std::thread thread_;
+  std::thread watchdog_;
   bool closed_ = false;
 };
 

@@ -28,8 +28,8 @@ constexpr int kMinBackoffMs = 10;
 }  // namespace
 
 PcmWriter::PcmWriter(snd_pcm_t* pcm, const PcmSetup& setup, int wakeFd,
-                     const std::atomic<bool>& interrupt)
-    : pcm_(pcm), setup_(setup), wakeFd_(wakeFd), interrupt_(interrupt) {}
+                     const std::atomic<bool>& interrupt, std::atomic<Clock::rep>& alive)
+    : pcm_(pcm), setup_(setup), wakeFd_(wakeFd), interrupt_(interrupt), alive_(alive) {}
 
 unsigned short PcmWriter::WaitForEvents(int timeoutMs, bool withPcm) {
   int pcmCount = withPcm ? snd_pcm_poll_descriptors_count(pcm_) : 0;
@@ -41,6 +41,7 @@ unsigned short PcmWriter::WaitForEvents(int timeoutMs, bool withPcm) {
     pcmCount = filled > 0 ? filled : 0;
   }
   int ready = ::poll(pollFds_.data(), static_cast<nfds_t>(1 + pcmCount), timeoutMs);
+  Beat();
   if (ready <= 0) return 0;
   if ((pollFds_[0].revents & POLLIN) != 0) {
     uint64_t count = 0;
@@ -139,6 +140,7 @@ PlayEnd PcmWriter::Play(const uint8_t* data, snd_pcm_uframes_t frames) {
     if (interrupt_) return PlayEnd::kInterrupted;
     snd_pcm_sframes_t written =
         snd_pcm_writei(pcm_, data + offset * setup_.frameBytes, frames - offset);
+    Beat();
     if (written > 0) {
       offset += static_cast<snd_pcm_uframes_t>(written);
       lastProgress_ = Clock::now();
@@ -165,6 +167,7 @@ PlayEnd PcmWriter::WaitUntilPlayedOut() {
     if (snd_pcm_state(pcm_) == SND_PCM_STATE_XRUN) return PlayEnd::kPlayed;
     snd_pcm_sframes_t delay = 0;
     int err = snd_pcm_delay(pcm_, &delay);
+    Beat();
     if (err == -EPIPE) return PlayEnd::kPlayed;
     if (err < 0) {
       if (auto end = Handle(err)) return *end;

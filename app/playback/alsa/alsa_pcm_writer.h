@@ -27,9 +27,16 @@ enum class PlayEnd { kPlayed, kInterrupted, kFailed };
 // and ends the play when it comes back a few times in a row with no frame
 // taken in between; a device that takes nothing for 2 s has failed; any
 // other error ends the play at once. No error makes it spin or hang.
+//
+// Each time a call into libasound has come back it stores the time (of
+// Clock, in its ticks) in `alive`, so that another thread can tell a play
+// that is stuck inside libasound from one that waits for the device.
 class PcmWriter {
  public:
-  PcmWriter(snd_pcm_t* pcm, const PcmSetup& setup, int wakeFd, const std::atomic<bool>& interrupt);
+  using Clock = std::chrono::steady_clock;
+
+  PcmWriter(snd_pcm_t* pcm, const PcmSetup& setup, int wakeFd, const std::atomic<bool>& interrupt,
+            std::atomic<Clock::rep>& alive);
 
   // Plays `frames` frames from `data` until they have played, a stop, or a
   // failure whose error LastError() then gives.
@@ -42,8 +49,7 @@ class PcmWriter {
   unsigned short WaitForEvents(int timeoutMs, bool withPcm);
 
  private:
-  using Clock = std::chrono::steady_clock;
-
+  void Beat() { alive_.store(Clock::now().time_since_epoch().count()); }
   std::optional<PlayEnd> Handle(int err);
   std::optional<PlayEnd> Recover(int err);
   PlayEnd WaitUntilPlayedOut();
@@ -57,6 +63,7 @@ class PcmWriter {
   PcmSetup setup_;
   int wakeFd_;
   const std::atomic<bool>& interrupt_;
+  std::atomic<Clock::rep>& alive_;
   std::vector<struct pollfd> pollFds_;
   int lastError_ = 0;
   int recoveriesInARow_ = 0;
