@@ -35,6 +35,9 @@ class AudioDevice {
   virtual void Reset() = 0;
   // Closes the device; harmless when it is not open.
   virtual void Close() = 0;
+  // True when the buffer written last ended early on a device failure
+  // rather than at its end or a reset; kept after Close until the next Open.
+  virtual bool LastPlayFailed() const { return false; }
 };
 
 }  // namespace nadavex

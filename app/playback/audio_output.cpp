@@ -114,6 +114,13 @@ void AudioOutput::ResetAndClose() {
   device_.Reset();
   device_.Close();
   deviceOpen_ = 0;
+  if (device_.LastPlayFailed() && waveHeader_.flags != nullptr) failedFlags_ = waveHeader_.flags;
+}
+
+void AudioOutput::ShowPlayFailure(const std::shared_ptr<const BufferFlags>& flags) {
+  if (flags == nullptr || flags != failedFlags_) return;
+  failedFlags_.reset();
+  ShowDeviceError(static_cast<int16_t>(kDeviceError));
 }
 
 int16_t AudioOutput::QueueBuffer(int32_t byteCount, const uint8_t* address) {

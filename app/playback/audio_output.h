@@ -49,8 +49,13 @@ class AudioOutput {
   // error" for any other nonzero code.
   void ShowDeviceError(int16_t code);
   // Resets and closes the device when it is open (marking a queued buffer
-  // done); otherwise nothing.
+  // done); otherwise nothing. A play that the device ended early on a
+  // failure is noted for ShowPlayFailure.
   void StopPlayback();
+  // "Sound Device error" when the buffer with these flags stopped playing on
+  // a device failure; once per failed buffer, and only after the stop that
+  // closed its device.
+  void ShowPlayFailure(const std::shared_ptr<const BufferFlags>& flags);
 
   int32_t SampleRate() const { return sampleRate_; }
   void SetSampleRate(int32_t rate) { sampleRate_ = rate; }
@@ -89,6 +94,7 @@ class AudioOutput {
   int16_t memStatus_ = 0;
   PcmFormat waveFormat_{};
   BufferHeader waveHeader_{};
+  std::shared_ptr<const BufferFlags> failedFlags_;
   std::array<Block, 3> blocks_{};
 };
 

@@ -135,9 +135,15 @@ void PlayDriver::PlayScript(const int32_t* script, int32_t instrument, int32_t w
     playBusy_ = 0;
     return;
   }
-  if (RenderAndStart(script, instrument, weight)) WaitUntilDone(output_.QueuedFlags());
+  std::shared_ptr<const BufferFlags> played;
+  if (RenderAndStart(script, instrument, weight)) {
+    played = output_.QueuedFlags();
+    WaitUntilDone(played);
+  }
   output_.StopPlayback();
   playBusy_ = 0;
+  // After the stop, which learns whether the device failed during the play.
+  if (!host_.IsQuitting()) output_.ShowPlayFailure(played);
 }
 
 void PlayDriver::WaitUntilDone(const std::shared_ptr<const BufferFlags>& flags) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,35 @@ TEST_F(AudioOutputTest, EveryQueueGetsItsOwnDoneFlag) {
   output.QueueBuffer(10, output.PlayBufferA());
   EXPECT_TRUE(first->load() & kHeaderDone) << "a later queue leaves the earlier flag alone";
   EXPECT_FALSE(output.HeaderDone());
+}
+
+TEST_F(AudioOutputTest, PlayThatTheDeviceEndedOnAFailureShowsTheDeviceBoxOnce) {
+  ASSERT_EQ(output.AllocateBuffers(), 1);
+  output.OpenWaveDevice();
+  output.QueueBuffer(10, output.PlayBufferA());
+  auto failed = output.QueuedFlags();
+  device.playFailed = true;
+  output.ShowPlayFailure(failed);
+  EXPECT_TRUE(host.messages.empty()) << "known only after the stop that closes the device";
+  output.StopPlayback();
+  output.ShowPlayFailure(nullptr);
+  output.ShowPlayFailure(std::make_shared<BufferFlags>(0));
+  EXPECT_TRUE(host.messages.empty());
+  output.ShowPlayFailure(failed);
+  output.ShowPlayFailure(failed);
+  EXPECT_EQ(host.messages, (std::vector<FakeHost::Message>{{"Sound Device error", ""}}));
+
+  // A later buffer that played through shows nothing, even for the old flags.
+  host.messages.clear();
+  device.playFailed = false;
+  output.OpenWaveDevice();
+  output.QueueBuffer(10, output.PlayBufferA());
+  auto played = output.QueuedFlags();
+  device.FinishBuffer();
+  output.StopPlayback();
+  output.ShowPlayFailure(played);
+  output.ShowPlayFailure(failed);
+  EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(AudioOutputTest, DestructionStopsAndReleases) {

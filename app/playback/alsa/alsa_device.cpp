@@ -1,5 +1,6 @@
 #include "alsa_device.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "alsa_feeder.h"
@@ -11,6 +12,7 @@ namespace nadavex {
 AlsaDevice::AlsaDevice(WakeCallback wake, std::string deviceName)
     : wake_(std::move(wake)), deviceName_(std::move(deviceName)) {
   alsa::SilenceAlsaErrors();
+  alsa::NameTheStream("Nadavex", NADAVEX_STREAM_ICON);
 }
 
 AlsaDevice::~AlsaDevice() {
@@ -28,8 +30,12 @@ uint32_t AlsaDevice::QueryFormat(const PcmFormat& format) {
 uint32_t AlsaDevice::Open(const PcmFormat& format) {
   // One open at a time; the device is ours until Close.
   if (feeder_ != nullptr) return kDeviceAllocated;
+  lastPlayError_ = 0;
+  // Kept from one open to the next; an abandoned feeder keeps its own.
+  if (samples_ == nullptr) samples_ = std::make_shared<std::vector<uint8_t>>();
   uint32_t code = kDeviceError;
-  feeder_ = alsa::AlsaFeeder::Start(deviceName_, format, wake_, &code);
+  feeder_ = alsa::AlsaFeeder::Start(deviceName_, format, wake_, samples_, &code);
+  if (feeder_ == nullptr && code == kDeviceError) samples_.reset();
   return feeder_ != nullptr ? kDeviceOk : code;
 }
 
@@ -51,13 +57,29 @@ uint32_t AlsaDevice::Write(BufferHeader& header) {
 }
 
 void AlsaDevice::Reset() {
-  if (feeder_ != nullptr) feeder_->Stop();
+  if (feeder_ != nullptr && !feeder_->Stop()) Abandoned();
 }
 
 void AlsaDevice::Close() {
   if (feeder_ == nullptr) return;
   lastPlayError_ = feeder_->LastError();
+  if (!feeder_->Close()) {
+    Abandoned();
+    return;
+  }
   feeder_.reset();
+}
+
+void AlsaDevice::Abandoned() {
+  // The device hangs inside libasound: it counts as failed, and the next
+  // open starts afresh with samples of its own.
+  lastPlayError_ = -ETIMEDOUT;
+  feeder_.reset();
+  samples_.reset();
+}
+
+bool AlsaDevice::LastPlayFailed() const {
+  return LastPlayError() != 0;
 }
 
 int AlsaDevice::LastPlayError() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio_device.h"
 
@@ -14,7 +15,9 @@ class AlsaFeeder;
 
 // The default waveform output through ALSA. The PCM is opened, fed and
 // closed by one feeder thread per open (see alsa::AlsaFeeder); this object
-// lives on the user-interface thread and only signals and joins it.
+// lives on the user-interface thread and only signals and joins it. A feeder
+// that does not answer a stop within its deadline is abandoned, and the play
+// counts as failed.
 class AlsaDevice : public AudioDevice {
  public:
   // `wake` is called from the feeder thread after a buffer is marked done.
@@ -32,14 +35,19 @@ class AlsaDevice : public AudioDevice {
   uint32_t Write(BufferHeader& header) override;
   void Reset() override;
   void Close() override;
+  bool LastPlayFailed() const override;
 
-  // The ALSA error that ended the last play early, or 0.
+  // The ALSA error that ended the last play early (-ETIMEDOUT for an
+  // abandoned feeder), or 0.
   int LastPlayError() const;
 
  private:
+  void Abandoned();
+
   WakeCallback wake_;
   std::string deviceName_;
   std::unique_ptr<alsa::AlsaFeeder> feeder_;
+  std::shared_ptr<std::vector<uint8_t>> samples_;
   int lastPlayError_ = 0;
 };
 

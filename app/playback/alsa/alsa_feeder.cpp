@@ -1,33 +1,34 @@
 #include "alsa_feeder.h"
 
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <optional>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
+#include "alsa_pcm_setup.h"
+#include "alsa_pcm_writer.h"
 #include "device_codes.h"
 
 namespace nadavex::alsa {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Longest sleep while waiting for room: the PCM's descriptors normally wake
-// the thread once a period.
-constexpr int kWritePollMs = 100;
-// Longest sleep while the last frames play out, so the end is seen promptly.
-constexpr snd_pcm_sframes_t kMaxEndPollMs = 20;
-// A device that takes no frames for this long has failed.
-constexpr auto kStallLimit = std::chrono::seconds(2);
-// How long past its expected end a buffer may still report delay before it
-// counts as played anyway.
-constexpr auto kEndGrace = std::chrono::milliseconds(500);
+// How long a stop or a close waits for the thread before abandoning it.
+constexpr auto kStopDeadline = std::chrono::seconds(1);
+// How long the open may take; a sound server that does not answer by then
+// counts as a failed device.
+constexpr auto kOpenDeadline = std::chrono::seconds(5);
+// A play whose thread has not come back from libasound for this long is
+// stuck there; the thread waits for the device in slices of 100 ms at most.
+constexpr auto kHangLimit = std::chrono::seconds(3);
+// How often the watchdog looks while a buffer plays.
+constexpr auto kWatchPeriod = std::chrono::milliseconds(250);
 
 void MarkDone(const std::shared_ptr<BufferFlags>& flags) {
   if (flags != nullptr) flags->fetch_or(kHeaderDone);
@@ -35,281 +36,280 @@ void MarkDone(const std::shared_ptr<BufferFlags>& flags) {
 
 }  // namespace
 
-AlsaFeeder::AlsaFeeder(WakeCallback wake, int eventFd)
-    : wake_(std::move(wake)), eventFd_(eventFd) {}
+// What the user-interface thread and the feeder thread share. The thread
+// holds it as long as it runs, so an abandoned thread never outlives it.
+struct AlsaFeeder::Channel {
+  Channel(WakeCallback w, int fd, Samples s)
+      : wake(std::move(w)), eventFd(fd), samples(std::move(s)) {}
+  ~Channel() { ::close(eventFd); }
+
+  void Signal() {
+    uint64_t one = 1;
+    // Only fails when the counter is saturated, and then a wake-up is pending.
+    [[maybe_unused]] ssize_t written = ::write(eventFd, &one, sizeof one);
+  }
+  // With `mutex` held, so that an abandonment cannot slip in between.
+  void WakeHost() {
+    if (!abandoned && wake) wake();
+  }
+  void AcknowledgeStops() {
+    stopsDone = stopsRequested;
+    if (!closing) interrupt = false;
+  }
+
+  const WakeCallback wake;
+  const int eventFd;
+  const Samples samples;
+  std::atomic<bool> interrupt{false};
+  std::atomic<int> lastError{0};
+  std::atomic<PcmWriter::Clock::rep> alive{0};
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool opened = false;
+  uint32_t openCode = kDeviceError;
+  bool exited = false;
+  bool closing = false;
+  bool abandoned = false;
+  // The watchdog has ended the play that the thread is stuck in.
+  bool hung = false;
+  bool hasJob = false;
+  bool playing = false;
+  snd_pcm_uframes_t pendingFrames = 0;
+  std::shared_ptr<BufferFlags> pendingFlags;
+  std::shared_ptr<BufferFlags> activeFlags;
+  std::size_t frameBytes = 0;
+  uint64_t stopsRequested = 0;
+  uint64_t stopsDone = 0;
+};
+
+struct AlsaFeeder::Job {
+  const uint8_t* data = nullptr;
+  snd_pcm_uframes_t frames = 0;
+};
+
+AlsaFeeder::AlsaFeeder(std::shared_ptr<Channel> channel) : channel_(std::move(channel)) {}
 
 std::unique_ptr<AlsaFeeder> AlsaFeeder::Start(const std::string& deviceName,
                                               const PcmFormat& format, WakeCallback wake,
-                                              uint32_t* code) {
+                                              Samples samples, uint32_t* code) {
   *code = kDeviceError;
+  if (samples == nullptr) return nullptr;
   int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (fd < 0) return nullptr;
-  std::unique_ptr<AlsaFeeder> feeder(new AlsaFeeder(std::move(wake), fd));
+  auto channel = std::make_shared<Channel>(std::move(wake), fd, std::move(samples));
+  std::unique_ptr<AlsaFeeder> feeder(new AlsaFeeder(channel));
   try {
-    feeder->thread_ = std::thread(&AlsaFeeder::Run, feeder.get(), deviceName, format);
+    feeder->thread_ = std::thread(&AlsaFeeder::Run, channel, deviceName, format);
   } catch (const std::system_error&) {
     return nullptr;
   }
   {
-    std::unique_lock lock(feeder->mutex_);
-    feeder->changed_.wait(lock, [&] { return feeder->opened_; });
-    *code = feeder->openCode_;
+    std::unique_lock lock(channel->mutex);
+    if (!channel->changed.wait_for(lock, kOpenDeadline, [&] { return channel->opened; })) {
+      lock.unlock();
+      feeder->Abandon();
+      return nullptr;
+    }
+    *code = channel->openCode;
   }
   if (*code != kDeviceOk) return nullptr;  // the thread has ended; the destructor joins it
+  try {
+    feeder->watchdog_ = std::thread(&AlsaFeeder::Watch, channel);
+  } catch (const std::system_error&) {
+    *code = kDeviceError;
+    return nullptr;
+  }
   return feeder;
 }
 
 AlsaFeeder::~AlsaFeeder() {
-  {
-    std::lock_guard lock(mutex_);
-    closing_ = true;
-    interrupt_ = true;
-  }
-  Signal();
-  if (thread_.joinable()) thread_.join();
-  ::close(eventFd_);
+  if (!closed_) Close();
 }
 
-void AlsaFeeder::Signal() {
-  uint64_t one = 1;
-  // Only fails when the counter is saturated, and then a wake-up is pending.
-  [[maybe_unused]] ssize_t written = ::write(eventFd_, &one, sizeof one);
+int AlsaFeeder::LastError() const {
+  return channel_->lastError.load();
+}
+
+void AlsaFeeder::Abandon() {
+  {
+    std::lock_guard lock(channel_->mutex);
+    channel_->abandoned = true;
+    channel_->closing = true;
+    channel_->interrupt = true;
+    // Nothing will wait for these any more, and the thread may never get
+    // to mark them.
+    MarkDone(channel_->pendingFlags);
+    MarkDone(channel_->activeFlags);
+    channel_->hasJob = false;
+    channel_->playing = false;
+  }
+  channel_->Signal();
+  channel_->changed.notify_all();
+  if (watchdog_.joinable()) watchdog_.join();
+  if (thread_.joinable()) thread_.detach();
+  closed_ = true;
+}
+
+bool AlsaFeeder::Close() {
+  if (closed_) return !channel_->abandoned;
+  bool ended = false;
+  {
+    std::unique_lock lock(channel_->mutex);
+    channel_->closing = true;
+    channel_->interrupt = true;
+    channel_->Signal();
+    channel_->changed.notify_all();
+    channel_->changed.wait_for(lock, kStopDeadline,
+                               [&] { return channel_->exited || channel_->hung; });
+    ended = channel_->exited;
+  }
+  if (!ended) {
+    Abandon();
+    return false;
+  }
+  if (watchdog_.joinable()) watchdog_.join();
+  if (thread_.joinable()) thread_.join();
+  closed_ = true;
+  return true;
 }
 
 uint32_t AlsaFeeder::Play(const uint8_t* data, uint32_t bytes, std::shared_ptr<BufferFlags> flags) {
   {
-    std::lock_guard lock(mutex_);
-    if (exited_) return kDeviceInvalidHandle;
-    if (playing_) return kDeviceStillPlaying;
-    pending_ =
-        Job{data, static_cast<snd_pcm_uframes_t>(bytes / setup_.frameBytes), std::move(flags)};
-    hasJob_ = true;
-    playing_ = true;
+    std::lock_guard lock(channel_->mutex);
+    if (channel_->exited || channel_->closing) return kDeviceInvalidHandle;
+    if (channel_->playing) return kDeviceStillPlaying;
+    std::vector<uint8_t>& samples = *channel_->samples;
+    // The thread is idle: nothing reads the copy now.
+    if (samples.size() < bytes) samples.resize(bytes);
+    if (bytes > 0) std::memcpy(samples.data(), data, bytes);
+    channel_->pendingFrames = static_cast<snd_pcm_uframes_t>(bytes / channel_->frameBytes);
+    channel_->pendingFlags = std::move(flags);
+    channel_->hasJob = true;
+    channel_->playing = true;
   }
-  Signal();
+  channel_->Signal();
   return kDeviceOk;
 }
 
-void AlsaFeeder::Stop() {
-  std::unique_lock lock(mutex_);
-  if (exited_) return;
-  uint64_t target = ++stopsRequested_;
-  interrupt_ = true;
-  Signal();
-  changed_.wait(lock, [&] { return stopsDone_ >= target || exited_; });
-}
-
-void AlsaFeeder::Run(std::string deviceName, PcmFormat format) {
-  uint32_t code = OpenPcm(deviceName, format, &pcm_, &setup_);
-  if (code == kDeviceOk && (setup_.frameBytes == 0 || setup_.rate == 0)) {
-    snd_pcm_close(pcm_);
-    pcm_ = nullptr;
-    code = kDeviceBadFormat;
-  }
+bool AlsaFeeder::Stop() {
+  if (closed_) return !channel_->abandoned;
   {
-    std::lock_guard lock(mutex_);
-    opened_ = true;
-    openCode_ = code;
-    exited_ = code != kDeviceOk;
+    std::unique_lock lock(channel_->mutex);
+    if (channel_->exited) return true;
+    uint64_t target = ++channel_->stopsRequested;
+    channel_->interrupt = true;
+    channel_->Signal();
+    auto stopped = [&] { return channel_->stopsDone >= target || channel_->exited; };
+    // A play that the watchdog found stuck is abandoned at once.
+    channel_->changed.wait_for(lock, kStopDeadline, [&] { return stopped() || channel_->hung; });
+    if (stopped()) return true;
   }
-  changed_.notify_all();
-  if (code != kDeviceOk) return;
-
-  Job job;
-  while (NextJob(&job)) {
-    // How a play ended matters only to LastError(): it is done either way.
-    Feed(job);
-    // Dropping ends the sound at once; after a full play nothing is left.
-    snd_pcm_drop(pcm_);
-    FinishJob(job);
-    job = Job{};
-  }
-  snd_pcm_drop(pcm_);
-  snd_pcm_close(pcm_);
-  pcm_ = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    exited_ = true;
-    playing_ = false;
-  }
-  changed_.notify_all();
+  Abandon();
+  return false;
 }
 
-void AlsaFeeder::AcknowledgeStops() {
-  stopsDone_ = stopsRequested_;
-  if (!closing_) interrupt_ = false;
-}
-
-bool AlsaFeeder::NextJob(Job* job) {
+bool AlsaFeeder::NextJob(Channel& channel, PcmWriter& writer, Job* job) {
   for (;;) {
-    std::shared_ptr<BufferFlags> dropped;
     bool take = false;
     bool close = false;
     {
-      std::lock_guard lock(mutex_);
-      if (stopsRequested_ != stopsDone_ || closing_) {
-        // A buffer stopped before it began to play is done all the same.
-        if (hasJob_) dropped = std::move(pending_.flags);
-        hasJob_ = false;
-        playing_ = false;
-        AcknowledgeStops();
+      std::lock_guard lock(channel.mutex);
+      if (channel.stopsRequested != channel.stopsDone || channel.closing) {
+        if (channel.hasJob) {
+          MarkDone(channel.pendingFlags);
+          channel.pendingFlags.reset();
+          channel.WakeHost();
+        }
+        channel.hasJob = false;
+        channel.playing = false;
+        channel.AcknowledgeStops();
       }
-      close = closing_;
-      if (!close && hasJob_) {
-        *job = std::move(pending_);
-        hasJob_ = false;
+      close = channel.closing;
+      if (!close && channel.hasJob) {
+        job->data = channel.samples->data();
+        job->frames = channel.pendingFrames;
+        channel.activeFlags = std::move(channel.pendingFlags);
+        channel.alive = PcmWriter::Clock::now().time_since_epoch().count();
+        channel.hasJob = false;
         take = true;
       }
-      if (dropped != nullptr) MarkDone(dropped);
     }
-    changed_.notify_all();
-    if (dropped != nullptr && wake_) wake_();
+    channel.changed.notify_all();
     if (close) return false;
     if (take) return true;
-    WaitForEvents(-1, false);
+    writer.WaitForEvents(-1, false);
   }
 }
 
-void AlsaFeeder::FinishJob(const Job& job) {
+void AlsaFeeder::FinishJob(Channel& channel, int error) {
   {
-    std::lock_guard lock(mutex_);
-    MarkDone(job.flags);
-    playing_ = false;
-    if (stopsRequested_ != stopsDone_) AcknowledgeStops();
+    std::lock_guard lock(channel.mutex);
+    // A play the watchdog has ended stays failed, whatever the thread found.
+    if (!channel.hung) channel.lastError = error;
+    MarkDone(channel.activeFlags);
+    channel.activeFlags.reset();
+    channel.playing = false;
+    if (channel.stopsRequested != channel.stopsDone) channel.AcknowledgeStops();
+    channel.WakeHost();
   }
-  changed_.notify_all();
-  if (wake_) wake_();
+  channel.changed.notify_all();
 }
 
-unsigned short AlsaFeeder::WaitForEvents(int timeoutMs, bool withPcm) {
-  int pcmCount = withPcm ? snd_pcm_poll_descriptors_count(pcm_) : 0;
-  if (pcmCount < 0) pcmCount = 0;
-  pollFds_.resize(1 + static_cast<std::size_t>(pcmCount));
-  pollFds_[0] = {eventFd_, POLLIN, 0};
-  if (pcmCount > 0) {
-    int filled = snd_pcm_poll_descriptors(pcm_, &pollFds_[1], static_cast<unsigned>(pcmCount));
-    pcmCount = filled > 0 ? filled : 0;
+void AlsaFeeder::Watch(std::shared_ptr<Channel> channel) {
+  std::unique_lock lock(channel->mutex);
+  while (!channel->closing) {
+    channel->changed.wait_for(lock, kWatchPeriod);
+    if (channel->closing || channel->hung || channel->activeFlags == nullptr) continue;
+    auto silent = PcmWriter::Clock::now().time_since_epoch().count() - channel->alive.load();
+    if (PcmWriter::Clock::duration(silent) < kHangLimit) continue;
+    // End the play as failed, so that its wait ends and the next stop
+    // abandons the thread without waiting for it.
+    channel->hung = true;
+    channel->lastError = -ETIMEDOUT;
+    MarkDone(channel->activeFlags);
+    channel->WakeHost();
+    channel->changed.notify_all();
   }
-  int ready = ::poll(pollFds_.data(), static_cast<nfds_t>(1 + pcmCount), timeoutMs);
-  if (ready <= 0) return 0;
-  if ((pollFds_[0].revents & POLLIN) != 0) {
-    uint64_t count = 0;
-    [[maybe_unused]] ssize_t got = ::read(eventFd_, &count, sizeof count);
-  }
-  unsigned short revents = 0;
-  // Always let the PCM see its events: some plugins must consume them.
-  if (pcmCount > 0 && snd_pcm_poll_descriptors_revents(
-                          pcm_, &pollFds_[1], static_cast<unsigned>(pcmCount), &revents) < 0) {
-    return POLLERR;
-  }
-  return revents;
 }
 
-AlsaFeeder::Outcome AlsaFeeder::Resume() {
-  auto start = Clock::now();
-  for (;;) {
-    int err = snd_pcm_resume(pcm_);
-    if (err == 0) return Outcome::kPlayed;
-    if (err != -EAGAIN) break;
-    // Suspended: try again shortly, but give way to a stop at once.
-    if (interrupt_) return Outcome::kInterrupted;
-    if (Clock::now() - start > kStallLimit) {
-      lastError_ = -ESTRPIPE;
-      return Outcome::kFailed;
-    }
-    WaitForEvents(kWritePollMs, false);
+void AlsaFeeder::Run(std::shared_ptr<Channel> channel, std::string deviceName, PcmFormat format) {
+  snd_pcm_t* pcm = nullptr;
+  PcmSetup setup{};
+  uint32_t code = OpenPcm(deviceName, format, &pcm, &setup);
+  if (code == kDeviceOk && (setup.frameBytes == 0 || setup.rate == 0)) {
+    snd_pcm_close(pcm);
+    pcm = nullptr;
+    code = kDeviceBadFormat;
   }
-  int err = snd_pcm_prepare(pcm_);
-  if (err < 0) {
-    lastError_ = err;
-    return Outcome::kFailed;
+  {
+    std::lock_guard lock(channel->mutex);
+    channel->opened = true;
+    channel->openCode = code;
+    channel->frameBytes = setup.frameBytes;
+    channel->exited = code != kDeviceOk;
   }
-  return Outcome::kPlayed;
-}
+  channel->changed.notify_all();
+  if (code != kDeviceOk) return;
 
-AlsaFeeder::Outcome AlsaFeeder::Feed(const Job& job) {
-  lastError_ = 0;
-  if (job.frames == 0 || job.data == nullptr) return Outcome::kPlayed;
-  if (snd_pcm_state(pcm_) != SND_PCM_STATE_PREPARED) {
-    int err = snd_pcm_prepare(pcm_);
-    if (err < 0) {
-      lastError_ = err;
-      return Outcome::kFailed;
-    }
+  PcmWriter writer(pcm, setup, channel->eventFd, channel->interrupt, channel->alive);
+  Job job;
+  while (NextJob(*channel, writer, &job)) {
+    // How a play ended matters only to LastError(): it is done either way.
+    writer.Play(job.data, job.frames);
+    // Dropping ends the sound at once; after a full play nothing is left.
+    snd_pcm_drop(pcm);
+    FinishJob(*channel, writer.LastError());
+    job = Job{};
   }
-  snd_pcm_uframes_t offset = 0;
-  auto lastProgress = Clock::now();
-  while (offset < job.frames) {
-    if (interrupt_) return Outcome::kInterrupted;
-    snd_pcm_sframes_t written =
-        snd_pcm_writei(pcm_, job.data + offset * setup_.frameBytes, job.frames - offset);
-    if (written > 0) {
-      offset += static_cast<snd_pcm_uframes_t>(written);
-      lastProgress = Clock::now();
-      continue;
-    }
-    bool wait = written == 0 || written == -EAGAIN;
-    if (written == -EPIPE) {
-      int err = snd_pcm_recover(pcm_, static_cast<int>(written), 1);
-      if (err < 0) {
-        lastError_ = err;
-        return Outcome::kFailed;
-      }
-    } else if (written == -ESTRPIPE) {
-      Outcome resumed = Resume();
-      if (resumed != Outcome::kPlayed) return resumed;
-    } else if (!wait) {
-      lastError_ = static_cast<int>(written);
-      return Outcome::kFailed;
-    }
-    if (Clock::now() - lastProgress > kStallLimit) {
-      lastError_ = -ETIMEDOUT;
-      return Outcome::kFailed;
-    }
-    if (wait && (WaitForEvents(kWritePollMs, true) & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-      lastError_ = -EIO;
-      return Outcome::kFailed;
-    }
+  snd_pcm_drop(pcm);
+  snd_pcm_close(pcm);
+  {
+    std::lock_guard lock(channel->mutex);
+    channel->exited = true;
+    channel->playing = false;
   }
-  // A buffer shorter than the start threshold has not started by itself.
-  if (snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) {
-    int err = snd_pcm_start(pcm_);
-    if (err < 0) {
-      lastError_ = err;
-      return Outcome::kFailed;
-    }
-  }
-  return WaitUntilPlayedOut();
-}
-
-AlsaFeeder::Outcome AlsaFeeder::WaitUntilPlayedOut() {
-  std::optional<Clock::time_point> deadline;
-  for (;;) {
-    if (interrupt_) return Outcome::kInterrupted;
-    // An underrun after the last write means everything has been played.
-    if (snd_pcm_state(pcm_) == SND_PCM_STATE_XRUN) return Outcome::kPlayed;
-    snd_pcm_sframes_t delay = 0;
-    int err = snd_pcm_delay(pcm_, &delay);
-    if (err == -EPIPE) return Outcome::kPlayed;
-    if (err == -ESTRPIPE) {
-      Outcome resumed = Resume();
-      if (resumed != Outcome::kPlayed) return resumed;
-      continue;
-    }
-    if (err < 0) {
-      lastError_ = err;
-      return Outcome::kFailed;
-    }
-    if (delay <= 0) return Outcome::kPlayed;
-    auto now = Clock::now();
-    if (!deadline) {
-      deadline = now + std::chrono::microseconds(delay * 1000000 / setup_.rate) + kEndGrace;
-    } else if (now > *deadline) {
-      return Outcome::kPlayed;
-    }
-    snd_pcm_sframes_t ms = (delay * 1000 + setup_.rate - 1) / setup_.rate;
-    WaitForEvents(static_cast<int>(std::clamp<snd_pcm_sframes_t>(ms, 1, kMaxEndPollMs)), false);
-  }
+  channel->changed.notify_all();
 }
 
 }  // namespace nadavex::alsa

@@ -53,6 +53,16 @@ void SilenceAlsaErrors() {
   snd_lib_error_set_handler(&IgnoreAlsaError);
 }
 
+void NameTheStream(const char* appName, const char* iconName) {
+  // The plugin names its client itself, so the name needs the override form.
+  if (std::getenv("PULSE_PROP_OVERRIDE_application.name") == nullptr) {
+    ::setenv("PULSE_PROP_OVERRIDE_application.name", appName, 0);
+  }
+  if (std::getenv("PULSE_PROP_application.icon_name") == nullptr) {
+    ::setenv("PULSE_PROP_application.icon_name", iconName, 0);
+  }
+}
+
 std::string DeviceNameFromEnvironment() {
   const char* name = std::getenv("NADAVEX_ALSA_DEVICE");
   return name != nullptr && name[0] != '\0' ? name : "default";

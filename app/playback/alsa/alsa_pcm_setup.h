@@ -14,6 +14,13 @@ namespace nadavex::alsa {
 // reports device trouble through its messages only.
 void SilenceAlsaErrors();
 
+// Has the sound server (PulseAudio, or PipeWire's PulseAudio service, behind
+// ALSA's pulse plugin) show the program's streams as `appName` with the
+// desktop icon `iconName` rather than as an unnamed ALSA plug-in. It sets the
+// environment that libpulse reads when the PCM is opened, leaving values the
+// user has set alone; call it before any thread opens a PCM.
+void NameTheStream(const char* appName, const char* iconName);
+
 // $NADAVEX_ALSA_DEVICE when set and not empty, otherwise "default".
 std::string DeviceNameFromEnvironment();
 

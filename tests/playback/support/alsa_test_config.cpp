@@ -10,8 +10,9 @@
 namespace nadavex::testing {
 namespace {
 
-std::string WriteConfig(const std::string& folder, const std::string& text) {
-  std::string path = folder + "/asound-test.conf";
+std::string WriteConfig(const std::string& folder, const std::string& text,
+                        const std::string& name = "asound-test.conf") {
+  std::string path = folder + "/" + name;
   std::ofstream(path, std::ios::trunc) << text;
   return path;
 }
@@ -31,6 +32,14 @@ std::string WritePacedFileConfig(const std::string& folder, const std::string& o
                                  const std::string& pacedPluginPath) {
   return WriteConfig(folder, "pcm_type.nadavex_paced {\n  lib \"" + pacedPluginPath + "\"\n}\n" +
                                  FileOver("{ type nadavex_paced }", outFile));
+}
+
+std::string WriteFaultyConfig(const std::string& folder, const std::string& name,
+                              const std::string& pacedPluginPath, const std::string& faults) {
+  return WriteConfig(folder,
+                     "pcm_type.nadavex_paced {\n  lib \"" + pacedPluginPath +
+                         "\"\n}\npcm.!default {\n  type nadavex_paced\n  " + faults + "\n}\n",
+                     name);
 }
 
 std::string WriteNoDeviceConfig(const std::string& folder) {

@@ -13,10 +13,15 @@ namespace nadavex::testing {
 //    keeps the raw bytes of each play (each open) in a file of its own:
 //    `outFile`, then `outFile`.0001, .0002 ... (see ReadPlays).
 //  - PacedFile: the file plugin over the paced test output (real time).
+//  - Faulty: the paced test output alone with fault keys (see
+//    paced_pcm_plugin.c), e.g. "fault_write 3 fault_error EPIPE", in a file
+//    `name` of its own so that a config written next is a change of path.
 //  - NoDevice: a card that does not exist.
 std::string WriteInstantFileConfig(const std::string& folder, const std::string& outFile);
 std::string WritePacedFileConfig(const std::string& folder, const std::string& outFile,
                                  const std::string& pacedPluginPath);
+std::string WriteFaultyConfig(const std::string& folder, const std::string& name,
+                              const std::string& pacedPluginPath, const std::string& faults);
 std::string WriteNoDeviceConfig(const std::string& folder);
 void UseAlsaConfig(const std::string& configPath);
 

@@ -20,6 +20,7 @@ class FakeDevice : public AudioDevice {
   uint32_t Write(BufferHeader& header) override;
   void Reset() override;
   void Close() override;
+  bool LastPlayFailed() const override { return playFailed; }
 
   // Plays the queued buffer to its end: sets its done flag and wakes.
   void FinishBuffer();
@@ -33,6 +34,8 @@ class FakeDevice : public AudioDevice {
   uint32_t writeResult = kDeviceOk;
   // Set done already inside Write, as a device that plays instantly would.
   bool finishOnWrite = false;
+  // What LastPlayFailed answers.
+  bool playFailed = false;
   WakeCallback wake;
 
   // What was asked: "query 16", "query 8", "open", "prepare", "write",
