@@ -290,8 +290,8 @@ TEST(RenderCli, AMissingLibraryOrDataFileIsNamedAndLeavesNothing) {
   std::filesystem::copy_file(kBinDir + "/libgamasynth.so", folder.File("libgamasynth.so"));
   r = RunCommand({folder.File("nadavex-render"), "-o", out.File("x.wav")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err,
-            "nadavex-render: cannot open the wave tables " + folder.File("vnm16a.tbn") + "\n");
+  EXPECT_EQ(r.err, "nadavex-render: cannot open the wave tables " + folder.File("vnm16a.tbn") +
+                       ": No such file or directory\n");
   EXPECT_EQ(ListFolder(out.Path()), "");
 }
 
@@ -301,7 +301,7 @@ TEST(RenderCli, HelpAndVersionPrintAndSucceed) {
   EXPECT_TRUE(r.out.starts_with("Usage: nadavex-render")) << r.out;
   r = Render({"--version"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "nadavex-render (Nadavex) " NADAVEX_TEST_VERSION "\n");
+  EXPECT_EQ(r.out, "nadavex-render " NADAVEX_TEST_VERSION "\n");
 }
 
 }  // namespace
