@@ -44,8 +44,9 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 
 int Render(const RenderRequest& request) {
   std::string error;
+  const std::string program = ProgramPath(&error);
   const std::string folder = ProgramFolder(&error);
-  if (folder.empty()) return Fail(error);
+  if (program.empty() || folder.empty()) return Fail(error);
   const bool tambura = request.mode == RenderMode::kTambura;
   const TamburaPlan dronePlan = tambura ? PlanTambura(request) : TamburaPlan{};
   const NotePlan notePlan = tambura ? NotePlan{} : PlanNote(request);
@@ -55,8 +56,7 @@ int Render(const RenderRequest& request) {
 
   OutputTarget target;
   if (!ResolveOutput(request.outputPath, &target, &error)) return Fail(error);
-  if (std::string refusal =
-          OwnFileRefusal(target, folder, {"/proc/self/exe", library, table, drone});
+  if (std::string refusal = OwnFileRefusal(target, folder, {program, library, table, drone});
       !refusal.empty()) {
     return Fail(refusal, kExitBadArguments);
   }

@@ -51,6 +51,7 @@ bool ResolveOutput(const std::string& given, OutputTarget* target, std::string* 
   target->path = given;
   if (given == "-") {
     target->kind = OutputKind::kStandardOutput;
+    target->given = "standard output";
     struct stat st {};
     if (::fstat(STDOUT_FILENO, &st) == 0) {
       target->exists = true;

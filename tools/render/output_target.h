@@ -17,7 +17,7 @@ enum class OutputKind {
 
 struct OutputTarget {
   OutputKind kind = OutputKind::kNewFile;
-  std::string given;  // as typed, for messages
+  std::string given;  // as typed ("standard output" for "-"), for messages
   // The name the bytes go to: for files the end of any chain of symbolic
   // links (so the link itself is kept), else the name as given.
   std::string path;
