@@ -282,6 +282,10 @@ TEST(RenderCli, HelpAndVersionPrintAndSucceed) {
   CommandResult r = Render({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(r.out.starts_with("Usage: nadavex-render")) << r.out;
+  EXPECT_NE(r.out.find("\nReport problems in the project's issue tracker, in the project's "
+                       "repository.\n"),
+            std::string::npos)
+      << r.out;
   r = Render({"--version"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "nadavex-render " NADAVEX_TEST_VERSION "\n");
