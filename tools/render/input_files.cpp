@@ -94,4 +94,18 @@ std::string CheckSharedObject(const std::string& path) {
   return {};
 }
 
+std::string CheckInputs(const std::string& library, const std::string& table,
+                        const std::string& drone) {
+  if (std::string reason = CheckSharedObject(library); !reason.empty()) {
+    return "Unable to load the synthesis library " + library + ": " + reason;
+  }
+  if (std::string reason = CheckRegularFile(table); !reason.empty()) {
+    return "cannot open the wave tables " + table + ": " + reason;
+  }
+  if (std::string reason = CheckRegularFile(drone); !reason.empty()) {
+    return "cannot open the drone recording " + drone + ": " + reason;
+  }
+  return {};
+}
+
 }  // namespace nadavex::render

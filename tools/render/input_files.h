@@ -18,4 +18,9 @@ std::string CheckRegularFile(const std::string& path);
 // truncated one would end the process with SIGBUS on first use.
 std::string CheckSharedObject(const std::string& path);
 
+// Both checks for a render's three inputs: the first fault, as a message
+// that names the file, or empty.
+std::string CheckInputs(const std::string& library, const std::string& table,
+                        const std::string& drone);
+
 }  // namespace nadavex::render

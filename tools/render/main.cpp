@@ -60,15 +60,7 @@ int Render(const RenderRequest& request) {
       !refusal.empty()) {
     return Fail(refusal, kExitBadArguments);
   }
-  if (std::string reason = CheckSharedObject(library); !reason.empty()) {
-    return Fail("Unable to load the synthesis library " + library + ": " + reason);
-  }
-  if (std::string reason = CheckRegularFile(table); !reason.empty()) {
-    return Fail("cannot open the wave tables " + table + ": " + reason);
-  }
-  if (std::string reason = CheckRegularFile(drone); !reason.empty()) {
-    return Fail("cannot open the drone recording " + drone + ": " + reason);
-  }
+  if (std::string fault = CheckInputs(library, table, drone); !fault.empty()) return Fail(fault);
   nadavex::DlSynthLibrary synth(folder);
   if (std::string reason = synth.Bind(); !reason.empty()) return Fail(reason);
 

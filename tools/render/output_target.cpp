@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -25,10 +26,11 @@ int FollowLinks(std::string* path) {
     struct stat st {};
     if (::lstat(path->c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
     if (!S_ISLNK(st.st_mode)) return 0;
-    std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    // Sized for any path: the links of /proc report a size that is not
+    // their target's length.
+    std::vector<char> target(PATH_MAX + 1);
     const ssize_t n = ::readlink(path->c_str(), target.data(), target.size());
     if (n < 0) return errno;
-    // A link that grew since lstat: read it again.
     if (static_cast<std::size_t>(n) == target.size()) return ENAMETOOLONG;
     const std::string link(target.data(), static_cast<std::size_t>(n));
     *path = link.starts_with('/') ? link : FolderOf(*path) + "/" + link;
