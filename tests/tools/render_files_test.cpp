@@ -457,6 +457,25 @@ TEST_P(RenderStoppedBySignal, LeavesNoPartialFile) {
   EXPECT_EQ(ListFolder(dir.Path()), "");
 }
 
+// Started with a signal ignored, as nohup does, the renderer keeps ignoring it.
+TEST(RenderSignals, ASignalIgnoredFromTheStartStaysIgnored) {
+  TempFolder dir;
+  ChildProcess render({"sh", "-c", "trap '' HUP; exec \"$@\"", "sh", kRenderer, "--tambura",
+                       "--seconds", "86400", "-o", dir.File("day.wav")});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ListFolder(dir.Path()).empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_NE(ListFolder(dir.Path()), "") << "the renderer never started writing";
+  render.Signal(SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_NE(ListFolder(dir.Path()), "") << "SIGHUP stopped it";
+  render.Signal(SIGTERM);
+  const CommandResult r = render.Wait(kTimeLimit);
+  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_EQ(ListFolder(dir.Path()), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, RenderStoppedBySignal,
                          ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM,
                                            SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGRTMIN,

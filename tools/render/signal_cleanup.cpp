@@ -38,6 +38,10 @@ void ForEachFatalSignal(Visit visit) {
 void RemoveOnFatalSignal(const char* path) {
   pendingPath.store(path);
   ForEachFatalSignal([](int signal) {
+    // A signal ignored from the start (nohup, trap '' in the shell) stays
+    // ignored: it would not have ended the render.
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
     struct sigaction action {};
     action.sa_handler = RemoveAndRaise;
     sigemptyset(&action.sa_mask);

@@ -9,7 +9,7 @@ namespace nadavex::render {
 // pipe, a timer, a fault, ...), so a stopped render leaves nothing behind.
 // One file at a time; `path` must stay valid until ClearFatalSignalCleanup.
 // The signal is then delivered as usual, ending the process with its
-// ordinary status.
+// ordinary status; a signal the renderer was started ignoring stays ignored.
 void RemoveOnFatalSignal(const char* path);
 void ClearFatalSignalCleanup();
 
