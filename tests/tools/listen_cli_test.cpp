@@ -39,8 +39,8 @@ TEST(ListenWriter, WritesAWavFileAnyPlayerReads) {
   EXPECT_EQ(wav->samples.size(), 5512u);
 }
 
-// 264 bytes stay in a stream's buffer until it is closed: only the close
-// can report this failure.
+// 264 bytes, small enough to wait in a stream's buffer until the close: the
+// failure is reported all the same.
 TEST(ListenWriter, ASmallWriteToAFullDeviceFailsAndLeavesTheDevice) {
   TempFolder dir;
   const std::string full = dir.File("full");
