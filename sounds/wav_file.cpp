@@ -1,5 +1,10 @@
 #include "wav_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -32,6 +37,11 @@ std::uint32_t getU32(std::span<const std::uint8_t> b, std::size_t at) {
 
 bool hasTag(std::span<const std::uint8_t> b, std::size_t at, const char (&tag)[5]) {
   return std::memcmp(b.data() + at, tag, 4) == 0;
+}
+
+bool fail(std::string* error, const std::string& path, int errorNumber) {
+  if (error) *error = "cannot write " + path + ": " + std::strerror(errorNumber);
+  return false;
 }
 
 }  // namespace
@@ -76,16 +86,29 @@ std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples,
 bool writeWav16Mono(const std::string& path, std::span<const std::int16_t> samples,
                     std::int32_t sampleRate, std::string* error) {
   const std::vector<std::uint8_t> bytes = encodeWav16Mono(samples, sampleRate);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) {
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return fail(error, path, errno);
+  struct stat written {};
+  const bool regular = ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode);
+  int failure = 0;
+  std::span<const std::uint8_t> left(bytes);
+  while (!left.empty() && failure == 0) {
+    const ssize_t n = ::write(fd, left.data(), left.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failure = n < 0 ? errno : EIO;
+    if (n > 0) left = left.subspan(static_cast<std::size_t>(n));
   }
-  if (!file) {
-    if (error) *error = "cannot write " + path;
-    return false;
+  // Some file systems and devices report a failed write only on close.
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0) return true;
+  // A truncated file must not pass for a sound. Only the file this call
+  // wrote is removed: never a device, nor a file the name reaches by a link.
+  struct stat named {};
+  if (regular && ::lstat(path.c_str(), &named) == 0 && named.st_dev == written.st_dev &&
+      named.st_ino == written.st_ino) {
+    ::unlink(path.c_str());
   }
-  return true;
+  return fail(error, path, failure);
 }
 
 std::optional<Wav16Mono> decodeWav16Mono(std::span<const std::uint8_t> bytes) {

@@ -30,7 +30,9 @@ void appendWavSamples16(std::vector<std::uint8_t>& out, std::span<const std::int
 std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples,
                                           std::int32_t sampleRate);
 
-// Writes the file; false (and `error` filled) when it cannot be written.
+// Writes the file; false (and `error` filled, with the system's reason) when
+// any write or the close fails, and then a regular file it left incomplete
+// is removed.
 bool writeWav16Mono(const std::string& path, std::span<const std::int16_t> samples,
                     std::int32_t sampleRate, std::string* error = nullptr);
 

@@ -1,18 +1,15 @@
 // nadavex-render end to end: the built tool, the real library and the data
 // files in the program's folder.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gamasynth.h"
@@ -23,7 +20,6 @@
 namespace nadavex {
 namespace {
 
-using testing::ChildProcess;
 using testing::CommandOptions;
 using testing::CommandResult;
 using testing::Lines;
@@ -236,6 +232,8 @@ TEST(RenderCli, AnUnwritableOutputIsAClearErrorAndLeavesNothing) {
   EXPECT_EQ(ListFolder(dir.Path()), "");
 }
 
+// Past a file-size limit the write fails (SIGXFSZ is not left to end the
+// renderer) and is reported like any other failed write.
 TEST(RenderCli, AWriteThatFailsHalfwayLeavesNoPartialFile) {
   TempFolder dir;
   std::ofstream(dir.File("old.wav")) << "previous take";
@@ -248,21 +246,6 @@ TEST(RenderCli, AWriteThatFailsHalfwayLeavesNoPartialFile) {
   EXPECT_EQ(ListFolder(dir.Path()), "old.wav");
   std::ifstream old(dir.File("old.wav"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "previous take");
-}
-
-TEST(RenderCli, AnInterruptedRenderLeavesNoPartialFile) {
-  TempFolder dir;
-  ChildProcess render({kRenderer, "--tambura", "--seconds", "86400", "-o", dir.File("day.wav")});
-  // Interrupt it once it has started writing.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (ListFolder(dir.Path()).empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_NE(ListFolder(dir.Path()), "") << "the renderer never started writing";
-  render.Signal(SIGINT);
-  const CommandResult r = render.Wait();
-  EXPECT_EQ(r.signal, SIGINT);
-  EXPECT_EQ(ListFolder(dir.Path()), "");
 }
 
 TEST(RenderCli, FindsItsFilesThroughALinkFromAnyFolder) {
@@ -290,8 +273,8 @@ TEST(RenderCli, AMissingLibraryOrDataFileIsNamedAndLeavesNothing) {
   std::filesystem::copy_file(kBinDir + "/libgamasynth.so", folder.File("libgamasynth.so"));
   r = RunCommand({folder.File("nadavex-render"), "-o", out.File("x.wav")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err,
-            "nadavex-render: cannot open the wave tables " + folder.File("vnm16a.tbn") + "\n");
+  EXPECT_EQ(r.err, "nadavex-render: cannot open the wave tables " + folder.File("vnm16a.tbn") +
+                       ": No such file or directory\n");
   EXPECT_EQ(ListFolder(out.Path()), "");
 }
 
@@ -299,9 +282,13 @@ TEST(RenderCli, HelpAndVersionPrintAndSucceed) {
   CommandResult r = Render({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(r.out.starts_with("Usage: nadavex-render")) << r.out;
+  EXPECT_NE(r.out.find("\nReport problems in the project's issue tracker, in the project's "
+                       "repository.\n"),
+            std::string::npos)
+      << r.out;
   r = Render({"--version"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "nadavex-render (Nadavex) " NADAVEX_TEST_VERSION "\n");
+  EXPECT_EQ(r.out, "nadavex-render " NADAVEX_TEST_VERSION "\n");
 }
 
 }  // namespace

@@ -142,6 +142,28 @@ TEST(RenderEngine, ANoteStoppedByThePlayBufferIsReportedAsCut) {
   EXPECT_EQ(sink.samples.size(), 50000u);
 }
 
+// The counts the WAV header announces before the render starts.
+TEST(RenderEngine, PlannedSamplesAreWhatTheLibraryCountsForTheScript) {
+  FakeLibrary lib;
+  CollectingSink sink;
+  ASSERT_TRUE(RenderTambura(lib, "/p", Tambura(1050), sink).ok);
+  EXPECT_EQ(PlannedSamples(Tambura(1050)), static_cast<int64_t>(sink.samples.size()));
+  EXPECT_EQ(PlannedSamples(Tambura(1)), 110);
+  EXPECT_EQ(PlannedSamples(Tambura(800)), 88200);
+  EXPECT_EQ(PlannedSamples(Tambura(8640000)), 952560000);
+  struct NoteCase {
+    int32_t cs;
+    int64_t samples;
+  };
+  for (const NoteCase& k :
+       {NoteCase{150, 1653 + 16537}, NoteCase{70, 1653 + 7717}, NoteCase{438, 1653 + 48289},
+        NoteCase{439, 50000}, NoteCase{32767, 50000}}) {
+    NotePlan plan;
+    plan.script = {150, 15, 151, 0, 1648, k.cs, 149, 139};
+    EXPECT_EQ(PlannedSamples(plan), k.samples) << k.cs << " cs";
+  }
+}
+
 TEST(RenderEngine, LoaderCodesBecomeMessagesThatNameTheFile) {
   struct Case {
     int32_t code;

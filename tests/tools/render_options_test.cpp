@@ -23,6 +23,7 @@ TEST(RenderOptions, DefaultsAreSaOnTheVeenaForSruthiEWithTheDroneOff) {
   EXPECT_EQ(c.request.durationCs, 150);
   EXPECT_EQ(c.request.drone, DroneVolume::kOff);
   EXPECT_EQ(c.request.outputPath, "out.wav");
+  EXPECT_EQ(Parse({"-o", "-"}).request.outputPath, "-");  // standard output
 }
 
 TEST(RenderOptions, ReadsEveryNoteOptionInBothForms) {
@@ -115,6 +116,8 @@ TEST(RenderOptions, BadArgumentsSayWhatIsWrongAndWhatIsAllowed) {
       {{"--sruthi=E", "--volume=3"}, "unknown option \"--volume\"; see nadavex-render --help"},
       {{"pa.wav"}, "unexpected argument \"pa.wav\"; the output file is given with -o FILE"},
       {{"-o", ""}, "-o needs a file name"},
+      {{"-o", "a.wav", "-o", "b.wav"}, "-o is given twice; give one output file"},
+      {{"--output=a.wav", "-o", "-"}, "-o is given twice; give one output file"},
       {{"--note", "pa"}, "no output file: give -o FILE.wav"},
       {{"--tambura", "--note", "pa", "-o", "x"},
        "--note is for a note, not for --tambura; the drone's length is --seconds"},

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "temp_folder.h"
 
@@ -43,11 +44,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const CommandOp
   ::dup2(err, 2);
   for (const std::string& name : options.unsetEnv) ::unsetenv(name.c_str());
   if (!options.workingDir.empty() && ::chdir(options.workingDir.c_str()) != 0) ::_exit(127);
+  ::signal(SIGXFSZ, SIG_DFL);
   if (options.fileSizeLimit > 0) {
-    // A write past the limit then fails with EFBIG instead of a signal.
-    ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
     ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (options.noCoreFile) {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
   }
   ::execvp(args[0], args.data());
   ::_exit(127);
@@ -65,10 +69,28 @@ void ChildProcess::Signal(int signal) {
 }
 
 CommandResult ChildProcess::Wait() {
+  return Wait(std::chrono::milliseconds::max());
+}
+
+CommandResult ChildProcess::Wait(std::chrono::milliseconds limit) {
   CommandResult result;
   int status = 0;
   if (pid_ <= 0) return result;
-  const pid_t waited = ::waitpid(pid_, &status, 0);
+  pid_t waited = 0;
+  if (limit == std::chrono::milliseconds::max()) {
+    waited = ::waitpid(pid_, &status, 0);
+  } else {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while ((waited = ::waitpid(pid_, &status, WNOHANG)) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        result.timedOut = true;
+        ::kill(pid_, SIGKILL);
+        waited = ::waitpid(pid_, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
   pid_ = -1;
   if (waited < 0) return result;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);

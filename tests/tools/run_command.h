@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,15 +13,19 @@ namespace nadavex::testing {
 class TempFolder;
 
 struct CommandResult {
-  int exitCode = -1;  // the exit status, or -1 when ended by a signal
-  int signal = 0;     // the signal that ended it, if any
-  std::string out;    // standard output
-  std::string err;    // standard error
+  int exitCode = -1;      // the exit status, or -1 when ended by a signal
+  int signal = 0;         // the signal that ended it, if any
+  bool timedOut = false;  // still running at the time limit, and killed
+  std::string out;        // standard output
+  std::string err;        // standard error
 };
 
 struct CommandOptions {
-  std::string workingDir;             // empty: the test's own
-  uint64_t fileSizeLimit = 0;         // RLIMIT_FSIZE in bytes, 0 for none
+  std::string workingDir;  // empty: the test's own
+  // RLIMIT_FSIZE in bytes, 0 for none; SIGXFSZ keeps its default action,
+  // so the program must see to it itself.
+  uint64_t fileSizeLimit = 0;
+  bool noCoreFile = false;            // RLIMIT_CORE 0, for tests that end it with SIGQUIT
   std::vector<std::string> unsetEnv;  // variables taken out of its environment
 };
 
@@ -36,6 +41,8 @@ class ChildProcess {
 
   void Signal(int signal);
   CommandResult Wait();
+  // Kills it with SIGKILL if it is still running after `limit`.
+  CommandResult Wait(std::chrono::milliseconds limit);
 
  private:
   std::unique_ptr<TempFolder> capture_;

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "dl_synth_library.h"
+#include "input_files.h"
+#include "output_guard.h"
+#include "output_target.h"
 #include "play_plan.h"
 #include "program_folder.h"
 #include "render_engine.h"
 #include "render_options.h"
+#include "signal_cleanup.h"
 #include "wav_writer.h"
 
 namespace {
@@ -34,19 +38,38 @@ class WavSink : public SampleSink {
   WavWriter& writer_;
 };
 
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 int Render(const RenderRequest& request) {
   std::string error;
+  const std::string program = ProgramPath(&error);
   const std::string folder = ProgramFolder(&error);
-  if (folder.empty()) return Fail(error);
-  nadavex::DlSynthLibrary library(folder);
-  if (std::string reason = library.Bind(); !reason.empty()) return Fail(reason);
+  if (program.empty() || folder.empty()) return Fail(error);
+  const bool tambura = request.mode == RenderMode::kTambura;
+  const TamburaPlan dronePlan = tambura ? PlanTambura(request) : TamburaPlan{};
+  const NotePlan notePlan = tambura ? NotePlan{} : PlanNote(request);
+  const std::string library = InFolder(folder, "libgamasynth.so");
+  const std::string table = InFolder(folder, tambura ? dronePlan.tableFile : notePlan.tableFile);
+  const std::string drone = InFolder(folder, tambura ? dronePlan.droneFile : notePlan.droneFile);
+
+  OutputTarget target;
+  if (!ResolveOutput(request.outputPath, &target, &error)) return Fail(error);
+  if (std::string refusal = OwnFileRefusal(target, folder, {program, library, table, drone});
+      !refusal.empty()) {
+    return Fail(refusal, kExitBadArguments);
+  }
+  if (std::string fault = CheckInputs(library, table, drone); !fault.empty()) return Fail(fault);
+  nadavex::DlSynthLibrary synth(folder);
+  if (std::string reason = synth.Bind(); !reason.empty()) return Fail(reason);
 
   WavWriter writer(kRate);
-  if (!writer.Open(request.outputPath, &error)) return Fail(error);
+  const int64_t planned = tambura ? PlannedSamples(dronePlan) : PlannedSamples(notePlan);
+  if (!writer.Open(target, static_cast<uint64_t>(planned), &error)) return Fail(error);
   WavSink sink(writer);
-  const RenderOutcome outcome = request.mode == RenderMode::kTambura
-                                    ? RenderTambura(library, folder, PlanTambura(request), sink)
-                                    : RenderNote(library, folder, PlanNote(request), sink);
+  const RenderOutcome outcome = tambura ? RenderTambura(synth, folder, dronePlan, sink)
+                                        : RenderNote(synth, folder, notePlan, sink);
   if (!outcome.ok) return Fail(outcome.error);
   if (!writer.Finish(&error)) return Fail(error);
   if (outcome.noteCut) {
@@ -61,6 +84,7 @@ int Render(const RenderRequest& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedCommand command = ParseRenderArguments(args);
   switch (command.action) {
@@ -68,7 +92,7 @@ int main(int argc, char** argv) {
       std::fputs(UsageText().c_str(), stdout);
       return 0;
     case CommandAction::kShowVersion:
-      std::printf("nadavex-render (Nadavex) %s\n", NADAVEX_VERSION);
+      std::printf("nadavex-render %s\n", NADAVEX_VERSION);
       return 0;
     case CommandAction::kBadArguments:
       return Fail(command.error, kExitBadArguments);

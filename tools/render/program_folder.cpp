@@ -8,13 +8,18 @@
 
 namespace nadavex::render {
 
-std::string ProgramFolder(std::string* error) {
+std::string ProgramPath(std::string* error) {
   std::unique_ptr<char, decltype(&::free)> resolved(::realpath("/proc/self/exe", nullptr), ::free);
   if (!resolved) {
     if (error) *error = std::string("cannot find the program's folder: ") + std::strerror(errno);
     return {};
   }
-  std::string path(resolved.get());
+  return resolved.get();
+}
+
+std::string ProgramFolder(std::string* error) {
+  const std::string path = ProgramPath(error);
+  if (path.empty()) return {};
   const auto slash = path.rfind('/');
   return slash == 0 ? "/" : path.substr(0, slash);
 }

@@ -4,9 +4,12 @@
 
 namespace nadavex::render {
 
-// The folder of the running executable, with every link resolved (so a
-// start through bin/nadavex-render finds the program's folder), or empty
-// with `error` filled.
+// The running executable, with every link resolved (so a start through
+// bin/nadavex-render finds the program's folder), or empty with `error`
+// filled.
+std::string ProgramPath(std::string* error);
+
+// The folder of that executable, or empty with `error` filled.
 std::string ProgramFolder(std::string* error);
 
 }  // namespace nadavex::render

@@ -73,6 +73,16 @@ RenderOutcome RenderNote(SynthLibrary& library, const std::string& folder, const
   return {true, {}, static_cast<int64_t>(samples) < asked};
 }
 
+int64_t PlannedSamples(const NotePlan& plan) {
+  const int64_t asked = SamplesFor(plan.script[1]) + SamplesFor(plan.script[5]);
+  return std::min<int64_t>(asked, kRenderBytes / 2);
+}
+
+int64_t PlannedSamples(const TamburaPlan& plan) {
+  const int64_t phrases = plan.centiseconds / kTamburaPhraseCs;
+  return phrases * SamplesFor(kTamburaPhraseCs) + SamplesFor(plan.centiseconds % kTamburaPhraseCs);
+}
+
 RenderOutcome RenderTambura(SynthLibrary& library, const std::string& folder,
                             const TamburaPlan& plan, SampleSink& sink) {
   DroneBuffer drone;

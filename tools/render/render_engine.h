@@ -50,4 +50,10 @@ RenderOutcome RenderNote(SynthLibrary& library, const std::string& folder, const
 RenderOutcome RenderTambura(SynthLibrary& library, const std::string& folder,
                             const TamburaPlan& plan, SampleSink& sink);
 
+// How many samples those renders give, known before they start so that the
+// WAV header can lead the output: the lead-in rest and the note, up to the
+// end of the play buffer; the drone's phrases, each as the library counts it.
+int64_t PlannedSamples(const NotePlan& plan);
+int64_t PlannedSamples(const TamburaPlan& plan);
+
 }  // namespace nadavex::render

@@ -204,6 +204,11 @@ class ArgumentReader {
       error_ = "-o needs a file name";
       return;
     }
+    // One render, one output: a second -o is more likely a slip than a choice.
+    if (!request_.outputPath.empty()) {
+      error_ = "-o is given twice; give one output file";
+      return;
+    }
     request_.outputPath = std::string(value);
   }
 
@@ -262,7 +267,9 @@ The tambura drone alone, for any length:
   --tambura         render the drone instead of a note
   --seconds S       length in seconds, 0.01 to 86400                [2.5]
 
-  -o, --output FILE the WAV file to write (replaced if it exists)
+  -o, --output FILE the WAV file to write: a file is replaced when it is
+                    complete, a device, FIFO or socket written in place;
+                    - is standard output (a pipe will do)
   -h, --help        show this text
   --version         show the version
 
@@ -270,7 +277,10 @@ Examples:
   nadavex-render --sruthi E --instrument veena --note pa --drone medium -o pa.wav
   nadavex-render --tambura --sruthi D --seconds 600 -o drone.wav
 
-Exit status: 0 written, 1 render or write failed, 2 bad arguments.
+Exit status: 0 written, 1 render or write failed, 2 bad arguments (or an
+output that is one of the renderer's own files).
+
+Report problems in the project's issue tracker, in the project's repository.
 )";
 }
 

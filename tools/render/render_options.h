@@ -24,7 +24,8 @@ struct ParsedCommand {
 
 // Reads the arguments that follow the program's name. Options may come in
 // any order, as "--name value" or "--name=value"; a repeated option takes its
-// last value. --help and --version win over everything else.
+// last value, except the output, which may be given once. --help and
+// --version win over everything else.
 ParsedCommand ParseRenderArguments(std::span<const std::string_view> args);
 
 // The --help text.
