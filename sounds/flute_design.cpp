@@ -16,11 +16,15 @@ struct StageSpectrum {
   std::array<double, kFluteHarmonics> db;
 };
 
+// A blown note settles: it speaks bright and breathy, and over the
+// sustain (stage 1 to stage 2, 0.05 s to 0.25 s before the end) the upper
+// partials sink while the fundamental swells a little, so h2 and h3 move
+// 4-7 dB re h1 over a 1.5 s note instead of staying put.
 constexpr std::array<StageSpectrum, kFluteStages> kStages = {{
     {true, {}},                     // onset: the first 50 ms rise from silence
-    {false, {0.0, -13.0, -26.0}},   // sustain
-    {false, {0.5, -12.0, -24.0}},   // release starts (breath pushes a little)
-    {false, {-8.0, -24.0, -44.0}},  // late release: the upper partials go first
+    {false, {0.0, -9.0, -18.0}},    // sustain starts: bright
+    {false, {0.5, -15.0, -30.0}},   // release starts: settled, darker
+    {false, {-8.0, -26.0, -46.0}},  // late release: the upper partials go first
     {true, {}},                     // end: the level the release aims at
 }};
 
@@ -28,7 +32,7 @@ constexpr std::array<StageSpectrum, kFluteStages> kStages = {{
 // near-sine at 0.5-1.6 kHz sounds louder than the plucked veena at the same
 // RMS; at this level a 0.7 s flute note has the A-weighted level of a 0.7 s
 // veena note within about 1 dB (measured at Sa and pa of sruthi E).
-constexpr double kLoudestBelowLimitDb = -6.0;
+constexpr double kLoudestBelowLimitDb = -6.4;
 
 std::vector<std::vector<double>> fluteStageAmplitudes() {
   std::vector<std::vector<double>> amplitudes;

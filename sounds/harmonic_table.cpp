@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace nadavex::sounds {
@@ -31,24 +32,51 @@ std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int lengt
 }
 
 std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
-                                  int length) {
+                                  int length, int firstIndex, int lastIndex) {
   std::size_t harmonics = 0;
   for (const auto& a : amplitudesPerTable) harmonics = std::max(harmonics, a.size());
   std::vector<int> signs(harmonics, 1);
-  constexpr int kStartSamples = 3;
-  auto cost = [&] {
+  struct Shape {
     double peak = 0.0, start = 0.0;
+  };
+  auto shape = [&] {
+    Shape s;
     for (std::size_t t = 0; t < amplitudesPerTable.size(); ++t) {
       const std::vector<double> period = harmonicPeriod(amplitudesPerTable[t], length, signs);
-      peak = std::max(peak, peakOf(period));
+      s.peak = std::max(s.peak, peakOf(period));
       if (t == 0) {
-        for (int n = 1; n <= kStartSamples && n < length; ++n) {
-          start = std::max(start, std::abs(period[static_cast<std::size_t>(n)]));
+        for (int n = std::max(firstIndex, 0); n <= lastIndex && n < length; ++n) {
+          s.start = std::max(s.start, std::abs(period[static_cast<std::size_t>(n)]));
         }
       }
     }
-    return peak + start;
+    return s;
   };
+  constexpr double kStartWeight = 6.0;
+  auto cost = [&] {
+    const Shape s = shape();
+    return s.peak + kStartWeight * s.start;
+  };
+  constexpr std::size_t kTryEveryChoiceUpTo = 15;
+  if (harmonics >= 2 && harmonics <= kTryEveryChoiceUpTo) {
+    // h1 keeps +1; of every pattern of the others, the lowest peak (the
+    // most loudness the tables can have) whose start stays 26 dB under it,
+    // or failing any, the lowest cost. The first one found wins a tie.
+    constexpr double kQuietStart = 0.05;
+    std::vector<int> best = signs, bestQuiet;
+    double bestCost = cost(), bestQuietPeak = 0.0;
+    for (std::uint32_t pattern = 0; pattern < (1u << (harmonics - 1)); ++pattern) {
+      for (std::size_t i = 1; i < harmonics; ++i) signs[i] = (pattern >> (i - 1)) & 1u ? -1 : 1;
+      const Shape s = shape();
+      const double c = s.peak + kStartWeight * s.start;
+      if (c < bestCost - 1e-9 * bestCost) bestCost = c, best = signs;
+      if (s.start <= kQuietStart * s.peak && (bestQuiet.empty() || s.peak < bestQuietPeak)) {
+        bestQuietPeak = s.peak;
+        bestQuiet = signs;
+      }
+    }
+    return bestQuiet.empty() ? best : bestQuiet;
+  }
   double best = cost();
   for (int pass = 0; pass < 100; ++pass) {
     bool improved = false;

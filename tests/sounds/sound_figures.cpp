@@ -248,10 +248,11 @@ void noteTargets() {
   }
   for (float top : kVeenaSetTops) {
     const BoundaryStep b = measureBoundary(top, drone);
-    std::printf("veena boundary %.0f Hz: centroid %+.1f / %+.1f / %+.1f %% at 0 / 0.6 / 1.2 s, "
-                "loudness %+.2f LU\n",
-                top, b.centroidChangePercent[0], b.centroidChangePercent[1],
-                b.centroidChangePercent[2], b.loudnessStepLu);
+    std::printf(
+        "veena boundary %.0f Hz: centroid %+.1f / %+.1f / %+.1f %% at 0 / 0.6 / 1.2 s, "
+        "loudness %+.2f LU\n",
+        top, b.centroidChangePercent[0], b.centroidChangePercent[1], b.centroidChangePercent[2],
+        b.loudnessStepLu);
   }
   for (float top : kVeenaSetTops) {
     const RenderedNote below = renderPlayedNote(kVeena, top - 0.1f, 150, 0, drone);
@@ -293,9 +294,10 @@ void noteTargets() {
       const double veena = noteLoudnessLufs(renderPlayedNote(kVeena, veenaHz, cs, 0, drone));
       loadInstrument(kFlute, drone);
       const double flute = noteLoudnessLufs(renderPlayedNote(kFlute, fluteHz, cs, 0, drone));
-      std::printf("%3d cs: veena %.1f Hz %.2f LUFS, flute %.1f Hz %.2f LUFS, flute - veena %+.2f "
-                  "LU\n",
-                  cs, veenaHz, veena, fluteHz, flute, flute - veena);
+      std::printf(
+          "%3d cs: veena %.1f Hz %.2f LUFS, flute %.1f Hz %.2f LUFS, flute - veena %+.2f "
+          "LU\n",
+          cs, veenaHz, veena, fluteHz, flute, flute - veena);
     }
   }
   for (int cs : {70, 150}) {
@@ -304,22 +306,24 @@ void noteTargets() {
       const int instrument = i == 0 ? kVeena : kFlute;
       loadInstrument(instrument, drone);
       const std::vector<float> notes = programNotes(instrument);
-      for (float hz : notes) mean[i] += noteLoudnessLufs(renderPlayedNote(instrument, hz, cs, 0, drone));
+      for (float hz : notes)
+        mean[i] += noteLoudnessLufs(renderPlayedNote(instrument, hz, cs, 0, drone));
       mean[i] /= static_cast<double>(notes.size());
     }
-    std::printf("%3d cs, mean over the program's notes: veena %.2f LUFS, flute %.2f LUFS, flute - "
-                "veena %+.2f LU\n",
-                cs, mean[0], mean[1], mean[1] - mean[0]);
+    std::printf(
+        "%3d cs, mean over the program's notes: veena %.2f LUFS, flute %.2f LUFS, flute - "
+        "veena %+.2f LU\n",
+        cs, mean[0], mean[1], mean[1] - mean[0]);
   }
   loadInstrument(kFlute, drone);
   for (float hz : {523.2f, 659.2f, 784.0f, 988.8f, 1318.4f, 1568.0f}) {
     const FluteMotion m = measureFluteMotion(hz, drone);
-    std::printf("flute %.1f Hz: h2 %.1f -> %.1f dB, h3 %.1f -> %.1f dB re h1 (changes %.1f, %.1f); "
-                "first %.0f dB, last %.0f dB re peak; %.2f LUFS\n",
-                hz, m.earlyDb[0], m.lateDb[0], m.earlyDb[1], m.lateDb[1],
-                std::abs(m.lateDb[0] - m.earlyDb[0]), std::abs(m.lateDb[1] - m.earlyDb[1]),
-                m.firstSampleDb, m.lastSampleDb,
-                noteLoudnessLufs(renderPlayedNote(kFlute, hz, 150, 0, drone)));
+    std::printf(
+        "flute %.1f Hz: h2 %.1f -> %.1f dB, h3 %.1f -> %.1f dB re h1 (changes %.1f, %.1f); "
+        "first %.0f dB, last %.0f dB re peak; %.2f LUFS\n",
+        hz, m.earlyDb[0], m.lateDb[0], m.earlyDb[1], m.lateDb[1],
+        std::abs(m.lateDb[0] - m.earlyDb[0]), std::abs(m.lateDb[1] - m.earlyDb[1]), m.firstSampleDb,
+        m.lastSampleDb, noteLoudnessLufs(renderPlayedNote(kFlute, hz, 150, 0, drone)));
   }
 }
 
