@@ -32,7 +32,7 @@ constexpr std::array<StageSpectrum, kFluteStages> kStages = {{
 // near-sine at 0.5-1.6 kHz sounds louder than the plucked veena at the same
 // RMS; at this level a 0.7 s flute note has the A-weighted level of a 0.7 s
 // veena note within about 1 dB (measured at Sa and pa of sruthi E).
-constexpr double kLoudestBelowLimitDb = -6.4;
+constexpr double kLoudestBelowLimitDb = -5.2;
 
 std::vector<std::vector<double>> fluteStageAmplitudes() {
   std::vector<std::vector<double>> amplitudes;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "deterministic_random.h"
+
 namespace nadavex::sounds {
 
 double interpolationGain(int harmonic, int length) {
@@ -62,7 +64,7 @@ std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplit
     // h1 keeps +1; of every pattern of the others, the lowest peak (the
     // most loudness the tables can have) whose start stays 26 dB under it,
     // or failing any, the lowest cost. The first one found wins a tie.
-    constexpr double kQuietStart = 0.05;
+    constexpr double kQuietStart = 0.1;
     std::vector<int> best = signs, bestQuiet;
     double bestCost = cost(), bestQuietPeak = 0.0;
     for (std::uint32_t pattern = 0; pattern < (1u << (harmonics - 1)); ++pattern) {
@@ -93,6 +95,130 @@ std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplit
     if (!improved) break;
   }
   return signs;
+}
+
+std::vector<double> harmonicPeriodPhased(std::span<const double> amplitudes, int length,
+                                         std::span<const double> phases) {
+  std::vector<double> period(static_cast<std::size_t>(std::max(length, 0)), 0.0);
+  for (std::size_t i = 0; i < amplitudes.size(); ++i) {
+    const int h = static_cast<int>(i) + 1;
+    const double a = amplitudes[i] / interpolationGain(h, length);
+    const double phase = i < phases.size() ? phases[i] : 0.0;
+    if (a == 0.0) continue;
+    for (int n = 0; n < length; ++n) {
+      const int k = (h * n) % length;
+      period[static_cast<std::size_t>(n)] +=
+          a * std::sin(2.0 * std::numbers::pi * k / length + phase);
+    }
+  }
+  return period;
+}
+
+namespace {
+
+// The tables of one set as sums of cos and sin parts, so a change of phase
+// costs one pass over the samples.
+class PhasedSet {
+ public:
+  PhasedSet(const std::vector<std::vector<double>>& amplitudesPerTable, int length)
+      : length_(static_cast<std::size_t>(length)) {
+    for (const auto& a : amplitudesPerTable) harmonics_ = std::max(harmonics_, a.size());
+    for (const auto& a : amplitudesPerTable) {
+      std::vector<double> scaled(harmonics_, 0.0);
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        scaled[i] = a[i] / interpolationGain(static_cast<int>(i) + 1, length);
+      }
+      amplitudes_.push_back(std::move(scaled));
+    }
+    for (std::size_t i = 0; i < harmonics_; ++i) {
+      for (std::size_t n = 0; n < length_; ++n) {
+        const double x = 2.0 * std::numbers::pi * static_cast<double>(((i + 1) * n) % length_) /
+                         static_cast<double>(length_);
+        sin_.push_back(std::sin(x));
+        cos_.push_back(std::cos(x));
+      }
+    }
+  }
+  std::size_t harmonics() const { return harmonics_; }
+
+  // Largest sample of any table plus a steep penalty for a first table
+  // louder than `quiet` x that at samples first..last.
+  double cost(const std::vector<double>& phases, int first, int last, double quiet) const {
+    std::vector<double> c(harmonics_), s(harmonics_);
+    for (std::size_t i = 0; i < harmonics_; ++i)
+      c[i] = std::cos(phases[i]), s[i] = std::sin(phases[i]);
+    double peak = 0.0, start = 0.0;
+    for (std::size_t t = 0; t < amplitudes_.size(); ++t) {
+      for (std::size_t n = 0; n < length_; ++n) {
+        double v = 0.0;
+        for (std::size_t i = 0; i < harmonics_; ++i) {
+          v += amplitudes_[t][i] * (sin_[i * length_ + n] * c[i] + cos_[i * length_ + n] * s[i]);
+        }
+        peak = std::max(peak, std::abs(v));
+        if (t == 0 && static_cast<int>(n) >= first && static_cast<int>(n) <= last) {
+          start = std::max(start, std::abs(v));
+        }
+      }
+    }
+    constexpr double kPenalty = 20.0;
+    return peak + kPenalty * std::max(0.0, start - quiet * peak);
+  }
+
+ private:
+  std::size_t length_;
+  std::size_t harmonics_ = 0;
+  std::vector<std::vector<double>> amplitudes_;
+  std::vector<double> sin_, cos_;  // [harmonic][sample]
+};
+
+}  // namespace
+
+std::vector<double> quietStartPhases(const std::vector<std::vector<double>>& amplitudesPerTable,
+                                     int length, int firstIndex, int lastIndex) {
+  const PhasedSet set(amplitudesPerTable, length);
+  const std::size_t harmonics = set.harmonics();
+  constexpr double kQuiet = 0.04;  // -28 dB
+  auto cost = [&](const std::vector<double>& p) {
+    return set.cost(p, firstIndex, lastIndex, kQuiet);
+  };
+  auto refine = [&](std::vector<double> p) {
+    double best = cost(p);
+    for (double step = std::numbers::pi / 4; step > std::numbers::pi / 512; step /= 2) {
+      for (bool improved = true; improved;) {
+        improved = false;
+        for (std::size_t i = 0; i < harmonics; ++i) {
+          for (double d : {step, -step}) {
+            p[i] += d;
+            const double c = cost(p);
+            if (c < best - 1e-12 * best) {
+              best = c;
+              improved = true;
+              break;
+            }
+            p[i] -= d;
+          }
+        }
+      }
+    }
+    return std::pair{best, p};
+  };
+  std::vector<double> fromSigns(harmonics, 0.0);
+  const std::vector<int> signs =
+      gentleStartSigns(amplitudesPerTable, length, firstIndex, lastIndex);
+  for (std::size_t i = 0; i < harmonics; ++i) fromSigns[i] = signs[i] < 0 ? std::numbers::pi : 0.0;
+  auto [bestCost, best] = refine(fromSigns);
+  // Fewer starts where every one costs more.
+  const int starts = harmonics <= 15 ? 24 : 4;
+  DeterministicRandom random(0x5048415345ULL + harmonics);
+  for (int k = 0; k < starts; ++k) {
+    std::vector<double> p(harmonics);
+    for (double& v : p) v = 2.0 * std::numbers::pi * random.uniform();
+    auto [c, refined] = refine(p);
+    if (c < bestCost) bestCost = c, best = refined;
+  }
+  // Into [0, 2 pi), so the design's phases read plainly.
+  for (double& v : best) v -= 2.0 * std::numbers::pi * std::floor(v / (2.0 * std::numbers::pi));
+  return best;
 }
 
 double harmonicRms(std::span<const double> amplitudes) {

@@ -34,6 +34,22 @@ std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int lengt
 std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
                                   int length, int firstIndex = 1, int lastIndex = 3);
 
+// The same sum with any phase: harmonic h is sin(2 pi h n / N + phases[h - 1])
+// (missing entries count as 0).
+std::vector<double> harmonicPeriodPhased(std::span<const double> amplitudes, int length,
+                                         std::span<const double> phases);
+
+// Phases shared by the tables of one set that let it be as loud as the
+// peak limit allows: the lowest largest sample of any table, while the
+// first table's samples `firstIndex` to `lastIndex` (where a note's first
+// read lands) stay 28 dB under it, so a note starts without a tick. Signs
+// alone leave the waveform peakier than it need be (about 2 dB for a
+// five-harmonic tone). Starts from gentleStartSigns' choice and from a fixed
+// set of seeded random phases, each refined by coordinate descent with
+// halving steps. Deterministic.
+std::vector<double> quietStartPhases(const std::vector<std::vector<double>>& amplitudesPerTable,
+                                     int length, int firstIndex, int lastIndex);
+
 // RMS of the played sound for these harmonic amplitudes.
 double harmonicRms(std::span<const double> amplitudes);
 

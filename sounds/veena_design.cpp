@@ -171,10 +171,10 @@ WaveTableFile makeVeenaTables() {
       for (double db : stage) amplitudes.back().push_back(dbToAmplitude(db));
     }
     const auto [first, last] = firstReadIndices(set);
-    const std::vector<int> signs = gentleStartSigns(amplitudes, kTableLength, first, last);
+    const std::vector<double> phases = quietStartPhases(amplitudes, kTableLength, first, last);
     s.rms = harmonicRms(amplitudes.front());
     for (const auto& stage : amplitudes) {
-      s.periods.push_back(harmonicPeriod(stage, kTableLength, signs));
+      s.periods.push_back(harmonicPeriodPhased(stage, kTableLength, phases));
       s.peak = std::max(s.peak, peakOf(s.periods.back()));
     }
   }

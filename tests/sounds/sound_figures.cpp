@@ -285,8 +285,19 @@ void noteTargets() {
       for (double v : r.note) mean += v;
       worstDc = std::max(worstDc, std::abs(mean / static_cast<double>(r.note.size())));
     }
-    std::printf("%s program notes: worst pitch error %.3f cent, worst DC %.2f LSB\n",
-                instrument == kVeena ? "veena" : "flute", worstCents, worstDc);
+    const auto file = readTbn(binPath(tableFileFor(instrument)), kTableSets);
+    double worstTableMean = 0;
+    for (const TableSet& set : file->sets) {
+      for (const Table& t : set.stages) {
+        double sum = 0;
+        for (std::int16_t v : t) sum += v;
+        worstTableMean = std::max(worstTableMean, std::abs(sum / static_cast<double>(t.size())));
+      }
+    }
+    std::printf(
+        "%s program notes: worst pitch error %.3f cent, worst mean of a note's samples "
+        "%.2f LSB, worst mean of a table %.3f LSB\n",
+        instrument == kVeena ? "veena" : "flute", worstCents, worstDc, worstTableMean);
   }
   for (int cs : {70, 150}) {
     for (auto [veenaHz, fluteHz] : {std::pair{164.8f, 659.2f}, std::pair{247.2f, 988.8f}}) {
