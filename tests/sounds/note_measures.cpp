@@ -69,6 +69,31 @@ BoundaryStep measureBoundary(float topHz, const DroneBuffer& drone) {
   return step;
 }
 
+std::vector<float> programNotes(int instrument) {
+  std::vector<float> notes;
+  for (const auto& d : kDroneFiles) {
+    for (double ratio : {1.0, 1.25, 4.0 / 3.0, 1.5, 2.0}) {
+      notes.push_back(static_cast<float>(d.saHz * ratio * (instrument == kFlute ? 4 : 1)));
+    }
+  }
+  return notes;
+}
+
+double pitchErrorCents(int instrument, float hz, const DroneBuffer& drone) {
+  const RenderedNote r = renderPlayedNote(instrument, hz, kNoteCs, 0, drone);
+  if (r.note.empty()) return 1200.0;
+  const double found = analysis::strongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
+  return 1200.0 * std::log2(found / hz);
+}
+
+double meanProgramLoudnessLufs(int instrument, int durationCs, const DroneBuffer& drone) {
+  const std::vector<float> notes = programNotes(instrument);
+  double sum = 0.0;
+  for (float hz : notes)
+    sum += noteLoudnessLufs(renderPlayedNote(instrument, hz, durationCs, 0, drone));
+  return sum / static_cast<double>(notes.size());
+}
+
 FluteMotion measureFluteMotion(float hz, const DroneBuffer& drone) {
   const RenderedNote r = renderPlayedNote(kFlute, hz, kNoteCs, 0, drone);
   FluteMotion m{};

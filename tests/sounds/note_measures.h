@@ -55,6 +55,16 @@ struct FluteMotion {
 };
 FluteMotion measureFluteMotion(float hz, const DroneBuffer& drone);
 
+// The notes the program plays: Sa, ga, ma, pa and the upper Sa of every
+// sruthi (two octaves up on the flute).
+std::vector<float> programNotes(int instrument);
+
+// Error of the strongest partial near `hz` of a 150-centisecond note, cents.
+double pitchErrorCents(int instrument, float hz, const DroneBuffer& drone);
+
+// Mean loudness (LUFS) of the program's notes of one length.
+double meanProgramLoudnessLufs(int instrument, int durationCs, const DroneBuffer& drone);
+
 // dB of |value| re `reference`, -200 for silence.
 double levelDb(double value, double reference);
 

@@ -215,18 +215,6 @@ std::vector<float> veenaGrid(float lowest, float highest) {
   return pitches;
 }
 
-// The notes the program plays: Sa, ga, ma, pa and the upper Sa of every
-// sruthi (two octaves up on the flute).
-std::vector<float> programNotes(int instrument) {
-  std::vector<float> notes;
-  for (const auto& d : kDroneFiles) {
-    for (double ratio : {1.0, 1.25, 4.0 / 3.0, 1.5, 2.0}) {
-      notes.push_back(static_cast<float>(d.saHz * ratio * (instrument == kFlute ? 4 : 1)));
-    }
-  }
-  return notes;
-}
-
 void noteTargets() {
   std::printf("== note targets (150 cs notes, drone weight 0, edges not faded)\n");
   DroneBuffer drone;
@@ -279,8 +267,7 @@ void noteTargets() {
     double worstCents = 0, worstDc = 0;
     for (float hz : programNotes(instrument)) {
       const RenderedNote r = renderPlayedNote(instrument, hz, 150, 0, drone);
-      const double found = analysis::strongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
-      worstCents = std::max(worstCents, std::abs(1200 * std::log2(found / hz)));
+      worstCents = std::max(worstCents, std::abs(pitchErrorCents(instrument, hz, drone)));
       double mean = 0;
       for (double v : r.note) mean += v;
       worstDc = std::max(worstDc, std::abs(mean / static_cast<double>(r.note.size())));
@@ -316,10 +303,7 @@ void noteTargets() {
     for (int i = 0; i < 2; ++i) {
       const int instrument = i == 0 ? kVeena : kFlute;
       loadInstrument(instrument, drone);
-      const std::vector<float> notes = programNotes(instrument);
-      for (float hz : notes)
-        mean[i] += noteLoudnessLufs(renderPlayedNote(instrument, hz, cs, 0, drone));
-      mean[i] /= static_cast<double>(notes.size());
+      mean[i] = meanProgramLoudnessLufs(instrument, cs, drone);
     }
     std::printf(
         "%3d cs, mean over the program's notes: veena %.2f LUFS, flute %.2f LUFS, flute - "
