@@ -29,7 +29,7 @@ constexpr std::array<double, 10> kPluckDb = {0, -1, -2, -4, -10, -25, -13, -26, 
 // silence). A crossfade moves linearly in amplitude, so between two stages
 // the level stays above the straight line in dB: a 1.5 s note still sounds
 // at 0.5 s, and a 0.7 s note ends about 14 dB down, already decaying.
-constexpr std::array<double, kShapedStages> kFundamentalDb = {0.0, -0.5, -13.0, -43.0, -60.0};
+constexpr std::array<double, kShapedStages> kFundamentalDb = {0.0, -0.5, -16.0, -40.0, -66.0};
 
 // Upper partials lose energy faster, in proportion to their frequency in
 // Hz: extra dB per second per kHz.
