@@ -25,12 +25,13 @@ std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int lengt
 // Signs shared by the tables of one set (amplitudes per table, as above).
 // All sines in phase pile up into a sawtooth-like edge at sample 0, the
 // waveform's peak and a hard first step for every note. The signs chosen
-// minimise the largest sample of any table plus three times the largest of
+// minimise the largest sample of any table plus six times the largest of
 // the first table's samples `firstIndex` to `lastIndex` (where a note's
 // first read lands: 80 f / 11025 for a note of f Hz). Up to 15 harmonics
-// every choice is tried; above that, starting from all +1, one harmonic at
-// a time is flipped while that lowers the cost. Deterministic: the same
-// amplitudes always give the same signs.
+// every choice is tried, and the lowest peak whose start stays 26 dB under
+// it wins where there is one; above that, starting from all +1, one
+// harmonic at a time is flipped while that lowers the cost. Deterministic:
+// the same amplitudes always give the same signs.
 std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
                                   int length, int firstIndex = 1, int lastIndex = 3);
 
