@@ -33,30 +33,89 @@ std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int lengt
   return period;
 }
 
+namespace {
+
+// The tables of one set as sums of cos and sin parts, so a change of phase
+// costs one pass over the samples.
+class PhasedSet {
+ public:
+  PhasedSet(const std::vector<std::vector<double>>& amplitudesPerTable, int length)
+      : length_(static_cast<std::size_t>(length)) {
+    for (const auto& a : amplitudesPerTable) harmonics_ = std::max(harmonics_, a.size());
+    for (const auto& a : amplitudesPerTable) {
+      std::vector<double> scaled(harmonics_, 0.0);
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        scaled[i] = a[i] / interpolationGain(static_cast<int>(i) + 1, length);
+      }
+      amplitudes_.push_back(std::move(scaled));
+    }
+    for (std::size_t i = 0; i < harmonics_; ++i) {
+      for (std::size_t n = 0; n < length_; ++n) {
+        const double x = 2.0 * std::numbers::pi * static_cast<double>(((i + 1) * n) % length_) /
+                         static_cast<double>(length_);
+        sin_.push_back(std::sin(x));
+        cos_.push_back(std::cos(x));
+      }
+    }
+  }
+  std::size_t harmonics() const { return harmonics_; }
+
+  struct Shape {
+    double peak = 0.0;   // the largest sample of any table
+    double start = 0.0;  // the largest of the first table's samples first..last
+  };
+  Shape shape(const std::vector<double>& phases, int first, int last) const {
+    std::vector<double> c(harmonics_), s(harmonics_);
+    for (std::size_t i = 0; i < harmonics_; ++i) {
+      c[i] = std::cos(phases[i]);
+      s[i] = std::sin(phases[i]);
+    }
+    Shape shape;
+    for (std::size_t t = 0; t < amplitudes_.size(); ++t) {
+      for (std::size_t n = 0; n < length_; ++n) {
+        double v = 0.0;
+        for (std::size_t i = 0; i < harmonics_; ++i) {
+          v += amplitudes_[t][i] * (sin_[i * length_ + n] * c[i] + cos_[i * length_ + n] * s[i]);
+        }
+        shape.peak = std::max(shape.peak, std::abs(v));
+        if (t == 0 && static_cast<int>(n) >= first && static_cast<int>(n) <= last) {
+          shape.start = std::max(shape.start, std::abs(v));
+        }
+      }
+    }
+    return shape;
+  }
+
+  // The peak plus a steep penalty for a start louder than `quiet` x the peak.
+  double cost(const std::vector<double>& phases, int first, int last, double quiet) const {
+    const Shape s = shape(phases, first, last);
+    constexpr double kPenalty = 20.0;
+    return s.peak + kPenalty * std::max(0.0, s.start - quiet * s.peak);
+  }
+
+ private:
+  std::size_t length_;
+  std::size_t harmonics_ = 0;
+  std::vector<std::vector<double>> amplitudes_;
+  std::vector<double> sin_, cos_;  // [harmonic][sample]
+};
+
+}  // namespace
+
 std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
                                   int length, int firstIndex, int lastIndex) {
   std::size_t harmonics = 0;
   for (const auto& a : amplitudesPerTable) harmonics = std::max(harmonics, a.size());
   std::vector<int> signs(harmonics, 1);
-  struct Shape {
-    double peak = 0.0, start = 0.0;
-  };
+  const PhasedSet set(amplitudesPerTable, length);
   auto shape = [&] {
-    Shape s;
-    for (std::size_t t = 0; t < amplitudesPerTable.size(); ++t) {
-      const std::vector<double> period = harmonicPeriod(amplitudesPerTable[t], length, signs);
-      s.peak = std::max(s.peak, peakOf(period));
-      if (t == 0) {
-        for (int n = std::max(firstIndex, 0); n <= lastIndex && n < length; ++n) {
-          s.start = std::max(s.start, std::abs(period[static_cast<std::size_t>(n)]));
-        }
-      }
-    }
-    return s;
+    std::vector<double> phases(harmonics);
+    for (std::size_t i = 0; i < harmonics; ++i) phases[i] = signs[i] < 0 ? std::numbers::pi : 0.0;
+    return set.shape(phases, firstIndex, lastIndex);
   };
   constexpr double kStartWeight = 6.0;
   auto cost = [&] {
-    const Shape s = shape();
+    const PhasedSet::Shape s = shape();
     return s.peak + kStartWeight * s.start;
   };
   constexpr std::size_t kTryEveryChoiceUpTo = 15;
@@ -69,7 +128,7 @@ std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplit
     double bestCost = cost(), bestQuietPeak = 0.0;
     for (std::uint32_t pattern = 0; pattern < (1u << (harmonics - 1)); ++pattern) {
       for (std::size_t i = 1; i < harmonics; ++i) signs[i] = (pattern >> (i - 1)) & 1u ? -1 : 1;
-      const Shape s = shape();
+      const PhasedSet::Shape s = shape();
       const double c = s.peak + kStartWeight * s.start;
       if (c < bestCost - 1e-9 * bestCost) bestCost = c, best = signs;
       if (s.start <= kQuietStart * s.peak && (bestQuiet.empty() || s.peak < bestQuietPeak)) {
@@ -113,65 +172,6 @@ std::vector<double> harmonicPeriodPhased(std::span<const double> amplitudes, int
   }
   return period;
 }
-
-namespace {
-
-// The tables of one set as sums of cos and sin parts, so a change of phase
-// costs one pass over the samples.
-class PhasedSet {
- public:
-  PhasedSet(const std::vector<std::vector<double>>& amplitudesPerTable, int length)
-      : length_(static_cast<std::size_t>(length)) {
-    for (const auto& a : amplitudesPerTable) harmonics_ = std::max(harmonics_, a.size());
-    for (const auto& a : amplitudesPerTable) {
-      std::vector<double> scaled(harmonics_, 0.0);
-      for (std::size_t i = 0; i < a.size(); ++i) {
-        scaled[i] = a[i] / interpolationGain(static_cast<int>(i) + 1, length);
-      }
-      amplitudes_.push_back(std::move(scaled));
-    }
-    for (std::size_t i = 0; i < harmonics_; ++i) {
-      for (std::size_t n = 0; n < length_; ++n) {
-        const double x = 2.0 * std::numbers::pi * static_cast<double>(((i + 1) * n) % length_) /
-                         static_cast<double>(length_);
-        sin_.push_back(std::sin(x));
-        cos_.push_back(std::cos(x));
-      }
-    }
-  }
-  std::size_t harmonics() const { return harmonics_; }
-
-  // Largest sample of any table plus a steep penalty for a first table
-  // louder than `quiet` x that at samples first..last.
-  double cost(const std::vector<double>& phases, int first, int last, double quiet) const {
-    std::vector<double> c(harmonics_), s(harmonics_);
-    for (std::size_t i = 0; i < harmonics_; ++i)
-      c[i] = std::cos(phases[i]), s[i] = std::sin(phases[i]);
-    double peak = 0.0, start = 0.0;
-    for (std::size_t t = 0; t < amplitudes_.size(); ++t) {
-      for (std::size_t n = 0; n < length_; ++n) {
-        double v = 0.0;
-        for (std::size_t i = 0; i < harmonics_; ++i) {
-          v += amplitudes_[t][i] * (sin_[i * length_ + n] * c[i] + cos_[i * length_ + n] * s[i]);
-        }
-        peak = std::max(peak, std::abs(v));
-        if (t == 0 && static_cast<int>(n) >= first && static_cast<int>(n) <= last) {
-          start = std::max(start, std::abs(v));
-        }
-      }
-    }
-    constexpr double kPenalty = 20.0;
-    return peak + kPenalty * std::max(0.0, start - quiet * peak);
-  }
-
- private:
-  std::size_t length_;
-  std::size_t harmonics_ = 0;
-  std::vector<std::vector<double>> amplitudes_;
-  std::vector<double> sin_, cos_;  // [harmonic][sample]
-};
-
-}  // namespace
 
 std::vector<double> quietStartPhases(const std::vector<std::vector<double>>& amplitudesPerTable,
                                      int length, int firstIndex, int lastIndex) {
