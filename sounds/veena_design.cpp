@@ -27,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "harmonic_table.h"
 #include "sound_constants.h"
@@ -107,7 +108,7 @@ double taperDb(int h, int harmonics) {
 std::pair<int, int> firstReadIndices(int set) {
   const auto s = static_cast<std::size_t>(set);
   const double low = kTableLength * kVeenaSetLowHz[s] / kSampleRate;
-  const double high = kTableLength * std::min(kVeenaSetHighHz[s], 800.0) / kSampleRate;
+  const double high = kTableLength * kVeenaSetHighHz[s] / kSampleRate;
   return {static_cast<int>(std::floor(low)), static_cast<int>(std::ceil(high))};
 }
 
@@ -122,15 +123,16 @@ double harmonicCentroid(const std::vector<double>& db) {
   return weighted / total;
 }
 
-// The highest set holds too few harmonics to carry the band above them that
-// the set below still plays at their common boundary; tilting its harmonics
-// up (dB per harmonic above h1) gives back the same brightness, stage by
-// stage: the same amplitude-weighted mean harmonic.
-// Matching the set below only to 94 % leaves the highest set's waveform
-// less peaky (the shared peak limit sets every set's loudness) while the
-// step at 400 Hz stays well inside what the ear takes for one timbre.
+// The highest set's mean harmonic is raised to this fraction of the set
+// below's: matching it fully would make its waveform peakier, and the
+// shared peak limit sets every set's loudness; at 94 % the centroid steps
+// about 6 % at 400 Hz, like at the other boundaries.
 constexpr double kBrightnessMatch = 0.94;
 
+// The highest set holds too few harmonics to carry the band above them that
+// the set below still plays at their common boundary; tilting its harmonics
+// up (dB per harmonic above h1) gives back the brightness, stage by stage,
+// as the amplitude-weighted mean harmonic `targetCentroid`.
 void matchBrightness(std::vector<double>& db, double targetCentroid) {
   double low = 0.0, high = 6.0;
   auto tilted = [&](double tilt) {

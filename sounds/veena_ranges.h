@@ -30,10 +30,11 @@ inline int veenaTableSet(float hz) {
   return set;
 }
 
-// The pitch each set's timbre is designed at: 200 Hz times 2^(set / 4), a
-// quarter octave apart from 200 to 400 Hz. Adjacent sets then differ as
-// little as two designs can that must cover the ranges below 200 and above
-// 400 Hz, so the timbre barely changes where a note crosses a set's top.
+// The pitch each set's timbre is designed at: 200 Hz times 2^(set / 6), a
+// sixth of an octave apart from 200 to 317 Hz. The levels follow the
+// partials' frequencies in Hz at the design pitch, so adjacent sets differ
+// by one sixth-octave step of that design and the timbre barely changes
+// where a note crosses a set's top (the centroid by about 6 %).
 inline double veenaDesignHz(int set) {
   return 200.0 * std::exp2(set / 6.0);
 }
