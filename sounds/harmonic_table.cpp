@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+
+#include "deterministic_random.h"
 
 namespace nadavex::sounds {
 
@@ -30,25 +33,111 @@ std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int lengt
   return period;
 }
 
-std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
-                                  int length) {
-  std::size_t harmonics = 0;
-  for (const auto& a : amplitudesPerTable) harmonics = std::max(harmonics, a.size());
-  std::vector<int> signs(harmonics, 1);
-  constexpr int kStartSamples = 3;
-  auto cost = [&] {
-    double peak = 0.0, start = 0.0;
-    for (std::size_t t = 0; t < amplitudesPerTable.size(); ++t) {
-      const std::vector<double> period = harmonicPeriod(amplitudesPerTable[t], length, signs);
-      peak = std::max(peak, peakOf(period));
-      if (t == 0) {
-        for (int n = 1; n <= kStartSamples && n < length; ++n) {
-          start = std::max(start, std::abs(period[static_cast<std::size_t>(n)]));
+namespace {
+
+// The tables of one set as sums of cos and sin parts, so a change of phase
+// costs one pass over the samples.
+class PhasedSet {
+ public:
+  PhasedSet(const std::vector<std::vector<double>>& amplitudesPerTable, int length)
+      : length_(static_cast<std::size_t>(length)) {
+    for (const auto& a : amplitudesPerTable) harmonics_ = std::max(harmonics_, a.size());
+    for (const auto& a : amplitudesPerTable) {
+      std::vector<double> scaled(harmonics_, 0.0);
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        scaled[i] = a[i] / interpolationGain(static_cast<int>(i) + 1, length);
+      }
+      amplitudes_.push_back(std::move(scaled));
+    }
+    for (std::size_t i = 0; i < harmonics_; ++i) {
+      for (std::size_t n = 0; n < length_; ++n) {
+        const double x = 2.0 * std::numbers::pi * static_cast<double>(((i + 1) * n) % length_) /
+                         static_cast<double>(length_);
+        sin_.push_back(std::sin(x));
+        cos_.push_back(std::cos(x));
+      }
+    }
+  }
+  std::size_t harmonics() const { return harmonics_; }
+
+  struct Shape {
+    double peak = 0.0;   // the largest sample of any table
+    double start = 0.0;  // the largest of the first table's samples first..last
+  };
+  Shape shape(const std::vector<double>& phases, int first, int last) const {
+    std::vector<double> c(harmonics_), s(harmonics_);
+    for (std::size_t i = 0; i < harmonics_; ++i) {
+      c[i] = std::cos(phases[i]);
+      s[i] = std::sin(phases[i]);
+    }
+    Shape shape;
+    for (std::size_t t = 0; t < amplitudes_.size(); ++t) {
+      for (std::size_t n = 0; n < length_; ++n) {
+        double v = 0.0;
+        for (std::size_t i = 0; i < harmonics_; ++i) {
+          v += amplitudes_[t][i] * (sin_[i * length_ + n] * c[i] + cos_[i * length_ + n] * s[i]);
+        }
+        shape.peak = std::max(shape.peak, std::abs(v));
+        if (t == 0 && static_cast<int>(n) >= first && static_cast<int>(n) <= last) {
+          shape.start = std::max(shape.start, std::abs(v));
         }
       }
     }
-    return peak + start;
+    return shape;
+  }
+
+  // The peak plus a steep penalty for a start louder than `quiet` x the peak.
+  double cost(const std::vector<double>& phases, int first, int last, double quiet) const {
+    const Shape s = shape(phases, first, last);
+    constexpr double kPenalty = 20.0;
+    return s.peak + kPenalty * std::max(0.0, s.start - quiet * s.peak);
+  }
+
+ private:
+  std::size_t length_;
+  std::size_t harmonics_ = 0;
+  std::vector<std::vector<double>> amplitudes_;
+  std::vector<double> sin_, cos_;  // [harmonic][sample]
+};
+
+}  // namespace
+
+std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
+                                  int length, int firstIndex, int lastIndex) {
+  std::size_t harmonics = 0;
+  for (const auto& a : amplitudesPerTable) harmonics = std::max(harmonics, a.size());
+  std::vector<int> signs(harmonics, 1);
+  const PhasedSet set(amplitudesPerTable, length);
+  auto shape = [&] {
+    std::vector<double> phases(harmonics);
+    for (std::size_t i = 0; i < harmonics; ++i) phases[i] = signs[i] < 0 ? std::numbers::pi : 0.0;
+    return set.shape(phases, firstIndex, lastIndex);
   };
+  constexpr double kStartWeight = 6.0;
+  auto cost = [&] {
+    const PhasedSet::Shape s = shape();
+    return s.peak + kStartWeight * s.start;
+  };
+  constexpr std::size_t kTryEveryChoiceUpTo = 15;
+  if (harmonics >= 2 && harmonics <= kTryEveryChoiceUpTo) {
+    // h1 keeps +1; of every pattern of the others, the lowest peak (the
+    // most loudness the tables can have) whose start stays 26 dB under it,
+    // or failing any, the lowest cost. The first one found wins a tie.
+    constexpr double kQuietStart = 0.1;
+    std::vector<int> best = signs, bestQuiet;
+    double bestCost = cost(), bestQuietPeak = 0.0;
+    for (std::uint32_t pattern = 0; pattern < (1u << (harmonics - 1)); ++pattern) {
+      for (std::size_t i = 1; i < harmonics; ++i) signs[i] = (pattern >> (i - 1)) & 1u ? -1 : 1;
+      const PhasedSet::Shape s = shape();
+      const double c = s.peak + kStartWeight * s.start;
+      if (c < bestCost - 1e-9 * bestCost) bestCost = c, best = signs;
+      if (s.start <= kQuietStart * s.peak && (bestQuiet.empty() || s.peak < bestQuietPeak)) {
+        bestQuietPeak = s.peak;
+        bestQuiet = signs;
+      }
+    }
+    return bestQuiet.empty() ? best : bestQuiet;
+  }
   double best = cost();
   for (int pass = 0; pass < 100; ++pass) {
     bool improved = false;
@@ -65,6 +154,71 @@ std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplit
     if (!improved) break;
   }
   return signs;
+}
+
+std::vector<double> harmonicPeriodPhased(std::span<const double> amplitudes, int length,
+                                         std::span<const double> phases) {
+  std::vector<double> period(static_cast<std::size_t>(std::max(length, 0)), 0.0);
+  for (std::size_t i = 0; i < amplitudes.size(); ++i) {
+    const int h = static_cast<int>(i) + 1;
+    const double a = amplitudes[i] / interpolationGain(h, length);
+    const double phase = i < phases.size() ? phases[i] : 0.0;
+    if (a == 0.0) continue;
+    for (int n = 0; n < length; ++n) {
+      const int k = (h * n) % length;
+      period[static_cast<std::size_t>(n)] +=
+          a * std::sin(2.0 * std::numbers::pi * k / length + phase);
+    }
+  }
+  return period;
+}
+
+std::vector<double> quietStartPhases(const std::vector<std::vector<double>>& amplitudesPerTable,
+                                     int length, int firstIndex, int lastIndex) {
+  const PhasedSet set(amplitudesPerTable, length);
+  const std::size_t harmonics = set.harmonics();
+  constexpr double kQuiet = 0.04;  // -28 dB
+  auto cost = [&](const std::vector<double>& p) {
+    return set.cost(p, firstIndex, lastIndex, kQuiet);
+  };
+  auto refine = [&](std::vector<double> p) {
+    double best = cost(p);
+    for (double step = std::numbers::pi / 4; step > std::numbers::pi / 512; step /= 2) {
+      for (bool improved = true; improved;) {
+        improved = false;
+        for (std::size_t i = 0; i < harmonics; ++i) {
+          for (double d : {step, -step}) {
+            p[i] += d;
+            const double c = cost(p);
+            if (c < best - 1e-12 * best) {
+              best = c;
+              improved = true;
+              break;
+            }
+            p[i] -= d;
+          }
+        }
+      }
+    }
+    return std::pair{best, p};
+  };
+  std::vector<double> fromSigns(harmonics, 0.0);
+  const std::vector<int> signs =
+      gentleStartSigns(amplitudesPerTable, length, firstIndex, lastIndex);
+  for (std::size_t i = 0; i < harmonics; ++i) fromSigns[i] = signs[i] < 0 ? std::numbers::pi : 0.0;
+  auto [bestCost, best] = refine(fromSigns);
+  // Fewer starts where every one costs more.
+  const int starts = harmonics <= 15 ? 24 : 4;
+  DeterministicRandom random(0x5048415345ULL + harmonics);
+  for (int k = 0; k < starts; ++k) {
+    std::vector<double> p(harmonics);
+    for (double& v : p) v = 2.0 * std::numbers::pi * random.uniform();
+    auto [c, refined] = refine(p);
+    if (c < bestCost) bestCost = c, best = refined;
+  }
+  // Into [0, 2 pi), so the design's phases read plainly.
+  for (double& v : best) v -= 2.0 * std::numbers::pi * std::floor(v / (2.0 * std::numbers::pi));
+  return best;
 }
 
 double harmonicRms(std::span<const double> amplitudes) {

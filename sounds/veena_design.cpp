@@ -1,9 +1,33 @@
+// The veena's recipe. Each table set holds one period per stage, the
+// renderer crossfades stage k to k + 1 linearly over the fixed stage times
+// 0, 0.12, 0.80, 1.30, 2.20 and 4.00 s, and the program plays 0.7 s and
+// 1.5 s notes. A partial's level, in dB re h1 at the pluck, is
+//   pluck(h) + body(f) + fundamental(stage) - 12 dB/s/kHz x t x (f - 200 Hz)
+// for harmonic h at f = h x the set's design pitch (200 Hz x 2^(set / 6)):
+//   stage 0 (0 s)     the pluck: by harmonic number, bright and uneven;
+//   stage 1 (0.12 s)  the bloom settles, -0.5 dB;
+//   stage 2 (0.80 s)  -16 dB, the upper partials already well down;
+//   stage 3 (1.30 s)  -40 dB: a 1.5 s note has died away when it ends;
+//   stage 4 (2.20 s)  -66 dB, the tail of longer notes;
+//   stage 5 (4.00 s)  silence.
+// The body rolls partials off above 1.2 kHz at 18 dB per octave; the
+// highest set, five harmonics so that nothing folds back up to 1100 Hz,
+// is tilted brighter to 94 % of the set below's mean harmonic. Phases are
+// shared by a set's stages and chosen for the lowest peak with a quiet
+// first read; stage 0 has one RMS in every set, at the peak limit.
+// Measured through the library (150 cs notes): last 20 ms -44.7 to -48 dB
+// re the loudest 20 ms, the 20 ms at 0.5 s -7.2 to -7.8 dB; first sample
+// -28.7 dB re the peak at worst (130-800 Hz); at the set tops the centroid
+// moves 3.4-6.1 % (0, 0.6, 1.2 s) and loudness 0.11-0.40 LU; aliasing
+// residue -50.9 dB at worst up to 1100 Hz; program notes within 0.59 cent;
+// 0.7 s notes -9.75 LUFS on average, 1.5 s notes -11.62 LUFS.
 #include "veena_design.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "harmonic_table.h"
 #include "sound_constants.h"
@@ -14,51 +38,61 @@ namespace {
 
 constexpr int kShapedStages = kVeenaStages - 1;  // the last stage is silence
 
-// Levels of a string model with a curved bridge, lowest range (dB re h1 at
-// the pluck), at the stage times 0, 0.12, 0.80, 1.30 and 2.20 s.
-constexpr std::array<int, 10> kLowHarmonics = {1, 2, 3, 4, 6, 8, 12, 16, 20, 25};
-constexpr std::array<std::array<double, 10>, kShapedStages> kLowLevels = {{
-    {0, -1, -2, -4, -10, -25, -13, -26, -16, -24},
-    {-2, -3, -3, -4, -10, -19, -14, -18, -26, -30},
-    {-10, -11, -12, -13, -15, -16, -21, -37, -39, -43},
-    {-16, -18, -18, -19, -20, -21, -30, -38, -38, -56},
-    {-26, -28, -29, -29, -30, -33, -44, -56, -71, -59},
-}};
+// Stage times in seconds (the renderer's fixed timing for the veena).
+constexpr std::array<double, kShapedStages> kStageSeconds = {0.0, 0.12, 0.80, 1.30, 2.20};
 
-// The same model in the highest range, harmonics 1-6.
-constexpr std::array<std::array<double, 6>, kShapedStages> kHighLevels = {{
-    {0, -1, -2, -3, -6, -10},
-    {-3, -3, -5, -6, -9, -12},
-    {-14, -18, -24, -32, -42, -54},
-    {-20, -26, -37, -51, -69, -91},
-    {-31, -42, -60, -86, -114, -125},
-}};
+// The pluck, by harmonic number (where the string is plucked decides it):
+// dB re h1, from a string model with a curved bridge, linear in dB between
+// the harmonics measured.
+constexpr std::array<int, 10> kPluckHarmonics = {1, 2, 3, 4, 6, 8, 12, 16, 20, 25};
+constexpr std::array<double, 10> kPluckDb = {0, -1, -2, -4, -10, -25, -13, -26, -16, -24};
 
-// Lowest range: linear in dB between the measured harmonics.
-double lowLevel(int stage, int h) {
-  const auto& row = kLowLevels[static_cast<std::size_t>(stage)];
-  if (h <= kLowHarmonics.front()) return row.front();
-  for (std::size_t i = 1; i < kLowHarmonics.size(); ++i) {
-    if (h <= kLowHarmonics[i]) {
-      const double t =
-          static_cast<double>(h - kLowHarmonics[i - 1]) / (kLowHarmonics[i] - kLowHarmonics[i - 1]);
-      return row[i - 1] + t * (row[i] - row[i - 1]);
+// How the fundamental's level falls, dB re the pluck at each stage time:
+// the bloom's slight dip at 0.12 s, then a decay that reaches -40 dB by the
+// end of the program's 1.5 s notes and dies out before 4 s (stage 5 is
+// silence). A crossfade moves linearly in amplitude, so between two stages
+// the level stays above the straight line in dB: a 1.5 s note still sounds
+// at 0.5 s, and a 0.7 s note ends about 14 dB down, already decaying.
+constexpr std::array<double, kShapedStages> kFundamentalDb = {0.0, -0.5, -16.0, -40.0, -66.0};
+
+// Upper partials lose energy faster, in proportion to their frequency in
+// Hz: extra dB per second per kHz.
+constexpr double kDecayPerKhz = 12.0;
+
+// The body and bridge damp the highest partials whatever the string: dB
+// per octave above this frequency. It keeps the band above 2 kHz weak
+// enough that the highest range, which can carry only five harmonics (its
+// notes reach 1100 Hz), sounds like the range below it at the boundary.
+constexpr double kBodyRollOffHz = 1200.0;
+constexpr double kBodyDbPerOctave = 18.0;
+
+double pluckDb(int h) {
+  if (h <= kPluckHarmonics.front()) return kPluckDb.front();
+  for (std::size_t i = 1; i < kPluckHarmonics.size(); ++i) {
+    if (h <= kPluckHarmonics[i]) {
+      const double t = static_cast<double>(h - kPluckHarmonics[i - 1]) /
+                       (kPluckHarmonics[i] - kPluckHarmonics[i - 1]);
+      return kPluckDb[i - 1] + t * (kPluckDb[i] - kPluckDb[i - 1]);
     }
   }
-  return row.back();
+  return kPluckDb.back();
 }
 
-// Highest range: beyond h6 the last slope of each stage continues.
-double highLevel(int stage, int h) {
-  const auto& row = kHighLevels[static_cast<std::size_t>(stage)];
-  if (h <= 6) return row[static_cast<std::size_t>(h - 1)];
-  return row[5] + (h - 6) * (row[5] - row[4]);
+// Level of a partial at `hz` at stage `stage`, dB re h1 at the pluck; the
+// frequency-dependent parts are taken relative to 200 Hz, the lowest range's
+// design pitch, so every range's fundamental follows kFundamentalDb closely.
+double partialDb(int h, double hz, int stage) {
+  const double t = kStageSeconds[static_cast<std::size_t>(stage)];
+  const double decay =
+      kFundamentalDb[static_cast<std::size_t>(stage)] - kDecayPerKhz * t * (hz - 200.0) / 1000.0;
+  const double body = hz > kBodyRollOffHz ? -kBodyDbPerOctave * std::log2(hz / kBodyRollOffHz) : 0;
+  return pluckDb(h) + body + decay;
 }
 
 // Sets with more than 20 harmonics (h / N above 1/4) leave interpolation
 // images strong enough to alias audibly into the band; a cos^2 taper over
-// their top 40 % of harmonics keeps the residue under -36 dB at every pitch
-// of the lowest range (measured; a taper over the top third left -35.4 dB).
+// their top 40 % of harmonics keeps the residue low at every pitch of the
+// lowest range.
 constexpr int kTaperAbove = 20;
 constexpr double kTaperFrom = 0.6;
 
@@ -69,24 +103,79 @@ double taperDb(int h, int harmonics) {
   return 20.0 * std::log10(c * c);
 }
 
+// Table indices a set's first read can land on: the first sample is read
+// at phase 80 f / 11025, between the two table samples around it.
+std::pair<int, int> firstReadIndices(int set) {
+  const auto s = static_cast<std::size_t>(set);
+  const double low = kTableLength * kVeenaSetLowHz[s] / kSampleRate;
+  const double high = kTableLength * kVeenaSetHighHz[s] / kSampleRate;
+  return {static_cast<int>(std::floor(low)), static_cast<int>(std::ceil(high))};
+}
+
+// Amplitude-weighted mean harmonic number of a stage.
+double harmonicCentroid(const std::vector<double>& db) {
+  double weighted = 0.0, total = 0.0;
+  for (std::size_t i = 0; i < db.size(); ++i) {
+    const double a = dbToAmplitude(db[i]);
+    weighted += static_cast<double>(i + 1) * a;
+    total += a;
+  }
+  return weighted / total;
+}
+
+// The highest set's mean harmonic is raised to this fraction of the set
+// below's: matching it fully would make its waveform peakier, and the
+// shared peak limit sets every set's loudness; at 94 % the centroid steps
+// about 6 % at 400 Hz, like at the other boundaries.
+constexpr double kBrightnessMatch = 0.94;
+
+// The highest set holds too few harmonics to carry the band above them that
+// the set below still plays at their common boundary; tilting its harmonics
+// up (dB per harmonic above h1) gives back the brightness, stage by stage,
+// as the amplitude-weighted mean harmonic `targetCentroid`.
+void matchBrightness(std::vector<double>& db, double targetCentroid) {
+  double low = 0.0, high = 6.0;
+  auto tilted = [&](double tilt) {
+    std::vector<double> t = db;
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] += tilt * static_cast<double>(i);
+    return t;
+  };
+  if (harmonicCentroid(db) >= targetCentroid) return;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = (low + high) / 2.0;
+    (harmonicCentroid(tilted(mid)) < targetCentroid ? low : high) = mid;
+  }
+  db = tilted(low);
+}
+
 }  // namespace
 
 int veenaHarmonicCount(int set) {
   const double top = kVeenaSetHighHz[static_cast<std::size_t>(set)];
-  return static_cast<int>(std::floor(kHighestHarmonicHz / top));
+  const int count = static_cast<int>(std::floor(kHighestHarmonicHz / top));
+  if (set < kVeenaSetsUsed - 1) return count;
+  return std::min(count, static_cast<int>(std::floor(kNyquistHz / kVeenaAliasFreeUpToHz)));
 }
 
 StageLevels veenaStageLevels(int set) {
-  // The middle ranges lie between the two measured ones, placed by the log
-  // of their design pitch.
-  const double w = std::log(veenaDesignHz(set) / veenaDesignHz(0)) /
-                   std::log(veenaDesignHz(kVeenaSetsUsed - 1) / veenaDesignHz(0));
-  const int harmonics = veenaHarmonicCount(set);
+  if (set == kVeenaSetsUsed - 1) {
+    StageLevels below = veenaStageLevels(set - 1);
+    StageLevels levels = veenaStageLevels(set, veenaHarmonicCount(set));
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+      matchBrightness(levels[k], kBrightnessMatch * harmonicCentroid(below[k]));
+    }
+    return levels;
+  }
+  return veenaStageLevels(set, veenaHarmonicCount(set));
+}
+
+StageLevels veenaStageLevels(int set, int harmonics) {
+  const double hz = veenaDesignHz(set);
   StageLevels levels(kShapedStages, std::vector<double>(static_cast<std::size_t>(harmonics)));
   for (int k = 0; k < kShapedStages; ++k) {
     for (int h = 1; h <= harmonics; ++h) {
       levels[static_cast<std::size_t>(k)][static_cast<std::size_t>(h - 1)] =
-          (1.0 - w) * lowLevel(k, h) + w * highLevel(k, h) + taperDb(h, harmonics);
+          partialDb(h, h * hz, k) + taperDb(h, harmonics);
     }
   }
   return levels;
@@ -106,10 +195,11 @@ WaveTableFile makeVeenaTables() {
       amplitudes.emplace_back();
       for (double db : stage) amplitudes.back().push_back(dbToAmplitude(db));
     }
-    const std::vector<int> signs = gentleStartSigns(amplitudes, kTableLength);
+    const auto [first, last] = firstReadIndices(set);
+    const std::vector<double> phases = quietStartPhases(amplitudes, kTableLength, first, last);
     s.rms = harmonicRms(amplitudes.front());
     for (const auto& stage : amplitudes) {
-      s.periods.push_back(harmonicPeriod(stage, kTableLength, signs));
+      s.periods.push_back(harmonicPeriodPhased(stage, kTableLength, phases));
       s.peak = std::max(s.peak, peakOf(s.periods.back()));
     }
   }

@@ -20,6 +20,8 @@ int veenaHarmonicCount(int set);
 
 // The spectrum of set 0-4 at its design pitch.
 StageLevels veenaStageLevels(int set);
+// The same before the highest set's brightness is matched to the set below.
+StageLevels veenaStageLevels(int set, int harmonics);
 
 // All 11 sets (5-10 repeat set 4, so every set the format allows is
 // valid), 6 stages of 80 samples, stage 0 at the same RMS in every set.

@@ -20,16 +20,23 @@ inline constexpr std::array<double, kVeenaSetsUsed> kVeenaSetLowHz = {130.0, 200
 inline constexpr std::array<double, kVeenaSetsUsed> kVeenaSetHighHz = {200.0, 240.0, 320.0, 400.0,
                                                                        800.0};
 
+// The last set plays every pitch above 400 Hz; up to this one none of its
+// harmonics may lie above Nyquist (they would fold back into the band).
+inline constexpr double kVeenaAliasFreeUpToHz = 1100.0;
+
 inline int veenaTableSet(float hz) {
   int set = 0;
   while (set < 4 && hz > kVeenaSetTops[static_cast<std::size_t>(set)]) ++set;
   return set;
 }
 
-// Geometric centre of a set's range: its timbre is designed there.
+// The pitch each set's timbre is designed at: 200 Hz times 2^(set / 6), a
+// sixth of an octave apart from 200 to 317 Hz. The levels follow the
+// partials' frequencies in Hz at the design pitch, so adjacent sets differ
+// by one sixth-octave step of that design and the timbre barely changes
+// where a note crosses a set's top (the centroid by about 6 %).
 inline double veenaDesignHz(int set) {
-  const auto s = static_cast<std::size_t>(set);
-  return std::sqrt(kVeenaSetLowHz[s] * kVeenaSetHighHz[s]);
+  return 200.0 * std::exp2(set / 6.0);
 }
 
 }  // namespace nadavex::sounds

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "edge_fades.h"
 #include "safe_file_len.h"
 #include "whole_number_text.h"
 
@@ -174,6 +175,7 @@ bool PlayDriver::RenderAndStart(const int32_t* script, int32_t instrument, int32
     }
     // The device must never read past the buffer, whatever the count.
     if (byteCount > kPlayBufferBytes) return false;
+    ApplyEdgeFades(std::span(reinterpret_cast<int16_t*>(playBuffer), static_cast<size_t>(samples)));
     if (output_.OpenWaveDevice() != 0) return false;
     return output_.QueueBuffer(byteCount, playBuffer) == 0;
   } catch (...) {

@@ -1,11 +1,15 @@
 // Whole plays: the real synthesis library and data files of the program's
 // folder, the play driver, and the ALSA device on test configurations.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "alsa_device.h"
 #include "audio_output.h"
 #include "dl_synth_library.h"
+#include "edge_fades.h"
 #include "heap_memory_blocks.h"
 #include "play_driver.h"
 #include "support/alsa_test_config.h"
@@ -56,6 +61,39 @@ class EndToEndTest : public ::testing::Test {
     Start(testing::WritePacedFileConfig(folder.Path(), outFile, NADAVEX_PACED_PCM_PLUGIN));
   }
   const uint8_t* Rendered() const { return output->PlayBufferA(); }
+  // What the library itself renders for `script` from the drone position
+  // it has now: a child process renders it, so that this process's position
+  // stays where the play will find it.
+  std::vector<int16_t> LibraryRender(const int32_t* script, int32_t weight) {
+    EXPECT_EQ(synth.Bind(), "");
+    const std::string out = folder.File("reference.raw");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::vector<uint8_t> drone(90000);
+      std::vector<int16_t> samples(100010 / 2);
+      if (synth.rdtbsrbn16(settings.tableFile.c_str(), settings.droneFile.c_str(), drone.data(),
+                           settings.instrument, 0) != 0) {
+        ::_exit(1);
+      }
+      const int32_t n = synth.dwrbin32(script, samples.data(), 100000,
+                                       reinterpret_cast<const int16_t*>(drone.data()), 11025,
+                                       settings.instrument, weight, 0);
+      if (n < 0) ::_exit(2);
+      std::ofstream file(out, std::ios::binary);
+      file.write(reinterpret_cast<const char*>(samples.data()), std::streamsize{n} * 2);
+      file.close();
+      ::_exit(file ? 0 : 3);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reference render failed";
+    std::ifstream file(out, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+  }
 
   testing::TempFolder folder;
   std::string outFile = folder.File("out.raw");
@@ -68,15 +106,21 @@ class EndToEndTest : public ::testing::Test {
   std::unique_ptr<PlayDriver> driver;
 };
 
-TEST_F(EndToEndTest, NotePlayDeliversExactlyTheRenderedBytes) {
+TEST_F(EndToEndTest, NotePlayDeliversTheLibrarysRenderWithItsEdgesFaded) {
+  const NoteScriptWords script = MakeNoteScript(164.8f, 150, 1);
+  const std::vector<int16_t> raw = LibraryRender(script.data(), settings.droneVol);
+  // 1653 samples of lead-in and 16537 of the note.
+  ASSERT_EQ(raw.size(), 18190u);
+  std::vector<int16_t> expected = raw;
+  ApplyEdgeFades(expected);
+  EXPECT_EQ(expected.back(), raw.back() / 111);
   StartInstant();
   driver->PlayNote(164.8f, 150, settings);
   EXPECT_TRUE(host.messages.empty()) << host.messages.front();
   EXPECT_FALSE(host.timedOut);
   auto plays = testing::ReadPlays(outFile);
-  // 1653 samples of lead-in and 16537 of the note.
   ASSERT_EQ(Sizes(plays), std::vector<std::size_t>{36380});
-  EXPECT_EQ(std::memcmp(plays[0].data(), Rendered(), 36380), 0);
+  EXPECT_EQ(std::memcmp(plays[0].data(), expected.data(), 36380), 0);
   EXPECT_EQ(output->DeviceOpen(), 0);
   EXPECT_EQ(driver->PlayBusy(), 0);
 }

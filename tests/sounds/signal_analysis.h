@@ -41,6 +41,26 @@ double spectralCentroidHz(std::span<const double> samples, double rate);
 // Percentage of `population` strictly below `value`.
 double percentileRank(std::span<const double> population, double value);
 
+// ---- Note shape and loudness (the wave-table targets)
+
+// RMS of samples [start, start + length), clipped to the signal.
+double windowRms(std::span<const double> samples, std::size_t start, std::size_t length);
+
+// Largest RMS of any `length`-sample window.
+double loudestWindowRms(std::span<const double> samples, std::size_t length);
+
+// Integrated loudness in LUFS (ITU-R BS.1770: K weighting designed at
+// `rate`, 400 ms blocks with 75 % overlap, absolute and relative gates) of
+// 16-bit samples, full scale 32768. Below -70 LUFS everywhere: -200.
+double integratedLoudnessLufs(std::span<const double> samples, double rate);
+
+// Least-squares amplitudes of harmonics 1 to `harmonics` (constant over the
+// window) of samples [start, start + length); `cyclesAt(n)` gives the
+// fundamental's phase, in cycles, at sample n of the whole signal.
+std::vector<double> harmonicAmplitudes(std::span<const double> samples, std::size_t start,
+                                       std::size_t length, int harmonics,
+                                       const std::function<double(std::size_t)>& cyclesAt);
+
 }  // namespace nadavex::sounds::analysis
 
 #endif

@@ -63,5 +63,52 @@ TEST(Levels, RmsPeakCentroidAndPercentile) {
   EXPECT_DOUBLE_EQ(percentileRank(population, 0.5), 0.0);
 }
 
+std::vector<double> sineAt(double hz, double amplitude, std::size_t n) {
+  std::vector<double> x(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    x[i] = amplitude * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / kRate);
+  }
+  return x;
+}
+
+// A full-scale 997 Hz sine reads -3.01 LUFS at any rate; a part 40 dB
+// quieter is gated out, and silence alone reads as nothing.
+TEST(Loudness, KWeightedAndGatedAtTheOutputRate) {
+  EXPECT_NEAR(integratedLoudnessLufs(sineAt(997.0, 32768, 22050), kRate), -3.01, 0.05);
+  EXPECT_NEAR(integratedLoudnessLufs(sineAt(997.0, 3277, 22050), kRate), -23.01, 0.05);
+  std::vector<double> loudThenQuiet = sineAt(997.0, 3277, 22050);
+  const std::vector<double> quiet = sineAt(997.0, 33, 44100);
+  loudThenQuiet.insert(loudThenQuiet.end(), quiet.begin(), quiet.end());
+  EXPECT_NEAR(integratedLoudnessLufs(loudThenQuiet, kRate), -23.01, 0.3);
+  EXPECT_EQ(integratedLoudnessLufs(std::vector<double>(22050, 0.0), kRate), -200.0);
+  // The K weighting's low cut: 40 Hz reads well below 997 Hz.
+  EXPECT_LT(integratedLoudnessLufs(sineAt(40.0, 32768, 22050), kRate), -3.01 - 1.0);
+}
+
+TEST(Levels, WindowsAndTheLoudestWindow) {
+  std::vector<double> x(2000, 0.0);
+  for (std::size_t i = 700; i < 920; ++i) x[i] = i % 2 == 0 ? 1000 : -1000;
+  EXPECT_DOUBLE_EQ(loudestWindowRms(x, 220), 1000.0);
+  EXPECT_DOUBLE_EQ(windowRms(x, 700, 220), 1000.0);
+  EXPECT_DOUBLE_EQ(windowRms(x, 810, 220), std::sqrt(0.5) * 1000.0);
+  EXPECT_DOUBLE_EQ(windowRms(x, 1990, 220), 0.0);
+}
+
+TEST(HarmonicAmplitudes, RecoversEachHarmonicOfAFittedPhase) {
+  const double hz = 659.2;
+  const double wanted[] = {9000, 2000, 150};
+  std::vector<double> x(4000, 0.0);
+  for (std::size_t n = 0; n < x.size(); ++n) {
+    for (int h = 1; h <= 3; ++h) {
+      x[n] += wanted[h - 1] *
+              std::sin(2 * std::numbers::pi * h * hz * static_cast<double>(n) / kRate + 0.3 * h);
+    }
+  }
+  auto cycles = [&](std::size_t n) { return hz * static_cast<double>(n) / kRate; };
+  const std::vector<double> found = harmonicAmplitudes(x, 1000, 1500, 3, cycles);
+  ASSERT_EQ(found.size(), 3u);
+  for (int h = 0; h < 3; ++h) EXPECT_NEAR(found[h] / wanted[h], 1.0, 1e-6) << "h" << h + 1;
+}
+
 }  // namespace
 }  // namespace nadavex::sounds::analysis

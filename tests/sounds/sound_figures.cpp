@@ -11,6 +11,7 @@
 #include "gamasynth.h"
 #include "generate_sounds.h"
 #include "library_render.h"
+#include "note_measures.h"
 #include "signal_analysis.h"
 #include "sound_constants.h"
 #include "tbn_file.h"
@@ -200,6 +201,127 @@ void tables() {
   std::printf("\n");
 }
 
+// ---- The notes' design targets: veena decay, onset, set boundaries and
+// aliasing; flute motion; loudness, pitch and DC over the program's notes.
+
+std::vector<float> veenaGrid(float lowest, float highest) {
+  std::vector<float> pitches;
+  for (float hz = lowest; hz <= highest; hz *= 1.015f) pitches.push_back(hz);
+  for (float top : kVeenaSetTops) {
+    pitches.push_back(top - 0.1f);
+    pitches.push_back(top + 0.1f);
+  }
+  pitches.push_back(highest);
+  return pitches;
+}
+
+void noteTargets() {
+  std::printf("== note targets (150 cs notes, drone weight 0, edges not faded)\n");
+  DroneBuffer drone;
+  if (!loadInstrument(kVeena, drone)) return;
+  double worstLast[5], worstHalf[5], worstFirst[5];
+  for (int s = 0; s < 5; ++s) worstLast[s] = -200, worstHalf[s] = 0, worstFirst[s] = -200;
+  for (float hz : veenaGrid(130.0f, 800.0f)) {
+    const VeenaShape v = measureVeenaShape(hz, drone);
+    const auto s = static_cast<std::size_t>(veenaTableSet(hz));
+    worstLast[s] = std::max(worstLast[s], v.lastDb);
+    worstHalf[s] = std::min(worstHalf[s], v.halfSecondDb);
+    worstFirst[s] = std::max(worstFirst[s], v.firstSampleDb);
+  }
+  for (int s = 0; s < 5; ++s) {
+    std::printf(
+        "veena set %d: last 20 ms worst %.1f dB, at 0.5 s lowest %.1f dB (re loudest 20 ms); "
+        "first sample worst %.1f dB re peak\n",
+        s, worstLast[s], worstHalf[s], worstFirst[s]);
+  }
+  for (float top : kVeenaSetTops) {
+    const BoundaryStep b = measureBoundary(top, drone);
+    std::printf(
+        "veena boundary %.0f Hz: centroid %+.1f / %+.1f / %+.1f %% at 0 / 0.6 / 1.2 s, "
+        "loudness %+.2f LU\n",
+        top, b.centroidChangePercent[0], b.centroidChangePercent[1], b.centroidChangePercent[2],
+        b.loudnessStepLu);
+  }
+  for (float top : kVeenaSetTops) {
+    const RenderedNote below = renderPlayedNote(kVeena, top - 0.1f, 150, 0, drone);
+    const RenderedNote above = renderPlayedNote(kVeena, top + 0.1f, 150, 0, drone);
+    std::printf("  centroids at %.0f Hz below/above:", top);
+    for (double t : kCentroidTimes) {
+      std::printf(" %.0f/%.0f", centroidAtHz(below, t), centroidAtHz(above, t));
+    }
+    std::printf(" Hz\n");
+  }
+  double worstResidue[5] = {-200, -200, -200, -200, -200};
+  for (float hz : veenaGrid(130.0f, 1100.0f)) {
+    const RenderedNote r = renderPlayedNote(kVeena, hz, 150, 0, drone);
+    const auto s = static_cast<std::size_t>(veenaTableSet(hz));
+    worstResidue[s] = std::max(worstResidue[s], attackResidueDb(r, hz));
+  }
+  std::printf("veena residue worst up to 1100 Hz by set:");
+  for (double r : worstResidue) std::printf(" %.1f", r);
+  std::printf(" dB\n");
+
+  // Pitch in cents and DC over the program's notes; loudness of sruthi E.
+  for (int instrument : {kVeena, kFlute}) {
+    loadInstrument(instrument, drone);
+    double worstCents = 0, worstDc = 0;
+    for (float hz : programNotes(instrument)) {
+      const RenderedNote r = renderPlayedNote(instrument, hz, 150, 0, drone);
+      worstCents = std::max(worstCents, std::abs(pitchErrorCents(instrument, hz, drone)));
+      double mean = 0;
+      for (double v : r.note) mean += v;
+      worstDc = std::max(worstDc, std::abs(mean / static_cast<double>(r.note.size())));
+    }
+    const auto file = readTbn(binPath(tableFileFor(instrument)), kTableSets);
+    double worstTableMean = 0;
+    for (const TableSet& set : file->sets) {
+      for (const Table& t : set.stages) {
+        double sum = 0;
+        for (std::int16_t v : t) sum += v;
+        worstTableMean = std::max(worstTableMean, std::abs(sum / static_cast<double>(t.size())));
+      }
+    }
+    std::printf(
+        "%s program notes: worst pitch error %.3f cent, worst mean of a note's samples "
+        "%.2f LSB, worst mean of a table %.3f LSB\n",
+        instrument == kVeena ? "veena" : "flute", worstCents, worstDc, worstTableMean);
+  }
+  for (int cs : {70, 150}) {
+    for (auto [veenaHz, fluteHz] : {std::pair{164.8f, 659.2f}, std::pair{247.2f, 988.8f}}) {
+      loadInstrument(kVeena, drone);
+      const double veena = noteLoudnessLufs(renderPlayedNote(kVeena, veenaHz, cs, 0, drone));
+      loadInstrument(kFlute, drone);
+      const double flute = noteLoudnessLufs(renderPlayedNote(kFlute, fluteHz, cs, 0, drone));
+      std::printf(
+          "%3d cs: veena %.1f Hz %.2f LUFS, flute %.1f Hz %.2f LUFS, flute - veena %+.2f "
+          "LU\n",
+          cs, veenaHz, veena, fluteHz, flute, flute - veena);
+    }
+  }
+  for (int cs : {70, 150}) {
+    double mean[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      const int instrument = i == 0 ? kVeena : kFlute;
+      loadInstrument(instrument, drone);
+      mean[i] = meanProgramLoudnessLufs(instrument, cs, drone);
+    }
+    std::printf(
+        "%3d cs, mean over the program's notes: veena %.2f LUFS, flute %.2f LUFS, flute - "
+        "veena %+.2f LU\n",
+        cs, mean[0], mean[1], mean[1] - mean[0]);
+  }
+  loadInstrument(kFlute, drone);
+  for (float hz : {523.2f, 659.2f, 784.0f, 988.8f, 1318.4f, 1568.0f}) {
+    const FluteMotion m = measureFluteMotion(hz, drone);
+    std::printf(
+        "flute %.1f Hz: h2 %.1f -> %.1f dB, h3 %.1f -> %.1f dB re h1 (changes %.1f, %.1f); "
+        "first %.0f dB, last %.0f dB re peak; %.2f LUFS\n",
+        hz, m.earlyDb[0], m.lateDb[0], m.earlyDb[1], m.lateDb[1],
+        std::abs(m.lateDb[0] - m.earlyDb[0]), std::abs(m.lateDb[1] - m.earlyDb[1]), m.firstSampleDb,
+        m.lastSampleDb, noteLoudnessLufs(renderPlayedNote(kFlute, hz, 150, 0, drone)));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,5 +329,6 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "tables") tables();
   if (only.empty() || only == "drones") drones();
   if (only.empty() || only == "notes") pitchAndAliasing();
+  if (only.empty() || only == "targets") noteTargets();
   return 0;
 }

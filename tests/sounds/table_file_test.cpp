@@ -33,6 +33,10 @@ struct TableFileCase {
   const char* name;
   int stages;
   bool firstStageSilent;
+  // The flute's sines start at 0. The veena's phases are free; what its
+  // notes need is a quiet first read, measured through the library in
+  // veena_targets_test.
+  bool startsAtZero;
 };
 
 void PrintTo(const TableFileCase& c, std::ostream* os) {
@@ -41,7 +45,7 @@ void PrintTo(const TableFileCase& c, std::ostream* os) {
 
 class TableFile : public ::testing::TestWithParam<TableFileCase> {};
 
-TEST_P(TableFile, HoldsElevenFullSetsThatStartAtZeroAndStayUnderTheLimit) {
+TEST_P(TableFile, HoldsElevenFullSetsThatStayUnderTheLimit) {
   const auto file = readTbn(binPath(GetParam().name), kTableSets);
   ASSERT_TRUE(file);
   for (std::size_t j = 0; j < file->sets.size(); ++j) {
@@ -50,8 +54,9 @@ TEST_P(TableFile, HoldsElevenFullSetsThatStartAtZeroAndStayUnderTheLimit) {
     for (std::size_t k = 0; k < set.stages.size(); ++k) {
       const Table& t = set.stages[k];
       ASSERT_EQ(t.size(), static_cast<std::size_t>(kTableLength)) << "set " << j << " stage " << k;
-      // Notes start at phase 0: a nonzero first sample would click.
-      EXPECT_EQ(t[0], 0) << "set " << j << " stage " << k;
+      if (GetParam().startsAtZero) {
+        EXPECT_EQ(t[0], 0) << "set " << j << " stage " << k;
+      }
       EXPECT_LE(peakOf(t), kPeakLimit) << "set " << j << " stage " << k;
     }
     // Every note ends on the silent last stage; the flute also rises from one.
@@ -74,13 +79,13 @@ TEST_P(TableFile, HasNoBytesBeyondItsElevenSets) {
   EXPECT_FALSE(readTbn(binPath(GetParam().name), kTableSets + 1)) << "file longer than 11 sets";
 }
 
-INSTANTIATE_TEST_SUITE_P(Instruments, TableFile,
-                         ::testing::Values(TableFileCase{kVeenaTableFile, kVeenaStages, false},
-                                           TableFileCase{kFluteTableFile, kFluteStages, true}),
-                         [](const auto& info) {
-                           return std::string(info.param.stages == kVeenaStages ? "Veena"
-                                                                                : "Flute");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Instruments, TableFile,
+    ::testing::Values(TableFileCase{kVeenaTableFile, kVeenaStages, false, false},
+                      TableFileCase{kFluteTableFile, kFluteStages, true, true}),
+    [](const auto& info) {
+      return std::string(info.param.stages == kVeenaStages ? "Veena" : "Flute");
+    });
 
 // Stage-0 loudness matches across the veena's ranges, so moving the tuned
 // note across a range boundary does not jump in level.

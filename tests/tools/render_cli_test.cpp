@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "edge_fades.h"
 #include "gamasynth.h"
 #include "run_command.h"
 #include "temp_folder.h"
@@ -80,6 +81,12 @@ std::vector<int16_t> LibraryRender(const std::vector<std::vector<int32_t>>& phra
   return samples;
 }
 
+// What the program queues for a play the library rendered as `raw`.
+std::vector<int16_t> Faded(std::vector<int16_t> raw) {
+  ApplyEdgeFades(raw);
+  return raw;
+}
+
 // The scripts are written out here from the program's tables (frequencies,
 // table sets, weights, files), not taken from the tool's own code.
 struct NoteCase {
@@ -130,7 +137,7 @@ TEST(RenderCli, NotesAreTheLibrarysOutputForTheProgramsScript) {
         LibraryRender({k.script}, k.table, k.drone, k.instrument, k.weight);
     // 0.15 s lead-in plus the note.
     EXPECT_EQ(expected.size(), 1653u + 11025u * static_cast<uint32_t>(k.script[5]) / 100);
-    EXPECT_EQ(Samples(dir.File("n.wav")), expected) << ::testing::PrintToString(k.args);
+    EXPECT_EQ(Samples(dir.File("n.wav")), Faded(expected)) << ::testing::PrintToString(k.args);
   }
 }
 
@@ -145,7 +152,7 @@ TEST(RenderCli, ANoteLongerThanThePlayBufferIsCutThereAndSaysSo) {
   const auto expected =
       LibraryRender({{150, 15, 151, 2, 2518, 1000, 149, 139}}, "vnm16a.tbn", "sr3e.wav", 1, 8);
   EXPECT_EQ(expected.size(), 50000u);
-  EXPECT_EQ(Samples(dir.File("l.wav")), expected);
+  EXPECT_EQ(Samples(dir.File("l.wav")), Faded(expected));
 }
 
 TEST(RenderCli, TheDefaultTamburaIsThePlayTamburaButton) {
@@ -153,7 +160,7 @@ TEST(RenderCli, TheDefaultTamburaIsThePlayTamburaButton) {
   const CommandResult r = Render({"--tambura", "--sruthi", "D", "-o", dir.File("t.wav")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Samples(dir.File("t.wav")),
-            LibraryRender({{150, 250, 149, 139}}, "vnm16a.tbn", "sr2e.wav", 1, 9));
+            Faded(LibraryRender({{150, 250, 149, 139}}, "vnm16a.tbn", "sr2e.wav", 1, 9)));
 }
 
 // The track equals the drone recording looped without a break, mixed at
@@ -170,12 +177,18 @@ TEST(RenderCli, ALongTamburaContinuesTheLoopWithoutASeam) {
   ASSERT_FALSE(loop.empty());
   ASSERT_EQ(track.size(), 226012u);  // 20.5 s at 11025 Hz
   ASSERT_GT(track.size(), 4 * loop.size());
+  std::vector<int16_t> looped(track.size());
   for (std::size_t i = 0; i < track.size(); ++i) {
-    ASSERT_EQ(track[i], static_cast<int16_t>(9 * loop[i % loop.size()] / 19)) << "sample " << i;
+    looped[i] = static_cast<int16_t>(9 * loop[i % loop.size()] / 19);
   }
-  // And its first 2.5 s are what Play Tambura plays.
-  const auto button = LibraryRender({{150, 250, 149, 139}}, "vnm16a.tbn", "sr2e.wav", 1, 9);
-  EXPECT_TRUE(std::equal(button.begin(), button.end(), track.begin()));
+  // Faded in and out as one play, not phrase by phrase.
+  const std::vector<int16_t> expected = Faded(looped);
+  for (std::size_t i = 0; i < track.size(); ++i) {
+    ASSERT_EQ(track[i], expected[i]) << "sample " << i;
+  }
+  // And its first 2.5 s, up to Play Tambura's release, are what that plays.
+  const auto button = Faded(LibraryRender({{150, 250, 149, 139}}, "vnm16a.tbn", "sr2e.wav", 1, 9));
+  EXPECT_TRUE(std::equal(button.begin(), button.end() - 110, track.begin()));
 }
 
 TEST(RenderCli, SoxReadsTheHeader) {

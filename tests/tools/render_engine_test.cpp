@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "edge_fades.h"
+
 namespace nadavex::render {
 namespace {
 
@@ -94,11 +96,15 @@ TEST(RenderEngine, ALongDroneIsRenderedInPhrasesThatAddUpExactly) {
     EXPECT_EQ(r.debug, 0);
     EXPECT_TRUE(r.sameDrone);
   }
-  // 1050 cs in one phrase would be 115762 samples; the phrases give the same.
+  // 1050 cs in one phrase would be 115762 samples; the phrases give the
+  // same, with the play's edges faded as one play's.
   ASSERT_EQ(sink.samples.size(), 115762u);
-  for (std::size_t i = 0; i < sink.samples.size(); ++i) {
-    ASSERT_EQ(sink.samples[i], static_cast<int16_t>(i)) << i;
-  }
+  std::vector<int16_t> whole(115762);
+  for (std::size_t i = 0; i < whole.size(); ++i) whole[i] = static_cast<int16_t>(i);
+  ApplyEdgeFades(whole);
+  EXPECT_EQ(sink.samples, whole);
+  EXPECT_EQ(sink.samples[54], 53);
+  EXPECT_EQ(sink.samples[44100], static_cast<int16_t>(44100)) << "no fade between phrases";
 }
 
 TEST(RenderEngine, AShortDroneIsTheProgramsOnePhrase) {

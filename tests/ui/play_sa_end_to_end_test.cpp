@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "dl_synth_library.h"
+#include "edge_fades.h"
 #include "note_scripts.h"
 #include "program_runner.h"
 #include "support/alsa_test_config.h"
@@ -68,6 +70,8 @@ TEST(ProgramUnderXvfb, PlaySaDeliversTheRenderedNoteOverTheDroneAndExitEndsWithZ
       synth.dwrbin32(script.data(), samples.data(), 100000,
                      reinterpret_cast<const int16_t*>(drone.data()), 11025, 1, 4, 0);
   ASSERT_EQ(count, 1653 + 16537);
+  // The program fades the play's edges in and out before it is queued.
+  ApplyEdgeFades(std::span(samples).first(static_cast<size_t>(count)));
   std::vector<uint8_t> expected;
   for (int32_t i = 0; i < count; ++i) {
     const auto value = static_cast<uint16_t>(samples[static_cast<size_t>(i)]);

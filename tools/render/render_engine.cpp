@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "edge_fades.h"
 #include "gamasynth.h"
 
 namespace nadavex::render {
@@ -66,6 +67,7 @@ RenderOutcome RenderNote(SynthLibrary& library, const std::string& folder, const
                        plan.instrument, plan.droneWeight, 0);
   if (count < 0) return Failure(RenderError(count));
   const auto samples = std::min(static_cast<std::size_t>(count), play.size());
+  ApplyEdgeFades(std::span(play).first(samples));
   std::string error;
   if (!sink.Accept(std::span(play).first(samples), &error)) return Failure(std::move(error));
   // The lead-in rest and the note, as long as the script asks for.
@@ -93,6 +95,7 @@ RenderOutcome RenderTambura(SynthLibrary& library, const std::string& folder,
   }
   std::vector<int16_t> play(kPlayBufferSamples);
   int64_t csLeft = plan.centiseconds;
+  int64_t done = 0;  // samples of the play already rendered
   while (csLeft > 0) {
     const auto cs = static_cast<int16_t>(std::min<int64_t>(csLeft, kTamburaPhraseCs));
     const DroneScriptWords script = MakeDroneScript(cs);
@@ -103,9 +106,11 @@ RenderOutcome RenderTambura(SynthLibrary& library, const std::string& folder,
     // Whole phrases are summed exactly: 400 cs is 44100 samples, so the
     // phrases add up to what one phrase of the whole length would give.
     const auto samples = std::min(static_cast<std::size_t>(count), play.size());
+    ApplyEdgeFades(std::span(play).first(samples), done, SamplesFor(plan.centiseconds));
     std::string error;
     if (!sink.Accept(std::span(play).first(samples), &error)) return Failure(std::move(error));
     csLeft -= cs;
+    done += static_cast<int64_t>(samples);
   }
   return {true, {}, false};
 }
