@@ -49,9 +49,9 @@ constexpr double kFadeSeconds = 0.030;  // before the same string's next pluck
 constexpr double kSharpSaCents = 4.0;
 
 constexpr double kDecayDbPerSecond = 4.8;
-constexpr double kLowSaDecayDbPerSecond = 3.0;
+constexpr double kLowSaDecayDbPerSecond = 2.4;
 constexpr double kLowSaGainDb = -1.5;
-constexpr double kLowSaEdgeClock = 0.6;  // the thick string stays bright through the long count
+constexpr double kLowSaEdgeClock = 0.5;  // the thick string stays bright through the long count
 
 constexpr double kPlateauDb = -4.0;
 constexpr double kPlateauDbPerKHz = -1.5;

@@ -57,7 +57,8 @@ std::vector<BalanceNote> balanceNotes() {
 Range playTamburaLufs(const std::string& folder, const std::string& drone) {
   DroneBuffer buffer;
   if (!load(folder, kVeena, drone, buffer)) return {};
-  Range range{1e9, -1e9};
+  Range range{1e9, -1e9, 0};
+  double energy = 0;
   const std::int32_t script[] = {150, 250, 149, 139};
   std::vector<std::int16_t> out(50005);
   for (int play = 0; play < 4; ++play) {
@@ -68,7 +69,9 @@ Range playTamburaLufs(const std::string& folder, const std::string& drone) {
     const double lufs = analysis::loudnessLufs(x, kSampleRate, analysis::Extent::kOnce);
     range.low = std::min(range.low, lufs);
     range.high = std::max(range.high, lufs);
+    energy += std::pow(10.0, lufs / 10) / 4;
   }
+  range.mean = 10 * std::log10(energy);
   return range;
 }
 

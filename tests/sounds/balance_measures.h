@@ -23,11 +23,11 @@ struct BalanceNote {
 // pitches the main window gives them.
 std::vector<BalanceNote> balanceNotes();
 
-// Loudness of the loudest and the quietest of four successive Play Tambura
-// plays (250 cs at weight 9: each starts where the last left the loop),
-// for the drone file in `folder`. {0, 0} if loading failed.
+// Loudness of four successive Play Tambura plays (250 cs at weight 9: each
+// starts where the last left the loop) of the drone file in `folder`: the
+// quietest, the loudest and their energy mean. All 0 if loading failed.
 struct Range {
-  double low = 0, high = 0;
+  double low = 0, high = 0, mean = 0;
 };
 Range playTamburaLufs(const std::string& folder, const std::string& drone);
 

@@ -64,8 +64,8 @@ void balance(const std::string& folder) {
   std::printf("== balance (ungated K-weighted loudness)\n");
   for (const char* drone : {"sr1e2.wav", "sr2e.wav", "sr3e.wav", "sr4e.wav", "sr5.wav"}) {
     const Range play = playTamburaLufs(folder, drone);
-    std::printf("%-10s loop %.1f LUFS, Play Tambura %.1f .. %.1f LUFS\n", drone,
-                droneLufs(folder, drone), play.low, play.high);
+    std::printf("%-10s loop %.1f LUFS, Play Tambura %.1f .. %.1f LUFS (mean %.1f)\n", drone,
+                droneLufs(folder, drone), play.low, play.high, play.mean);
   }
   double low[2] = {1e9, 1e9}, high[2] = {-1e9, -1e9};
   for (const BalanceNote& n : balanceNotes()) {

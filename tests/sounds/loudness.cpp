@@ -14,26 +14,23 @@ struct Biquad {
   double b0, b1, b2, a1, a2;  // a0 normalised to 1
 };
 
-// The two K-weighting stages, designed from their analogue prototypes so
+// The two K-weighting stages from their analogue prototypes (a high shelf
+// and a high pass), by the bilinear transform warped at each corner, so
 // that they hold at any rate.
 std::vector<Biquad> kStages(double rate) {
   std::vector<Biquad> stages;
   {
     const double gainDb = 3.999843853973347, q = 0.7071752369554196, hz = 1681.974450955533;
-    const double a = std::pow(10.0, gainDb / 40.0);
-    const double w = 2 * kPi * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
-    const double sa = 2 * std::sqrt(a) * alpha;
-    const double a0 = (a + 1) - (a - 1) * c + sa;
-    stages.push_back({a * ((a + 1) + (a - 1) * c + sa) / a0, -2 * a * ((a - 1) + (a + 1) * c) / a0,
-                      a * ((a + 1) + (a - 1) * c - sa) / a0, 2 * ((a - 1) - (a + 1) * c) / a0,
-                      ((a + 1) - (a - 1) * c - sa) / a0});
+    const double vh = std::pow(10.0, gainDb / 20.0), vb = std::pow(vh, 0.4996667741545416);
+    const double k = std::tan(kPi * hz / rate), a0 = 1 + k / q + k * k;
+    stages.push_back({(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0,
+                      (vh - vb * k / q + k * k) / a0, 2 * (k * k - 1) / a0,
+                      (1 - k / q + k * k) / a0});
   }
   {
     const double q = 0.5003270373238773, hz = 38.13547087602444;
-    const double w = 2 * kPi * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
-    const double a0 = 1 + alpha;
-    stages.push_back(
-        {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0});
+    const double k = std::tan(kPi * hz / rate), a0 = 1 + k / q + k * k;
+    stages.push_back({1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0});
   }
   return stages;
 }
