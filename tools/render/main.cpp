@@ -1,4 +1,7 @@
 // nadavex-render: writes what the program would play to a WAV file.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -9,6 +12,7 @@
 #include "program_folder.h"
 #include "render_engine.h"
 #include "render_options.h"
+#include "terminal_progress.h"
 #include "wav_writer.h"
 
 namespace {
@@ -44,9 +48,15 @@ int Render(const RenderRequest& request) {
   WavWriter writer(kRate);
   if (!writer.Open(request.outputPath, &error)) return Fail(error);
   WavSink sink(writer);
-  const RenderOutcome outcome = request.mode == RenderMode::kTambura
-                                    ? RenderTambura(library, folder, PlanTambura(request), sink)
-                                    : RenderNote(library, folder, PlanNote(request), sink);
+  TerminalProgress progress(stderr, isatty(STDERR_FILENO) == 1, [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  });
+  const RenderOutcome outcome =
+      request.mode == RenderMode::kTambura
+          ? RenderTambura(library, folder, PlanTambura(request), sink, &progress)
+          : RenderNote(library, folder, PlanNote(request), sink);
+  progress.Finish();
   if (!outcome.ok) return Fail(outcome.error);
   if (!writer.Finish(&error)) return Fail(error);
   if (outcome.noteCut) {
