@@ -1,33 +1,46 @@
-// The tambura recipe, stage by stage (the figures the sound tests measure
-// are in tests/sounds/drone_targets_test.cpp and printed by sounds_figures):
+// The tambura recipe, stage by stage. The figures are measured on the
+// generated files and through the library by tests/sounds (the tests hold
+// the bounds; `sounds_figures balance` prints them).
 //
 // 1. Strings: Pa (0.75 x Sa), Sa, Sa +4 cents (two Sa strings shimmer
 //    against each other), low Sa (0.5 x Sa), plucked on counts 1, 1, 1, 2
-//    of 0.8 s; a 4.0 s cycle. Each string's note lasts until its own next
-//    pluck and fades out over the last 30 ms, so one cycle wraps into a
-//    seamless loop by construction.
-// 2. Partials: every harmonic below 5000 Hz, fixed random phases, summed by
-//    recursive oscillators (exact pitch, cheap enough for real time).
-// 3. Decay: the fundamental falls 4.8 dB/s (low Sa 3.9 dB/s), slow enough
-//    that the drone's momentary level stays within a few dB over the cycle.
+//    of 0.8 s; a 4.0 s cycle (44100 samples). Each string's note lasts
+//    until its own next pluck and fades out over the last 30 ms, and is
+//    added into the cycle modulo its length, so the loop is seamless by
+//    construction: the loop's linear-prediction residual at the wrap is
+//    0.18-0.38 of the 99.9th percentile elsewhere.
+// 2. Partials: every harmonic below 5000 Hz, summed by recursive
+//    oscillators (exact pitch, cheap enough for real time). The upper
+//    harmonics take fixed random phases; each fundamental keeps the phase
+//    of one continuous clock, so successive plucks of a string form one
+//    steady line (the living drone's low Sa and Pa sit within 0.01 cent).
+// 3. Decay: the fundamental falls 4.8 dB/s; the low Sa, the thick string
+//    that rings through the long count, 2.4 dB/s, 1.5 dB softer. Together
+//    with (5) this holds the momentary A-weighted level (400 ms) within
+//    5.3-5.9 dB over the cycle.
 // 4. Plateau: harmonics sit 4 dB under h1, 1.5 dB lower per kHz.
 // 5. Band edge: the bridge keeps a band of harmonics alive up to 4.4 kHz
-//    for 0.4 s after the pluck (on every string, the low Sa included: its
+//    for 0.35 s after the pluck on every string (the low Sa included: its
 //    dense harmonics make it the buzziest), then the edge falls with the
-//    string's energy, as a bridge-contact string model shows; above the
-//    edge the level falls 30 dB per kHz, at most 34 dB.
-// 6. Bloom: partials above about 1 kHz start up to 20 dB low and grow in
-//    over ~0.1 s, as the string settles onto the bridge, overshooting by
-//    3 dB around 0.2 s: the buzz swells to its peak some 150-300 ms after
-//    the pluck instead of being brightest at the first instant.
+//    string's energy (half its height at 0.7 s, a sixth at 3.7 s; the low
+//    Sa's at half that pace); above the edge the level falls 30 dB per
+//    kHz, at most 34 dB. Band edge 0.2 s after each pluck: 4.6-4.9 kHz.
+// 6. Bloom: partials above about 1 kHz start up to 15 dB low and grow in
+//    over ~0.06 s, as the string settles onto the bridge, overshooting by
+//    2.5 dB around 0.2 s: the 2-4.5 kHz band rises 9-14 dB after each
+//    pluck and peaks 0.19-0.23 s after it, instead of being brightest at
+//    the first instant.
 // 7. Swell: each partial from h2 up swells and fades by about 3 dB
-//    (peak-to-peak) at its own slow rate (0.3-1.5 Hz): the drone breathes.
+//    (peak-to-peak; 2.2-3.7 dB measured once the decay is taken out) at
+//    its own slow rates (0.3-1.5 Hz): the drone breathes. The fundamental
+//    holds still; it carries the pitch.
 // 8. Variation: every pluck differs a little in strength (+-1 dB), bloom
 //    depth (+-15 %), swell depth and pattern and (in the living drone)
 //    timing (+-8 ms).
-// 9. Level: each drone file is scaled to -18 dBFS RMS (under the peak
-//    limit), so Play Tambura reaches about -23 LUFS and the drone sits
-//    under the notes at the program's drone volumes.
+// 9. Level: each drone file is scaled to -18 dBFS RMS (crest 11-14 dB,
+//    peak under the 30000 limit), so Play Tambura plays at -23.4 LUFS
+//    (ungated K-weighted) and a note stands 11-16 LU over the drone at
+//    Medium and 5-10 LU over it at High.
 #include "tambura_drone.h"
 
 #include <algorithm>
