@@ -4,7 +4,6 @@
 #ifndef NADAVEX_SOUNDS_LIVING_TAMBURA_H
 #define NADAVEX_SOUNDS_LIVING_TAMBURA_H
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -44,6 +44,28 @@ void droneFiles(const std::string& folder) {
   }
 }
 
+// Each pluck of a file against the same cycle made without variation.
+void pluckVariation() {
+  std::printf("== the four plucks against their unvaried twins (strength dB, bloom dB)\n");
+  for (std::size_t i = 0; i < kDroneFiles.size(); ++i) {
+    const std::vector<double> nominal =
+        renderTamburaCycle(kDroneFiles[i].saHz, kDroneSeed + i, false);
+    const std::vector<double> varied = renderTamburaCycle(kDroneFiles[i].saHz, kDroneSeed + i);
+    const auto nominalBand = analysis::brightBand(nominal, kSampleRate, analysis::Extent::kLoop);
+    const auto variedBand = analysis::brightBand(varied, kSampleRate, analysis::Extent::kLoop);
+    std::printf("%-10s", kDroneFiles[i].name);
+    for (std::size_t p : analysis::dronePluckSamples()) {
+      auto levelDb = [&](const std::vector<double>& x) {
+        return 20 * std::log10(analysis::rms(std::span(x).subspan(p, kSampleRate / 2)));
+      };
+      std::printf(
+          "  %+.2f/%+.2f", levelDb(varied) - levelDb(nominal),
+          analysis::bloomAfter(variedBand, p).riseDb - analysis::bloomAfter(nominalBand, p).riseDb);
+    }
+    std::printf("\n");
+  }
+}
+
 void swells() {
   std::printf("== partial swell, dB peak-to-peak over 0.5-3.5 s (h2..h6), each string of sr3e\n");
   for (const TamburaString& s : tamburaStrings()) {
@@ -116,6 +138,7 @@ void living() {
 
 void printDroneAndBalanceFigures(const std::string& folder) {
   droneFiles(folder);
+  pluckVariation();
   swells();
   balance(folder);
   living();
