@@ -60,13 +60,14 @@ TEST_P(DroneTargets, SeamIsInvisibleToLinearPrediction) {
   EXPECT_LE(analysis::seamResidualRatio(x_), 0.5);
 }
 
-// The file's plucks against the same cycle made without variation.
+// The file's plucks against the same cycle made without variation: how
+// much each one's strength and bloom differ from its unvaried twin's.
 TEST_P(DroneTargets, TheFourPlucksDifferALittle) {
   std::size_t index = 0;
   while (std::string(kDroneFiles[index].name) != GetParam().name) ++index;
   const std::vector<double> nominal =
       renderTamburaCycle(GetParam().saHz, kDroneSeed + index, /*varied=*/false);
-  const std::vector<double> varied = renderTamburaCycle(GetParam().saHz, kDroneSeed + index);
+  const std::vector<double>& varied = x_;  // spreads below ignore the file's scale
   const std::vector<double> nominalBand =
       analysis::brightBand(nominal, kSampleRate, analysis::Extent::kLoop);
   const std::vector<double> variedBand =
