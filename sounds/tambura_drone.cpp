@@ -73,7 +73,8 @@ constexpr double kEdgeTopHz = 4400.0;
 constexpr double kCutDbPerKHz = 30.0;
 constexpr double kCutFloorDb = 34.0;
 // The edge against time since the pluck, as a fraction of its first
-// height, on a bridge-contact string model.
+// height: the shape of a bridge-contact string model's, quickened so that a
+// string has dulled by the time the next one blooms.
 constexpr std::array<double, 8> kEdgeSeconds = {0.0, 0.35, 0.7, 1.0, 1.5, 2.0, 3.0, 3.7};
 constexpr std::array<double, 8> kEdgeFraction = {1.0, 1.0, 0.5, 0.38, 0.3, 0.25, 0.2, 0.17};
 
