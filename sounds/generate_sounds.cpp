@@ -11,13 +11,6 @@
 #include "wav_file.h"
 
 namespace nadavex::sounds {
-namespace {
-
-// Fixed seed of the drones' harmonic phases; each sruthi gets its own stream.
-constexpr std::uint64_t kDroneSeed = 0x4E414441564558ULL;
-
-}  // namespace
-
 bool generateSoundFiles(const std::string& folder, std::string* error) {
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   if (!writeTbn(base + kVeenaTableFile, makeVeenaTables(), error)) return false;

@@ -3,6 +3,7 @@
 #define NADAVEX_SOUNDS_GENERATE_SOUNDS_H
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace nadavex::sounds {
@@ -20,6 +21,8 @@ inline constexpr std::array<DroneFileSpec, 5> kDroneFiles = {{
     {"sr4e.wav", 174.6},
     {"sr5.wav", 196.0},
 }};
+// Fixed seed of the drones' phases and variation; drone i uses kDroneSeed + i.
+inline constexpr std::uint64_t kDroneSeed = 0x4E414441564558ULL;
 inline constexpr const char* kSilenceFile = "sil.wav";
 inline constexpr const char* kVeenaTableFile = "vnm16a.tbn";
 inline constexpr const char* kFluteTableFile = "flm16b.tbn";

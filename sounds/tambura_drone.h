@@ -1,12 +1,16 @@
-// Tambura drones: one looped 4.0 s cycle of four plucked strings (Pa, Sa,
-// Sa a hair sharp, low Sa), made additively. Each string's curved bridge
-// makes a wide band of harmonics bloom after the pluck; the band's upper
-// edge then falls as the string decays.
+// Tambura drones: four plucked strings (Pa, Sa, Sa a hair sharp, low Sa),
+// made additively. Each string's curved bridge makes a wide band of
+// harmonics bloom just after the pluck; the band's upper edge then falls as
+// the string decays, and every partial swells and fades slowly on its own.
+// The drone files hold one 4.0 s cycle, looped by the renderer; the living
+// drone (living_tambura.h) plays cycle after cycle with fresh variation.
 #ifndef NADAVEX_SOUNDS_TAMBURA_DRONE_H
 #define NADAVEX_SOUNDS_TAMBURA_DRONE_H
 
 #include <cstdint>
 #include <vector>
+
+#include "deterministic_random.h"
 
 namespace nadavex::sounds {
 
@@ -14,23 +18,86 @@ struct TamburaString {
   double ratio;             // pitch over Sa
   double pluckSeconds;      // time in the cycle when it is plucked
   double decayDbPerSecond;  // of the fundamental
-  double gain;              // linear, relative to the other strings
+  double gainDb;            // against the other strings
+  double edgeClock;         // how fast its band edge falls (1: as the model string)
 };
 
 // The four strings in playing order, counts 1, 1, 1, 2 of 0.8 s.
 std::vector<TamburaString> tamburaStrings();
 
-// One cycle as real values (h1 of a fresh pluck at 1). A sample
-// index wraps seamlessly from the last to the first sample.
-std::vector<double> renderTamburaCycle(double saHz, std::uint64_t seed);
+// How one pluck differs from the next: a real player never plucks twice alike.
+struct PluckVariation {
+  double gainDb = 0.0;          // pluck strength
+  double bloomDepth = 1.0;      // scales the bloom's depth in dB
+  double swellDb = 3.0;         // peak-to-peak depth of each partial's slow swell
+  std::uint64_t swellSeed = 0;  // rates and phases of the swells
+  double timingSeconds = 0.0;   // early (<0) or late (>0) against the count
+};
 
-// The cycle in 16 bits at the drones' common RMS (kept under the peak limit).
+// A pluck with small random variation of every figure above.
+PluckVariation variedPluck(DeterministicRandom& random);
+// The same draw without the variation: only the swells' pattern is kept,
+// so a nominal pluck can be compared with its varied twin.
+PluckVariation nominalPluck(DeterministicRandom& random);
+
+// One string's note from its pluck, rendered a block at a time with
+// recursive oscillators. All storage is reserved at construction; start()
+// and addTo() never allocate.
+class TamburaVoice {
+ public:
+  // Room for a string as low as `lowestHz`.
+  explicit TamburaVoice(double lowestHz);
+
+  // Plucks `string` of a tambura tuned to `saHz`. The note sounds for `lengthSamples`
+  // samples, fading to silence over its last 30 ms (before the same
+  // string's next pluck). `phaseSeed` fixes the upper harmonics' phases;
+  // the fundamental takes the phase it would have if it had sounded since
+  // sample 0, `clockSample` being the pluck's sample, so that successive
+  // plucks of one string keep one steady pitch line.
+  void start(double saHz, const TamburaString& string, const PluckVariation& variation,
+             std::uint64_t phaseSeed, std::int64_t lengthSamples, std::int64_t clockSample = 0);
+
+  // Adds the next `count` samples of the note into `out` (nothing once it
+  // has ended). h1 of a fresh pluck has amplitude 1.
+  void addTo(double* out, std::size_t count);
+
+  bool sounding() const { return position_ < length_; }
+
+ private:
+  void planBlock();  // amplitudes at the end of the block that starts at position_
+
+  int capacity_ = 0;
+  int harmonics_ = 0;
+  double decayDbPerSecond_ = 0.0;
+  double gainDb_ = 0.0;
+  double edgeClock_ = 1.0;
+  PluckVariation variation_;
+  double hz_ = 0.0;
+  std::int64_t position_ = 0;
+  std::int64_t length_ = 0;
+  // One entry per harmonic.
+  std::vector<double> re_, im_, cosStep_, sinStep_;
+  std::vector<double> amp_, ampStep_;
+  std::vector<double> bloomWeight_, plateauDb_;
+  std::vector<double> swellRate_[2], swellPhase_[2];
+};
+
+// One cycle as real values (h1 of a fresh pluck at 1), each string with
+// its own variation drawn from `seed` (or none when `varied` is false: the
+// same phases and swell patterns, nominal strength, bloom and swell depth). A
+// sample index wraps seamlessly from the last to the first sample.
+std::vector<double> renderTamburaCycle(double saHz, std::uint64_t seed, bool varied = true);
+
+// The scale that brings a cycle to the drones' common level (RMS, kept
+// under the peak limit).
+double tamburaDroneScale(const std::vector<double>& cycle);
+
+// The cycle in 16 bits at the drones' common level.
 std::vector<std::int16_t> makeTamburaDrone(double saHz, std::uint64_t seed);
 
-// The band edge (a harmonic number, fractional) of a string whose
-// fundamental has decayed by `decayDb` (<= 0) since the pluck, for a string
-// with `harmonics` harmonics below 5000 Hz.
-double tamburaBandEdge(double decayDb, int harmonics);
+// The band edge in Hz of a pluck `seconds` after it (on the model string's
+// clock), for a string of pitch `hz`.
+double tamburaBandEdgeHz(double seconds, double hz);
 
 }  // namespace nadavex::sounds
 

@@ -99,7 +99,7 @@ TEST_P(DroneFile, LevelsSitUnderNotesWithHeadroom) {
   ASSERT_FALSE(x_.empty());
   const double rmsDb = analysis::dbfs(analysis::rms(x_));
   const double peak = analysis::peak(x_);
-  EXPECT_NEAR(rmsDb, -21.0, 1.0);
+  EXPECT_NEAR(rmsDb, -16.8, 1.0);
   EXPECT_LE(peak, kPeakLimit);
   const double crestDb = analysis::toDb(peak / analysis::rms(x_));
   EXPECT_GT(crestDb, 11.0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data_paths.h"
+#include "drone_figures.h"
 #include "gamasynth.h"
 #include "generate_sounds.h"
 #include "library_render.h"
@@ -330,5 +331,7 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "drones") drones();
   if (only.empty() || only == "notes") pitchAndAliasing();
   if (only.empty() || only == "targets") noteTargets();
+  if (only.empty() || only == "balance")
+    printDroneAndBalanceFigures(argc > 2 ? argv[2] : NADAVEX_TEST_BIN_DIR);
   return 0;
 }

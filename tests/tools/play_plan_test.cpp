@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace nadavex::render {
 namespace {
 
@@ -95,6 +97,36 @@ TEST(PlayPlan, TamburaUsesTheSruthisDroneAndTheInstrumentsTables) {
   EXPECT_EQ(plan.tableFile, "flm16b.tbn");
   EXPECT_EQ(plan.instrument, 4);
   EXPECT_EQ(plan.centiseconds, 60000);
+}
+
+// Up to one cycle it is the recording Play Tambura plays; longer, or in a
+// key of the singer's own, the living drone at that Sa.
+TEST(PlayPlan, TamburaIsLivingWhenLongOrInASingersOwnKey) {
+  struct Case {
+    int32_t cs;
+    double sa, cents;
+    bool living;
+    double planSa;
+  };
+  const Case cases[] = {
+      {250, 0, 0, false, 146.8},
+      {400, 0, 0, false, 146.8},
+      {401, 0, 0, true, 146.8},
+      {250, 138.6, 0, true, 138.6},
+      {250, 0, -50, true, 146.8 * std::pow(2.0, -50 / 1200.0)},
+      {60000, 200, 12, true, 200 * std::pow(2.0, 12 / 1200.0)},
+  };
+  for (const Case& k : cases) {
+    RenderRequest r;
+    r.mode = RenderMode::kTambura;
+    r.sruthi = 1;
+    r.tamburaCs = k.cs;
+    r.tamburaSaHz = k.sa;
+    r.tamburaCents = k.cents;
+    const TamburaPlan plan = PlanTambura(r);
+    EXPECT_EQ(plan.living, k.living) << k.cs << " cs, Sa " << k.sa << ", " << k.cents << " cents";
+    EXPECT_NEAR(plan.saHz, k.planSa, 1e-9);
+  }
 }
 
 }  // namespace

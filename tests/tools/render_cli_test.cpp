@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,8 @@
 
 #include "edge_fades.h"
 #include "gamasynth.h"
+#include "living_tambura.h"
+#include "render_engine.h"
 #include "run_command.h"
 #include "temp_folder.h"
 #include "wav_file.h"
@@ -163,32 +167,67 @@ TEST(RenderCli, TheDefaultTamburaIsThePlayTamburaButton) {
             Faded(LibraryRender({{150, 250, 149, 139}}, "vnm16a.tbn", "sr2e.wav", 1, 9)));
 }
 
-// The track equals the drone recording looped without a break, mixed at
-// Play Tambura's weight: every sample, across every phrase and every wrap.
-TEST(RenderCli, ALongTamburaContinuesTheLoopWithoutASeam) {
+// Up to one cycle the track is the drone recording itself, mixed at Play
+// Tambura's weight, every sample; its first 2.5 s are what Play Tambura plays.
+TEST(RenderCli, AFourSecondTamburaIsTheRecording) {
   TempFolder dir;
   const CommandResult r =
-      Render({"--tambura", "--sruthi", "D", "--seconds", "20.5", "-o", dir.File("long.wav")});
+      Render({"--tambura", "--sruthi", "D", "--seconds", "4", "-o", dir.File("cycle.wav")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::vector<int16_t> track = Samples(dir.File("long.wav"));
+  const std::vector<int16_t> track = Samples(dir.File("cycle.wav"));
   const auto drone = sounds::readWav16Mono(kBinDir + "/sr2e.wav");
   ASSERT_TRUE(drone.has_value());
-  const std::vector<int16_t>& loop = drone->samples;
-  ASSERT_FALSE(loop.empty());
-  ASSERT_EQ(track.size(), 226012u);  // 20.5 s at 11025 Hz
-  ASSERT_GT(track.size(), 4 * loop.size());
-  std::vector<int16_t> looped(track.size());
+  ASSERT_EQ(track.size(), drone->samples.size());
+  std::vector<int16_t> mixed(track.size());
   for (std::size_t i = 0; i < track.size(); ++i) {
-    looped[i] = static_cast<int16_t>(9 * loop[i % loop.size()] / 19);
+    mixed[i] = static_cast<int16_t>(9 * drone->samples[i] / 19);
   }
-  // Faded in and out as one play, not phrase by phrase.
-  const std::vector<int16_t> expected = Faded(looped);
+  // Faded in and out as one play, like every play of the program.
+  const std::vector<int16_t> expected = Faded(mixed);
   for (std::size_t i = 0; i < track.size(); ++i) {
     ASSERT_EQ(track[i], expected[i]) << "sample " << i;
   }
-  // And its first 2.5 s, up to Play Tambura's release, are what that plays.
+  // Its first 2.5 s, up to Play Tambura's release, are what that plays.
   const auto button = Faded(LibraryRender({{150, 250, 149, 139}}, "vnm16a.tbn", "sr2e.wav", 1, 9));
   EXPECT_TRUE(std::equal(button.begin(), button.end() - 110, track.begin()));
+}
+
+// Longer, or at a Sa of the singer's own, it is the living drone at that
+// Sa, mixed by the library's formula at Play Tambura's weight, its last
+// 50 ms faded out.
+TEST(RenderCli, ALongOrRetunedTamburaIsTheLivingDrone) {
+  struct Case {
+    std::vector<std::string> args;
+    double sa;
+    std::size_t samples;
+  };
+  const Case cases[] = {
+      {{"--sruthi", "D", "--seconds", "20.5"}, 146.8, 226012},
+      {{"--sa", "138.6", "--cents", "10"}, 138.6 * std::pow(2.0, 10 / 1200.0), 27562},
+      {{"--sruthi", "G", "--cents=-50", "--seconds", "5"},
+       196.0 * std::pow(2.0, -50 / 1200.0),
+       55125},
+  };
+  for (const Case& k : cases) {
+    TempFolder dir;
+    std::vector<std::string> args = {"--tambura"};
+    args.insert(args.end(), k.args.begin(), k.args.end());
+    args.insert(args.end(), {"-o", dir.File("living.wav")});
+    const CommandResult r = Render(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<int16_t> track = Samples(dir.File("living.wav"));
+    ASSERT_EQ(track.size(), k.samples);
+    std::vector<int16_t> expected(k.samples);
+    sounds::LivingTambura(k.sa, render::kLivingTamburaSeed).render(expected.data(), k.samples);
+    const std::size_t fadeFrom = k.samples - render::kLivingFadeOutSamples;
+    for (std::size_t i = 0; i < fadeFrom; ++i) {
+      ASSERT_EQ(track[i], static_cast<int16_t>(9 * expected[i] / 19)) << "sample " << i;
+    }
+    for (std::size_t i = fadeFrom; i < k.samples; ++i) {
+      ASSERT_LE(std::abs(track[i]), std::abs(9 * expected[i] / 19) + 1) << "sample " << i;
+    }
+    EXPECT_EQ(track.back(), 0);
+  }
 }
 
 TEST(RenderCli, SoxReadsTheHeader) {

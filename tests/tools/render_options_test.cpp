@@ -136,10 +136,56 @@ TEST(RenderOptions, BadArgumentsSayWhatIsWrongAndWhatIsAllowed) {
   }
 }
 
+TEST(RenderOptions, TamburaSaAndCentsAreKeptForTheLivingDrone) {
+  struct Case {
+    std::vector<std::string_view> args;
+    double sa, cents;
+  };
+  const Case cases[] = {
+      {{"--tambura", "-o", "d.wav"}, 0.0, 0.0},
+      {{"--tambura", "--sa", "138.6", "-o", "d.wav"}, 138.6, 0.0},
+      {{"--tambura", "--cents=-50", "-o", "d.wav"}, 0.0, -50.0},
+      {{"--tambura", "--sa=60", "--cents", "50", "-o", "d.wav"}, 60.0, 50.0},
+      {{"--tambura", "--sa", "400", "--cents", "-7.5", "-o", "d.wav"}, 400.0, -7.5},
+  };
+  for (const Case& k : cases) {
+    const ParsedCommand c = Parse(k.args);
+    ASSERT_EQ(c.action, CommandAction::kRender) << c.error;
+    EXPECT_EQ(c.request.tamburaSaHz, k.sa);
+    EXPECT_EQ(c.request.tamburaCents, k.cents);
+  }
+}
+
+TEST(RenderOptions, TamburaSaAndCentsOutsideTheirRangesAreRefused) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--tambura", "--sa", "59.9", "-o", "x"},
+       "--sa must be a frequency in Hz from 60 to 400, not \"59.9\""},
+      {{"--tambura", "--sa", "C#", "-o", "x"},
+       "--sa must be a frequency in Hz from 60 to 400, not \"C#\""},
+      {{"--tambura", "--cents", "50.5", "-o", "x"},
+       "--cents must be a number of cents from -50 to 50, not \"50.5\""},
+      {{"--tambura", "--sa", "400", "--cents", "1", "-o", "x"},
+       "--sa with --cents gives 400.2 Hz; the drone's Sa must be from 60 to 400 Hz"},
+      {{"--sa", "138.6", "-o", "x"}, "--sa is for --tambura; a note's Sa is chosen with --sruthi"},
+      {{"--cents", "3", "-o", "x"},
+       "--cents is for --tambura; a note's Sa is chosen with --sruthi"},
+  };
+  for (const Case& k : cases) {
+    const ParsedCommand c = ParseRenderArguments(k.args);
+    EXPECT_EQ(c.action, CommandAction::kBadArguments) << k.error;
+    EXPECT_EQ(c.error, k.error);
+  }
+}
+
 TEST(RenderOptions, UsageNamesEveryOptionAndItsDefault) {
   const std::string usage = UsageText();
-  for (const char* option : {"--sruthi", "--instrument", "--note", "--duration", "--drone",
-                             "--tambura", "--seconds", "--output", "--help", "--version"}) {
+  for (const char* option :
+       {"--sruthi", "--instrument", "--note", "--duration", "--drone", "--tambura", "--seconds",
+        "--sa", "--cents", "--output", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_NE(usage.find("[150]"), std::string::npos);

@@ -1,4 +1,7 @@
 // nadavex-render: writes what the program would play to a WAV file.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -13,6 +16,7 @@
 #include "render_engine.h"
 #include "render_options.h"
 #include "signal_cleanup.h"
+#include "terminal_progress.h"
 #include "wav_writer.h"
 
 namespace {
@@ -68,8 +72,13 @@ int Render(const RenderRequest& request) {
   const int64_t planned = tambura ? PlannedSamples(dronePlan) : PlannedSamples(notePlan);
   if (!writer.Open(target, static_cast<uint64_t>(planned), &error)) return Fail(error);
   WavSink sink(writer);
-  const RenderOutcome outcome = tambura ? RenderTambura(synth, folder, dronePlan, sink)
+  TerminalProgress progress(stderr, isatty(STDERR_FILENO) == 1, [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  });
+  const RenderOutcome outcome = tambura ? RenderTambura(synth, folder, dronePlan, sink, &progress)
                                         : RenderNote(synth, folder, notePlan, sink);
+  progress.Finish();
   if (!outcome.ok) return Fail(outcome.error);
   if (!writer.Finish(&error)) return Fail(error);
   if (outcome.noteCut) {

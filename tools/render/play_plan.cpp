@@ -1,5 +1,8 @@
 #include "play_plan.h"
 
+#include <cmath>
+
+#include "generate_sounds.h"
 #include "note_player.h"
 #include "tuning_labels.h"
 #include "tuning_model.h"
@@ -94,7 +97,16 @@ TamburaPlan PlanTambura(const RenderRequest& request) {
   TuningModel model(player, labels);
   ChooseSruthiAndInstrument(model, request);
   const TuningState& state = model.State();
-  return {state.Instrument, state.TableFile, state.DroneFile, request.tamburaCs};
+  TamburaPlan plan{state.Instrument, state.TableFile, state.DroneFile, request.tamburaCs};
+  // The sruthi's Sa is the pitch its drone recording was made at.
+  double sa = request.tamburaSaHz;
+  for (const sounds::DroneFileSpec& file : sounds::kDroneFiles) {
+    if (sa == 0.0 && plan.droneFile == file.name) sa = file.saHz;
+  }
+  plan.saHz = sa * std::pow(2.0, request.tamburaCents / 1200.0);
+  plan.living = request.tamburaSaHz != 0.0 || request.tamburaCents != 0.0 ||
+                request.tamburaCs > kRecordedTamburaCs;
+  return plan;
 }
 
 }  // namespace nadavex::render

@@ -24,7 +24,16 @@ struct TamburaPlan {
   std::string tableFile;
   std::string droneFile;
   int32_t centiseconds = 0;
+  // A living drone (made afresh, never repeating) instead of the drone
+  // recording: for tracks longer than the recording's one cycle, and for
+  // any Sa of the singer's own. Its Sa, cents included.
+  bool living = false;
+  double saHz = 0.0;
 };
+
+// The longest track that is the drone recording itself, as Play Tambura
+// plays it: one cycle of the loop.
+inline constexpr int32_t kRecordedTamburaCs = 400;
 
 // The drone weight of Play Tambura, whatever the drone volume says.
 inline constexpr int32_t kTamburaWeight = 9;

@@ -1,10 +1,12 @@
 #include "render_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "edge_fades.h"
 #include "gamasynth.h"
+#include "living_tambura.h"
 
 namespace nadavex::render {
 namespace {
@@ -51,6 +53,39 @@ std::string RenderError(int32_t code) {
   return "the synthesis library could not render the script (code " + std::to_string(code) + ")";
 }
 
+// Rest samples as the renderer mixes them: (w x drone) / (w + 10), truncated.
+int16_t AtTamburaWeight(int16_t drone) {
+  return static_cast<int16_t>(kTamburaWeight * drone / (kTamburaWeight + 10));
+}
+
+RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
+                                  ProgressReport* progress) {
+  sounds::LivingTambura drone(plan.saHz, kLivingTamburaSeed);
+  std::vector<int16_t> block(kLivingBlockSamples);
+  const int64_t total = SamplesFor(plan.centiseconds);
+  for (int64_t done = 0; done < total;) {
+    const auto n = static_cast<std::size_t>(
+        std::min<int64_t>(total - done, static_cast<int64_t>(block.size())));
+    drone.render(block.data(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const int64_t left =
+          total - (done + static_cast<int64_t>(i));  // samples to go, this one included
+      int16_t v = block[i];
+      if (left <= kLivingFadeOutSamples) {
+        const double gain = std::sin(1.5707963267948966 * static_cast<double>(left - 1) /
+                                     static_cast<double>(kLivingFadeOutSamples));
+        v = static_cast<int16_t>(std::lround(gain * gain * v));
+      }
+      block[i] = AtTamburaWeight(v);
+    }
+    std::string error;
+    if (!sink.Accept(std::span(block).first(n), &error)) return Failure(std::move(error));
+    done += static_cast<int64_t>(n);
+    if (progress != nullptr) progress->Done(done, total);
+  }
+  return {true, {}, false};
+}
+
 }  // namespace
 
 RenderOutcome RenderNote(SynthLibrary& library, const std::string& folder, const NotePlan& plan,
@@ -86,7 +121,8 @@ int64_t PlannedSamples(const TamburaPlan& plan) {
 }
 
 RenderOutcome RenderTambura(SynthLibrary& library, const std::string& folder,
-                            const TamburaPlan& plan, SampleSink& sink) {
+                            const TamburaPlan& plan, SampleSink& sink, ProgressReport* progress) {
+  if (plan.living) return RenderLivingTambura(plan, sink, progress);
   DroneBuffer drone;
   if (std::string error =
           Load(library, folder, plan.tableFile, plan.droneFile, plan.instrument, drone);
@@ -111,6 +147,9 @@ RenderOutcome RenderTambura(SynthLibrary& library, const std::string& folder,
     if (!sink.Accept(std::span(play).first(samples), &error)) return Failure(std::move(error));
     csLeft -= cs;
     done += static_cast<int64_t>(samples);
+    if (progress != nullptr) {
+      progress->Done(SamplesFor(plan.centiseconds - csLeft), SamplesFor(plan.centiseconds));
+    }
   }
   return {true, {}, false};
 }

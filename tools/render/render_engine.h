@@ -27,6 +27,20 @@ class SampleSink {
   virtual bool Accept(std::span<const int16_t> samples, std::string* error) = 0;
 };
 
+// Told how far a long render has got.
+class ProgressReport {
+ public:
+  virtual ~ProgressReport() = default;
+  virtual void Done(int64_t samples, int64_t total) = 0;
+};
+
+// The living drone's seed: the same command always writes the same track.
+inline constexpr uint64_t kLivingTamburaSeed = 0x54414D42555241ULL;
+// Samples the living drone hands over at a time, and the fade that ends
+// its track instead of a cut.
+inline constexpr std::size_t kLivingBlockSamples = 44100;
+inline constexpr int64_t kLivingFadeOutSamples = 551;  // 50 ms
+
 struct RenderOutcome {
   bool ok = false;
   std::string error;     // when not ok
@@ -44,11 +58,15 @@ constexpr int64_t SamplesFor(int64_t cs) {
 RenderOutcome RenderNote(SynthLibrary& library, const std::string& folder, const NotePlan& plan,
                          SampleSink& sink);
 
-// Loads once and renders the drone alone in successive phrases; the
-// library's drone position carries over from call to call, so the loop runs
-// on without a seam, exactly as one phrase of the whole length would.
+// The drone alone at Play Tambura's weight. The recording: loads once and
+// renders in successive phrases; the library's drone position carries over
+// from call to call, so the loop runs on without a seam, exactly as one
+// phrase of the whole length would. A living drone (plan.living) comes from
+// the tambura generator at the plan's Sa, mixed by the library's formula,
+// its last 50 ms faded out.
 RenderOutcome RenderTambura(SynthLibrary& library, const std::string& folder,
-                            const TamburaPlan& plan, SampleSink& sink);
+                            const TamburaPlan& plan, SampleSink& sink,
+                            ProgressReport* progress = nullptr);
 
 // How many samples those renders give, known before they start so that the
 // WAV header can lead the output: the lead-in rest and the note, up to the

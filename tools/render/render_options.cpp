@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -68,6 +69,8 @@ constexpr const char* kNoteAllowed = "sa, ga, ma, pa, upper-sa or a frequency in
 constexpr const char* kDurationAllowed = "a whole number of centiseconds from 1 to 32767";
 constexpr const char* kDroneAllowed = "off, medium or high";
 constexpr const char* kSecondsAllowed = "a number of seconds from 0.01 to 86400";
+constexpr const char* kSaAllowed = "a frequency in Hz from 60 to 400";
+constexpr const char* kCentsAllowed = "a number of cents from -50 to 50";
 
 // Reads the options one by one into a request; the first fault ends it.
 class ArgumentReader {
@@ -107,13 +110,15 @@ class ArgumentReader {
       const char* allowed;
       Handler handler;
     };
-    static constexpr std::array<ValueOption, 8> kOptions{{
+    static constexpr std::array<ValueOption, 10> kOptions{{
         {"--sruthi", kSruthiAllowed, &ArgumentReader::SetSruthi},
         {"--instrument", kInstrumentAllowed, &ArgumentReader::SetInstrument},
         {"--note", kNoteAllowed, &ArgumentReader::SetNote},
         {"--duration", kDurationAllowed, &ArgumentReader::SetDuration},
         {"--drone", kDroneAllowed, &ArgumentReader::SetDrone},
         {"--seconds", kSecondsAllowed, &ArgumentReader::SetSeconds},
+        {"--sa", kSaAllowed, &ArgumentReader::SetSa},
+        {"--cents", kCentsAllowed, &ArgumentReader::SetCents},
         {"-o", "a file name", &ArgumentReader::SetOutput},
         {"--output", "a file name", &ArgumentReader::SetOutput},
     }};
@@ -199,6 +204,26 @@ class ArgumentReader {
     request_.tamburaCs = static_cast<int32_t>(cs);
   }
 
+  void SetSa(std::string_view value) {
+    saGiven_ = true;
+    const std::optional<double> hz = ParseNumber(value);
+    if (!hz || *hz < kLowestTamburaSaHz || *hz > kHighestTamburaSaHz) {
+      Refuse("--sa", kSaAllowed, value);
+      return;
+    }
+    request_.tamburaSaHz = *hz;
+  }
+
+  void SetCents(std::string_view value) {
+    centsGiven_ = true;
+    const std::optional<double> cents = ParseNumber(value);
+    if (!cents || std::abs(*cents) > kMostTamburaCents) {
+      Refuse("--cents", kCentsAllowed, value);
+      return;
+    }
+    request_.tamburaCents = *cents;
+  }
+
   void SetOutput(std::string_view value) {
     if (value.empty()) {
       error_ = "-o needs a file name";
@@ -223,8 +248,22 @@ class ArgumentReader {
                  " is for a note, not for --tambura; the drone's length is --seconds";
         return;
       }
+      if (saGiven_) {
+        const double tuned = request_.tamburaSaHz * std::pow(2.0, request_.tamburaCents / 1200.0);
+        if (tuned < kLowestTamburaSaHz || tuned > kHighestTamburaSaHz) {
+          char hz[32];
+          std::snprintf(hz, sizeof hz, "%.1f", tuned);
+          error_ = std::string("--sa with --cents gives ") + hz +
+                   " Hz; the drone's Sa must be from 60 to 400 Hz";
+          return;
+        }
+      }
     } else if (secondsGiven_) {
       error_ = "--seconds is for --tambura; a note's length is --duration in centiseconds";
+      return;
+    } else if (saGiven_ || centsGiven_) {
+      error_ = std::string(saGiven_ ? "--sa" : "--cents") +
+               " is for --tambura; a note's Sa is chosen with --sruthi";
       return;
     }
     if (request_.outputPath.empty()) error_ = "no output file: give -o FILE.wav";
@@ -238,6 +277,8 @@ class ArgumentReader {
   bool durationGiven_ = false;
   bool droneGiven_ = false;
   bool secondsGiven_ = false;
+  bool saGiven_ = false;
+  bool centsGiven_ = false;
 };
 
 }  // namespace
@@ -248,7 +289,8 @@ ParsedCommand ParseRenderArguments(std::span<const std::string_view> args) {
 
 std::string UsageText() {
   return R"(Usage: nadavex-render [options] -o FILE.wav
-       nadavex-render --tambura [--sruthi S] [--seconds SECONDS] -o FILE.wav
+       nadavex-render --tambura [--sruthi S] [--seconds SECONDS] [--sa HZ]
+                      [--cents C] -o FILE.wav
 
 Renders what Nadavex would play to a WAV file (mono, 16-bit, 11025 Hz),
 through the program's own synthesis library and data files.
@@ -264,8 +306,14 @@ A note: 0.15 s of the drone alone, then the note over the drone.
   --drone V         off, medium or high                             [off]
 
 The tambura drone alone, for any length:
-  --tambura         render the drone instead of a note
+  --tambura         render the drone instead of a note; up to 4 s it is
+                    Play Tambura's recording, longer a living drone
+                    that never repeats itself
   --seconds S       length in seconds, 0.01 to 86400                [2.5]
+  --sa HZ           the drone's Sa in Hz, 60 to 400 (138.6 for C#),
+                    instead of the sruthi's; a living drone
+  --cents C         fine-tune of that Sa, -50 to 50 cents; a living
+                    drone                                           [0]
 
   -o, --output FILE the WAV file to write: a file is replaced when it is
                     complete, a device, FIFO or socket written in place;
@@ -276,6 +324,7 @@ The tambura drone alone, for any length:
 Examples:
   nadavex-render --sruthi E --instrument veena --note pa --drone medium -o pa.wav
   nadavex-render --tambura --sruthi D --seconds 600 -o drone.wav
+  nadavex-render --tambura --sa 138.6 --cents -12 --seconds 900 -o c-sharp.wav
 
 Exit status: 0 written, 1 render or write failed, 2 bad arguments (or an
 output that is one of the renderer's own files).

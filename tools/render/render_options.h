@@ -13,6 +13,9 @@ inline constexpr double kLowestNoteHz = 1.0;
 inline constexpr double kHighestNoteHz = 5000.0;
 inline constexpr int32_t kLongestNoteCs = 32767;       // the program's durations are 16-bit
 inline constexpr int32_t kLongestTamburaCs = 8640000;  // one day, well inside a WAV file
+inline constexpr double kLowestTamburaSaHz = 60.0;     // the living drone's Sa, cents included
+inline constexpr double kHighestTamburaSaHz = 400.0;
+inline constexpr double kMostTamburaCents = 50.0;
 
 enum class CommandAction { kRender, kShowHelp, kShowVersion, kBadArguments };
 

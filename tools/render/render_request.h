@@ -33,6 +33,8 @@ struct RenderRequest {
   int16_t durationCs = kDefaultNoteCs;
   DroneVolume drone = DroneVolume::kOff;
   int32_t tamburaCs = kDefaultTamburaCs;
+  double tamburaSaHz = 0.0;   // --sa; 0: the sruthi's Sa
+  double tamburaCents = 0.0;  // --cents, a fine-tune of that Sa
   std::string outputPath;
 };
 

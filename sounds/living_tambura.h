@@ -1,0 +1,52 @@
+// A tambura drone of any length that never repeats itself, for practice:
+// the drone files' four strings, cycle after cycle, every pluck with its own
+// small variation. Streams a block at a time, cheap enough for real time.
+#ifndef NADAVEX_SOUNDS_LIVING_TAMBURA_H
+#define NADAVEX_SOUNDS_LIVING_TAMBURA_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "deterministic_random.h"
+#include "tambura_drone.h"
+
+namespace nadavex::sounds {
+
+// A tambura that never repeats: cycle after cycle of the four strings, each
+// cycle with small variation of pluck strength, bloom, undulation and timing.
+class LivingTambura {
+ public:
+  static constexpr double kLowestSaHz = 60.0;
+  static constexpr double kHighestSaHz = 400.0;
+
+  // saHz 60..400 (after any cents fine-tune; values outside are brought to
+  // the nearest end); the same seed gives the same samples.
+  LivingTambura(double saHz, std::uint64_t seed);
+
+  // Writes the next `count` samples (11025 Hz mono, the drone files' level),
+  // continuing seamlessly. Never allocates.
+  void render(std::int16_t* out, std::size_t count);
+
+ private:
+  struct StringState {
+    TamburaString string;
+    DeterministicRandom random{0};
+    std::int64_t cycle = 0;      // of the string's next pluck
+    std::int64_t nextPluck = 0;  // sample index of the string's next pluck
+    PluckVariation nextVariation;
+  };
+
+  void pluck(std::size_t s);
+
+  double saHz_;
+  double scale_;  // to 16-bit samples at the drone files' level
+  std::int64_t now_ = 0;
+  std::vector<StringState> strings_;
+  std::vector<TamburaVoice> voices_;
+  std::vector<double> block_;
+};
+
+}  // namespace nadavex::sounds
+
+#endif

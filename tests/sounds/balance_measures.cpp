@@ -1,0 +1,98 @@
+#include "balance_measures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "gamasynth.h"
+#include "generate_sounds.h"
+#include "library_render.h"
+#include "loudness.h"
+#include "signal_analysis.h"
+#include "sound_constants.h"
+#include "wav_file.h"
+
+namespace nadavex::sounds::testing {
+namespace {
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+  return folder + "/" + name;
+}
+
+bool load(const std::string& folder, int instrument, const std::string& drone,
+          DroneBuffer& buffer) {
+  return rdtbsrbn16(inFolder(folder, tableFileFor(instrument)).c_str(),
+                    inFolder(folder, drone).c_str(),
+                    reinterpret_cast<std::uint8_t*>(buffer.samples.data()), instrument, 0) == 0;
+}
+
+}  // namespace
+
+std::vector<BalanceNote> balanceNotes() {
+  struct Sruthi {
+    const char* drone;
+    double sa;
+  };
+  const Sruthi sruthis[] = {{"sr1e2.wav", 130.8}, {"sr3e.wav", 164.8}, {"sr5.wav", 196.0}};
+  struct Named {
+    const char* name;
+    double ratio;
+  };
+  const Named notes[] = {{"Sa", 1.0}, {"pa", 1.5}, {"upper Sa", 2.0}};
+  std::vector<BalanceNote> out;
+  for (int instrument : {kVeena, kFlute}) {
+    for (const Sruthi& s : sruthis) {
+      for (const Named& n : notes) {
+        // The flute plays two octaves above the veena's Sa.
+        const double sa = instrument == kFlute ? 4 * s.sa : s.sa;
+        out.push_back({instrument, s.drone, static_cast<double>(static_cast<float>(sa * n.ratio)),
+                       std::string(instrument == kFlute ? "flute " : "veena ") + n.name + " over " +
+                           s.drone});
+      }
+    }
+  }
+  return out;
+}
+
+Range playTamburaLufs(const std::string& folder, const std::string& drone) {
+  DroneBuffer buffer;
+  if (!load(folder, kVeena, drone, buffer)) return {};
+  Range range{1e9, -1e9, 0};
+  double energy = 0;
+  const std::int32_t script[] = {150, 250, 149, 139};
+  std::vector<std::int16_t> out(50005);
+  for (int play = 0; play < 4; ++play) {
+    const std::int32_t count = dwrbin32(script, out.data(), 100000, buffer.samples.data(),
+                                        kSampleRate, kVeena, kTamburaWeight, 0);
+    if (count <= 0) return {};
+    const std::vector<double> x(out.begin(), out.begin() + count);
+    const double lufs = analysis::loudnessLufs(x, kSampleRate, analysis::Extent::kOnce);
+    range.low = std::min(range.low, lufs);
+    range.high = std::max(range.high, lufs);
+    energy += std::pow(10.0, lufs / 10) / 4;
+  }
+  range.mean = 10 * std::log10(energy);
+  return range;
+}
+
+double droneLufs(const std::string& folder, const std::string& drone) {
+  const auto wav = readWav16Mono(inFolder(folder, drone));
+  if (!wav) return 0;
+  return analysis::loudnessLufs(analysis::toDouble(wav->samples), kSampleRate,
+                                analysis::Extent::kLoop);
+}
+
+double noteLufs(const std::string& folder, int instrument, double hz) {
+  DroneBuffer buffer;
+  if (!load(folder, instrument, kSilenceFile, buffer)) return 0;
+  const RenderedNote r = renderPlayedNote(instrument, static_cast<float>(hz), 150, 0, buffer);
+  if (r.note.empty()) return 0;
+  return analysis::loudnessLufs(r.note, kSampleRate, analysis::Extent::kOnce);
+}
+
+double noteOverDroneLu(double noteLufs, double droneLufs, int weight) {
+  // In the mix the note is scaled by 10 / (w + 10) and the drone by w / (w + 10).
+  return noteLufs - droneLufs + 20 * std::log10(10.0 / weight);
+}
+
+}  // namespace nadavex::sounds::testing

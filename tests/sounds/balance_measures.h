@@ -1,0 +1,45 @@
+// The drone's level against the notes, measured as the program plays them:
+// the real note scripts rendered by the library, ungated K-weighted loudness.
+#ifndef NADAVEX_TESTS_SOUNDS_BALANCE_MEASURES_H
+#define NADAVEX_TESTS_SOUNDS_BALANCE_MEASURES_H
+
+#include <string>
+#include <vector>
+
+namespace nadavex::sounds::testing {
+
+inline constexpr int kMediumDrone = 4;
+inline constexpr int kHighDrone = 8;
+inline constexpr int kTamburaWeight = 9;
+
+struct BalanceNote {
+  int instrument;     // kVeena or kFlute
+  std::string drone;  // the sruthi's drone file
+  double hz;          // the note's pitch
+  std::string label;  // e.g. "veena pa over sr3e"
+};
+
+// Sa, pa and upper Sa on veena and flute over sruthis C, E and G, at the
+// pitches the main window gives them.
+std::vector<BalanceNote> balanceNotes();
+
+// Loudness of four successive Play Tambura plays (250 cs at weight 9: each
+// starts where the last left the loop) of the drone file in `folder`: the
+// quietest, the loudest and their energy mean. All 0 if loading failed.
+struct Range {
+  double low = 0, high = 0, mean = 0;
+};
+Range playTamburaLufs(const std::string& folder, const std::string& drone);
+
+// Loudness of the drone loop as a whole (the level a listener settles on).
+double droneLufs(const std::string& folder, const std::string& drone);
+
+// Loudness of a 150 cs note alone (drone weight 0), lead-in removed.
+double noteLufs(const std::string& folder, int instrument, double hz);
+
+// How far the note stands over the drone in a mix at `weight`.
+double noteOverDroneLu(double noteLufs, double droneLufs, int weight);
+
+}  // namespace nadavex::sounds::testing
+
+#endif

@@ -1,0 +1,123 @@
+// The generated drones against what a tambura should sound like: a steady
+// level, a real bloom after every pluck, a bright band on every string (the
+// low Sa included), slow swells of each partial, plucks that differ a
+// little, and a loop seam that linear prediction cannot find.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data_paths.h"
+#include "deterministic_random.h"
+#include "drone_measures.h"
+#include "generate_sounds.h"
+#include "loudness.h"
+#include "signal_analysis.h"
+#include "sound_constants.h"
+#include "tambura_drone.h"
+#include "wav_file.h"
+
+namespace nadavex::sounds {
+
+// Names the drone in test output (defined beside the drone file tests).
+void PrintTo(const DroneFileSpec& spec, std::ostream* os);
+
+namespace {
+
+using testing::binPath;
+
+class DroneTargets : public ::testing::TestWithParam<DroneFileSpec> {
+ protected:
+  void SetUp() override {
+    const auto wav = readWav16Mono(binPath(GetParam().name));
+    ASSERT_TRUE(wav) << GetParam().name;
+    x_ = analysis::toDouble(wav->samples);
+  }
+  std::vector<double> x_;
+};
+
+TEST_P(DroneTargets, MomentaryLevelStaysWithinSevenDb) {
+  EXPECT_LE(analysis::levelRangeDb(x_), 7.0);
+}
+
+// Measured on the whole drone: the strings still ringing from earlier
+// plucks share the band with the new one.
+TEST_P(DroneTargets, EveryPluckBloomsThenStaysBright) {
+  const std::vector<double> band = analysis::brightBand(x_, kSampleRate, analysis::Extent::kLoop);
+  for (std::size_t pluck : analysis::dronePluckSamples()) {
+    SCOPED_TRACE("pluck at sample " + std::to_string(pluck));
+    const analysis::Bloom bloom = analysis::bloomAfter(band, pluck);
+    EXPECT_GE(bloom.riseDb, 6.0);
+    EXPECT_GE(bloom.peakSeconds, 0.15);
+    EXPECT_LE(bloom.peakSeconds, 0.30);
+    EXPECT_GE(analysis::bandEdgeHz(x_, pluck + kSampleRate / 5), 3300.0);
+  }
+}
+
+TEST_P(DroneTargets, SeamIsInvisibleToLinearPrediction) {
+  EXPECT_LE(analysis::seamResidualRatio(x_), 0.5);
+}
+
+// The file's plucks against the same cycle made without variation: how
+// much each one's strength and bloom differ from its unvaried twin's.
+TEST_P(DroneTargets, TheFourPlucksDifferALittle) {
+  std::size_t index = 0;
+  while (std::string(kDroneFiles[index].name) != GetParam().name) ++index;
+  const std::vector<double> nominal =
+      renderTamburaCycle(GetParam().saHz, kDroneSeed + index, /*varied=*/false);
+  const std::vector<double>& varied = x_;  // spreads below ignore the file's scale
+  const std::vector<double> nominalBand =
+      analysis::brightBand(nominal, kSampleRate, analysis::Extent::kLoop);
+  const std::vector<double> variedBand =
+      analysis::brightBand(varied, kSampleRate, analysis::Extent::kLoop);
+  std::vector<double> strength, bloom;
+  for (std::size_t pluck : analysis::dronePluckSamples()) {
+    auto levelDb = [&](const std::vector<double>& x) {
+      return 20 * std::log10(analysis::rms(std::span(x).subspan(pluck, kSampleRate / 2)));
+    };
+    strength.push_back(levelDb(varied) - levelDb(nominal));
+    bloom.push_back(analysis::bloomAfter(variedBand, pluck).riseDb -
+                    analysis::bloomAfter(nominalBand, pluck).riseDb);
+  }
+  for (const auto* figure : {&strength, &bloom}) {
+    const auto [low, high] = std::minmax_element(figure->begin(), figure->end());
+    EXPECT_GE(*high - *low, 0.3) << (figure == &strength ? "strength" : "bloom")
+                                 << ": plucks alike";
+    EXPECT_LE(*high - *low, 3.0) << (figure == &strength ? "strength" : "bloom")
+                                 << ": plucks too different";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sruthis, DroneTargets, ::testing::ValuesIn(kDroneFiles),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           return name.substr(0, name.find('.'));
+                         });
+
+// Each string alone: from h2 up every partial swells and fades slowly,
+// by 2-4 dB once the decay is taken out.
+TEST(TamburaSwell, PartialsUndulateByTwoToFourDb) {
+  for (const TamburaString& string : tamburaStrings()) {
+    const double sa = 164.8, hz = sa * string.ratio;
+    TamburaVoice voice(hz);
+    DeterministicRandom random(3);
+    std::vector<double> note(kDroneCycleSamples, 0.0);
+    voice.start(sa, string, nominalPluck(random), 5, kDroneCycleSamples);
+    voice.addTo(note.data(), note.size());
+    double sum = 0;
+    for (int h = 2; h <= 6; ++h) {
+      const double swell = analysis::partialSwellDb(note, h * hz, 0.5, 3.5);
+      EXPECT_LE(swell, 5.0) << "h" << h << " of " << hz << " Hz";
+      sum += swell;
+    }
+    EXPECT_GE(sum / 5, 2.0) << hz << " Hz";
+    EXPECT_LE(sum / 5, 4.0) << hz << " Hz";
+    // The fundamental does not swell: it carries the pitch.
+    EXPECT_LT(analysis::partialSwellDb(note, hz, 0.5, 3.5), 0.5) << hz << " Hz";
+  }
+}
+
+}  // namespace
+}  // namespace nadavex::sounds
