@@ -35,6 +35,6 @@ struct HistoryChartData {
 // point, so every outlier and the shape stay visible at any width.
 HistoryChartData ChartDataOf(const std::vector<RoundRecord>& rounds, std::size_t maxPoints);
 
-inline constexpr std::size_t kChartPointsPerSeries = 2000;
+inline constexpr std::size_t kChartPointsPerSeries = 600;
 
 }  // namespace nadavex

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -22,7 +23,7 @@ constexpr const char* kInsert =
 constexpr const char* kSelect =
     "SELECT finished_at_ms, target, sa_hz, target_hz, start_hz, tuned_hz, cents, hit, gave_up,"
     " steps, duration_ms, session_id, round_in_session, instrument, peeks"
-    " FROM rounds ORDER BY finished_at_ms, id";
+    " FROM rounds ORDER BY id";
 
 bool IsDamage(int code) {
   const int primary = code & 0xff;
@@ -265,7 +266,10 @@ HistoryRead ReadHistory(const std::string& path) {
   if (path.empty() || !std::filesystem::exists(path, error)) return read;
 
   sqlite3* db = nullptr;
-  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  // NOMUTEX: this connection never leaves the thread that reads, so the
+  // per-column locking of the serialized mode is pure cost.
+  int code =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   sqlite3_stmt* stmt = nullptr;
   if (code == SQLITE_OK) {
     sqlite3_busy_timeout(db, kHistoryBusyTimeoutMs);
@@ -281,12 +285,23 @@ HistoryRead ReadHistory(const std::string& path) {
       read.ok = false;
       read.message = "The history " + path + " will be brought up to date by the next ear test.";
     } else if (code == SQLITE_OK) {
+      const std::string count = QueryText(db, "SELECT count(*) FROM rounds", code);
+      if (code == SQLITE_OK) read.rounds.reserve(std::stoul("0" + count));
+      // In the order they were kept, which is the order of time unless two
+      // instances crossed; a table scan and a sort of the nearly sorted rows
+      // beat walking the time index with one lookup per row.
       code = sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr);
       while (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
         read.rounds.push_back(RowOf(stmt));
         code = SQLITE_OK;
       }
       if (code == SQLITE_DONE) code = SQLITE_OK;
+      const auto byTime = [](const RoundRecord& a, const RoundRecord& b) {
+        return a.finishedAtMs < b.finishedAtMs;
+      };
+      if (!std::is_sorted(read.rounds.begin(), read.rounds.end(), byTime)) {
+        std::stable_sort(read.rounds.begin(), read.rounds.end(), byTime);
+      }
     }
   }
   if (code != SQLITE_OK && read.ok) {
