@@ -97,6 +97,16 @@ TEST_F(HistoryStore, IsCreatedInAPrivateFolderAndKeepsEveryFieldOfARound) {
   EXPECT_TRUE(fs::exists(path + "-wal")) << "WAL mode";
 }
 
+TEST_F(HistoryStore, ReadsRoundsInTheOrderOfTimeWhateverTheOrderTheyWereKept) {
+  // Two instances can finish rounds in one order and commit them in the other.
+  SqliteHistory store;
+  ASSERT_TRUE(store.Open(path));
+  for (int i : {3, 1, 2, 0}) ASSERT_TRUE(store.Append(SampleRound(i)));
+  const std::vector<RoundRecord> rounds = Stored(path);
+  ASSERT_EQ(rounds.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rounds[static_cast<std::size_t>(i)], SampleRound(i));
+}
+
 TEST_F(HistoryStore, ReadingAMissingHistoryCreatesNothing) {
   const HistoryRead read = ReadHistory(path);
   EXPECT_TRUE(read.ok);
