@@ -71,7 +71,7 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(lblSummary);
   layout->addWidget(lblHistory);
   layout->addStretch(1);
-  setMinimumWidth(300);
+  setFixedWidth(340);
 
   // clicked and toggled: what a mouse, the keyboard and a screen reader's
   // press or toggle action all raise, once each.
@@ -93,6 +93,9 @@ void EarTestPanel::showView(const EarTestPanelView& view) {
   lblHistory->setVisible(!view.history.empty());
   cmdNewRound->setEnabled(!view.inRound);
   cmdGiveUp->setEnabled(view.inRound);
+  // The height follows the texts (a score or summary may wrap to more lines)
+  // rather than squeezing the rows.
+  adjustSize();
 }
 
 void EarTestPanel::setRoundsPerSession(int count) {

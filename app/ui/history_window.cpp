@@ -120,7 +120,9 @@ void HistoryWindow::rebuildChart() {
   axisX->setRange(0, std::max(1.0, data.maxX));
   auto* axisY = new QValueAxis;
   axisY->setTitleText(QStringLiteral("Cents"));
+  axisY->setLabelFormat(QStringLiteral("%d"));
   axisY->setRange(0, std::max(10.0, data.maxY * 1.05));
+  axisY->applyNiceNumbers();
   chart->addAxis(axisX, Qt::AlignBottom);
   chart->addAxis(axisY, Qt::AlignLeft);
 
