@@ -12,7 +12,6 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "history_path.h"
@@ -153,21 +152,31 @@ TEST_F(HistoryStore, LeavesAFileFromANewerVersionUntouched) {
   EXPECT_TRUE(Bytes(path) == before) << "file unchanged";
 }
 
-TEST_F(HistoryStore, TwoWritersAtOnceLoseNoRound) {
+TEST_F(HistoryStore, TwoInstancesWritingAtOnceLoseNoRound) {
   Fill(0, 1);  // both find the schema in place
   constexpr int kEach = 150;
-  std::vector<int> kept(2, 0);
-  std::vector<std::thread> writers;
-  for (int w = 0; w < 2; ++w) {
-    writers.emplace_back([&, w] {
-      SqliteHistory store;
-      if (!store.Open(path)) return;
-      for (int i = 0; i < kEach; ++i) kept[w] += store.Append(SampleRound(1000 * (w + 1) + i));
-    });
-  }
-  for (auto& writer : writers) writer.join();
-  EXPECT_EQ(kept, (std::vector<int>{kEach, kEach}));
-  EXPECT_EQ(Stored(path).size(), 1u + 2 * kEach);
+  const auto appendAll = [&](int first) {
+    SqliteHistory store;
+    int kept = 0;
+    if (!store.Open(path)) return kept;
+    for (int i = 0; i < kEach; ++i) kept += store.Append(SampleRound(first + i));
+    return kept;
+  };
+  // The second instance is another process, as a second program would be.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(appendAll(2000) == kEach ? 0 : 1);
+  const int keptHere = appendAll(1000);
+  int status = -1;
+  ::waitpid(child, &status, 0);
+
+  EXPECT_EQ(keptHere, kEach);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other instance lost rounds";
+  const std::vector<RoundRecord> rounds = Stored(path);
+  ASSERT_EQ(rounds.size(), 1u + 2 * kEach);
+  int fromChild = 0;
+  for (const RoundRecord& r : rounds) fromChild += r.steps >= 6 + 2000;
+  EXPECT_EQ(fromChild, kEach);
 }
 
 TEST_F(HistoryStore, ALockHeldPastTheTimeoutStopsTheHistoryWithOneMessage) {
