@@ -15,10 +15,13 @@ namespace {
 
 constexpr int kRoundChoices[] = {5, 10, 20};
 
-QLabel* makeLabel(QWidget* parent, const char* name) {
+// `spoken` names the value for a screen reader, which reads it beside the
+// label's text.
+QLabel* makeLabel(QWidget* parent, const char* name, const char* spoken) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
+  label->setAccessibleName(QString::fromLatin1(spoken));
   return label;
 }
 
@@ -28,16 +31,16 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmEarTest"));
   setWindowTitle(QStringLiteral("Ear test"));
 
-  lblRound = makeLabel(this, "lblRound");
+  lblRound = makeLabel(this, "lblRound", "Round");
   QFont bigger = lblRound->font();
   bigger.setPointSizeF(bigger.pointSizeF() * 1.4);
   lblRound->setFont(bigger);
-  lblElapsed = makeLabel(this, "lblElapsed");
-  lblSteps = makeLabel(this, "lblSteps");
-  lblPeeks = makeLabel(this, "lblPeeks");
-  lblScore = makeLabel(this, "lblScore");
-  lblSummary = makeLabel(this, "lblSummary");
-  lblHistory = makeLabel(this, "lblHistory");
+  lblElapsed = makeLabel(this, "lblElapsed", "Time");
+  lblSteps = makeLabel(this, "lblSteps", "Steps");
+  lblPeeks = makeLabel(this, "lblPeeks", "Peeks at the correct note");
+  lblScore = makeLabel(this, "lblScore", "Score");
+  lblSummary = makeLabel(this, "lblSummary", "Session");
+  lblHistory = makeLabel(this, "lblHistory", "History");
   for (QLabel* wrapping : {lblScore, lblSummary, lblHistory}) wrapping->setWordWrap(true);
 
   cmdNewRound = new QPushButton(QStringLiteral("&New round"), this);

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScatterSeries>
 #include <QTableView>
+#include <QTest>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -127,8 +128,8 @@ TEST_F(EarTestUiTest, RandomTargetAndRoundsPerSessionComeFromThePanel) {
   panel().cmdGiveUp->click();
   panel().chkRandomTarget->click();
   EXPECT_TRUE(app->earTest().session().RandomTarget());
-  panel().cboRounds->setCurrentIndex(0);
-  emit panel().cboRounds->activated(0);
+  // From 10 to 5 by the keyboard.
+  QTest::keyClick(panel().cboRounds, Qt::Key_Up);
   EXPECT_EQ(app->earTest().session().RoundsPerSession(), 5);
 
   for (int round = 2; round <= 5; ++round) {
