@@ -1,5 +1,7 @@
 #include "history_table_model.h"
 
+#include <QDateTime>
+
 #include "practice_texts.h"
 
 namespace nadavex {
@@ -21,7 +23,7 @@ enum Column {
   kColumns
 };
 
-const char* const kHeaders[kColumns] = {"When (UTC)", "Round",      "Note",  "Sa (Hz)",
+const char* const kHeaders[kColumns] = {"When",       "Round",      "Note",  "Sa (Hz)",
                                         "Start (Hz)", "Tuned (Hz)", "Error", "Outcome",
                                         "Steps",      "Peeks",      "Time"};
 
@@ -56,7 +58,10 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case kWhen:
-      return QString::fromStdString(UtcMinuteText(r.finishedAtMs));
+      // The learner's own clock; the export keeps UTC.
+      return QDateTime::fromMSecsSinceEpoch(r.finishedAtMs)
+          .toLocalTime()
+          .toString(QStringLiteral("yyyy-MM-dd hh:mm"));
     case kRound:
       return r.roundInSession;
     case kNote:

@@ -20,7 +20,7 @@ std::string SummaryText(const SessionSummary& summary);
 // Every round as comma-separated values with a header line, times in UTC
 // (ISO 8601), numbers with "." whatever the locale, lines ended by CR LF.
 std::string HistoryCsv(const std::vector<RoundRecord>& rounds);
-// "2025-10-09 08:53" in UTC, for the history's table.
+// "2025-10-09 08:53" in UTC: when a session began, in the export.
 std::string UtcMinuteText(std::int64_t wallMs);
 
 }  // namespace nadavex
