@@ -13,6 +13,11 @@ constexpr const char* kNoCentsText = " (no value in cents for a tuned note at or
 
 }  // namespace
 
+bool WithinJustNoticeable(float tunedFreq, float targetFreq) {
+  const double apart = static_cast<double>(targetFreq) - static_cast<double>(tunedFreq);
+  return std::fabs(static_cast<float>(apart)) < kJustNoticeableHz;
+}
+
 std::string ResultText(float saFreq, float tunedFreq, float targetFreq,
                        std::string_view decimalSeparator) {
   const double tuned = tunedFreq;
@@ -35,8 +40,7 @@ std::string ResultText(float saFreq, float tunedFreq, float targetFreq,
   const float percent = static_cast<float>(std::fabs(tuned - target) / target * 100.0);
   text += " or " + PatternText(percent, "0#.00", decimalSeparator) + "%" + kLineEnd;
 
-  const float apart = std::fabs(static_cast<float>(target - tuned));
-  if (apart < kJustNoticeableHz) {
+  if (WithinJustNoticeable(tunedFreq, targetFreq)) {
     text += "\r\n";
     text += "Error is less than Just Noticable Difference at this range";
   }

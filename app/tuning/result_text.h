@@ -9,6 +9,9 @@ namespace nadavex {
 // single precision) are within the just noticeable difference.
 inline constexpr float kJustNoticeableHz = 4.0f;
 
+// True when the two notes are less than kJustNoticeableHz apart.
+bool WithinJustNoticeable(float tunedFreq, float targetFreq);
+
 // The result text of the main window: the three frequencies, the tuned
 // note's error in cents and in percent, and, when the two notes are less
 // than kJustNoticeableHz apart, a sentence saying so. Lines 1 to 4 end in LF

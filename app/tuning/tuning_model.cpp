@@ -71,6 +71,14 @@ void TuningModel::ShowSaAndTarget() {
   ShowTarget();
 }
 
+void TuningModel::TellSettingsChosen() {
+  if (observer_ != nullptr) observer_->SettingsChosen();
+}
+
+void TuningModel::TellStepped() {
+  if (observer_ != nullptr) observer_->Stepped();
+}
+
 void TuningModel::ChooseSruthi(int index) {
   if (index < 0 || index >= kSruthiCount) return;
   const auto i = static_cast<std::size_t>(index);
@@ -80,6 +88,7 @@ void TuningModel::ChooseSruthi(int index) {
   state_.TunedFreq = state_.SaFreq;
   state_.TargetFreq = TargetOf(state_.SaFreq, state_.RatioNum, state_.RatioDen);
   ShowSaAndTarget();
+  TellSettingsChosen();
 }
 
 void TuningModel::ChooseInstrument(InstrumentOption option) {
@@ -101,6 +110,7 @@ void TuningModel::ChooseInstrument(InstrumentOption option) {
   labels_.SetLabelText(TuningLabel::lblSruthi, PlainNumberText(state_.SaFreq) + " hz");
   state_.TargetFreq = TargetOf(state_.SaFreq, state_.RatioNum, state_.RatioDen);
   ShowTarget();
+  TellSettingsChosen();
 }
 
 void TuningModel::ChooseTargetNote(TargetNoteOption option) {
@@ -111,6 +121,7 @@ void TuningModel::ChooseTargetNote(TargetNoteOption option) {
   state_.TargetFreq = TargetOf(state_.SaFreq, state_.RatioNum, state_.RatioDen);
   ShowTarget();
   labels_.SetLabelText(TuningLabel::lblCNoteName, note.name);
+  TellSettingsChosen();
 }
 
 void TuningModel::ChooseDroneVolume(DroneVolumeOption option) {
@@ -129,6 +140,7 @@ void TuningModel::PlayTunedNote() {
   PlayFor150(state_.TunedFreq);
 }
 void TuningModel::PlayCorrectNote() {
+  if (observer_ != nullptr) observer_->CorrectNotePlayed();
   PlayFor150(state_.TargetFreq);
 }
 
@@ -144,6 +156,7 @@ void TuningModel::StepCoarse(int step) {
   state_.TunedFreq = AddHz(state_.TunedFreq, step);
   state_.NoteDur = kStepDur;
   labels_.SetLabelText(TuningLabel::lblNoteFr, PlainNumberText(state_.TunedFreq));
+  TellStepped();
   player_.PlayNote(state_.TunedFreq, state_.NoteDur);
 }
 
@@ -161,6 +174,7 @@ void TuningModel::StepSmall(int direction) {
   }
   state_.NoteDur = kStepDur;
   labels_.SetLabelText(TuningLabel::lblNoteFr, PlainNumberText(state_.TunedFreq));
+  TellStepped();
   player_.PlayNote(state_.TunedFreq, state_.NoteDur);
   // Cleared only now: the old result stays visible while the note sounds,
   // and goes even if a new one was written meanwhile.
@@ -189,6 +203,7 @@ void TuningModel::StepDownSmall() {
 void TuningModel::ShowResult() {
   labels_.SetLabelText(TuningLabel::lblShow, ResultText(state_.SaFreq, state_.TunedFreq,
                                                         state_.TargetFreq, decimalSeparator_));
+  if (observer_ != nullptr) observer_->ResultShown();
 }
 
 }  // namespace nadavex

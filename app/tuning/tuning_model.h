@@ -6,6 +6,7 @@
 
 #include "note_player.h"
 #include "tuning_labels.h"
+#include "tuning_observer.h"
 #include "tuning_state.h"
 
 namespace nadavex {
@@ -28,6 +29,9 @@ class TuningModel {
   // For the start-up, which sets the initial values step by step.
   TuningState& MutableState() { return state_; }
   void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
+  // At most one observer; nullptr removes it. It must outlive the model or
+  // be removed first.
+  void SetObserver(TuningObserver* observer) { observer_ = observer; }
 
   // optSruthi element index (0 to 4); any other index is ignored.
   void ChooseSruthi(int index);
@@ -56,11 +60,14 @@ class TuningModel {
   void PlayFor150(float freq);
   void StepCoarse(int step);
   void StepSmall(int direction);
+  void TellSettingsChosen();
+  void TellStepped();
 
   NotePlayer& player_;
   TuningLabels& labels_;
   std::string decimalSeparator_;
   TuningState state_;
+  TuningObserver* observer_ = nullptr;
 };
 
 }  // namespace nadavex

@@ -25,7 +25,8 @@ NadavexApp::NadavexApp(PlatformParts parts)
       driver_(output_, parts.synth, parts.host),
       labels_(window_),
       player_(driver_, model_),
-      model_(player_, labels_, QLocale().decimalPoint().toStdString()) {
+      model_(player_, labels_, QLocale().decimalPoint().toStdString()),
+      earTest_({window_, model_, labels_, parts.host, ""}) {
   wireTuningHandlers();
   wireWindowHandlers();
 }
@@ -119,6 +120,7 @@ void NadavexApp::endEventLoop() {
 void NadavexApp::exitProgram() {
   if (ending_) return;
   ending_ = true;
+  earTest_.end();
   stopAndRelease();
   endEventLoop();
   // The windows go with the program; nothing is deleted inside a handler.
@@ -129,6 +131,7 @@ void NadavexApp::exitProgram() {
 void NadavexApp::shutDown() {
   if (ending_) return;
   ending_ = true;
+  earTest_.end();
   stopAndRelease();
   if (help_.isLoaded()) help_.unload();
   endEventLoop();

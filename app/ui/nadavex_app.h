@@ -4,6 +4,7 @@
 
 #include "audio_output.h"
 #include "driver_note_player.h"
+#include "ear_test_mode.h"
 #include "help_window.h"
 #include "play_driver.h"
 #include "tune_window.h"
@@ -57,6 +58,7 @@ class NadavexApp : public QObject {
   TuningModel& model() { return model_; }
   AudioOutput& output() { return output_; }
   PlayDriver& driver() { return driver_; }
+  EarTestMode& earTest() { return earTest_; }
 
  private:
   void wireTuningHandlers();
@@ -76,6 +78,7 @@ class NadavexApp : public QObject {
   // just after it.
   DriverNotePlayer player_;
   TuningModel model_;
+  EarTestMode earTest_;
   bool ending_ = false;  // Exit or shut-down has run
 };
 

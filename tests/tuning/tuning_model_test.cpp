@@ -461,3 +461,60 @@ TEST_F(TuningModelTest, LocaleSeparatorReachesTargetLabelAndPercent) {
 
 }  // namespace
 }  // namespace nadavex
+
+namespace nadavex {
+namespace {
+
+// Records the observer calls and, with the notes, in what order they came.
+class RecordingObserver : public TuningObserver {
+ public:
+  explicit RecordingObserver(std::vector<std::string>& log) : log_(log) {}
+  void SettingsChosen() override { log_.push_back("settings"); }
+  void Stepped() override { log_.push_back("step"); }
+  void CorrectNotePlayed() override { log_.push_back("peek"); }
+  void ResultShown() override { log_.push_back("result"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class LoggingPlayer : public testing::FakeNotePlayer {
+ public:
+  explicit LoggingPlayer(std::vector<std::string>& log) : log_(log) {}
+  void PlayNote(float freq, int16_t dur) override {
+    log_.push_back("note");
+    FakeNotePlayer::PlayNote(freq, dur);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST(TuningObserver, HearsEachActionBeforeItsNoteEvenWhenAnotherRunsInsideIt) {
+  std::vector<std::string> log;
+  LoggingPlayer player(log);
+  testing::FakeTuningLabels labels;
+  TuningModel model(player, labels);
+  RecordingObserver observer(log);
+  model.SetObserver(&observer);
+
+  model.ChooseSruthi(1);
+  model.ChooseInstrument(InstrumentOption::optFlute);
+  model.ChooseTargetNote(TargetNoteOption::optMa);
+  model.ChooseDroneVolume(DroneVolumeOption::optSruthiOn);
+  model.PlaySa();
+  model.PlayCorrectNote();
+  // The result button pressed while a small step's note sounds.
+  player.during = [&] { model.ShowResult(); };
+  model.StepDownSmall();
+  model.StepUpLarge();
+
+  EXPECT_EQ(log, (std::vector<std::string>{"settings", "settings", "settings", "note", "peek",
+                                           "note", "step", "note", "result", "step", "note"}));
+  model.SetObserver(nullptr);
+  model.StepUpLarge();
+  EXPECT_EQ(log.size(), 12u);
+}
+
+}  // namespace
+}  // namespace nadavex

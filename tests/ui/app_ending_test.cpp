@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app_fixture.h"
+#include "sqlite_history.h"
 
 namespace nadavex {
 namespace {
@@ -99,6 +100,43 @@ TEST_F(AppEndingTest, ExitAfterClosingRunsNoSecondShutDown) {
   int frees = 0;
   for (const std::string& entry : memory.log) frees += entry.rfind("free ", 0) == 0 ? 1 : 0;
   EXPECT_EQ(frees, 3);
+}
+
+}  // namespace
+}  // namespace nadavex
+
+namespace nadavex {
+namespace {
+
+// The ear test's history in the test's own folder.
+class EarTestEndingTest : public AppEndingTest {
+ protected:
+  EarTestEndingTest() : previousDataHome_(qgetenv("XDG_DATA_HOME")) {
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder.Path() / "data").string()));
+  }
+  ~EarTestEndingTest() override {
+    app.reset();
+    qputenv("XDG_DATA_HOME", previousDataHome_);
+  }
+
+ private:
+  QByteArray previousDataHome_;
+};
+
+TEST_F(EarTestEndingTest, ExitDuringARoundsStepKeepsTheRoundsBeforeAndNothingOfIt) {
+  app->earTest().open();
+  app->window().cmdShow->click();               // round 1, kept
+  app->earTest().panel().cmdNewRound->click();  // round 2 in progress
+  device.finishOnWrite = false;                 // its step's note plays until stopped
+  const int status = runEventLoop([this] {
+    QTimer::singleShot(20, [this] { app->window().mnuExit->trigger(); });
+    app->window().cmdUL->click();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_FALSE(app->earTest().panel().isVisible());
+  const std::string history = (folder.Path() / "data" / "nadavex" / "history.sqlite3").string();
+  EXPECT_EQ(ReadHistory(history).rounds.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include "history_chart_data.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "session_summary.h"
+
+namespace nadavex {
+
+namespace {
+
+constexpr std::array<const char*, 4> kTargetOrder = {"ga", "ma", "pa", "Sa"};
+
+std::vector<ChartPoint> Thinned(const std::vector<ChartPoint>& points, std::size_t maxPoints) {
+  if (points.size() <= maxPoints || maxPoints < 2) return points;
+  const std::size_t runs = maxPoints / 2;
+  std::vector<ChartPoint> kept;
+  kept.reserve(runs * 2);
+  for (std::size_t run = 0; run < runs; ++run) {
+    const auto begin = points.begin() + static_cast<std::ptrdiff_t>(run * points.size() / runs);
+    const auto end = points.begin() + static_cast<std::ptrdiff_t>((run + 1) * points.size() / runs);
+    if (begin == end) continue;
+    const auto [low, high] = std::minmax_element(
+        begin, end, [](const ChartPoint& a, const ChartPoint& b) { return a.y < b.y; });
+    // In the order of the rounds, so a line through them does not double back.
+    if (low->x <= high->x) {
+      kept.push_back(*low);
+      if (high != low) kept.push_back(*high);
+    } else {
+      kept.push_back(*high);
+      kept.push_back(*low);
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+HistoryChartData ChartDataOf(const std::vector<RoundRecord>& rounds, std::size_t maxPoints) {
+  HistoryChartData data;
+  std::array<std::vector<ChartPoint>, kTargetOrder.size()> byTarget;
+  std::vector<double> errors;
+  errors.reserve(rounds.size());
+  for (const RoundRecord& round : rounds) {
+    if (round.gaveUp) continue;
+    const double error = std::fabs(round.cents);
+    errors.push_back(error);
+    const ChartPoint point{static_cast<double>(errors.size()), error};
+    for (std::size_t t = 0; t < kTargetOrder.size(); ++t) {
+      if (round.target == kTargetOrder[t]) byTarget[t].push_back(point);
+    }
+    data.maxY = std::max(data.maxY, error);
+  }
+  data.maxX = static_cast<double>(errors.size());
+
+  for (std::size_t t = 0; t < kTargetOrder.size(); ++t) {
+    if (byTarget[t].empty()) continue;
+    data.targets.push_back({kTargetOrder[t], Thinned(byTarget[t], maxPoints)});
+  }
+  const std::vector<double> medians = RunningMedian(errors, kMedianWindow);
+  std::vector<ChartPoint> medianPoints;
+  medianPoints.reserve(medians.size());
+  for (std::size_t i = 0; i < medians.size(); ++i) {
+    medianPoints.push_back({static_cast<double>(i + 1), medians[i]});
+  }
+  data.median = {"median of the last " + std::to_string(kMedianWindow),
+                 Thinned(medianPoints, maxPoints)};
+  return data;
+}
+
+}  // namespace nadavex

@@ -1,0 +1,183 @@
+#include "ear_test_mode.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "history_path.h"
+#include "host_services.h"
+#include "practice_texts.h"
+#include "session_summary.h"
+#include "tune_window.h"
+#include "tuning_model.h"
+
+namespace nadavex {
+
+const TuningState& WindowRoundTuning::State() const {
+  return model_.State();
+}
+
+void WindowRoundTuning::ChooseTarget(TargetNoteOption option) {
+  model_.ChooseTargetNote(option);
+  QRadioButton* shown = window_.optPa;
+  switch (option) {
+    case TargetNoteOption::optGa:
+      shown = window_.optGa;
+      break;
+    case TargetNoteOption::optMa:
+      shown = window_.optMa;
+      break;
+    case TargetNoteOption::optPa:
+      break;
+    case TargetNoteOption::optUsa:
+      shown = window_.optUsa;
+      break;
+  }
+  // setChecked raises no click, so the model is not told twice.
+  shown->setChecked(true);
+}
+
+void WindowRoundTuning::SetTunedFreq(float freq) {
+  model_.MutableState().TunedFreq = freq;
+}
+
+void WindowRoundTuning::ClearResult() {
+  labels_.SetLabelText(TuningLabel::lblShow, "");
+}
+
+void WindowRoundTuning::ShowResult() {
+  model_.ShowResult();
+}
+
+std::string LazyHistory::Prepare() {
+  if (tried_) return {};
+  tried_ = true;
+  store_.Open(path_);
+  return store_.TakeMessage();
+}
+
+bool LazyHistory::Append(const RoundRecord& round) {
+  appended_ = true;
+  return store_.Append(round);
+}
+
+EarTestMode::EarTestMode(Parts parts)
+    : window_(parts.window),
+      model_(parts.model),
+      host_(parts.host),
+      tuning_(parts.window, parts.model, parts.labels),
+      random_(FreshSeed()),
+      store_(parts.historyPath.empty() ? HistoryFilePath() : parts.historyPath),
+      session_(tuning_, random_, clock_, store_),
+      panel_(&parts.window),
+      history_(&parts.window) {
+  QMenu* practice = window_.practiceMenu();
+  mnuEarTest = practice->addAction(QStringLiteral("&Ear test"));
+  mnuEarTest->setObjectName(QStringLiteral("mnuEarTest"));
+  mnuHistory = practice->addAction(QStringLiteral("&History\u2026"));
+  mnuHistory->setObjectName(QStringLiteral("mnuHistory"));
+  connect(mnuEarTest, &QAction::triggered, this, &EarTestMode::open);
+  connect(mnuHistory, &QAction::triggered, this, &EarTestMode::showHistory);
+
+  model_.SetObserver(&session_);
+  session_.SetChangeListener([this] { refresh(); });
+  panel_.setRoundsPerSession(session_.RoundsPerSession());
+  connect(&panel_, &EarTestPanel::newRoundClicked, this, &EarTestMode::newRound);
+  connect(&panel_, &EarTestPanel::giveUpClicked, this, [this] { session_.GiveUp(); });
+  connect(&panel_, &EarTestPanel::roundsPerSessionChosen, this,
+          [this](int count) { session_.SetRoundsPerSession(count); });
+  connect(&panel_, &EarTestPanel::randomTargetToggled, this,
+          [this](bool on) { session_.SetRandomTarget(on); });
+  // Closing the panel leaves the ear test: the round in progress is dropped.
+  connect(&panel_, &EarTestPanel::closed, this, [this] { session_.Interrupt(); });
+
+  ticker_.setInterval(1000);
+  connect(&ticker_, &QTimer::timeout, this, &EarTestMode::refresh);
+  refresh();
+}
+
+EarTestMode::~EarTestMode() {
+  model_.SetObserver(nullptr);
+}
+
+void EarTestMode::open() {
+  if (!panel_.isVisible()) {
+    panel_.placeBeside(window_);
+    panel_.show();
+  }
+  panel_.raise();
+  panel_.activateWindow();
+  if (session_.Phase() != RoundPhase::InRound) newRound();
+}
+
+void EarTestMode::newRound() {
+  const std::string problem = store_.Prepare();
+  if (!problem.empty()) host_.ShowMessage(problem, "");
+  session_.NewRound();
+}
+
+void EarTestMode::tellHistoryProblem() {
+  const std::string problem = store_.TakeMessage();
+  if (!problem.empty()) host_.ShowMessage(problem, "");
+}
+
+void EarTestMode::showHistory() {
+  HistoryRead read = ReadHistory(store_.Path());
+  history_.showRounds(std::move(read.rounds), read.message);
+  history_.show();
+  history_.raise();
+  history_.activateWindow();
+}
+
+void EarTestMode::end() {
+  session_.Interrupt();
+  ticker_.stop();
+  panel_.hide();
+  history_.hide();
+}
+
+EarTestPanelView EarTestMode::viewOf() const {
+  EarTestPanelView view;
+  const EarTestSession& s = session_;
+  view.inRound = s.Phase() == RoundPhase::InRound;
+  view.round = RoundText(std::max(1, s.RoundNumber()), s.RoundsPerSession());
+  view.elapsed = DurationText(s.ElapsedMs());
+  view.steps = s.StepsUsed();
+  view.peeks = s.Peeks();
+  switch (s.LastEnd()) {
+    case RoundEnd::None:
+      view.score = view.inRound ? "Tune the note with the step buttons, then press Result."
+                                : "Press New round to begin.";
+      break;
+    case RoundEnd::Scored:
+    case RoundEnd::GivenUp:
+      view.score = ScoreText(s.SessionRounds().back());
+      if (s.Phase() == RoundPhase::SessionOver) view.score += ". The session is over.";
+      break;
+    case RoundEnd::Cancelled:
+      view.score = "The round was stopped: the sruthi, instrument or note changed.";
+      break;
+  }
+  if (!s.SessionRounds().empty()) {
+    view.summary = (s.Phase() == RoundPhase::SessionOver ? "Session: " : "So far: ") +
+                   SummaryText(SummaryOf(s.SessionRounds()));
+  }
+  if (!store_.Kept() && !s.SessionRounds().empty()) {
+    view.history = "These rounds are not being kept in the history.";
+  }
+  return view;
+}
+
+void EarTestMode::refresh() {
+  panel_.showView(viewOf());
+  if (session_.Phase() == RoundPhase::InRound) {
+    if (!ticker_.isActive()) ticker_.start();
+  } else {
+    ticker_.stop();
+    tellHistoryProblem();
+    if (store_.TakeAppended() && history_.isVisible()) showHistory();
+  }
+}
+
+}  // namespace nadavex

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "ear_test_panel.h"
+#include "ear_test_session.h"
+#include "history_window.h"
+#include "practice_clock.h"
+#include "seeded_random.h"
+#include "sqlite_history.h"
+
+class QAction;
+
+namespace nadavex {
+
+class HostServices;
+class TuneWindow;
+class TuningLabels;
+class TuningModel;
+
+// The main window's exercise as the ear test sees it: the model's state, the
+// target option chosen as a click would show it, the tuned note placed, the
+// result text cleared or shown.
+class WindowRoundTuning : public RoundTuning {
+ public:
+  WindowRoundTuning(TuneWindow& window, TuningModel& model, TuningLabels& labels)
+      : window_(window), model_(model), labels_(labels) {}
+  const TuningState& State() const override;
+  void ChooseTarget(TargetNoteOption option) override;
+  void SetTunedFreq(float freq) override;
+  void ClearResult() override;
+  void ShowResult() override;
+
+ private:
+  TuneWindow& window_;
+  TuningModel& model_;
+  TuningLabels& labels_;
+};
+
+// Where the ear test keeps its rounds: the SQLite store, opened on the first
+// round, so the program writes no file until the learner uses the ear test.
+class LazyHistory : public RoundHistory {
+ public:
+  explicit LazyHistory(std::string path) : path_(std::move(path)) {}
+  // Opens the store if not tried yet; the message to show once, if any.
+  std::string Prepare();
+  bool Append(const RoundRecord& round) override;
+  std::string TakeMessage() { return store_.TakeMessage(); }
+  // True once after each round that reached the store (kept or not).
+  bool TakeAppended() { return std::exchange(appended_, false); }
+  bool Kept() const { return store_.Available(); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  SqliteHistory store_;
+  bool tried_ = false;
+  bool appended_ = false;
+};
+
+// Practice - Ear test and Practice - History: the panel beside the main
+// window, the rounds over the main window's exercise, and the history.
+class EarTestMode : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Parts {
+    TuneWindow& window;
+    TuningModel& model;
+    TuningLabels& labels;
+    HostServices& host;
+    std::string historyPath;  // empty: $XDG_DATA_HOME/nadavex/history.sqlite3
+  };
+  explicit EarTestMode(Parts parts);
+  ~EarTestMode() override;
+
+  // Practice - Ear test: shows the panel and starts a round unless one runs.
+  void open();
+  // Practice - History: reads the history afresh and shows it.
+  void showHistory();
+  // The program ends: the round in progress is dropped, both windows go.
+  void end();
+
+  EarTestPanel& panel() { return panel_; }
+  HistoryWindow& historyWindow() { return history_; }
+  EarTestSession& session() { return session_; }
+  QAction* mnuEarTest = nullptr;
+  QAction* mnuHistory = nullptr;
+
+ private:
+  void newRound();
+  void refresh();
+  void tellHistoryProblem();
+  EarTestPanelView viewOf() const;
+
+  TuneWindow& window_;
+  TuningModel& model_;
+  HostServices& host_;
+  WindowRoundTuning tuning_;
+  SeededRandom random_;
+  SystemPracticeClock clock_;
+  LazyHistory store_;
+  EarTestSession session_;
+  EarTestPanel panel_;
+  HistoryWindow history_;
+  QTimer ticker_;  // the elapsed time while a round runs
+};
+
+}  // namespace nadavex

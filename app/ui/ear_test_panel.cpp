@@ -1,0 +1,119 @@
+#include "ear_test_panel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nadavex {
+
+namespace {
+
+constexpr int kRoundChoices[] = {5, 10, 20};
+
+// `spoken` names the value for a screen reader, which reads it beside the
+// label's text.
+QLabel* makeLabel(QWidget* parent, const char* name, const char* spoken) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setAccessibleName(QString::fromLatin1(spoken));
+  return label;
+}
+
+}  // namespace
+
+EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("frmEarTest"));
+  setWindowTitle(QStringLiteral("Ear test"));
+
+  lblRound = makeLabel(this, "lblRound", "Round");
+  QFont bigger = lblRound->font();
+  bigger.setPointSizeF(bigger.pointSizeF() * 1.4);
+  lblRound->setFont(bigger);
+  lblElapsed = makeLabel(this, "lblElapsed", "Time");
+  lblSteps = makeLabel(this, "lblSteps", "Steps");
+  lblPeeks = makeLabel(this, "lblPeeks", "Peeks at the correct note");
+  lblScore = makeLabel(this, "lblScore", "Score");
+  lblSummary = makeLabel(this, "lblSummary", "Session");
+  lblHistory = makeLabel(this, "lblHistory", "History");
+  for (QLabel* wrapping : {lblScore, lblSummary, lblHistory}) wrapping->setWordWrap(true);
+
+  cmdNewRound = new QPushButton(QStringLiteral("&New round"), this);
+  cmdNewRound->setObjectName(QStringLiteral("cmdNewRound"));
+  cmdGiveUp = new QPushButton(QStringLiteral("&Give up"), this);
+  cmdGiveUp->setObjectName(QStringLiteral("cmdGiveUp"));
+  cboRounds = new QComboBox(this);
+  cboRounds->setObjectName(QStringLiteral("cboRounds"));
+  for (int count : kRoundChoices) cboRounds->addItem(QString::number(count), count);
+  chkRandomTarget = new QCheckBox(QStringLiteral("Random &target"), this);
+  chkRandomTarget->setObjectName(QStringLiteral("chkRandomTarget"));
+
+  auto* counts = new QFormLayout;
+  counts->addRow(QStringLiteral("Time"), lblElapsed);
+  counts->addRow(QStringLiteral("Steps"), lblSteps);
+  counts->addRow(QStringLiteral("Peeks at the correct note"), lblPeeks);
+  auto* roundsLabel = new QLabel(QStringLiteral("&Rounds per session"), this);
+  roundsLabel->setBuddy(cboRounds);
+  counts->addRow(roundsLabel, cboRounds);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cmdNewRound);
+  buttons->addWidget(cmdGiveUp);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lblRound);
+  layout->addLayout(counts);
+  layout->addWidget(chkRandomTarget);
+  layout->addLayout(buttons);
+  layout->addWidget(lblScore);
+  layout->addWidget(lblSummary);
+  layout->addWidget(lblHistory);
+  layout->addStretch(1);
+  setFixedWidth(340);
+
+  // clicked and toggled: what a mouse, the keyboard and a screen reader's
+  // press or toggle action all raise, once each.
+  connect(cmdNewRound, &QPushButton::clicked, this, &EarTestPanel::newRoundClicked);
+  connect(cmdGiveUp, &QPushButton::clicked, this, &EarTestPanel::giveUpClicked);
+  connect(chkRandomTarget, &QCheckBox::toggled, this, &EarTestPanel::randomTargetToggled);
+  connect(cboRounds, &QComboBox::activated, this,
+          [this](int index) { emit roundsPerSessionChosen(cboRounds->itemData(index).toInt()); });
+}
+
+void EarTestPanel::showView(const EarTestPanelView& view) {
+  lblRound->setText(QString::fromStdString(view.round));
+  lblElapsed->setText(QString::fromStdString(view.elapsed));
+  lblSteps->setText(QString::number(view.steps));
+  lblPeeks->setText(QString::number(view.peeks));
+  lblScore->setText(QString::fromStdString(view.score));
+  lblSummary->setText(QString::fromStdString(view.summary));
+  lblHistory->setText(QString::fromStdString(view.history));
+  lblHistory->setVisible(!view.history.empty());
+  cmdNewRound->setEnabled(!view.inRound);
+  cmdGiveUp->setEnabled(view.inRound);
+  // The height follows the texts (a score or summary may wrap to more lines)
+  // rather than squeezing the rows.
+  adjustSize();
+}
+
+void EarTestPanel::setRoundsPerSession(int count) {
+  const int index = cboRounds->findData(count);
+  if (index >= 0) cboRounds->setCurrentIndex(index);
+}
+
+void EarTestPanel::placeBeside(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  move(frame.right() + 8, frame.top());
+}
+
+void EarTestPanel::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit closed();
+}
+
+}  // namespace nadavex

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace nadavex {
+
+// What the ear-test panel shows; the texts come from the round logic.
+struct EarTestPanelView {
+  std::string round;    // "Round 3 of 10"
+  std::string elapsed;  // "0:42"
+  int steps = 0;
+  int peeks = 0;
+  std::string score;    // how the last round ended, or what to do now
+  std::string summary;  // the session so far
+  std::string history;  // whether rounds are kept
+  bool inRound = false;
+};
+
+// The small window beside the main window while the ear test runs: the
+// round, its time and steps, the last score and the session so far, with
+// New round, Give up, the rounds per session and the random-target choice.
+// It holds no logic; the ear-test mode connects its signals.
+class EarTestPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit EarTestPanel(QWidget* parent = nullptr);
+
+  void showView(const EarTestPanelView& view);
+  void setRoundsPerSession(int count);
+  // Places the panel just right of `window`'s frame, tops level.
+  void placeBeside(const QWidget& window);
+
+  QLabel* lblRound = nullptr;
+  QLabel* lblElapsed = nullptr;
+  QLabel* lblSteps = nullptr;
+  QLabel* lblPeeks = nullptr;
+  QLabel* lblScore = nullptr;
+  QLabel* lblSummary = nullptr;
+  QLabel* lblHistory = nullptr;
+  QPushButton* cmdNewRound = nullptr;
+  QPushButton* cmdGiveUp = nullptr;
+  QComboBox* cboRounds = nullptr;
+  QCheckBox* chkRandomTarget = nullptr;
+
+ signals:
+  void newRoundClicked();
+  void giveUpClicked();
+  void roundsPerSessionChosen(int count);
+  void randomTargetToggled(bool on);
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+
+}  // namespace nadavex

@@ -1,0 +1,181 @@
+#include "history_window.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScatterSeries>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "history_chart_data.h"
+#include "history_table_model.h"
+#include "practice_texts.h"
+#include "session_summary.h"
+
+namespace nadavex {
+
+namespace {
+
+QList<QPointF> PointsOf(const ChartSeries& series) {
+  QList<QPointF> points;
+  points.reserve(static_cast<qsizetype>(series.points.size()));
+  for (const ChartPoint& p : series.points) points.append(QPointF(p.x, p.y));
+  return points;
+}
+
+}  // namespace
+
+HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("frmHistory"));
+  setWindowTitle(QStringLiteral("Ear test history"));
+
+  lblSession = new QLabel(this);
+  lblSession->setObjectName(QStringLiteral("lblSession"));
+  lblAll = new QLabel(this);
+  lblAll->setObjectName(QStringLiteral("lblAll"));
+  for (QLabel* label : {lblSession, lblAll}) {
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+  }
+
+  chartView = new QChartView(new QChart, this);
+  chartView->setObjectName(QStringLiteral("chartErrors"));
+  chartView->setRenderHint(QPainter::Antialiasing, false);
+  chartView->setMinimumHeight(260);
+  chartView->setAccessibleName(QStringLiteral("Error in cents per round"));
+
+  model_ = new HistoryTableModel(this);
+  tblRounds = new QTableView(this);
+  tblRounds->setObjectName(QStringLiteral("tblRounds"));
+  tblRounds->setModel(model_);
+  tblRounds->verticalHeader()->hide();
+  tblRounds->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  tblRounds->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tblRounds->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tblRounds->setAccessibleName(QStringLiteral("Rounds, newest first"));
+
+  cmdExport = new QPushButton(QStringLiteral("&Export CSV\u2026"), this);
+  cmdExport->setObjectName(QStringLiteral("cmdExport"));
+  cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+  cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdExport);
+  buttons->addWidget(cmdClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lblSession);
+  layout->addWidget(lblAll);
+  layout->addWidget(chartView, 3);
+  layout->addWidget(tblRounds, 2);
+  layout->addLayout(buttons);
+  resize(760, 620);
+
+  connect(cmdExport, &QPushButton::clicked, this, &HistoryWindow::chooseExportFile);
+  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+const std::vector<RoundRecord>& HistoryWindow::rounds() const {
+  return model_->rounds();
+}
+
+void HistoryWindow::showRounds(std::vector<RoundRecord> rounds, const std::string& message) {
+  const SessionSummary last = SummaryOf(LastSession(rounds));
+  const SessionSummary all = SummaryOf(rounds);
+  if (!message.empty()) {
+    lblSession->setText(QString::fromStdString(message));
+  } else if (rounds.empty()) {
+    lblSession->setText(QStringLiteral("No rounds yet: Practice - Ear test starts one."));
+  } else {
+    lblSession->setText(QStringLiteral("Last session: ") +
+                        QString::fromStdString(SummaryText(last)));
+  }
+  lblAll->setText(rounds.empty()
+                      ? QString()
+                      : QStringLiteral("All rounds: ") + QString::fromStdString(SummaryText(all)));
+  model_->setRounds(std::move(rounds));
+  tblRounds->resizeColumnsToContents();
+  cmdExport->setEnabled(!model_->rounds().empty());
+  rebuildChart();
+}
+
+void HistoryWindow::rebuildChart() {
+  const HistoryChartData data = ChartDataOf(model_->rounds(), kChartPointsPerSeries);
+  auto* chart = new QChart;
+  chart->setTitle(QStringLiteral("|Error| in cents per round"));
+  chart->legend()->setAlignment(Qt::AlignBottom);
+
+  auto* axisX = new QValueAxis;
+  axisX->setTitleText(QStringLiteral("Round"));
+  axisX->setLabelFormat(QStringLiteral("%d"));
+  axisX->setRange(0, std::max(1.0, data.maxX));
+  auto* axisY = new QValueAxis;
+  axisY->setTitleText(QStringLiteral("Cents"));
+  axisY->setLabelFormat(QStringLiteral("%d"));
+  axisY->setRange(0, std::max(10.0, data.maxY * 1.05));
+  axisY->applyNiceNumbers();
+  chart->addAxis(axisX, Qt::AlignBottom);
+  chart->addAxis(axisY, Qt::AlignLeft);
+
+  for (const ChartSeries& target : data.targets) {
+    auto* series = new QScatterSeries;
+    series->setName(QString::fromStdString(target.name));
+    series->setMarkerSize(6);
+    series->setBorderColor(Qt::transparent);
+    series->replace(PointsOf(target));
+    chart->addSeries(series);
+    series->attachAxis(axisX);
+    series->attachAxis(axisY);
+  }
+  if (!data.median.points.empty()) {
+    auto* median = new QLineSeries;
+    median->setName(QString::fromStdString(data.median.name));
+    QPen pen(Qt::black);
+    pen.setWidth(2);
+    median->setPen(pen);
+    median->replace(PointsOf(data.median));
+    chart->addSeries(median);
+    median->attachAxis(axisX);
+    median->attachAxis(axisY);
+  }
+  QChart* old = chartView->chart();
+  chartView->setChart(chart);
+  delete old;
+}
+
+bool HistoryWindow::exportCsv(const QString& path, QString* error) const {
+  QSaveFile file(path);
+  const std::string csv = HistoryCsv(model_->rounds());
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
+      !file.commit()) {
+    if (error != nullptr) *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+void HistoryWindow::chooseExportFile() {
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export the history"),
+                                                    QStringLiteral("nadavex-history.csv"),
+                                                    QStringLiteral("CSV files (*.csv)"));
+  if (path.isEmpty()) return;
+  QString error;
+  if (!exportCsv(path, &error)) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Nadavex"),
+                    QStringLiteral("The history could not be written to ") + path + ": " + error,
+                    QMessageBox::Ok, this);
+    box.exec();
+  }
+}
+
+}  // namespace nadavex

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "practice_clock.h"
+#include "random_source.h"
+#include "round_history.h"
+#include "round_tuning.h"
+#include "tuning_fakes.h"
+#include "tuning_model.h"
+
+namespace nadavex::testing {
+
+// Gives the listed values in turn, then repeats the last one.
+class ScriptedRandom : public RandomSource {
+ public:
+  explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
+  double NextUnit() override {
+    const double value = values_[next_ < values_.size() ? next_ : values_.size() - 1];
+    ++next_;
+    return value;
+  }
+
+ private:
+  std::vector<double> values_;
+  std::size_t next_ = 0;
+};
+
+// Both clocks move only when the test says so.
+class ManualClock : public PracticeClock {
+ public:
+  std::int64_t SteadyMs() override { return steady; }
+  std::int64_t WallMs() override { return wall; }
+  void Advance(std::int64_t ms) {
+    steady += ms;
+    wall += ms;
+  }
+  std::int64_t steady = 5000;
+  std::int64_t wall = 1'760'000'000'000;
+};
+
+class RecordingHistory : public RoundHistory {
+ public:
+  bool Append(const RoundRecord& round) override {
+    if (!keeps) return false;
+    rounds.push_back(round);
+    return true;
+  }
+  bool keeps = true;
+  std::vector<RoundRecord> rounds;
+};
+
+// A round's view of the real tuning model, as the window gives it.
+class ModelRoundTuning : public RoundTuning {
+ public:
+  ModelRoundTuning(TuningModel& model, FakeTuningLabels& labels) : model_(model), labels_(labels) {}
+  const TuningState& State() const override { return model_.State(); }
+  void ChooseTarget(TargetNoteOption option) override { model_.ChooseTargetNote(option); }
+  void SetTunedFreq(float freq) override { model_.MutableState().TunedFreq = freq; }
+  void ClearResult() override { labels_.SetLabelText(TuningLabel::lblShow, ""); }
+  void ShowResult() override { model_.ShowResult(); }
+
+ private:
+  TuningModel& model_;
+  FakeTuningLabels& labels_;
+};
+
+}  // namespace nadavex::testing

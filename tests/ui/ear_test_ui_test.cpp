@@ -1,0 +1,266 @@
+// The ear test through the whole program: the Practice menu, the panel over
+// the main window's exercise, the history file and the history window.
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScatterSeries>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "app_fixture.h"
+#include "ear_test_mode.h"
+#include "history_chart_data.h"
+#include "history_window.h"
+#include "practice_texts.h"
+#include "raw_text_label.h"
+#include "sqlite_history.h"
+#include "start_offset.h"
+
+namespace nadavex {
+namespace {
+
+class EarTestUiTest : public AppFixture {
+ protected:
+  EarTestUiTest() {
+    previousDataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder.Path() / "data").string()));
+  }
+  ~EarTestUiTest() override {
+    app.reset();
+    qputenv("XDG_DATA_HOME", previousDataHome_);
+  }
+  void SetUp() override {
+    startApp();
+    ASSERT_TRUE(started);
+  }
+
+  TuneWindow& w() { return app->window(); }
+  EarTestPanel& panel() { return app->earTest().panel(); }
+  std::string historyFile() const {
+    return (folder.Path() / "data" / "nadavex" / "history.sqlite3").string();
+  }
+  std::vector<RoundRecord> stored() { return ReadHistory(historyFile()).rounds; }
+  QAction* menuItem(const QString& text) {
+    for (QAction* action : w().practiceMenu()->actions()) {
+      if (action->text() == text) return action;
+    }
+    return nullptr;
+  }
+  std::string text(QLabel* label) { return label->text().toStdString(); }
+
+ private:
+  QByteArray previousDataHome_;
+};
+
+TEST_F(EarTestUiTest, PracticeMenuStartsARoundOffTheTargetWithNoNumberShown) {
+  w().cmdShow->click();  // an old result on show
+  ASSERT_FALSE(w().lblShow->rawText().empty());
+  QAction* earTest = menuItem(QStringLiteral("&Ear test"));
+  ASSERT_NE(earTest, nullptr);
+  ASSERT_NE(menuItem(QStringLiteral("&History\u2026")), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "nothing written before use";
+
+  earTest->trigger();
+
+  EXPECT_TRUE(panel().isVisible());
+  EXPECT_GE(panel().x(), w().frameGeometry().right()) << "beside the main window";
+  EXPECT_EQ(text(panel().lblRound), "Round 1 of 10");
+  EXPECT_EQ(text(panel().lblSteps), "0");
+  EXPECT_FALSE(panel().cmdNewRound->isEnabled());
+  EXPECT_TRUE(panel().cmdGiveUp->isEnabled());
+  EXPECT_EQ(w().lblShow->rawText(), "");
+  const TuningState& s = app->model().State();
+  const double cents = std::fabs(CentsBetween(s.TunedFreq, s.TargetFreq));
+  EXPECT_GE(cents, 20.0);
+  EXPECT_LE(cents, 150.0);
+  // The specified labels keep what the exercise shows them.
+  EXPECT_EQ(w().lblSruthi->rawText(), " 164.8 hz");
+  EXPECT_EQ(w().lblcFreq->rawText(), "247.2");
+  EXPECT_TRUE(w().lblNoteFr->isHidden());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(EarTestUiTest, TheWindowsButtonsPlayTheRoundAndResultScoresAndKeepsIt) {
+  app->earTest().open();
+  w().cmdUS->click();
+  w().cmdDS->click();
+  w().cmdCorrect->click();
+  EXPECT_EQ(text(panel().lblSteps), "2");
+  EXPECT_EQ(text(panel().lblPeeks), "1");
+  const float tuned = app->model().State().TunedFreq;
+
+  w().cmdShow->click();
+
+  EXPECT_NE(w().lblShow->rawText().find("FrequenciesSa   164.8"), std::string::npos);
+  EXPECT_EQ(text(panel().lblScore).rfind("Error ", 0), 0u) << text(panel().lblScore);
+  EXPECT_NE(text(panel().lblSummary).find("in 1 round"), std::string::npos);
+  EXPECT_TRUE(panel().cmdNewRound->isEnabled());
+  EXPECT_FALSE(panel().cmdGiveUp->isEnabled());
+  const std::vector<RoundRecord> rounds = stored();
+  ASSERT_EQ(rounds.size(), 1u);
+  EXPECT_EQ(rounds[0].tunedHz, tuned);
+  EXPECT_EQ(rounds[0].steps, 2);
+  EXPECT_EQ(rounds[0].peeks, 1);
+  EXPECT_EQ(rounds[0].target, "pa");
+
+  panel().cmdNewRound->click();
+  EXPECT_EQ(text(panel().lblRound), "Round 2 of 10");
+  panel().cmdGiveUp->click();
+  EXPECT_EQ(text(panel().lblScore).rfind("Given up", 0), 0u);
+  EXPECT_NE(w().lblShow->rawText().find("FrequenciesSa"), std::string::npos);
+  EXPECT_EQ(stored().size(), 2u);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(EarTestUiTest, RandomTargetAndRoundsPerSessionComeFromThePanel) {
+  app->earTest().open();
+  panel().cmdGiveUp->click();
+  panel().chkRandomTarget->click();
+  EXPECT_TRUE(app->earTest().session().RandomTarget());
+  // From 10 to 5 by the keyboard.
+  QTest::keyClick(panel().cboRounds, Qt::Key_Up);
+  EXPECT_EQ(app->earTest().session().RoundsPerSession(), 5);
+
+  for (int round = 2; round <= 5; ++round) {
+    panel().cmdNewRound->click();
+    EXPECT_EQ(text(panel().lblRound), "Round " + std::to_string(round) + " of 5");
+    // The option on show is the round's target.
+    const TuningState& s = app->model().State();
+    const std::map<int, QRadioButton*> options = {
+        {54, w().optGa}, {43, w().optMa}, {32, w().optPa}, {21, w().optUsa}};
+    EXPECT_TRUE(options.at(s.RatioNum * 10 + s.RatioDen)->isChecked());
+    w().cmdShow->click();
+  }
+  EXPECT_NE(text(panel().lblScore).find("The session is over"), std::string::npos);
+  EXPECT_EQ(text(panel().lblSummary).rfind("Session: ", 0), 0u);
+}
+
+TEST_F(EarTestUiTest, OutsideARoundTheExerciseKeepsNothingAndClosingThePanelDropsTheRound) {
+  app->earTest().open();
+  w().cmdUL->click();
+  panel().close();
+  EXPECT_EQ(app->earTest().session().Phase(), RoundPhase::NoRound);
+  w().cmdShow->click();
+  w().optMa->click();
+  w().cmdShow->click();
+  EXPECT_TRUE(stored().empty());
+  // The result text is the exercise's own.
+  EXPECT_EQ(w().lblShow->rawText(),
+            "FrequenciesSa   164.8\n\rTuned note  164.8\n\rCorrect freq  219.7333\n\r"
+            "Error  498.045 cents or 25.00%\n\r");
+}
+
+TEST_F(EarTestUiTest, EndingTheProgramMidRoundKeepsNothingOfIt) {
+  app->earTest().open();
+  w().cmdShow->click();
+  panel().cmdNewRound->click();
+  w().cmdDL->click();
+  app->earTest().end();
+  EXPECT_FALSE(panel().isVisible());
+  EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(EarTestUiTest, AHistoryThatCannotBeKeptIsToldOnceAndThePracticeGoesOn) {
+  // The data folder is a file, so the history's folder cannot be made.
+  writeFile("data", "not a folder");
+  app->earTest().open();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("cannot keep its history"), std::string::npos) << boxes[0].text;
+  EXPECT_EQ(boxes[0].title, "Nadavex");
+  for (int round = 0; round < 3; ++round) {
+    w().cmdShow->click();
+    panel().cmdNewRound->click();
+  }
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(text(panel().lblRound), "Round 4 of 10");
+  EXPECT_NE(text(panel().lblHistory).find("not being kept"), std::string::npos);
+}
+
+std::vector<RoundRecord> SampleRounds(int count) {
+  std::vector<RoundRecord> rounds;
+  const char* targets[] = {"ga", "ma", "pa", "Sa"};
+  for (int i = 0; i < count; ++i) {
+    RoundRecord r;
+    r.finishedAtMs = 1'760'000'000'000 + i * 60'000;
+    r.sessionId = 1'760'000'000'000 + (i / 10) * 600'000;
+    r.roundInSession = i % 10 + 1;
+    r.target = targets[i % 4];
+    r.instrument = 1;
+    r.saHz = 164.8f;
+    r.targetHz = 247.2f;
+    r.startHz = 260.1f;
+    r.tunedHz = 248.0f;
+    r.cents = (i % 2 == 0 ? 1 : -1) * (60.0 / (1 + i * 0.1));
+    r.hit = std::fabs(r.cents) < 15;
+    r.gaveUp = i % 7 == 6;
+    r.steps = 5 + i % 9;
+    r.durationMs = 20'000 + i * 100;
+    rounds.push_back(r);
+  }
+  return rounds;
+}
+
+TEST_F(EarTestUiTest, HistoryWindowShowsSummaryChartAndTableAndExportsCsv) {
+  HistoryWindow& history = app->earTest().historyWindow();
+  const std::vector<RoundRecord> rounds = SampleRounds(45);
+  history.showRounds(rounds);
+  history.show();
+
+  EXPECT_EQ(history.tblRounds->model()->rowCount(), 45);
+  // Newest first.
+  EXPECT_EQ(history.tblRounds->model()->index(0, 1).data().toInt(), 5);
+  EXPECT_EQ(history.lblSession->text().toStdString(),
+            "Last session: " + SummaryText(SummaryOf(LastSession(rounds))));
+  EXPECT_EQ(history.lblAll->text().toStdString(), "All rounds: " + SummaryText(SummaryOf(rounds)));
+
+  QChart* chart = history.chartView->chart();
+  const auto series = chart->series();
+  ASSERT_EQ(series.size(), 5);  // ga, ma, pa, Sa and the median
+  const HistoryChartData data = ChartDataOf(rounds, kChartPointsPerSeries);
+  for (int i = 0; i < 4; ++i) {
+    auto* scatter = qobject_cast<QScatterSeries*>(series[i]);
+    ASSERT_NE(scatter, nullptr);
+    EXPECT_EQ(scatter->name().toStdString(), data.targets[static_cast<std::size_t>(i)].name);
+    EXPECT_EQ(scatter->count(),
+              static_cast<int>(data.targets[static_cast<std::size_t>(i)].points.size()));
+  }
+  auto* median = qobject_cast<QLineSeries*>(series[4]);
+  ASSERT_NE(median, nullptr);
+  EXPECT_EQ(median->count(), 45 - 6);  // the rounds given up have no score
+
+  const std::string csvPath = folder.File("export.csv");
+  QString error;
+  ASSERT_TRUE(history.exportCsv(QString::fromStdString(csvPath), &error)) << error.toStdString();
+  std::ifstream csv(csvPath, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(csv), {}), HistoryCsv(rounds));
+  EXPECT_FALSE(
+      history.exportCsv(QString::fromStdString(folder.File("no/such/folder.csv")), &error));
+}
+
+TEST_F(EarTestUiTest, HistoryMenuReadsTheFileAndFollowsNewRounds) {
+  QAction* historyItem = menuItem(QStringLiteral("&History\u2026"));
+  historyItem->trigger();
+  HistoryWindow& history = app->earTest().historyWindow();
+  EXPECT_TRUE(history.isVisible());
+  EXPECT_EQ(history.tblRounds->model()->rowCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "reading writes nothing";
+
+  app->earTest().open();
+  w().cmdShow->click();
+  EXPECT_EQ(history.tblRounds->model()->rowCount(), 1);
+  EXPECT_EQ(history.chartView->chart()->series().size(), 2);
+}
+
+}  // namespace
+}  // namespace nadavex
