@@ -2,6 +2,7 @@
 // lives in app/ui; this only answers terminal options, finds the program's
 // folder and puts the real device, memory and library under the windows.
 #include <QApplication>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -19,6 +20,9 @@
 #include "qt_host_services.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails the history's write with an error the
+  // program reports, instead of killing it.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (const auto answered = nadavex::answerTerminalOptions(argc, argv, std::cout, std::cerr)) {
     return *answered;
   }
