@@ -13,10 +13,19 @@
 #include "synth_fixtures.h"
 #include "temp_folder.h"
 
-namespace synthtest {
+namespace nadavex {
 namespace {
 
-using nadavex::testing::TempFolder;
+using testing::Box;
+using testing::BoxRecorder;
+using testing::droneFile;
+using testing::fillStore;
+using testing::render;
+using testing::Rendered;
+using testing::resetDroneCursor;
+using testing::TableFile;
+
+using testing::TempFolder;
 
 using Texts = std::vector<std::string>;
 
@@ -166,4 +175,4 @@ TEST(Diagnostics, WithoutAHandlerBoxesGoToStandardError) {
 }
 
 }  // namespace
-}  // namespace synthtest
+}  // namespace nadavex

@@ -13,10 +13,18 @@
 #include "synth_fixtures.h"
 #include "temp_folder.h"
 
-namespace synthtest {
+namespace nadavex {
 namespace {
 
-using nadavex::testing::TempFolder;
+using testing::Box;
+using testing::BoxRecorder;
+using testing::droneFile;
+using testing::fillStore;
+using testing::resetDroneCursor;
+using testing::sampleBytes;
+using testing::TableFile;
+
+using testing::TempFolder;
 
 constexpr int kFull = 11;
 
@@ -372,4 +380,4 @@ TEST(LibraryEntry, LibMainAndWepReportSuccess) {
 }
 
 }  // namespace
-}  // namespace synthtest
+}  // namespace nadavex

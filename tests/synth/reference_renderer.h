@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace synthtest {
+namespace nadavex::testing {
 
 struct ReferenceRenderer {
   // What the renderer reads from the store.
@@ -29,6 +29,6 @@ struct ReferenceRenderer {
                    const int16_t* droneBuf, int32_t rate, int32_t instrument, int32_t droneWeight);
 };
 
-}  // namespace synthtest
+}  // namespace nadavex::testing
 
 #endif

@@ -11,8 +11,14 @@
 #include "reference_renderer.h"
 #include "synth_fixtures.h"
 
-namespace synthtest {
+namespace nadavex {
 namespace {
+
+using testing::fillStore;
+using testing::ReferenceRenderer;
+using testing::render;
+using testing::Rendered;
+using testing::resetDroneCursor;
 
 class RendererGuardTest : public ::testing::Test {
  protected:
@@ -82,7 +88,7 @@ TEST_F(RendererGuardTest, NotesOnSetsThatCannotPlay) {
                         {2, 0, -40},   {402, 0, -40},   {2, -5, -40},
                         {2, 81, -40},  {2, 1000, -40},  {2, 1, 11025 / 10}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.word << " on size " << c.size);
+    SCOPED_TRACE(::testing::Message() << c.word << " on size " << c.size);
     tblsize[2] = c.size;
     const Rendered r = render({151, c.word, 1648, 10, 149}, drone, 1, 0);
     EXPECT_EQ(r.result, c.result);
@@ -112,7 +118,7 @@ TEST_F(RendererGuardTest, DurationsBeyond32BitsAreRefused) {
       {{151, 2, 1648, 0, 149}, INT32_MAX / 400 * 100, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.script));
+    SCOPED_TRACE(::testing::PrintToString(c.script));
     EXPECT_EQ(render(c.script, drone, 1, 0, 100000, c.rate).result, c.result);
   }
 }
@@ -144,7 +150,7 @@ TEST_F(RendererGuardTest, NegativeFrequencyPlaysTheWaveformReversed) {
   // +p: same pitch, reversed waveform, every index inside the table.
   for (int32_t tlen : {80, 37, 2, 1}) {
     for (int instrument : {1, 4}) {
-      SCOPED_TRACE(testing::Message() << "tlen " << tlen << ", instrument " << instrument);
+      SCOPED_TRACE(::testing::Message() << "tlen " << tlen << ", instrument " << instrument);
       for (int j = 0; j < GAMASYNTH_SETS; ++j) tblsize[j] = tlen;
       numtb = instrument == 4 ? 5 : 6;
       const std::vector<int32_t> down = {150,   3,  153, 405, -1648, 20, 10,
@@ -176,7 +182,7 @@ TEST_F(RendererGuardTest, HugePhasesFoldIntoTheTable) {
   // phase. The reference counts the phase in 64 bits, which holds it here.
   for (int32_t tlen : {80, 7}) {
     for (int32_t f : {INT32_MAX, 2000000000, 123456789}) {
-      SCOPED_TRACE(testing::Message() << "tlen " << tlen << ", freq " << f);
+      SCOPED_TRACE(::testing::Message() << "tlen " << tlen << ", freq " << f);
       for (int j = 0; j < GAMASYNTH_SETS; ++j) tblsize[j] = tlen;
       const std::vector<int32_t> script = {152, 2, f, 300, 200, 0, 100, 149};
       resetDroneCursor();
@@ -240,4 +246,4 @@ TEST_F(RendererGuardTest, StoreChangedByAMessageHandler) {
 }
 
 }  // namespace
-}  // namespace synthtest
+}  // namespace nadavex

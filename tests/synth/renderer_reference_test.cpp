@@ -11,8 +11,14 @@
 #include "reference_renderer.h"
 #include "synth_fixtures.h"
 
-namespace synthtest {
+namespace nadavex {
 namespace {
+
+using testing::fillStore;
+using testing::ReferenceRenderer;
+using testing::render;
+using testing::Rendered;
+using testing::resetDroneCursor;
 
 struct Setting {
   int32_t instrument;
@@ -122,7 +128,7 @@ class RandomScripts {
 
 TEST(RendererReference, RandomScriptsMatchSampleForSample) {
   for (uint32_t seed = 1; seed <= 300; ++seed) {
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
     RandomScripts random(seed);
     const int32_t instrument = random.between(0, 4);
     random.fillStore(instrument);
@@ -136,9 +142,9 @@ TEST(RendererReference, RandomScriptsMatchSampleForSample) {
     for (int call = 0; call < 3; ++call) {
       const Setting s = random.setting(instrument);
       const std::vector<int32_t> script = random.script(s.rate);
-      SCOPED_TRACE(testing::Message()
+      SCOPED_TRACE(::testing::Message()
                    << "call " << call << ", rate " << s.rate << ", weight " << s.weight
-                   << ", bytes " << s.outBytes << ", script " << testing::PrintToString(script));
+                   << ", bytes " << s.outBytes << ", script " << ::testing::PrintToString(script));
       expectSameRender(reference, script, drone, s);
       if (HasFatalFailure()) return;
     }
@@ -165,8 +171,8 @@ TEST(RendererReference, WorkedExampleScriptsMatch) {
     reference.copyLibraryStore();
     for (const auto& script : scripts) {
       for (int32_t weight : {0, 4, 8, 9}) {
-        SCOPED_TRACE(testing::Message() << "instrument " << instrument << ", weight " << weight
-                                        << ", " << testing::PrintToString(script));
+        SCOPED_TRACE(::testing::Message() << "instrument " << instrument << ", weight " << weight
+                                          << ", " << ::testing::PrintToString(script));
         expectSameRender(reference, script, drone, {instrument, 11025, weight, 100000});
         if (HasFatalFailure()) return;
       }
@@ -175,4 +181,4 @@ TEST(RendererReference, WorkedExampleScriptsMatch) {
 }
 
 }  // namespace
-}  // namespace synthtest
+}  // namespace nadavex

@@ -8,8 +8,13 @@
 #include "gamasynth.h"
 #include "synth_fixtures.h"
 
-namespace synthtest {
+namespace nadavex {
 namespace {
+
+using testing::fillStore;
+using testing::render;
+using testing::Rendered;
+using testing::resetDroneCursor;
 
 const std::vector<int32_t> kPlayedNote = {150, 15, 151, 2, 1648, 150, 149, 139};
 
@@ -145,7 +150,7 @@ TEST_F(RendererTest, FluteStagesFollowTheNoteLength) {
   };
   for (int instrument : {3, 4}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << "instrument " << instrument << ", " << c.cs << " cs");
+      SCOPED_TRACE(::testing::Message() << "instrument " << instrument << ", " << c.cs << " cs");
       const Rendered r = render({151, 3, 5230, c.cs, 149}, drone, instrument, 0);
       EXPECT_EQ(r.result, c.starts[4]);
       for (int k = 0; k < 5; ++k) EXPECT_EQ(sampsttbl[k], c.starts[k]) << k;
@@ -186,7 +191,7 @@ TEST_F(RendererTest, ScriptCodes) {
       {{148, 139}, -1, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.script));
+    SCOPED_TRACE(::testing::PrintToString(c.script));
     datapos = 12345;
     const Rendered r = render(c.script, drone, 1, 0);
     EXPECT_EQ(r.result, c.result);
@@ -316,4 +321,4 @@ TEST_F(RendererTest, GlideOfNoLengthJumpsToTheNewPitch) {
 }
 
 }  // namespace
-}  // namespace synthtest
+}  // namespace nadavex

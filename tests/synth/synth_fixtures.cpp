@@ -4,7 +4,7 @@
 
 #include "gamasynth.h"
 
-namespace synthtest {
+namespace nadavex::testing {
 
 TableFile& TableFile::word(uint16_t value) {
   bytes_.push_back(static_cast<uint8_t>(value & 0xff));
@@ -86,4 +86,4 @@ Rendered render(const std::vector<int32_t>& script, const std::vector<int16_t>& 
   return r;
 }
 
-}  // namespace synthtest
+}  // namespace nadavex::testing

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace synthtest {
+namespace nadavex::testing {
 
 // Bytes of a wave-table file: the stage count, then each set's size and its
 // tables, every field two bytes low first.
@@ -76,12 +76,12 @@ Rendered render(const std::vector<int32_t>& script, const std::vector<int16_t>& 
                 int32_t instrument, int32_t droneWeight, int32_t outBytes = 100000,
                 int32_t rate = 11025, int32_t debug = 0, int16_t fill = 0x5a5a);
 
-}  // namespace synthtest
+}  // namespace nadavex::testing
 
 #include "gamasynth.h"
 
 template <typename Sample>
-void synthtest::fillStore(int32_t stages, int32_t size, Sample sample) {
+void nadavex::testing::fillStore(int32_t stages, int32_t size, Sample sample) {
   numtb = stages;
   for (int j = 0; j < GAMASYNTH_SETS; ++j) {
     tblsize[j] = size;
