@@ -2,8 +2,7 @@
 // apart from the library's code: every step written out as the rules read,
 // with no caching or shortcuts. The tests compare the library against it
 // sample for sample. Valid inputs only; no diagnostic texts.
-#ifndef NADAVEX_TESTS_SYNTH_REFERENCE_RENDERER_H
-#define NADAVEX_TESTS_SYNTH_REFERENCE_RENDERER_H
+#pragma once
 
 #include <cstdint>
 
@@ -30,5 +29,3 @@ struct ReferenceRenderer {
 };
 
 }  // namespace nadavex::testing
-
-#endif

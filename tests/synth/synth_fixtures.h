@@ -1,8 +1,7 @@
 // Shared helpers for the Gamasynth tests: builders for wave-table and drone
 // files, a recorder for the library's message boxes, and direct set-up of
 // the store.
-#ifndef NADAVEX_TESTS_SYNTH_SYNTH_FIXTURES_H
-#define NADAVEX_TESTS_SYNTH_SYNTH_FIXTURES_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -92,5 +91,3 @@ void nadavex::testing::fillStore(int32_t stages, int32_t size, Sample sample) {
     }
   }
 }
-
-#endif
