@@ -4,7 +4,26 @@
 // Exactness matters here: the numeric steps (32-bit integer divisions,
 // single-precision roundings, double intermediates, their order) are part of
 // the sound and are reproduced one for one. The library target is compiled
-// with -ffp-contract=off so that no multiply-add is fused.
+// with -ffp-contract=off so that no multiply-add is fused. The rules:
+// - Durations become samples as rate x centiseconds / 100 in 32-bit
+//   integers, each segment of a note truncated on its own; a glide's sample
+//   count is centiseconds x rate / 100 in double, truncated.
+// - gain = level / 9 in single precision.
+// - Steady part: increment = table length x frequency / rate / 10 in double,
+//   rounded once to single; the phase starts at 0, adds the increment before
+//   each sample and is rounded to single after every addition.
+// - Glide: step = (next frequency - frequency) / glide samples in double,
+//   rounded to single; the frequency adds the step in single precision before
+//   each sample; the phase adds table length x frequency / rate / 10, worked
+//   out in double, and only the sum is rounded to single.
+// - Table read: index = whole phase mod table length, and the next index
+//   after it; value = a + (b - a) x fraction in double, truncated toward
+//   zero, from this stage's table and from the next stage's.
+// - blend = (next value - value) x samples into the stage / stage length,
+//   the product exact, the division truncating toward zero.
+// - A note sample is (10 x (value + blend) x gain + weight x drone sample)
+//   / (weight + 10) in double, truncated to 32 bits, its low 16 bits stored;
+//   a rest sample is weight x drone sample / (weight + 10) in integers.
 #include "gamasynth.h"
 
 #include <fcntl.h>
