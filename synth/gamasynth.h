@@ -89,8 +89,8 @@ GAMASYNTH_API extern int32_t numtb; /* table stages per set */
 GAMASYNTH_API extern int32_t srlen; /* drone length: bytes while loading, then samples */
 GAMASYNTH_API extern int32_t tblsize[GAMASYNTH_TBLSIZE_ENTRIES]; /* samples per table of each set */
 GAMASYNTH_API extern int32_t freqdim[GAMASYNTH_INSTRUMENTS];     /* sets per wave-table file */
-GAMASYNTH_API extern int32_t freq[GAMASYNTH_MAX_POINTS]; /* pitch points of the last note, 0.1 Hz */
-GAMASYNTH_API extern int32_t dur[GAMASYNTH_MAX_POINTS];  /* steady durations, centiseconds */
+GAMASYNTH_API extern int32_t freq[GAMASYNTH_MAX_POINTS];         /* last note's pitches, 0.1 Hz */
+GAMASYNTH_API extern int32_t dur[GAMASYNTH_MAX_POINTS];   /* steady durations, centiseconds */
 GAMASYNTH_API extern int32_t trans[GAMASYNTH_MAX_POINTS]; /* glide durations, centiseconds */
 GAMASYNTH_API extern int32_t sampstdur[GAMASYNTH_MAX_POINTS];
 GAMASYNTH_API extern int32_t sampsttr[GAMASYNTH_MAX_POINTS];
@@ -142,7 +142,10 @@ GAMASYNTH_API int32_t rdtbsrbn16(const char* tablePath, const char* dronePath, u
  * before anything is written: a null pointer, a negative budget, a rate below
  * GAMASYNTH_MIN_RATE, an instrument outside 0-4, a weight outside 0-20, no
  * drone loaded, or a stage count the instrument cannot use (6 for 0-2, 5 or
- * 6 for 3 and 4). */
+ * 6 for 3 and 4). Within a script, a rest or note too long to count in 32
+ * bits or a note with a negative duration ends the call with
+ * GAMASYNTH_ERR_ARGUMENT, and a negative note word or a set that holds no
+ * tables with GAMASYNTH_ERR_NOTE_REFUSED. */
 GAMASYNTH_API int32_t dwrbin32(const int32_t* script, int16_t* outBuf, int32_t outBytes,
                                const int16_t* droneBuf, int32_t rate, int32_t instrument,
                                int32_t droneWeight, int32_t debug);
