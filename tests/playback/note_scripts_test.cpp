@@ -65,7 +65,7 @@ TEST(NoteScriptsTest, OtherInstrumentsUseSetThree) {
   for (int32_t instrument : {0, 2, 3, 4}) {
     EXPECT_EQ(MakeNoteScript(180.0f, 70, instrument)[3], 3) << instrument;
   }
-  EXPECT_EQ(MakeNoteScript(180.0f, 70, 1)[3], 0);
+  EXPECT_EQ(MakeNoteScript(180.0f, 70, GAMASYNTH_INSTRUMENT_VEENA)[3], 0);
 }
 
 }  // namespace
