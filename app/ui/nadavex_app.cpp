@@ -26,6 +26,8 @@ NadavexApp::NadavexApp(PlatformParts parts)
       labels_(window_),
       player_(driver_, model_),
       model_(player_, labels_, QLocale().decimalPoint().toStdString()) {
+  // Ahead of the play handlers, so that a play ends a singing session first.
+  practice_ = std::make_unique<PracticeWiring>(window_, model_, output_);
   wireTuningHandlers();
   wireWindowHandlers();
 }

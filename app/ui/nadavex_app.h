@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
 
 #include "audio_output.h"
 #include "driver_note_player.h"
 #include "help_window.h"
 #include "play_driver.h"
+#include "practice_wiring.h"
 #include "tune_window.h"
 #include "tuning_model.h"
 #include "window_tuning_labels.h"
@@ -57,6 +59,7 @@ class NadavexApp : public QObject {
   TuningModel& model() { return model_; }
   AudioOutput& output() { return output_; }
   PlayDriver& driver() { return driver_; }
+  PracticeWiring& practice() { return *practice_; }
 
  private:
   void wireTuningHandlers();
@@ -77,6 +80,7 @@ class NadavexApp : public QObject {
   DriverNotePlayer player_;
   TuningModel model_;
   bool ending_ = false;  // Exit or shut-down has run
+  std::unique_ptr<PracticeWiring> practice_;
 };
 
 }  // namespace nadavex
