@@ -41,11 +41,14 @@ void PitchTraceView::paintEvent(QPaintEvent*) {
   const double h = height();
   const QRectF plot(kLabelWidth, 0, width() - kLabelWidth, h);
 
-  // The target's band.
+  // The target's band, edged so that a narrow one still shows.
   const double top = yOf(targetCents_ + tolerance_, h);
   const double bottom = yOf(targetCents_ - tolerance_, h);
   p.fillRect(QRectF(plot.left(), top, plot.width(), std::max(1.0, bottom - top)),
-             QColor(120, 200, 120, 110));
+             QColor(150, 220, 150));
+  p.setPen(QPen(QColor(60, 150, 60), 1, Qt::DashLine));
+  p.drawLine(QPointF(plot.left(), top), QPointF(plot.right(), top));
+  p.drawLine(QPointF(plot.left(), bottom), QPointF(plot.right(), bottom));
 
   // The swaras: lower ni, Sa to upper Sa, upper ri and ga.
   p.setPen(palette().color(QPalette::Text));
@@ -57,7 +60,7 @@ void PitchTraceView::paintEvent(QPaintEvent*) {
       if (cents < kLowestCents || cents > kHighestCents) continue;
       const double y = yOf(cents, h);
       const bool target = std::abs(cents - targetCents_) < 0.01;
-      p.setPen(QPen(target ? QColor(30, 120, 30) : QColor(150, 150, 150), target ? 2 : 1));
+      p.setPen(QPen(target ? QColor(30, 120, 30) : QColor(150, 150, 150), 1));
       p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
       p.setPen(palette().color(QPalette::Text));
       const QString name = QString::fromStdString(sing::nearestSwara(cents).name);

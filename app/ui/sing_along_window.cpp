@@ -97,7 +97,7 @@ void SingAlongWindow::build() {
   for (double t : kTolerances) toleranceBox->addItem(QStringLiteral("±%1 cents").arg(t));
   toleranceBox->setCurrentIndex(1);
   toleranceBox->setAccessibleName(QStringLiteral("Tolerance"));
-  auto* targetCaption = new QLabel(QStringLiteral("&Target:"));
+  auto* targetCaption = new QLabel(QStringLiteral("Tar&get:"));
   targetCaption->setBuddy(targetBox);
   controls->addWidget(targetCaption, 2, 0);
   controls->addWidget(targetBox, 2, 1);
