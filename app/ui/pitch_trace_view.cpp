@@ -1,7 +1,6 @@
 #include "pitch_trace_view.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 
 #include "just_swaras.h"
@@ -28,6 +27,7 @@ void PitchTraceView::setTrace(std::vector<float> points, std::size_t capacity) {
 void PitchTraceView::setTarget(double cents, double toleranceCents) {
   targetCents_ = cents;
   tolerance_ = toleranceCents;
+  backgroundDirty_ = true;
   update();
 }
 
@@ -35,8 +35,7 @@ double PitchTraceView::yOf(double cents, double height) {
   return height * (kHighestCents - cents) / (kHighestCents - kLowestCents);
 }
 
-void PitchTraceView::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+void PitchTraceView::paintBackground(QPainter& p) {
   p.fillRect(rect(), palette().base());
   const double h = height();
   const QRectF plot(kLabelWidth, 0, width() - kLabelWidth, h);
@@ -68,31 +67,46 @@ void PitchTraceView::paintEvent(QPaintEvent*) {
                  Qt::AlignRight | Qt::AlignVCenter, name);
     }
   }
+}
 
-  // The trace, newest at the right edge, broken where there was no voice.
-  p.setRenderHint(QPainter::Antialiasing);
+void PitchTraceView::paintEvent(QPaintEvent*) {
+  // The lines and the band change only with the size and the target: they
+  // are drawn once into a picture, the trace over it at every frame.
+  const qreal ratio = devicePixelRatioF();
+  if (background_.size() != size() * ratio || backgroundDirty_) {
+    background_ = QPixmap(size() * ratio);
+    background_.setDevicePixelRatio(ratio);
+    QPainter b(&background_);
+    paintBackground(b);
+    backgroundDirty_ = false;
+  }
+  QPainter p(this);
+  p.drawPixmap(0, 0, background_);
+  const double h = height();
+  const QRectF plot(kLabelWidth, 0, width() - kLabelWidth, h);
+
+  // The trace, newest at the right edge, broken where there was no voice:
+  // one polyline for each voiced stretch.
+  p.setClipRect(plot);
   p.setPen(QPen(QColor(20, 60, 200), 2));
   const double step = plot.width() / static_cast<double>(capacity_);
   const double first = plot.right() - step * static_cast<double>(points_.size());
-  QPainterPath path;
-  bool drawing = false;
+  std::vector<QPointF> stretch;
+  stretch.reserve(points_.size() + 1);
+  auto drawStretch = [&] {
+    if (stretch.size() == 1) stretch.push_back(stretch[0] + QPointF(1.0, 0));  // one frame
+    if (!stretch.empty()) p.drawPolyline(stretch.data(), static_cast<int>(stretch.size()));
+    stretch.clear();
+  };
   for (std::size_t i = 0; i < points_.size(); ++i) {
     const float c = points_[i];
     if (std::isnan(c) || c < kLowestCents - 100 || c > kHighestCents + 100) {
-      drawing = false;
+      drawStretch();
       continue;
     }
-    const QPointF at(first + step * static_cast<double>(i), yOf(c, h));
-    if (drawing) {
-      path.lineTo(at);
-    } else {
-      path.moveTo(at);
-      path.lineTo(at + QPointF(0.5, 0));  // a single voiced frame still shows
-    }
-    drawing = true;
+    stretch.emplace_back(first + step * static_cast<double>(i), yOf(c, h));
   }
-  p.setClipRect(plot);
-  p.drawPath(path);
+  drawStretch();
 }
 
 }  // namespace nadavex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 #include <vector>
 
@@ -31,6 +33,10 @@ class PitchTraceView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void paintBackground(QPainter& p);
+
+  QPixmap background_;
+  bool backgroundDirty_ = true;
   std::vector<float> points_;
   std::size_t capacity_ = 1000;
   double targetCents_ = 701.955;

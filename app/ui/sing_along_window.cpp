@@ -22,7 +22,7 @@ namespace nadavex {
 
 namespace {
 constexpr double kTakeSeconds = 300.0;  // the take keeps the last five minutes
-constexpr int kRefreshMs = 40;          // the trace's frame rate: 25 a second
+constexpr int kRefreshMs = 50;          // the trace scrolls at 20 frames a second
 constexpr int kReadoutMs = 250;         // the readout changes 4 times a second at most
 constexpr double kTolerances[] = {5.0, 10.0, 20.0};
 

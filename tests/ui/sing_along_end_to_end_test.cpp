@@ -117,6 +117,8 @@ std::vector<std::int16_t> phrase() {
 }
 
 TEST(SingAlongUnderXvfb, ASessionRunsEndToEndThroughAFileMicrophone) {
+  // $NADAVEX_SING_SECONDS sings longer, to measure the processor time.
+  const char* seconds = std::getenv("NADAVEX_SING_SECONDS");
   for (const char* tool : {"xvfb-run", "xdotool", "xwd"}) {
     if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
   }
@@ -124,7 +126,13 @@ TEST(SingAlongUnderXvfb, ASessionRunsEndToEndThroughAFileMicrophone) {
     if (!fs::exists(fs::path(kBin) / name)) GTEST_SKIP() << name << " is not built";
   }
   testing::TempFolder folder;
-  const std::vector<std::int16_t> voice = phrase();
+  // The phrase, over and over for as long as the learner sings.
+  std::vector<std::int16_t> voice;
+  const double singingSeconds = seconds ? std::atof(seconds) : 6.5;
+  while (voice.size() < (singingSeconds + 2.0) * 44100) {
+    const std::vector<std::int16_t> once = phrase();
+    voice.insert(voice.end(), once.begin(), once.end());
+  }
   testing::TestMicrophone m;
   m.rawFile = folder.File("voice.raw");
   m.pacedPlugin = NADAVEX_PACED_PCM_PLUGIN;
@@ -139,9 +147,11 @@ TEST(SingAlongUnderXvfb, ASessionRunsEndToEndThroughAFileMicrophone) {
       run("env -u NADAVEX_ALSA_DEVICE -u NADAVEX_ALSA_CAPTURE_DEVICE ALSA_CONFIG_PATH=" +
               quoted(config) + " LSAN_OPTIONS=suppressions=" + quoted(NADAVEX_LSAN_SUPPRESSIONS) +
               " xvfb-run -a -s '-screen 0 1600x1200x24' " + quoted(NADAVEX_SING_SCRIPT) + " " +
-              quoted(kProgram) + " " + quoted(pictures) + " 6.5",
+              quoted(kProgram) + " " + quoted(pictures) + " " + (seconds ? seconds : "6.5"),
           &out);
   EXPECT_EQ(status, 0) << out;
+  const std::size_t figures = out.find("singing:");
+  if (figures != std::string::npos) std::printf("%s", out.substr(figures).c_str());
 
   ASSERT_TRUE(fs::exists(m.playbackFile)) << out;
   EXPECT_GT(fs::file_size(m.playbackFile), 2u * 11025u * 4u) << "the drone did not play";

@@ -55,7 +55,18 @@ eval "$(xdotool getwindowgeometry --shell "$sing")"
 xdotool mousemove --window "$sing" $((WIDTH / 2)) $((HEIGHT / 2)) click 1   # on the trace
 sleep 0.3
 xdotool key alt+t   # Start
-sleep "$seconds"
+# The program's processor time and resident memory while it sings along
+# (drone, microphone, detection and drawing), from 1 s after Start.
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
+sleep 1
+start_ticks=$(ticks)
+start_rss=$(rss)
+start_time=$(date +%s.%N)
+sleep "$(echo "$seconds - 1" | bc -l)"
+end_ticks=$(ticks)
+end_time=$(date +%s.%N)
+echo "singing: $(echo "($end_ticks - $start_ticks) * 100 / $(getconf CLK_TCK) / ($end_time - $start_time)" | bc -l | cut -c1-5) % of one core over $(echo "$end_time - $start_time" | bc -l | cut -c1-5) s; resident $start_rss kB then $(rss) kB"
 xwd -silent -id "$sing" -out "$pictures-singing.xwd"
 xdotool key alt+t   # Stop
 sleep 0.5
