@@ -168,6 +168,11 @@ QString SingAlongWindow::readoutText() const {
 
 void SingAlongWindow::updateSaLabel() {
   saLabel->setText(QStringLiteral("Sa = ") + hzText(saHz()));
+  // A drone playing without the microphone follows the new Sa.
+  if (drone_.playing() && !session_.running()) {
+    drone_.stop();
+    startDrone();
+  }
 }
 
 sing::SingTarget SingAlongWindow::target() const {

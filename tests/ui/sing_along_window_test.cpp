@@ -125,8 +125,11 @@ TEST_F(SingAlongWindowTest, NoMicrophoneLeavesTheDroneAndStartCanBePressedAgain)
   EXPECT_EQ(window.statusLine->text().toStdString(), capture.openError);
   EXPECT_EQ(window.startButton->text(), QStringLiteral("S&tart"));
   ASSERT_TRUE(processUntil([&] { return output.written().size() > 2000; }));  // drone plays
-  window.droneBox->setChecked(false);  // and stops with its box
+  window.keyBox->setCurrentIndex(3);  // a new Sa restarts it in that Sa
   EXPECT_EQ(output.closes, 1);
+  EXPECT_TRUE(processUntil([&] { return output.written().size() > 4000; }));
+  window.droneBox->setChecked(false);  // and it stops with its box
+  EXPECT_EQ(output.closes, 2);
 
   capture.openError.clear();
   capture.loseAtEnd = false;
