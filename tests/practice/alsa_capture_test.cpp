@@ -104,9 +104,13 @@ TEST_F(AlsaCaptureTest, TraceReadoutAndSummaryFollowTheSungPitch) {
   EXPECT_GT(voicedAfter, (frames - onsetFrame) * 9 / 10);
   EXPECT_NEAR(sum / static_cast<double>(voicedAfter), 701.96, 3.0);
 
-  // The readout of the last point, and the summary against pa.
-  ASSERT_TRUE(s.latest);
-  EXPECT_EQ(sing::readoutText(s.latest, 4).rfind("pa ", 0), 0u) << sing::readoutText(s.latest, 4);
+  // The readout of a point near the end of the voice (the microphone gives
+  // silence after it), and the summary against pa.
+  const float nearEnd = s.trace[frames - 5];
+  ASSERT_FALSE(std::isnan(nearEnd));
+  const std::string readout = sing::readoutText(nearEnd, 4);
+  EXPECT_EQ(readout.rfind("pa ", 0), 0u) << readout;
+  EXPECT_NE(readout.find("\nto pa: "), std::string::npos) << readout;
   EXPECT_NEAR(s.summary.voicedSeconds, 1.5, 0.1);
   // A ±30 cent vibrato is within ±20 cents for 2/pi asin(2/3) of the time.
   EXPECT_NEAR(s.summary.inBandShare, 0.465, 0.1);

@@ -7,7 +7,9 @@
 
 namespace nadavex::alsa {
 namespace {
-constexpr unsigned kLatencyUs = 100000;
+// 50 ms of buffer in periods of about 12 ms: the voice reaches the detector
+// soon after it is sung.
+constexpr unsigned kLatencyUs = 50000;
 constexpr int kWaitMs = 100;
 }  // namespace
 
