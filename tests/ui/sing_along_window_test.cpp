@@ -85,6 +85,7 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
   window.setStartingPoint(146.83, 4);
   capture.samples = sung(146.83 * 1.5 * std::exp2(7.0 / 1200.0), 1.0);  // pa, 7 cents sharp
   capture.loseAtEnd = false;
+  capture.overrunAfter = 22050;
   window.show();
   window.startButton->click();
   EXPECT_TRUE(window.sessionRunning());
@@ -106,6 +107,7 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
       << summary.toStdString();
   EXPECT_TRUE(summary.contains(QStringLiteral("Mean off the target: +7"))) << summary.toStdString();
   EXPECT_EQ(output.closes, 1);  // the drone stopped with the session
+  EXPECT_EQ(window.statusLine->text(), QStringLiteral("Microphone overruns recovered: 1"));
 
   ASSERT_TRUE(window.saveButton->isEnabled());
   testing::TempFolder folder;
@@ -116,6 +118,36 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
   EXPECT_EQ(take->samples.size(), capture.samples.size());
   EXPECT_FALSE(window.saveTakeTo(QString::fromStdString(folder.File("none/take.wav"))));
   EXPECT_TRUE(window.statusLine->text().startsWith(QStringLiteral("The take could not be saved")));
+}
+
+TEST_F(SingAlongWindowTest, TheReadoutChangesAtMostFourTimesASecond) {
+  // A wide, fast vibrato moves the nearest cents at every frame.
+  testing::SingingVoice voice;
+  voice.hz = 220.0;
+  voice.seconds = 3.0;
+  voice.vibratoHz = 6.0;
+  voice.vibratoCents = 150.0;
+  capture.samples = testing::makeSingingVoice(voice).samples;
+  capture.realTime = true;
+  capture.loseAtEnd = false;
+  window.show();
+  window.startButton->click();
+  ASSERT_TRUE(processUntil([&] { return window.readoutText() != QStringLiteral("no voice"); }));
+  QString last = window.readoutText();
+  int changes = 0;
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 2000) {
+    QTest::qWait(5);
+    if (window.readoutText() != last) {
+      last = window.readoutText();
+      ++changes;
+      EXPECT_EQ(window.readout->accessibleName(), last);
+    }
+  }
+  window.endSession();
+  EXPECT_GE(changes, 4);  // it does follow the voice
+  EXPECT_LE(changes, 9);  // 4 a second over 2 s, one more at an edge
 }
 
 TEST_F(SingAlongWindowTest, NoMicrophoneLeavesTheDroneAndStartCanBePressedAgain) {

@@ -27,6 +27,7 @@ class FakeCapture : public sing::CaptureDevice {
   std::size_t overrunAfter = SIZE_MAX;
   bool loseAtEnd = true;
   std::string openError;
+  bool realTime = false;  // hands out samples no faster than a microphone
   int opens = 0, closes = 0;
 
   std::string open(unsigned) override {
@@ -50,6 +51,8 @@ class FakeCapture : public sing::CaptureDevice {
       return r;
     }
     r.frames = std::min({frames, samples.size() - next_, overrunAfter - next_});
+    if (realTime)
+      std::this_thread::sleep_for(std::chrono::microseconds(r.frames * 1000000 / 44100));
     std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(next_), r.frames, out);
     next_ += r.frames;
     return r;
