@@ -63,10 +63,13 @@ sleep 1
 start_ticks=$(ticks)
 start_rss=$(rss)
 start_time=$(date +%s.%N)
-sleep "$(echo "$seconds - 1" | bc -l)"
+sleep "$(awk -v s="$seconds" 'BEGIN { print s - 1 }')"
 end_ticks=$(ticks)
 end_time=$(date +%s.%N)
-echo "singing: $(echo "($end_ticks - $start_ticks) * 100 / $(getconf CLK_TCK) / ($end_time - $start_time)" | bc -l | cut -c1-5) % of one core over $(echo "$end_time - $start_time" | bc -l | cut -c1-5) s; resident $start_rss kB then $(rss) kB"
+awk -v t0="$start_ticks" -v t1="$end_ticks" -v hz="$(getconf CLK_TCK)" -v s0="$start_time" \
+  -v s1="$end_time" -v r0="$start_rss" -v r1="$(rss)" 'BEGIN {
+    printf "singing: %.2f %% of one core over %.1f s; resident %d kB then %d kB\n",
+           (t1 - t0) * 100 / hz / (s1 - s0), s1 - s0, r0, r1 }'
 xwd -silent -id "$sing" -out "$pictures-singing.xwd"
 xdotool key alt+t   # Stop
 sleep 0.5
