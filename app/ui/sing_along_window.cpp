@@ -250,7 +250,7 @@ void SingAlongWindow::endSession() {
 
 void SingAlongWindow::refresh() {
   const sing::SingSnapshot s = session_.snapshot();
-  trace->setTrace(s.trace, static_cast<std::size_t>(sing::kTraceSeconds / s.frameSeconds + 0.5));
+  trace->setTrace(s.trace, s.traceCapacity);
   if (!sinceReadout_.isValid() || sinceReadout_.elapsed() >= kReadoutMs || !s.running) {
     const QString text =
         QString::fromStdString(

@@ -1,5 +1,7 @@
 #include "sing_session.h"
 
+#include <cmath>
+
 #include "just_swaras.h"
 #include "take_recorder.h"
 
@@ -21,7 +23,7 @@ std::string SingSession::start(double saHz, SingTarget target) {
   {
     std::lock_guard lock(mutex_);
     saHz_ = saHz;
-    track_.emplace(saHz, static_cast<std::size_t>(kTraceSeconds / frameSeconds + 0.5));
+    track_.emplace(saHz, static_cast<std::size_t>(std::lround(kTraceSeconds / frameSeconds)));
     stats_.emplace(frameSeconds);
     latest_.reset();
     frames_ = overruns_ = 0;
@@ -54,7 +56,7 @@ SingSnapshot SingSession::snapshot() const {
   s.running = thread_.joinable() && !ended_;
   if (track_) {
     s.trace = track_->points();
-    s.frameSeconds = kTraceSeconds / static_cast<double>(track_->capacity());
+    s.traceCapacity = track_->capacity();
   }
   s.latest = latest_;
   s.frames = frames_;

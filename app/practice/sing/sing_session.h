@@ -30,10 +30,10 @@ struct SingTarget {
 // What the window draws, taken at one moment.
 struct SingSnapshot {
   bool running = false;
-  std::vector<float> trace;  // cents over Sa, oldest first, NaN unvoiced
-  double frameSeconds = 0.01;
-  std::optional<double> latest;  // the newest point
-  std::size_t frames = 0;        // analysed since the start
+  std::vector<float> trace;       // cents over Sa, oldest first, NaN unvoiced
+  std::size_t traceCapacity = 1;  // points in kTraceSeconds
+  std::optional<double> latest;   // the newest point
+  std::size_t frames = 0;         // analysed since the start
   std::size_t overruns = 0;
   std::string stopMessage;  // why the session ended by itself, or ""
   SessionSummary summary;
