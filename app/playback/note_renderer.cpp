@@ -52,7 +52,8 @@ std::string NoteRenderer::ChooseDrone(const LoadRequest& request, std::string* a
 }
 
 RenderStatus NoteRenderer::Load(const LoadRequest& request, uint8_t* droneBuffer) {
-  if (request.instrument < 0 || request.instrument > 4) {
+  if (request.instrument < GAMASYNTH_INSTRUMENT_MIN ||
+      request.instrument > GAMASYNTH_INSTRUMENT_MAX) {
     return Fault(RenderFault::kBadInstrument, request.instrument);
   }
   RenderStatus status;

@@ -4,16 +4,17 @@
 #include <span>
 #include <string>
 
+#include "gamasynth.h"
 #include "silent_drone.h"
 #include "synth_library.h"
 
 namespace nadavex {
 
 // The bytes of a play buffer offered to the library's renderer.
-inline constexpr int32_t kRenderCapacityBytes = 100000;
+inline constexpr int32_t kRenderCapacityBytes = GAMASYNTH_PLAY_BUDGET_BYTES;
 // The weight of the drone under a tambura play, whatever the drone volume.
-inline constexpr int32_t kTamburaWeight = 9;
-inline constexpr int32_t kMaxDroneWeight = 20;
+inline constexpr int32_t kTamburaWeight = GAMASYNTH_TAMBURA_WEIGHT;
+inline constexpr int32_t kMaxDroneWeight = GAMASYNTH_MAX_WEIGHT;
 inline constexpr const char* kSilenceFile = "sil.wav";
 
 // What a play does when its drone recording is missing.

@@ -30,13 +30,13 @@ TargetNote TargetNoteOf(TargetNoteOption option) {
 int32_t DroneVolOf(DroneVolumeOption option) {
   switch (option) {
     case DroneVolumeOption::optSruthiOff:
-      return 0;
+      return kDroneVolOff;
     case DroneVolumeOption::optsruthiHalf:
-      return 4;
+      return kDroneVolHalf;
     case DroneVolumeOption::optSruthiOn:
       break;
   }
-  return 8;
+  return kDroneVolOn;
 }
 
 int32_t InstrumentNumberOf(InstrumentOption option) {
@@ -127,7 +127,7 @@ ControlPlay PlayOfControl(const TuningChoice& choice, PlayControl control) {
       break;
     case PlayControl::cmdTambura:
       play.freq = 0.0f;
-      play.dur = kTamburaButtonCs;
+      play.dur = kTamburaCs;
       break;
   }
   return play;

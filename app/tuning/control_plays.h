@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "play_constants.h"
 #include "tuning_options.h"
 
 namespace nadavex {
@@ -10,11 +11,6 @@ namespace nadavex {
 // What the main window's controls play, as pure functions of the choices
 // made: the tuning handlers compute their notes with these, and tools that
 // render what a control would play call them directly.
-
-// Centiseconds each kind of button plays for.
-inline constexpr int16_t kPlayButtonCs = 150;  // Sa, the tuned note, the correct note, upper Sa
-inline constexpr int16_t kStepButtonCs = 70;   // the six step buttons
-inline constexpr int16_t kTamburaButtonCs = 250;
 
 // The flute plays two octaves above the sruthi's Sa.
 inline constexpr int kFluteSaFactor = 4;
@@ -29,7 +25,7 @@ struct TargetNote {
 };
 
 TargetNote TargetNoteOf(TargetNoteOption option);
-// The drone's weight under a note: 0, 4 or 8.
+// The drone's weight under a note: kDroneVolOff, kDroneVolHalf or kDroneVolOn.
 int32_t DroneVolOf(DroneVolumeOption option);
 // The library's instrument number and the instrument's wave-table file.
 int32_t InstrumentNumberOf(InstrumentOption option);

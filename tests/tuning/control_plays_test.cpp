@@ -56,7 +56,7 @@ ControlPlay PressInWindow(const TuningChoice& choice, const Button& button, bool
     play.freq = player.requests[0].freq;
     play.dur = player.requests[0].dur;
   } else {
-    play.dur = kTamburaButtonCs;
+    play.dur = kTamburaCs;
   }
   const TuningState& state = model.State();
   play.instrument = state.Instrument;

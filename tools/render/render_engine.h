@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "audio_output.h"
+#include "gamasynth.h"
 #include "note_renderer.h"
 #include "play_plan.h"
 #include "synth_library.h"
 
 namespace nadavex::render {
 
-inline constexpr int32_t kRate = 11025;
+inline constexpr int32_t kRate = GAMASYNTH_SAMPLE_RATE;
 // The program's buffers, as 16-bit samples.
 inline constexpr std::size_t kPlayBufferSamples = kPlayBufferBytes / 2;
 inline constexpr std::size_t kDroneBufferSamples = kDroneBufferBytes / 2;

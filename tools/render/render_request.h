@@ -24,7 +24,7 @@ struct NoteChoice {
 inline constexpr int kSruthiE = 2;
 // The program's play buttons and its Play Tambura, in centiseconds.
 inline constexpr int16_t kDefaultNoteCs = kPlayButtonCs;
-inline constexpr int32_t kDefaultTamburaCs = kTamburaButtonCs;
+inline constexpr int32_t kDefaultTamburaCs = kTamburaCs;
 
 // One command line, checked: every value is in range.
 struct RenderRequest {
