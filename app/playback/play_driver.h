@@ -35,10 +35,11 @@ class PlayDriver {
 
   static int16_t VeenaTableSet(float freq) { return nadavex::VeenaTableSet(freq); }
 
-  // Checks the request, has the note renderer check the files, load and
-  // render, starts the device and waits for the buffer's done flag while the host dispatches
-  // events; the wait also ends when a newer request is pending. PlayNote and PlayDrone call it;
-  // they keep the plays from nesting.
+  // Checks the request; the note renderer checks the files, loads and
+  // renders; then starts the device and waits for the buffer's done flag
+  // while the host dispatches events. The wait also ends when a newer
+  // request is pending. PlayNote and PlayDrone call it; they keep the plays
+  // from nesting.
   void PlayScript(const int32_t* script, int32_t instrument, int32_t weight,
                   const std::string& droneFile, const std::string& tableFile,
                   MissingDrone whenMissing);
