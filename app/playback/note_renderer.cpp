@@ -43,7 +43,7 @@ std::string NoteRenderer::ChooseDrone(const LoadRequest& request, std::string* a
   *reason = UnusableReason(*asked);
   if (reason->empty()) return *asked;
   if (request.whenMissing == MissingDrone::kPlaySilence) {
-    const std::string silence = InFolder(kSilenceFile);
+    std::string silence = InFolder(kSilenceFile);
     if (UnusableReason(silence).empty()) return silence;
     std::string inMemory = silentDrone_.Path();
     if (!inMemory.empty()) return inMemory;
@@ -69,14 +69,13 @@ RenderStatus NoteRenderer::Load(const LoadRequest& request, uint8_t* droneBuffer
     status.fault = RenderFault::kDroneMissing;
     return status;
   }
-  status.reason.clear();
   if (status.reason = synth_.Bind(); !status.reason.empty()) {
     status.fault = RenderFault::kNotBound;
     return status;
   }
   status.code = synth_.rdtbsrbn16(status.table.c_str(), status.drone.c_str(), droneBuffer,
                                   request.instrument, 0);
-  if (status.code != 0) status.fault = RenderFault::kLoadRefused;
+  if (status.code != GAMASYNTH_LOAD_OK) status.fault = RenderFault::kLoadRefused;
   return status;
 }
 
