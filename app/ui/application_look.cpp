@@ -30,9 +30,9 @@ class NadavexStyle : public QProxyStyle {
 
 }  // namespace
 
-void applyApplicationLook(QApplication& app) {
-  // The application takes ownership of the style.
-  app.setStyle(new NadavexStyle);
-}
+// The application takes ownership of the style, which the analyser cannot see.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+void applyApplicationLook(QApplication& app) { app.setStyle(new NadavexStyle); }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 }  // namespace nadavex
