@@ -32,7 +32,9 @@ class NadavexStyle : public QProxyStyle {
 
 // The application takes ownership of the style, which the analyser cannot see.
 // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
-void applyApplicationLook(QApplication& app) { app.setStyle(new NadavexStyle); }
+void applyApplicationLook(QApplication& app) {
+  app.setStyle(new NadavexStyle);
+}
 // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 }  // namespace nadavex
