@@ -2,18 +2,26 @@
 
 #include <cstdint>
 
+#include "tuning_state.h"
+
 namespace nadavex {
 
-// Where the tuning handlers send their play requests. The window's adapter
-// forwards each call to the play driver together with the instrument, drone
-// and table file of the tuning state at that moment. The call returns when
-// the note has finished or failed; window events (and so other handlers of
-// the tuning model) may run while it waits.
+// Where the tuning handlers send their play requests. Each request carries
+// the tuning state it was made in, whose Instrument, DroneVol, DroneFile and
+// TableFile go with the note. The call returns when the note has finished or
+// failed; window events (and so other handlers of the tuning model) may run
+// while it waits, so a player must not keep `state` past the call's start.
 class NotePlayer {
  public:
   virtual ~NotePlayer() = default;
   // freq in Hz, dur in centiseconds.
-  virtual void PlayNote(float freq, int16_t dur) = 0;
+  virtual void PlayNote(float freq, int16_t dur, const TuningState& state) {
+    static_cast<void>(state);
+    PlayNote(freq, dur);
+  }
+  // The pitch and length alone, for a player that needs nothing else: the
+  // request above comes here unless a player takes it whole.
+  virtual void PlayNote(float /*freq*/, int16_t /*dur*/) {}
 };
 
 }  // namespace nadavex

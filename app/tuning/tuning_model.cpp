@@ -130,7 +130,7 @@ void TuningModel::ChooseDroneVolume(DroneVolumeOption option) {
 
 void TuningModel::PlayFor150(float freq) {
   state_.NoteDur = kPlayButtonDur;
-  player_.PlayNote(freq, state_.NoteDur);
+  player_.PlayNote(freq, state_.NoteDur, state_);
 }
 
 void TuningModel::PlaySa() {
@@ -147,7 +147,7 @@ void TuningModel::PlayCorrectNote() {
 void TuningModel::PlayThaaraSa() {
   // The upper Sa is a temporary; neither SaFreq nor NoteDur changes.
   const float upperSa = static_cast<float>(static_cast<double>(state_.SaFreq) * 2);
-  player_.PlayNote(upperSa, kPlayButtonDur);
+  player_.PlayNote(upperSa, kPlayButtonDur, state_);
 }
 
 void TuningModel::StepCoarse(int step) {
@@ -157,7 +157,7 @@ void TuningModel::StepCoarse(int step) {
   state_.NoteDur = kStepDur;
   labels_.SetLabelText(TuningLabel::lblNoteFr, PlainNumberText(state_.TunedFreq));
   TellStepped();
-  player_.PlayNote(state_.TunedFreq, state_.NoteDur);
+  player_.PlayNote(state_.TunedFreq, state_.NoteDur, state_);
 }
 
 void TuningModel::StepSmall(int direction) {
@@ -175,7 +175,7 @@ void TuningModel::StepSmall(int direction) {
   state_.NoteDur = kStepDur;
   labels_.SetLabelText(TuningLabel::lblNoteFr, PlainNumberText(state_.TunedFreq));
   TellStepped();
-  player_.PlayNote(state_.TunedFreq, state_.NoteDur);
+  player_.PlayNote(state_.TunedFreq, state_.NoteDur, state_);
   // Cleared only now: the old result stays visible while the note sounds,
   // and goes even if a new one was written meanwhile.
   labels_.SetLabelText(TuningLabel::lblShow, "");
