@@ -1,7 +1,6 @@
 // Reads a fuzzer's bytes as a stream of small fields; past the end every
 // field reads as zero, so any input is usable.
-#ifndef NADAVEX_FUZZ_FUZZ_INPUT_H
-#define NADAVEX_FUZZ_FUZZ_INPUT_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -24,5 +23,3 @@ class FuzzInput {
   size_t size_;
   size_t pos_ = 0;
 };
-
-#endif

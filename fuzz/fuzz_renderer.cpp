@@ -23,13 +23,13 @@ int32_t scriptWord(FuzzInput& in) {
   const uint8_t tag = in.byte();
   switch (tag % 6) {
     case 0:
-      return 139 + tag / 6 % 33;  // 139 .. 171
+      return GAMASYNTH_SCRIPT_END + tag / 6 % 33;  // 139 .. 171, every code and its neighbours
     case 1:
       return static_cast<int16_t>(in.u16()) % 600;  // durations, note words
     case 2:
       return in.u16() % 40000;  // frequencies
     case 3:
-      return 150 + tag / 6 % 4;  // rests and short notes
+      return GAMASYNTH_REST + tag / 6 % 4;  // rests and short notes
     case 4:
       return static_cast<int16_t>(in.u16());
     default:
@@ -46,24 +46,32 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
-  static const int32_t instruments[] = {1, 4, 0, 2, 3, -1, 5};
-  static const int32_t rates[] = {11025, 100, 8000, 44100, 101, 99, 1000000, INT32_MAX};
-  static const int32_t stageCounts[] = {6, 5, 4, 7, 2, 0};
+  static const int32_t instruments[] = {
+      GAMASYNTH_INSTRUMENT_VEENA,   GAMASYNTH_INSTRUMENT_FLUTE,  0, 2, 3,
+      GAMASYNTH_INSTRUMENT_MIN - 1, GAMASYNTH_INSTRUMENT_MAX + 1};
+  static const int32_t rates[] = {
+      GAMASYNTH_SAMPLE_RATE,  GAMASYNTH_MIN_RATE,     8000,    44100,
+      GAMASYNTH_MIN_RATE + 1, GAMASYNTH_MIN_RATE - 1, 1000000, INT32_MAX};
+  static const int32_t stageCounts[] = {
+      GAMASYNTH_STAGES, GAMASYNTH_STAGES - 1, 4, GAMASYNTH_STAGES + 1, 2, 0};
   const int32_t instrument = pick(in, instruments, 7);
   const int32_t rate = pick(in, rates, 8);
   numtb = pick(in, stageCounts, 6);
-  const int32_t weight = static_cast<int32_t>(in.byte() % 24) - 1;
+  // -1 to 22: the weight range 0-20 and a step beyond each end.
+  const int32_t weight = static_cast<int32_t>(in.byte() % (GAMASYNTH_MAX_WEIGHT + 4)) - 1;
   const uint8_t debugChoice = in.byte();
-  const int32_t debug = debugChoice < 240 ? 0 : (debugChoice % 2 == 0 ? 3 : 1);
+  const int32_t debug =
+      debugChoice < 240 ? 0 : (debugChoice % 2 == 0 ? GAMASYNTH_DEBUG_STOP_AT_ITEM : 1);
   const uint8_t budgetChoice = in.byte();
   const int32_t outBytes = budgetChoice < 250 ? static_cast<int32_t>(in.u16() % 20001)
                                               : -static_cast<int32_t>(budgetChoice);
   const uint8_t lenChoice = in.byte();
-  srlen = lenChoice < 250 ? static_cast<int32_t>(in.u16() % 45000) + 1 : 250 - lenChoice;
+  srlen = lenChoice < 250 ? static_cast<int32_t>(in.u16() % (GAMASYNTH_DRONE_MAX_BYTES / 2)) + 1
+                          : 250 - lenChoice;
 
-  for (int j = 0; j < 12; ++j) {
+  for (int j = 0; j < GAMASYNTH_TBLSIZE_ENTRIES; ++j) {
     const uint8_t s = in.byte();
-    tblsize[j] = s < 200 ? 1 + s % 80 : (s < 250 ? 0 : s);
+    tblsize[j] = s < 200 ? 1 + s % GAMASYNTH_TABLE_LEN : (s < 250 ? 0 : s);
   }
   // Table samples from the input, repeated to fill the store.
   const uint8_t* tableBytes = in.rest();
@@ -87,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (in.remaining() > 0 && script.size() < 400) script.push_back(scriptWord(in));
   // The longest item reads 61 words: enough end codes that every item
   // started inside the script ends inside the buffer.
-  script.insert(script.end(), 64, 139);
+  script.insert(script.end(), 64, GAMASYNTH_SCRIPT_END);
 
   const size_t droneLen = srlen > 0 ? static_cast<size_t>(srlen) : 1;
   std::vector<int16_t>* drone = new std::vector<int16_t>(droneLen);

@@ -4,7 +4,26 @@
 // Exactness matters here: the numeric steps (32-bit integer divisions,
 // single-precision roundings, double intermediates, their order) are part of
 // the sound and are reproduced one for one. The library target is compiled
-// with -ffp-contract=off so that no multiply-add is fused.
+// with -ffp-contract=off so that no multiply-add is fused. The rules:
+// - Durations become samples as rate x centiseconds / 100 in 32-bit
+//   integers, each segment of a note truncated on its own; a glide's sample
+//   count is centiseconds x rate / 100 in double, truncated.
+// - gain = level / 9 in single precision.
+// - Steady part: increment = table length x frequency / rate / 10 in double,
+//   rounded once to single; the phase starts at 0, adds the increment before
+//   each sample and is rounded to single after every addition.
+// - Glide: step = (next frequency - frequency) / glide samples in double,
+//   rounded to single; the frequency adds the step in single precision before
+//   each sample; the phase adds table length x frequency / rate / 10, worked
+//   out in double, and only the sum is rounded to single.
+// - Table read: index = whole phase mod table length, and the next index
+//   after it; value = a + (b - a) x fraction in double, truncated toward
+//   zero, from this stage's table and from the next stage's.
+// - blend = (next value - value) x samples into the stage / stage length,
+//   the product exact, the division truncating toward zero.
+// - A note sample is (10 x (value + blend) x gain + weight x drone sample)
+//   / (weight + 10) in double, truncated to 32 bits, its low 16 bits stored;
+//   a rest sample is weight x drone sample / (weight + 10) in integers.
 #include "gamasynth.h"
 
 #include <fcntl.h>
@@ -22,17 +41,19 @@
 int16_t wtb[GAMASYNTH_SETS][GAMASYNTH_STAGES][GAMASYNTH_TABLE_LEN];
 int32_t numtb;
 int32_t srlen;
-int32_t tblsize[12];
-int32_t freqdim[5] = {11, 11, 1, 11, 11};
-int32_t freq[20];
-int32_t dur[20];
-int32_t trans[20];
-int32_t sampstdur[20];
-int32_t sampsttr[20];
-int32_t sampsttbl[8];
-int32_t sampstdif[8];
+int32_t tblsize[GAMASYNTH_TBLSIZE_ENTRIES];
+// Instrument 2 has a one-set file; the others fill the whole store.
+int32_t freqdim[GAMASYNTH_INSTRUMENTS] = {GAMASYNTH_SETS, GAMASYNTH_SETS, 1, GAMASYNTH_SETS,
+                                          GAMASYNTH_SETS};
+int32_t freq[GAMASYNTH_MAX_POINTS];
+int32_t dur[GAMASYNTH_MAX_POINTS];
+int32_t trans[GAMASYNTH_MAX_POINTS];
+int32_t sampstdur[GAMASYNTH_MAX_POINTS];
+int32_t sampsttr[GAMASYNTH_MAX_POINTS];
+int32_t sampsttbl[GAMASYNTH_STAGE_ENTRIES];
+int32_t sampstdif[GAMASYNTH_STAGE_ENTRIES];
 int32_t datapos;
-uint8_t msg[32];
+uint8_t msg[GAMASYNTH_MSG_BYTES];
 
 namespace {
 
@@ -42,13 +63,10 @@ int32_t srcnt = 0;
 
 gamasynth_message_handler messageHandler = nullptr;
 
-constexpr int32_t kArgumentError = -2;
-constexpr int32_t kNoteRefused = -40;
-constexpr int32_t kDebugStop = -30;
-constexpr int32_t kDroneHeaderBytes = 44;
-constexpr int32_t kDroneMinBytes = 1000;
 constexpr int32_t kMaxStages = GAMASYNTH_STAGES;
-constexpr int32_t kMaxPoints = 20;
+constexpr int32_t kMaxPoints = GAMASYNTH_MAX_POINTS;
+// The highest set a note word may name.
+constexpr int32_t kLastSet = GAMASYNTH_SETS - 1;
 
 // Shows one diagnostic box: through the installed handler, or on stderr.
 __attribute__((format(printf, 2, 3))) void showBox(const char* title, const char* format, ...) {
@@ -131,19 +149,20 @@ class InputFile {
 
 // Copies the drone's data bytes into the caller's buffer. Returns 0 or a code.
 int32_t loadDrone(InputFile& drone, uint8_t* droneBuf, int32_t debug) {
-  srlen = drone.length() - kDroneHeaderBytes;
+  srlen = drone.length() - GAMASYNTH_DRONE_HEADER_BYTES;
   if (debug != 0) showBox("", "srlen %d", srlen);
-  if (srlen < kDroneMinBytes) {
+  if (srlen < GAMASYNTH_DRONE_MIN_BYTES) {
     showBox(" ", "SrFile Err,");
     return GAMASYNTH_ERR_DRONE_SHORT;
   }
-  // The caller's buffer has no size argument; the program's holds 90000
-  // bytes, so anything longer is refused before a byte is copied.
+  // The caller's buffer has no size argument; the program's holds
+  // GAMASYNTH_DRONE_BUFFER_BYTES, so anything longer is refused before a
+  // byte is copied.
   if (srlen > GAMASYNTH_DRONE_MAX_BYTES) {
     showBox(" ", "SrFile Err,");
     return GAMASYNTH_ERR_DRONE_LONG;
   }
-  if (drone.seek(kDroneHeaderBytes)) {
+  if (drone.seek(GAMASYNTH_DRONE_HEADER_BYTES)) {
     const int64_t firstShown = static_cast<int64_t>(debug) + 1;
     const int64_t lastShown = static_cast<int64_t>(debug) + 4;
     for (int32_t p = 0; p < srlen; ++p) {
@@ -431,14 +450,14 @@ bool renderRest(Render& r, int32_t restsamp) {
 int32_t renderNote(Render& r, int32_t m) {
   Note n;
   const int32_t word = r.script[r.pos++];
-  if (word < 0) return kNoteRefused;
-  int32_t level = word / 100;
-  const int32_t set = word % 100;
-  if (level == 0 || level > 9) level = 9;
-  n.gain = static_cast<float>(level) / 9.0f;
-  if (set > 10) return -10 * set;
+  if (word < 0) return GAMASYNTH_ERR_NOTE_REFUSED;
+  int32_t level = word / GAMASYNTH_LEVEL_STEP;
+  const int32_t set = word % GAMASYNTH_LEVEL_STEP;
+  if (level == 0 || level > GAMASYNTH_FULL_LEVEL) level = GAMASYNTH_FULL_LEVEL;
+  n.gain = static_cast<float>(level) / static_cast<float>(GAMASYNTH_FULL_LEVEL);
+  if (set > kLastSet) return -10 * set;
   n.tlen = tblsize[set];
-  if (n.tlen < 1 || n.tlen > GAMASYNTH_TABLE_LEN) return kNoteRefused;
+  if (n.tlen < 1 || n.tlen > GAMASYNTH_TABLE_LEN) return GAMASYNTH_ERR_NOTE_REFUSED;
   n.tables = wtb[set];
   n.points = m;
 
@@ -460,7 +479,7 @@ int32_t renderNote(Render& r, int32_t m) {
   // Negative durations, or a note too long to count in 32 bits, break the
   // timing that the stage rule relies on: refused.
   int32_t totsamp = 0;
-  if (negative || !samplesFor(r.rate, totdur, totsamp)) return kArgumentError;
+  if (negative || !samplesFor(r.rate, totdur, totsamp)) return GAMASYNTH_ERR_ARGUMENT;
   if (r.debug != 0) {
     r.publish();
     showBox("", "freq[0] %d,totdur %d", n.freq[0], static_cast<int32_t>(totdur));
@@ -516,11 +535,14 @@ bool argumentsValid(const int32_t* script, const int16_t* outBuf, int32_t outByt
                     const int16_t* droneBuf, int32_t rate, int32_t instrument,
                     int32_t droneWeight) {
   if (script == nullptr || outBuf == nullptr || droneBuf == nullptr) return false;
-  if (outBytes < 0 || rate < 100 || instrument < 0 || instrument > 4) return false;
-  if (droneWeight < 0 || droneWeight > 20 || srlen < 1) return false;
+  if (outBytes < 0 || rate < GAMASYNTH_MIN_RATE) return false;
+  if (instrument < GAMASYNTH_INSTRUMENT_MIN || instrument > GAMASYNTH_INSTRUMENT_MAX) return false;
+  if (droneWeight < GAMASYNTH_MIN_WEIGHT || droneWeight > GAMASYNTH_MAX_WEIGHT || srlen < 1) {
+    return false;
+  }
   // 0-2 read stage start 5 for the silence cut-off; 3 and 4 use stages 0-4.
-  if (instrument <= 2) return numtb == 6;
-  return numtb == 5 || numtb == 6;
+  if (instrument <= 2) return numtb == kMaxStages;
+  return numtb == kMaxStages - 1 || numtb == kMaxStages;
 }
 
 }  // namespace
@@ -532,10 +554,14 @@ extern "C" {
 
 int32_t rdtbsrbn16(const char* tablePath, const char* dronePath, uint8_t* droneBuf,
                    int32_t instrument, int32_t debug) {
-  // Guard the store against numbers the caller promises never to pass.
-  if (instrument < 0 || instrument > 4 || droneBuf == nullptr) return kArgumentError;
+  // The program keeps the instrument within 0-4 and always passes a buffer;
+  // any other caller is refused before the store or freqdim is indexed.
+  if (instrument < GAMASYNTH_INSTRUMENT_MIN || instrument > GAMASYNTH_INSTRUMENT_MAX ||
+      droneBuf == nullptr) {
+    return GAMASYNTH_ERR_ARGUMENT;
+  }
   const int32_t sets = freqdim[instrument];
-  if (sets < 0 || sets > GAMASYNTH_SETS) return kArgumentError;
+  if (sets < 0 || sets > GAMASYNTH_SETS) return GAMASYNTH_ERR_ARGUMENT;
 
   InputFile tables(tablePath);
   if (!tables.isOpen()) return GAMASYNTH_ERR_TABLE_OPEN;
@@ -549,7 +575,7 @@ int32_t rdtbsrbn16(const char* tablePath, const char* dronePath, uint8_t* droneB
 int32_t dwrbin32(const int32_t* script, int16_t* outBuf, int32_t outBytes, const int16_t* droneBuf,
                  int32_t rate, int32_t instrument, int32_t droneWeight, int32_t debug) {
   if (!argumentsValid(script, outBuf, outBytes, droneBuf, rate, instrument, droneWeight)) {
-    return kArgumentError;
+    return GAMASYNTH_ERR_ARGUMENT;
   }
   Render r;
   r.script = script;
@@ -569,7 +595,7 @@ int32_t dwrbin32(const int32_t* script, int16_t* outBuf, int32_t outBytes, const
   if (instrument <= 2) {
     const int32_t* starts = kStageStartsCs[instrument == 2 ? 1 : 0];
     if (static_cast<int64_t>(rate / 100) * starts[kMaxStages - 1] > INT32_MAX) {
-      return kArgumentError;
+      return GAMASYNTH_ERR_ARGUMENT;
     }
   }
   if (debug != 0) showBox("", "start,srlen %d", srlen);
@@ -589,25 +615,25 @@ int32_t dwrbin32(const int32_t* script, int16_t* outBuf, int32_t outBytes, const
       r.publish();
       showBox("", "code %d,datapos %d", code, r.pos);
     }
-    if (code == 148) {
+    if (code == GAMASYNTH_NO_OP) {
       ++r.pos;
       continue;
     }
-    if (code == 149) {
+    if (code == GAMASYNTH_PHRASE_END) {
       ++r.pos;
       r.publish();
       return r.samppos;
     }
-    if (code == 139) {
+    if (code == GAMASYNTH_SCRIPT_END) {
       r.publish();
-      return -1;
+      return GAMASYNTH_RENDER_SCRIPT_END;
     }
     ++r.pos;
-    if (debug == 3) {
+    if (debug == GAMASYNTH_DEBUG_STOP_AT_ITEM) {
       r.publish();
-      return kDebugStop;
+      return GAMASYNTH_ERR_DEBUG_STOP;
     }
-    const int64_t m = static_cast<int64_t>(code) - 150;
+    const int64_t m = static_cast<int64_t>(code) - GAMASYNTH_REST;
     if (m < 0 || m > kMaxPoints) {
       ++r.pos;  // skips the word that follows an unknown code
       continue;
@@ -617,7 +643,7 @@ int32_t dwrbin32(const int32_t* script, int16_t* outBuf, int32_t outBytes, const
       int32_t restsamp = 0;
       if (!samplesFor(rate, length, restsamp)) {
         r.publish();
-        return kArgumentError;
+        return GAMASYNTH_ERR_ARGUMENT;
       }
       if (!renderRest(r, restsamp)) {
         r.publish();

@@ -6,11 +6,12 @@
 namespace nadavex {
 
 int16_t VeenaTableSet(float freq) {
-  if (freq <= 200.0f) return 0;
-  if (freq <= 240.0f) return 1;
-  if (freq <= 320.0f) return 2;
-  if (freq <= 400.0f) return 3;
-  return 4;
+  int16_t set = 0;
+  for (float top : kVeenaSetTopsHz) {
+    if (freq <= top) return set;
+    ++set;
+  }
+  return set;
 }
 
 int32_t PitchWord(float freq) {

@@ -6,13 +6,16 @@
 #include <array>
 #include <cstdint>
 
+#include "gamasynth.h"
+
 namespace nadavex {
 namespace {
 
-// As long as sil.wav: 44100 samples, one tambura cycle at 11025 per second.
-constexpr uint32_t kSilentDataBytes = 88200;
-constexpr uint32_t kWaveHeaderBytes = 44;
-constexpr uint32_t kRate = 11025;
+// As long as sil.wav: one four-second tambura cycle of 16-bit samples.
+constexpr uint32_t kRate = GAMASYNTH_SAMPLE_RATE;
+constexpr uint32_t kSilentDataBytes = 2 * 4 * kRate;
+constexpr uint32_t kWaveHeaderBytes = GAMASYNTH_DRONE_HEADER_BYTES;
+static_assert(kSilentDataBytes <= GAMASYNTH_DRONE_MAX_BYTES, "the loader takes the whole silence");
 
 void PutLe(std::array<uint8_t, kWaveHeaderBytes>& out, std::size_t at, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));

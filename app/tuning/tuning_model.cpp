@@ -4,14 +4,13 @@
 #include <utility>
 
 #include "number_text.h"
+#include "play_constants.h"
 #include "result_text.h"
 
 namespace nadavex {
 
 namespace {
 
-constexpr int16_t kPlayButtonDur = 150;
-constexpr int16_t kStepDur = 70;
 constexpr int kLargeStepHz = 48;
 constexpr int kMediumStepHz = 9;
 // Small steps snap onto the target's fraction only when closer than this.
@@ -40,13 +39,13 @@ TargetNote TargetNoteOf(TargetNoteOption option) {
 int32_t DroneVolOf(DroneVolumeOption option) {
   switch (option) {
     case DroneVolumeOption::optSruthiOff:
-      return 0;
+      return kDroneVolOff;
     case DroneVolumeOption::optsruthiHalf:
-      return 4;
+      return kDroneVolHalf;
     case DroneVolumeOption::optSruthiOn:
       break;
   }
-  return 8;
+  return kDroneVolOn;
 }
 
 float AddHz(float freq, double step) {
@@ -129,7 +128,7 @@ void TuningModel::ChooseDroneVolume(DroneVolumeOption option) {
 }
 
 void TuningModel::PlayFor150(float freq) {
-  state_.NoteDur = kPlayButtonDur;
+  state_.NoteDur = kPlayButtonCs;
   player_.PlayNote(freq, state_.NoteDur, state_);
 }
 
@@ -147,14 +146,14 @@ void TuningModel::PlayCorrectNote() {
 void TuningModel::PlayThaaraSa() {
   // The upper Sa is a temporary; neither SaFreq nor NoteDur changes.
   const float upperSa = static_cast<float>(static_cast<double>(state_.SaFreq) * 2);
-  player_.PlayNote(upperSa, kPlayButtonDur, state_);
+  player_.PlayNote(upperSa, kPlayButtonCs, state_);
 }
 
 void TuningModel::StepCoarse(int step) {
   // The old result no longer describes the note about to sound.
   labels_.SetLabelText(TuningLabel::lblShow, "");
   state_.TunedFreq = AddHz(state_.TunedFreq, step);
-  state_.NoteDur = kStepDur;
+  state_.NoteDur = kStepButtonCs;
   labels_.SetLabelText(TuningLabel::lblNoteFr, PlainNumberText(state_.TunedFreq));
   TellStepped();
   player_.PlayNote(state_.TunedFreq, state_.NoteDur, state_);
@@ -172,7 +171,7 @@ void TuningModel::StepSmall(int direction) {
     // Keep the whole hertz, take the target's fraction of a hertz.
     state_.TunedFreq = static_cast<float>((std::floor(tuned) + target) - std::floor(target));
   }
-  state_.NoteDur = kStepDur;
+  state_.NoteDur = kStepButtonCs;
   labels_.SetLabelText(TuningLabel::lblNoteFr, PlainNumberText(state_.TunedFreq));
   TellStepped();
   player_.PlayNote(state_.TunedFreq, state_.NoteDur, state_);

@@ -1,5 +1,7 @@
 #include "tuning_state.h"
 
+#include "play_constants.h"
+
 namespace nadavex {
 
 float TargetOf(float saFreq, int16_t ratioNum, int16_t ratioDen) {
@@ -23,7 +25,7 @@ void SetStartTuningValues(TuningState& state) {
   // above the float nearest to 247.2.
   state.TargetFreq = TargetOf(state.SaFreq, state.RatioNum, state.RatioDen);
   state.Instrument = kInstrumentVeena;
-  state.NoteDur = 70;
+  state.NoteDur = kStepButtonCs;
 }
 
 void SetSruthiLists(TuningState& state) {
@@ -37,7 +39,7 @@ void SetSruthiFreqs(TuningState& state) {
 
 void SetStartDrone(TuningState& state) {
   state.DroneFile = state.DroneFiles[2];
-  state.DroneVol = 0;
+  state.DroneVol = kDroneVolOff;
 }
 
 TuningState StartTuningState() {

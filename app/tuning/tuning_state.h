@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gamasynth.h"
+
 namespace nadavex {
 
 // Number of sruthi options (C to G kattai); SruthiFreqs holds two more
@@ -12,8 +14,8 @@ inline constexpr int kSruthiCount = 5;
 inline constexpr int kSruthiFreqCount = 7;
 
 // Instrument numbers handed to the synthesis library.
-inline constexpr int32_t kInstrumentVeena = 1;
-inline constexpr int32_t kInstrumentFlute = 4;
+inline constexpr int32_t kInstrumentVeena = GAMASYNTH_INSTRUMENT_VEENA;
+inline constexpr int32_t kInstrumentFlute = GAMASYNTH_INSTRUMENT_FLUTE;
 
 inline constexpr const char* kVeenaTableFile = "vnm16a.tbn";
 inline constexpr const char* kFluteTableFile = "flm16b.tbn";
@@ -30,7 +32,7 @@ struct TuningState {
   int32_t Instrument = 0;   // kInstrumentVeena or kInstrumentFlute
   int16_t NoteDur = 0;      // centiseconds, last duration set by a button
   std::string DroneFile;    // drone recording of the chosen sruthi
-  int32_t DroneVol = 0;     // drone weight for notes: 0, 4 or 8
+  int32_t DroneVol = 0;     // drone weight for notes: a kDroneVol* of play_constants.h
   std::array<std::string, kSruthiCount> DroneFiles;
   std::array<std::string, kSruthiCount> SruthiNames;
   std::array<std::string, kSruthiFreqCount> SruthiFreqs;  // decimal texts, "."

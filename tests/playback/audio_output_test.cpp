@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "device_codes.h"
 #include "support/fake_device.h"
 #include "support/fake_host.h"
@@ -33,6 +34,10 @@ struct FormatCase {
   int16_t expected;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << "sixteen " << c.accept16 << " eight " << c.accept8;
+}
+
 class CheckDeviceFormatsTest : public AudioOutputTest,
                                public ::testing::WithParamInterface<FormatCase> {};
 
@@ -47,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckDeviceFormatsTest,
                          ::testing::Values(FormatCase{kDeviceOk, kDeviceOk, 24},
                                            FormatCase{kDeviceOk, kDeviceBadFormat, 16},
                                            FormatCase{kDeviceBadFormat, kDeviceOk, 8},
-                                           FormatCase{kDeviceNoDriver, kDeviceNoDriver, 0}));
+                                           FormatCase{kDeviceNoDriver, kDeviceNoDriver, 0}),
+                         ::nadavex::testing::PrintedCaseName());
 
 TEST_F(AudioOutputTest, FormatQueriesDescribeMonoPcmAtTheRateAndLeaveTheEightBitState) {
   output.CheckDeviceFormats();
@@ -90,6 +96,10 @@ struct AllocationCase {
   Strings released;
 };
 
+void PrintTo(const AllocationCase& c, std::ostream* os) {
+  *os << "allocation " << c.failAllocation << " lock " << c.failLock;
+}
+
 class AllocationFailureTest : public AudioOutputTest,
                               public ::testing::WithParamInterface<AllocationCase> {};
 
@@ -120,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         AllocationCase{3, 0, -5, {"unlock 1", "free 1", "unlock 2", "free 2"}},
         AllocationCase{0, 3, -6, {"unlock 1", "free 1", "unlock 2", "free 2", "free 3"}},
         AllocationCase{
-            0, 0, 1, {"unlock 1", "free 1", "unlock 2", "free 2", "unlock 3", "free 3"}}));
+            0, 0, 1, {"unlock 1", "free 1", "unlock 2", "free 2", "unlock 3", "free 3"}}),
+    ::nadavex::testing::PrintedCaseName());
 
 TEST_F(AudioOutputTest, ReleaseWithZeroOrMinusOneFreesNothing) {
   ASSERT_EQ(output.AllocateBuffers(), 1);
@@ -139,6 +150,10 @@ struct OpenCase {
   const char* message;  // nullptr: none
   int16_t deviceOpen;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) {
+  *os << "device code " << c.deviceCode;
+}
 
 class OpenWaveDeviceTest : public AudioOutputTest,
                            public ::testing::WithParamInterface<OpenCase> {};
@@ -163,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, OpenWaveDeviceTest,
                                                kDeviceAllocated,
                                                "Sound Device already in use: release and retry", 0},
                                            OpenCase{kDeviceNoDriver, "Sound Device error", 0},
-                                           OpenCase{kDeviceBadFormat, "Sound Device error", 0}));
+                                           OpenCase{kDeviceBadFormat, "Sound Device error", 0}),
+                         ::nadavex::testing::PrintedCaseName());
 
 TEST_F(AudioOutputTest, OpensInSixteenBitsAfterTheEightBitQuery) {
   output.CheckDeviceFormats();

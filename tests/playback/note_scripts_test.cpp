@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "case_names.h"
 #include "play_driver.h"
 
 namespace nadavex {
@@ -32,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Bounds, VeenaTableSetTest,
                                            SetCase{400.0f, 3}, SetCase{400.5f, 4},
                                            SetCase{401.0f, 4}, SetCase{-13.2f, 0}, SetCase{0.0f, 0},
                                            SetCase{164.8f, 0},
-                                           SetCase{std::nextafter(200.0f, 300.0f), 1}));
+                                           SetCase{std::nextafter(200.0f, 300.0f), 1}),
+                         ::nadavex::testing::PrintedCaseName());
 
 struct PitchCase {
   float freq;
@@ -59,13 +61,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, PitchWordTest,
                                            PitchCase{-1e30f, std::numeric_limits<int32_t>::min()},
                                            PitchCase{std::numeric_limits<float>::infinity(),
                                                      std::numeric_limits<int32_t>::max()},
-                                           PitchCase{std::numeric_limits<float>::quiet_NaN(), 0}));
+                                           PitchCase{std::numeric_limits<float>::quiet_NaN(), 0}),
+                         ::nadavex::testing::PrintedCaseName());
 
 TEST(NoteScriptsTest, OtherInstrumentsUseSetThree) {
   for (int32_t instrument : {0, 2, 3, 4}) {
     EXPECT_EQ(MakeNoteScript(180.0f, 70, instrument)[3], 3) << instrument;
   }
-  EXPECT_EQ(MakeNoteScript(180.0f, 70, 1)[3], 0);
+  EXPECT_EQ(MakeNoteScript(180.0f, 70, GAMASYNTH_INSTRUMENT_VEENA)[3], 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "device_codes.h"
 #include "heap_memory_blocks.h"
 #include "safe_file_len.h"
@@ -73,6 +74,10 @@ struct NoteCase {
   Words script;
 };
 
+void PrintTo(const NoteCase& c, std::ostream* os) {
+  *os << "instrument " << c.instrument << " at " << c.freq << " Hz for " << c.dur;
+}
+
 class NoteScriptTest : public PlayDriverTest, public ::testing::WithParamInterface<NoteCase> {};
 
 TEST_P(NoteScriptTest, WritesTheScriptAndRendersIt) {
@@ -92,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NoteCase{1, 130.25f, 70, {150, 15, 151, 0, 1302, 70, 149, 139}},
                       NoteCase{1, 130.75f, 70, {150, 15, 151, 0, 1308, 70, 149, 139}},
                       // A negative frequency goes to the library unchanged.
-                      NoteCase{1, -13.2f, 70, {150, 15, 151, 0, -132, 70, 149, 139}}));
+                      NoteCase{1, -13.2f, 70, {150, 15, 151, 0, -132, 70, 149, 139}}),
+    ::nadavex::testing::PrintedCaseName());
 
 TEST_F(PlayDriverTest, NotePlayLoadsRendersQueuesAndWaitsForTheEnd) {
   settings.droneVol = 8;

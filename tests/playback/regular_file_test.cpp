@@ -1,5 +1,6 @@
-// The file-presence test of the play driver and start-up over files that
-// would block an open or read without end.
+// The file-presence test of the play driver and start-up: the length of a
+// regular file, and at once -1 for files that would block an open or read
+// without end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,16 @@ namespace nadavex {
 namespace {
 
 using testing::RunBounded;
+
+TEST(SafeFileLenTest, GivesTheLengthOrMinusOne) {
+  testing::TempFolder folder;
+  EXPECT_EQ(SafeFileLen(folder.WriteFile("five", 5)), 5);
+  EXPECT_EQ(SafeFileLen(folder.WriteFile("empty", 0)), 0);
+  EXPECT_EQ(SafeFileLen(folder.File("missing")), -1);
+  EXPECT_EQ(SafeFileLen(folder.Path().string()), -1) << "a folder is not a file";
+  EXPECT_EQ(SafeFileLen(""), -1);
+  EXPECT_EQ(SafeFileLen(std::string("a\0b", 3)), -1);
+}
 
 TEST(SafeFileLenOddFilesTest, FifoAndDeviceCountAsMissingAtOnce) {
   testing::TempFolder folder;

@@ -1,25 +1,13 @@
-// The helpers of the play engine: file length, number text, memory blocks.
+// The helpers of the play engine: number text, memory blocks.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "heap_memory_blocks.h"
-#include "safe_file_len.h"
-#include "temp_folder.h"
 #include "whole_number_text.h"
 
 namespace nadavex {
 namespace {
-
-TEST(SafeFileLenTest, GivesTheLengthOrMinusOne) {
-  testing::TempFolder folder;
-  EXPECT_EQ(SafeFileLen(folder.WriteFile("five", 5)), 5);
-  EXPECT_EQ(SafeFileLen(folder.WriteFile("empty", 0)), 0);
-  EXPECT_EQ(SafeFileLen(folder.File("missing")), -1);
-  EXPECT_EQ(SafeFileLen(folder.Path().string()), -1) << "a folder is not a file";
-  EXPECT_EQ(SafeFileLen(""), -1);
-  EXPECT_EQ(SafeFileLen(std::string("a\0b", 3)), -1);
-}
 
 TEST(WholeNumberTextTest, BlankBeforeNonNegativeMinusBeforeNegative) {
   EXPECT_EQ(WholeNumberText(7), " 7");

@@ -13,10 +13,21 @@
 #include "synth_fixtures.h"
 #include "temp_folder.h"
 
-namespace synthtest {
+namespace nadavex {
 namespace {
 
-using nadavex::testing::TempFolder;
+using testing::Box;
+using testing::BoxRecorder;
+using testing::droneFile;
+using testing::fillStore;
+using testing::kBudget;
+using testing::kRate;
+using testing::render;
+using testing::Rendered;
+using testing::resetDroneCursor;
+using testing::TableFile;
+
+using testing::TempFolder;
 
 using Texts = std::vector<std::string>;
 
@@ -93,15 +104,19 @@ class RendererDiagnostics : public ::testing::Test {
 
 TEST_F(RendererDiagnostics, DebugThreeStopsAtTheFirstItem) {
   BoxRecorder boxes;
-  const Rendered r = render({150, 15, 149, 139}, drone, 1, 0, 100000, 11025, 3);
-  EXPECT_EQ(r.result, -30);
+  const Rendered r = render({GAMASYNTH_REST, 15, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END}, drone,
+                            1, 0, kBudget, kRate, GAMASYNTH_DEBUG_STOP_AT_ITEM);
+  EXPECT_EQ(r.result, GAMASYNTH_ERR_DEBUG_STOP);
   EXPECT_EQ(datapos, 1);
   EXPECT_EQ(r.out[0], 0x5a5a) << "nothing written";
   const std::vector<Box> expected = {{"start,srlen 5", ""}, {"code 150,datapos 0", ""}};
   EXPECT_EQ(boxes.boxes(), expected);
   // Codes 139, 148 and 149 do not stop it.
   BoxRecorder again;
-  EXPECT_EQ(render({148, 149}, drone, 1, 0, 100000, 11025, 3).result, 0);
+  EXPECT_EQ(render({GAMASYNTH_NO_OP, GAMASYNTH_PHRASE_END}, drone, 1, 0, kBudget, kRate,
+                   GAMASYNTH_DEBUG_STOP_AT_ITEM)
+                .result,
+            0);
   EXPECT_EQ(again.texts(), (Texts{"start,srlen 5", "code 148,datapos 0", "code 149,datapos 1"}));
 }
 
@@ -109,8 +124,9 @@ TEST_F(RendererDiagnostics, DebugShowsEveryCodeNoteAndSteadySample) {
   // At rate 300 a centisecond is three samples. Glide samples and rest
   // samples have no box; the drone position runs on across items.
   BoxRecorder boxes;
-  const Rendered r =
-      render({148, 150, 1, 152, 2, 1000, 1, 1, -2000, 1, 149}, drone, 1, 10, 100000, 300, 1);
+  const Rendered r = render({GAMASYNTH_NO_OP, GAMASYNTH_REST, 1, GAMASYNTH_NOTE(2), 2, 1000, 1, 1,
+                             -2000, 1, GAMASYNTH_PHRASE_END},
+                            drone, 1, 10, kBudget, 300, 1);
   ASSERT_EQ(r.result, 12);
   const Texts expected = {
       "start,srlen 5",
@@ -134,7 +150,10 @@ TEST_F(RendererDiagnostics, DebugShowsEveryCodeNoteAndSteadySample) {
 TEST_F(RendererDiagnostics, StoredValueIsShownAsASigned16BitSample) {
   fillStore(6, 80, [](int, int, int) { return -32768; });
   BoxRecorder boxes;
-  ASSERT_EQ(render({151, 2, 1648, 1, 149}, drone, 1, 0, 100000, 100, 7).result, 1);
+  ASSERT_EQ(
+      render({GAMASYNTH_NOTE(1), 2, 1648, 1, GAMASYNTH_PHRASE_END}, drone, 1, 0, kBudget, 100, 7)
+          .result,
+      1);
   EXPECT_EQ(boxes.texts().at(4), "samppos 0,val -32768,srcnt 0 ");
 }
 
@@ -166,4 +185,4 @@ TEST(Diagnostics, WithoutAHandlerBoxesGoToStandardError) {
 }
 
 }  // namespace
-}  // namespace synthtest
+}  // namespace nadavex

@@ -13,10 +13,21 @@
 #include "synth_fixtures.h"
 #include "temp_folder.h"
 
-namespace synthtest {
+namespace nadavex {
 namespace {
 
-using nadavex::testing::TempFolder;
+using testing::Box;
+using testing::BoxRecorder;
+using testing::droneFile;
+using testing::fillStore;
+using testing::kBudget;
+using testing::kDroneSamples;
+using testing::kRate;
+using testing::resetDroneCursor;
+using testing::sampleBytes;
+using testing::TableFile;
+
+using testing::TempFolder;
 
 constexpr int kFull = 11;
 
@@ -84,11 +95,11 @@ TEST_F(LoaderTest, DroneDataLengthLimits) {
     bool box;
   };
   const Case cases[] = {
-      {999, GAMASYNTH_ERR_DRONE_SHORT, 999, true},     // 1043-byte file
-      {1000, 0, 500, false},                           // 1044-byte file
-      {1001, 0, 500, false},                           // odd: copied, last byte not counted
-      {90000, 0, 45000, false},                        // exactly the program's buffer
-      {90001, GAMASYNTH_ERR_DRONE_LONG, 90001, true},  // longer: refused, nothing copied
+      {999, GAMASYNTH_ERR_DRONE_SHORT, 999, true},           // 1043-byte file
+      {1000, 0, 500, false},                                 // 1044-byte file
+      {1001, 0, 500, false},                                 // odd: copied, last byte not counted
+      {GAMASYNTH_DRONE_MAX_BYTES, 0, kDroneSamples, false},  // exactly the program's buffer
+      {90001, GAMASYNTH_ERR_DRONE_LONG, 90001, true},        // longer: refused, nothing copied
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dataBytes);
@@ -116,7 +127,7 @@ TEST_F(LoaderTest, DroneDataLengthLimits) {
 TEST_F(LoaderTest, DroneShorterThanItsHeaderIsRefused) {
   const std::string drone = dir.WriteFile("tiny.wav", std::vector<uint8_t>(10, 1));
   EXPECT_EQ(load(tablePath, drone), GAMASYNTH_ERR_DRONE_SHORT);
-  EXPECT_EQ(srlen, 10 - 44);
+  EXPECT_EQ(srlen, 10 - GAMASYNTH_DRONE_HEADER_BYTES);
   EXPECT_EQ(tblsize[0], 0) << "tables untouched";
 }
 
@@ -321,18 +332,19 @@ TEST_F(LoaderTest, DroneHeaderIsSkippedUnread) {
   }
 }
 
-TEST_F(LoaderTest, ArgumentsOutsideThePromiseAreRefused) {
-  EXPECT_EQ(load(tablePath, dronePath, -1), -2);
-  EXPECT_EQ(load(tablePath, dronePath, 5), -2);
+TEST_F(LoaderTest, ArgumentsOutsideTheirRangesAreRefused) {
+  EXPECT_EQ(load(tablePath, dronePath, -1), GAMASYNTH_ERR_ARGUMENT);
+  EXPECT_EQ(load(tablePath, dronePath, 5), GAMASYNTH_ERR_ARGUMENT);
   EXPECT_EQ(rdtbsrbn16(nullptr, dronePath.c_str(), droneBuf.data(), 1, 0),
             GAMASYNTH_ERR_TABLE_OPEN);
   EXPECT_EQ(rdtbsrbn16(tablePath.c_str(), nullptr, droneBuf.data(), 1, 0),
             GAMASYNTH_ERR_DRONE_OPEN);
-  EXPECT_EQ(rdtbsrbn16(tablePath.c_str(), dronePath.c_str(), nullptr, 1, 0), -2);
+  EXPECT_EQ(rdtbsrbn16(tablePath.c_str(), dronePath.c_str(), nullptr, 1, 0),
+            GAMASYNTH_ERR_ARGUMENT);
   // freqdim is writable by any C caller: a set count beyond the store is refused.
   const int32_t saved = freqdim[1];
   freqdim[1] = 12;
-  EXPECT_EQ(load(tablePath, dronePath, 1), -2);
+  EXPECT_EQ(load(tablePath, dronePath, 1), GAMASYNTH_ERR_ARGUMENT);
   freqdim[1] = saved;
   EXPECT_EQ(numtb, 0);
   EXPECT_EQ(srlen, 0);
@@ -348,19 +360,23 @@ TEST_F(LoaderTest, ReloadingLeavesTheDronePositionToTheRenderer) {
   };
   auto firstPosition = [&](const std::vector<int32_t>& script) {
     std::vector<int16_t> out(50001);
-    const int32_t n = dwrbin32(script.data(), out.data(), 100000,
-                               reinterpret_cast<const int16_t*>(droneBuf.data()), 11025, 1, 20, 0);
+    const int32_t n = dwrbin32(script.data(), out.data(), kBudget,
+                               reinterpret_cast<const int16_t*>(droneBuf.data()), kRate, 1, 20, 0);
     EXPECT_GT(n, 0);
     return (3 * out[0] + 3) / 4;
   };
-  const std::vector<int32_t> played = {150, 15, 151, 2, 1648, 150, 149, 139};
+  const std::vector<int32_t> played = {
+      GAMASYNTH_REST, 15,  GAMASYNTH_NOTE(1),    2,
+      1648,           150, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END};
   ASSERT_EQ(load(tablePath, droneOf(40000)), 0);
   resetDroneCursor();
   EXPECT_EQ(firstPosition(played), 0);
   ASSERT_EQ(load(tablePath, droneOf(20000)), 0);
-  EXPECT_EQ(firstPosition({150, 1, 149}), 18190 % 16384) << "the load kept the position";
+  EXPECT_EQ(firstPosition({GAMASYNTH_REST, 1, GAMASYNTH_PHRASE_END}), 18190 % 16384)
+      << "the load kept the position";
   ASSERT_EQ(load(tablePath, droneOf(10000)), 0);
-  EXPECT_EQ(firstPosition({150, 1, 149}), 0) << "beyond the shorter drone: from its start";
+  EXPECT_EQ(firstPosition({GAMASYNTH_REST, 1, GAMASYNTH_PHRASE_END}), 0)
+      << "beyond the shorter drone: from its start";
 }
 
 TEST(LibraryEntry, LibMainAndWepReportSuccess) {
@@ -372,4 +388,4 @@ TEST(LibraryEntry, LibMainAndWepReportSuccess) {
 }
 
 }  // namespace
-}  // namespace synthtest
+}  // namespace nadavex

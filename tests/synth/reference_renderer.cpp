@@ -4,7 +4,7 @@
 
 #include "gamasynth.h"
 
-namespace synthtest {
+namespace nadavex::testing {
 
 void ReferenceRenderer::copyLibraryStore() {
   std::memcpy(wtb, ::wtb, sizeof wtb);
@@ -194,4 +194,4 @@ int32_t ReferenceRenderer::dwrbin32(const int32_t* script, int16_t* outBuf, int3
   }
 }
 
-}  // namespace synthtest
+}  // namespace nadavex::testing

@@ -1,24 +1,27 @@
-// A deliberately plain restatement of the note-script renderer's rules, kept
-// apart from the library's code: every step written out as the rules read,
+// A deliberately plain restatement of the note-script renderer's rules (the
+// script format in gamasynth.h, the arithmetic at the top of gamasynth.cpp),
+// kept apart from the library's code: every step written out in full,
 // with no caching or shortcuts. The tests compare the library against it
 // sample for sample. Valid inputs only; no diagnostic texts.
-#ifndef NADAVEX_TESTS_SYNTH_REFERENCE_RENDERER_H
-#define NADAVEX_TESTS_SYNTH_REFERENCE_RENDERER_H
+#pragma once
 
 #include <cstdint>
 
-namespace synthtest {
+#include "gamasynth.h"
+
+namespace nadavex::testing {
 
 struct ReferenceRenderer {
   // What the renderer reads from the store.
-  int16_t wtb[11][6][80] = {};
+  int16_t wtb[GAMASYNTH_SETS][GAMASYNTH_STAGES][GAMASYNTH_TABLE_LEN] = {};
   int32_t numtb = 0;
   int32_t srlen = 0;
-  int32_t tblsize[12] = {};
+  int32_t tblsize[GAMASYNTH_TBLSIZE_ENTRIES] = {};
   // What it writes, and its own drone read position.
-  int32_t freq[20] = {}, dur[20] = {}, trans[20] = {};
-  int32_t sampstdur[20] = {}, sampsttr[20] = {};
-  int32_t sampsttbl[8] = {}, sampstdif[8] = {};
+  int32_t freq[GAMASYNTH_MAX_POINTS] = {}, dur[GAMASYNTH_MAX_POINTS] = {},
+          trans[GAMASYNTH_MAX_POINTS] = {};
+  int32_t sampstdur[GAMASYNTH_MAX_POINTS] = {}, sampsttr[GAMASYNTH_MAX_POINTS] = {};
+  int32_t sampsttbl[GAMASYNTH_STAGE_ENTRIES] = {}, sampstdif[GAMASYNTH_STAGE_ENTRIES] = {};
   int32_t datapos = 0;
   int32_t srcnt = 0;
 
@@ -29,6 +32,4 @@ struct ReferenceRenderer {
                    const int16_t* droneBuf, int32_t rate, int32_t instrument, int32_t droneWeight);
 };
 
-}  // namespace synthtest
-
-#endif
+}  // namespace nadavex::testing

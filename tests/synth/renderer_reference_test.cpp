@@ -1,6 +1,6 @@
 // The library against the plain reference renderer, sample for sample, over
-// many random valid scripts and stores (fixed seeds), and over the worked
-// examples' scripts.
+// many random valid scripts and stores (fixed seeds), and over the program's
+// played note and the scripts of the hand-worked cases.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,8 +11,17 @@
 #include "reference_renderer.h"
 #include "synth_fixtures.h"
 
-namespace synthtest {
+namespace nadavex {
 namespace {
+
+using testing::fillStore;
+using testing::kBudget;
+using testing::kDroneSamples;
+using testing::kRate;
+using testing::ReferenceRenderer;
+using testing::render;
+using testing::Rendered;
+using testing::resetDroneCursor;
 
 struct Setting {
   int32_t instrument;
@@ -37,13 +46,13 @@ void expectSameRender(ReferenceRenderer& reference, const std::vector<int32_t>& 
   auto same = [](const int32_t* a, const int32_t* b, int n) {
     return std::memcmp(a, b, 4 * n) == 0;
   };
-  EXPECT_TRUE(same(freq, reference.freq, 20));
-  EXPECT_TRUE(same(dur, reference.dur, 20));
-  EXPECT_TRUE(same(trans, reference.trans, 20));
-  EXPECT_TRUE(same(sampstdur, reference.sampstdur, 20));
-  EXPECT_TRUE(same(sampsttr, reference.sampsttr, 20));
-  EXPECT_TRUE(same(sampsttbl, reference.sampsttbl, 8));
-  EXPECT_TRUE(same(sampstdif, reference.sampstdif, 8));
+  EXPECT_TRUE(same(freq, reference.freq, GAMASYNTH_MAX_POINTS));
+  EXPECT_TRUE(same(dur, reference.dur, GAMASYNTH_MAX_POINTS));
+  EXPECT_TRUE(same(trans, reference.trans, GAMASYNTH_MAX_POINTS));
+  EXPECT_TRUE(same(sampstdur, reference.sampstdur, GAMASYNTH_MAX_POINTS));
+  EXPECT_TRUE(same(sampsttr, reference.sampsttr, GAMASYNTH_MAX_POINTS));
+  EXPECT_TRUE(same(sampsttbl, reference.sampsttbl, GAMASYNTH_STAGE_ENTRIES));
+  EXPECT_TRUE(same(sampstdif, reference.sampstdif, GAMASYNTH_STAGE_ENTRIES));
 }
 
 class RandomScripts {
@@ -85,7 +94,7 @@ class RandomScripts {
       } else if (kind <= 3) {
         s.insert(s.end(), {150, centiseconds(rate > 20000 ? 60 : 200)});
       } else {
-        const int m = chance(15) ? between(6, 20) : between(1, 5);
+        const int m = chance(15) ? between(6, GAMASYNTH_MAX_POINTS) : between(1, 5);
         const int level = chance(20) ? between(10, 12) : between(0, 9);
         s.insert(s.end(), {150 + m, level * 100 + between(0, 10)});
         const int most = rate > 20000 ? 20 : 120;
@@ -111,7 +120,7 @@ class RandomScripts {
     Setting st;
     st.instrument = instrument;
     st.rate = chance(20) ? between(100, 48000) : rates[between(0, 5)];
-    st.weight = between(0, 20);
+    st.weight = between(GAMASYNTH_MIN_WEIGHT, GAMASYNTH_MAX_WEIGHT);
     st.outBytes = chance(30) ? between(0, 3000) : between(3000, 60000);
     return st;
   }
@@ -122,11 +131,11 @@ class RandomScripts {
 
 TEST(RendererReference, RandomScriptsMatchSampleForSample) {
   for (uint32_t seed = 1; seed <= 300; ++seed) {
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
     RandomScripts random(seed);
     const int32_t instrument = random.between(0, 4);
     random.fillStore(instrument);
-    srlen = random.chance(10) ? random.between(1, 50) : random.between(1, 45000);
+    srlen = random.chance(10) ? random.between(1, 50) : random.between(1, kDroneSamples);
     std::vector<int16_t> drone(static_cast<size_t>(srlen));
     for (int16_t& d : drone) d = static_cast<int16_t>(random.between(-32768, 32767));
     resetDroneCursor();
@@ -136,24 +145,25 @@ TEST(RendererReference, RandomScriptsMatchSampleForSample) {
     for (int call = 0; call < 3; ++call) {
       const Setting s = random.setting(instrument);
       const std::vector<int32_t> script = random.script(s.rate);
-      SCOPED_TRACE(testing::Message()
+      SCOPED_TRACE(::testing::Message()
                    << "call " << call << ", rate " << s.rate << ", weight " << s.weight
-                   << ", bytes " << s.outBytes << ", script " << testing::PrintToString(script));
+                   << ", bytes " << s.outBytes << ", script " << ::testing::PrintToString(script));
       expectSameRender(reference, script, drone, s);
       if (HasFatalFailure()) return;
     }
   }
 }
 
-TEST(RendererReference, WorkedExampleScriptsMatch) {
+TEST(RendererReference, ProgramAndHandWorkedScriptsMatch) {
   RandomScripts random(2024);
   const std::vector<std::vector<int32_t>> scripts = {
-      {150, 15, 151, 2, 1648, 150, 149, 139},
-      {152, 2, 1648, 50, 20, 2472, 80, 149},
-      {150, 250, 149, 139},
-      {151, 2, 1648, 500, 149},
-      {152, 2, 1648, 10, 0, 3000, 10, 149},
-      {153, 702, 1648, 30, 40, 2472, 5, 1, 1648, 60, 149},
+      {GAMASYNTH_REST, 15, GAMASYNTH_NOTE(1), 2, 1648, 150, GAMASYNTH_PHRASE_END,
+       GAMASYNTH_SCRIPT_END},
+      {GAMASYNTH_NOTE(2), 2, 1648, 50, 20, 2472, 80, GAMASYNTH_PHRASE_END},
+      {GAMASYNTH_REST, 250, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END},
+      {GAMASYNTH_NOTE(1), 2, 1648, 500, GAMASYNTH_PHRASE_END},
+      {GAMASYNTH_NOTE(2), 2, 1648, 10, 0, 3000, 10, GAMASYNTH_PHRASE_END},
+      {GAMASYNTH_NOTE(3), 702, 1648, 30, 40, 2472, 5, 1, 1648, 60, GAMASYNTH_PHRASE_END},
   };
   for (int32_t instrument : {1, 4}) {
     random.fillStore(instrument);
@@ -165,9 +175,9 @@ TEST(RendererReference, WorkedExampleScriptsMatch) {
     reference.copyLibraryStore();
     for (const auto& script : scripts) {
       for (int32_t weight : {0, 4, 8, 9}) {
-        SCOPED_TRACE(testing::Message() << "instrument " << instrument << ", weight " << weight
-                                        << ", " << testing::PrintToString(script));
-        expectSameRender(reference, script, drone, {instrument, 11025, weight, 100000});
+        SCOPED_TRACE(::testing::Message() << "instrument " << instrument << ", weight " << weight
+                                          << ", " << ::testing::PrintToString(script));
+        expectSameRender(reference, script, drone, {instrument, kRate, weight, kBudget});
         if (HasFatalFailure()) return;
       }
     }
@@ -175,4 +185,4 @@ TEST(RendererReference, WorkedExampleScriptsMatch) {
 }
 
 }  // namespace
-}  // namespace synthtest
+}  // namespace nadavex

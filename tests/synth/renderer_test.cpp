@@ -1,5 +1,6 @@
-// dwrbin32: the worked examples and edge cases of the note-script renderer,
-// with values computed by hand from its numeric rules.
+// dwrbin32: scripts and edge cases of the note-script renderer whose
+// samples, counts and store values were worked out by hand from its
+// arithmetic (listed at the top of gamasynth.cpp).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,10 +9,19 @@
 #include "gamasynth.h"
 #include "synth_fixtures.h"
 
-namespace synthtest {
+namespace nadavex {
 namespace {
 
-const std::vector<int32_t> kPlayedNote = {150, 15, 151, 2, 1648, 150, 149, 139};
+using testing::fillStore;
+using testing::kBudget;
+using testing::kDroneSamples;
+using testing::render;
+using testing::Rendered;
+using testing::resetDroneCursor;
+
+const std::vector<int32_t> kPlayedNote = {
+    GAMASYNTH_REST, 15,  GAMASYNTH_NOTE(1),    2,
+    1648,           150, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END};
 
 // Each stage k holds the constant stageValue[k]: a note's value then shows
 // the stage and blend directly.
@@ -23,14 +33,14 @@ class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     constantStages(6, {0, 0, 0, 0, 0, 0});
-    srlen = 45000;
-    drone.assign(45000, 0);
+    srlen = kDroneSamples;
+    drone.assign(kDroneSamples, 0);
     resetDroneCursor();
   }
   std::vector<int16_t> drone;
 };
 
-TEST_F(RendererTest, WorkedExampleLayout) {
+TEST_F(RendererTest, PlayedNoteLayout) {
   const Rendered r = render(kPlayedNote, drone, 1, 0);
   EXPECT_EQ(r.result, 18190);
   EXPECT_EQ(datapos, 7);
@@ -46,7 +56,7 @@ TEST_F(RendererTest, WorkedExampleLayout) {
   EXPECT_EQ(r.out[18190], 0x5a5a) << "nothing past the note";
 }
 
-TEST_F(RendererTest, WorkedExampleFirstSample) {
+TEST_F(RendererTest, PlayedNoteFirstSample) {
   wtb[2][0][1] = 1000;
   wtb[2][0][2] = 2000;
   wtb[2][1][1] = -500;
@@ -55,13 +65,13 @@ TEST_F(RendererTest, WorkedExampleFirstSample) {
   EXPECT_EQ(render(kPlayedNote, drone, 1, 0).out[1653], 1195);
   // Drone weight 8 over a drone sample of 500: (11950 + 4000) / 18.
   resetDroneCursor();
-  drone.assign(45000, 500);
+  drone.assign(kDroneSamples, 500);
   const Rendered r = render(kPlayedNote, drone, 1, 8);
   EXPECT_EQ(r.out[1652], 222) << "rest: 4000 / 18";
   EXPECT_EQ(r.out[1653], 886);
 }
 
-TEST_F(RendererTest, WorkedExamplePhaseRunsInSinglePrecision) {
+TEST_F(RendererTest, PlayedNotePhaseRunsInSinglePrecision) {
   // All stages alike (blend 0); even samples 0, odd ones 32000: each output
   // sample shows idx and frac.
   fillStore(6, 80, [](int, int, int l) { return l % 2 == 0 ? 0 : 32000; });
@@ -81,7 +91,7 @@ TEST_F(RendererTest, WorkedExamplePhaseRunsInSinglePrecision) {
 
 TEST_F(RendererTest, StagesCrossfadeOnTheVeenaTimetable) {
   constantStages(6, {1000, 2000, 4000, 8000, 16000, 1234});
-  const Rendered r = render({151, 2, 1648, 500, 149}, drone, 1, 0);
+  const Rendered r = render({GAMASYNTH_NOTE(1), 2, 1648, 500, GAMASYNTH_PHRASE_END}, drone, 1, 0);
   EXPECT_EQ(r.result, 50000) << "stops at the limit";
   struct Probe {
     int notecnt;
@@ -101,7 +111,7 @@ TEST_F(RendererTest, StagesCrossfadeOnTheVeenaTimetable) {
 
 TEST_F(RendererTest, InstrumentTwoTimetable) {
   constantStages(6, {1000, 2000, 4000, 8000, 16000, 1234});
-  const Rendered r = render({151, 0, 1648, 300, 149}, drone, 2, 0);
+  const Rendered r = render({GAMASYNTH_NOTE(1), 0, 1648, 300, GAMASYNTH_PHRASE_END}, drone, 2, 0);
   EXPECT_EQ(r.result, 33075);
   const int32_t stageStarts[] = {0, 1650, 5500, 11000, 19800, 30800};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(sampsttbl[k], stageStarts[k]) << k;
@@ -145,8 +155,9 @@ TEST_F(RendererTest, FluteStagesFollowTheNoteLength) {
   };
   for (int instrument : {3, 4}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << "instrument " << instrument << ", " << c.cs << " cs");
-      const Rendered r = render({151, 3, 5230, c.cs, 149}, drone, instrument, 0);
+      SCOPED_TRACE(::testing::Message() << "instrument " << instrument << ", " << c.cs << " cs");
+      const Rendered r =
+          render({GAMASYNTH_NOTE(1), 3, 5230, c.cs, GAMASYNTH_PHRASE_END}, drone, instrument, 0);
       EXPECT_EQ(r.result, c.starts[4]);
       for (int k = 0; k < 5; ++k) EXPECT_EQ(sampsttbl[k], c.starts[k]) << k;
       for (int k = 0; k < 4; ++k) EXPECT_EQ(sampstdif[k], c.lens[k]) << k;
@@ -156,7 +167,8 @@ TEST_F(RendererTest, FluteStagesFollowTheNoteLength) {
 }
 
 TEST_F(RendererTest, GlideExampleLayout) {
-  const Rendered r = render({152, 2, 1648, 50, 20, 2472, 80, 149}, drone, 1, 0);
+  const Rendered r =
+      render({GAMASYNTH_NOTE(2), 2, 1648, 50, 20, 2472, 80, GAMASYNTH_PHRASE_END}, drone, 1, 0);
   EXPECT_EQ(r.result, 16537);
   EXPECT_EQ(datapos, 8) << "the item takes 7 words";
   EXPECT_EQ(sampstdur[0], 0);
@@ -175,24 +187,27 @@ TEST_F(RendererTest, ScriptCodes) {
     int32_t datapos;
   };
   const Case cases[] = {
-      {{139}, -1, 0},
-      {{149}, 0, 1},
-      {{148, 148, 149}, 0, 3},
-      {{7, 151, 149, 139}, 0, 3},  // an unknown code skips one more word
-      {{-7, 1, 171, 5, 140, 0, 147, 150, 149}, 0, 9},
-      {{151, 15, 1648, 150, 149, 139}, -150, 2},  // set 15
-      {{151, 9999, 1648, 150, 149}, -990, 2},
-      {{150, 15, 139}, -1, 2},  // also after samples
-      {{148, 139}, -1, 1},
+      {{GAMASYNTH_SCRIPT_END}, GAMASYNTH_RENDER_SCRIPT_END, 0},
+      {{GAMASYNTH_PHRASE_END}, 0, 1},
+      {{GAMASYNTH_NO_OP, GAMASYNTH_NO_OP, GAMASYNTH_PHRASE_END}, 0, 3},
+      // An unknown code skips one more word.
+      {{7, 151, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END}, 0, 3},
+      {{-7, 1, 171, 5, 140, 0, 147, 150, GAMASYNTH_PHRASE_END}, 0, 9},
+      // Set 15.
+      {{GAMASYNTH_NOTE(1), 15, 1648, 150, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END}, -150, 2},
+      {{GAMASYNTH_NOTE(1), 9999, 1648, 150, GAMASYNTH_PHRASE_END}, -990, 2},
+      // Also after samples.
+      {{GAMASYNTH_REST, 15, GAMASYNTH_SCRIPT_END}, GAMASYNTH_RENDER_SCRIPT_END, 2},
+      {{GAMASYNTH_NO_OP, GAMASYNTH_SCRIPT_END}, GAMASYNTH_RENDER_SCRIPT_END, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.script));
+    SCOPED_TRACE(::testing::PrintToString(c.script));
     datapos = 12345;
     const Rendered r = render(c.script, drone, 1, 0);
     EXPECT_EQ(r.result, c.result);
     EXPECT_EQ(datapos, c.datapos);
   }
-  EXPECT_EQ(render({139}, drone, 1, 0).out[0], 0x5a5a) << "writes nothing";
+  EXPECT_EQ(render({GAMASYNTH_SCRIPT_END}, drone, 1, 0).out[0], 0x5a5a) << "writes nothing";
 }
 
 TEST_F(RendererTest, RestMixesTheDroneAlone) {
@@ -205,8 +220,8 @@ TEST_F(RendererTest, RestMixesTheDroneAlone) {
                         {20, 32767, 21844}, {20, -32768, -21845}, {9, -7, -3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weight);
-    drone.assign(45000, c.droneSample);
-    const Rendered r = render({150, 15, 149}, drone, 1, c.weight);
+    drone.assign(kDroneSamples, c.droneSample);
+    const Rendered r = render({GAMASYNTH_REST, 15, GAMASYNTH_PHRASE_END}, drone, 1, c.weight);
     ASSERT_EQ(r.result, 1653);
     EXPECT_EQ(r.out[0], c.expected);
     EXPECT_EQ(r.out[1652], c.expected);
@@ -215,44 +230,50 @@ TEST_F(RendererTest, RestMixesTheDroneAlone) {
 
 TEST_F(RendererTest, SampleLimit) {
   // A rest may write index maxsamp; a note stops as it reaches maxsamp.
-  Rendered rest = render({150, 1000, 149}, drone, 1, 0);
+  Rendered rest = render({GAMASYNTH_REST, 1000, GAMASYNTH_PHRASE_END}, drone, 1, 0);
   EXPECT_EQ(rest.result, 50001);
   EXPECT_EQ(rest.out[50000], 0);
   EXPECT_EQ(datapos, 2) << "past the rest that was cut";
-  Rendered note = render({151, 2, 1648, 1000, 149}, drone, 1, 0);
+  Rendered note = render({GAMASYNTH_NOTE(1), 2, 1648, 1000, GAMASYNTH_PHRASE_END}, drone, 1, 0);
   EXPECT_EQ(note.result, 50000);
   EXPECT_EQ(note.out[50000], 0x5a5a);
   EXPECT_EQ(datapos, 4);
 
   // A rest ending exactly at maxsamp is followed by one note sample there.
   constantStages(6, {777, 777, 777, 777, 777, 777});
-  Rendered both = render({150, 500, 151, 2, 1648, 100, 149, 139}, drone, 1, 0, 100000, 10000);
+  Rendered both = render({GAMASYNTH_REST, 500, GAMASYNTH_NOTE(1), 2, 1648, 100,
+                          GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END},
+                         drone, 1, 0, kBudget, 10000);
   EXPECT_EQ(both.result, 50001);
   EXPECT_EQ(both.out[49999], 0);
   EXPECT_EQ(both.out[50000], 777);
 
   // The smallest budgets: one sample of room.
   for (int32_t bytes : {0, 1}) {
-    Rendered tiny = render({150, 10, 151, 2, 1648, 10, 149}, drone, 1, 0, bytes);
+    Rendered tiny =
+        render({GAMASYNTH_REST, 10, GAMASYNTH_NOTE(1), 2, 1648, 10, GAMASYNTH_PHRASE_END}, drone, 1,
+               0, bytes);
     EXPECT_EQ(tiny.result, 1) << bytes;
-    Rendered tinyNote = render({151, 2, 1648, 10, 149}, drone, 1, 0, bytes);
+    Rendered tinyNote =
+        render({GAMASYNTH_NOTE(1), 2, 1648, 10, GAMASYNTH_PHRASE_END}, drone, 1, 0, bytes);
     EXPECT_EQ(tinyNote.result, 1) << bytes;
     EXPECT_EQ(tinyNote.out[0], 777);
   }
   // An odd budget rounds down.
-  EXPECT_EQ(render({150, 1000, 149}, drone, 1, 0, 1001).result, 501);
+  EXPECT_EQ(render({GAMASYNTH_REST, 1000, GAMASYNTH_PHRASE_END}, drone, 1, 0, 1001).result, 501);
 }
 
 TEST_F(RendererTest, LevelsFromTheNoteWord) {
   constantStages(6, {9000, 9000, 9000, 9000, 9000, 9000});
   struct Case {
     int32_t word;
-    int16_t expected;  // 9000 x level / 9 in the rules' rounding
+    int16_t expected;  // 9000 x level / 9, the gain rounded to single
   };
   const Case cases[] = {{2, 9000},   {902, 9000}, {1502, 9000}, {102, 1000}, {402, 4000},
                         {802, 8000}, {0, 9000},   {1000, 9000}, {502, 5000}};
   for (const Case& c : cases) {
-    const Rendered r = render({151, c.word, 1648, 10, 149}, drone, 1, 0);
+    const Rendered r =
+        render({GAMASYNTH_NOTE(1), c.word, 1648, 10, GAMASYNTH_PHRASE_END}, drone, 1, 0);
     EXPECT_EQ(r.out[0], c.expected) << c.word;
   }
 }
@@ -262,7 +283,7 @@ TEST_F(RendererTest, NoteOfTwentyPitchPoints) {
   for (int i = 0; i < 19; ++i) {
     script.insert(script.end(), {1000 + 10 * i, 1 + i, i % 3});
   }
-  script.insert(script.end(), {3000, 7, 149});
+  script.insert(script.end(), {3000, 7, GAMASYNTH_PHRASE_END});
   ASSERT_EQ(script.size(), 61u + 1u);
   const Rendered r = render(script, drone, 1, 0);
   EXPECT_EQ(datapos, 62);
@@ -294,12 +315,14 @@ TEST_F(RendererTest, DronePositionCarriesAcrossCalls) {
   }
   // A shorter drone loaded since: a position beyond it restarts at 0.
   srlen = 10000;
-  EXPECT_EQ(positionShown(render({150, 1, 149}, drone, 1, 20).out[0]), 0);
+  EXPECT_EQ(positionShown(render({GAMASYNTH_REST, 1, GAMASYNTH_PHRASE_END}, drone, 1, 20).out[0]),
+            0);
 }
 
 TEST_F(RendererTest, GlideOfNoLengthJumpsToTheNewPitch) {
   fillStore(6, 80, [](int, int, int l) { return 300 * l; });
-  const Rendered glide = render({152, 2, 1648, 10, 0, 3000, 10, 149}, drone, 1, 0);
+  const Rendered glide =
+      render({GAMASYNTH_NOTE(2), 2, 1648, 10, 0, 3000, 10, GAMASYNTH_PHRASE_END}, drone, 1, 0);
   EXPECT_EQ(glide.result, 2 * 1102);
   EXPECT_EQ(sampstdur[1], sampsttr[0]);
   // The second steady part goes on from the first part's phase at the new pitch.
@@ -316,4 +339,4 @@ TEST_F(RendererTest, GlideOfNoLengthJumpsToTheNewPitch) {
 }
 
 }  // namespace
-}  // namespace synthtest
+}  // namespace nadavex

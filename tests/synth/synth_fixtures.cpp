@@ -4,7 +4,7 @@
 
 #include "gamasynth.h"
 
-namespace synthtest {
+namespace nadavex::testing {
 
 TableFile& TableFile::word(uint16_t value) {
   bytes_.push_back(static_cast<uint8_t>(value & 0xff));
@@ -18,8 +18,8 @@ TableFile& TableFile::raw(std::vector<uint8_t> extra) {
 }
 
 std::vector<uint8_t> droneFile(const std::vector<uint8_t>& data, uint8_t headerFill) {
-  std::vector<uint8_t> bytes(44 + data.size(), headerFill);
-  std::copy(data.begin(), data.end(), bytes.begin() + 44);
+  std::vector<uint8_t> bytes(GAMASYNTH_DRONE_HEADER_BYTES + data.size(), headerFill);
+  std::copy(data.begin(), data.end(), bytes.begin() + GAMASYNTH_DRONE_HEADER_BYTES);
   return bytes;
 }
 
@@ -68,7 +68,7 @@ void resetDroneCursor() {
   const int32_t savedLen = srlen;
   numtb = 6;
   srlen = 1;
-  const int32_t script[] = {150, 1, 149};
+  const int32_t script[] = {GAMASYNTH_REST, 1, GAMASYNTH_PHRASE_END};
   const int16_t drone[1] = {0};
   int16_t out[2];
   dwrbin32(script, out, 2, drone, 100, 1, 0, 0);
@@ -86,4 +86,4 @@ Rendered render(const std::vector<int32_t>& script, const std::vector<int16_t>& 
   return r;
 }
 
-}  // namespace synthtest
+}  // namespace nadavex::testing

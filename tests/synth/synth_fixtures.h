@@ -1,15 +1,22 @@
 // Shared helpers for the Gamasynth tests: builders for wave-table and drone
 // files, a recorder for the library's message boxes, and direct set-up of
 // the store.
-#ifndef NADAVEX_TESTS_SYNTH_SYNTH_FIXTURES_H
-#define NADAVEX_TESTS_SYNTH_SYNTH_FIXTURES_H
+#pragma once
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace synthtest {
+#include "gamasynth.h"
+
+namespace nadavex::testing {
+
+// What the program passes to the renderer, and the longest drone it loads,
+// named once for the tests.
+inline constexpr int32_t kRate = GAMASYNTH_SAMPLE_RATE;
+inline constexpr int32_t kBudget = GAMASYNTH_PLAY_BUDGET_BYTES;
+inline constexpr int32_t kDroneSamples = GAMASYNTH_DRONE_MAX_BYTES / 2;
 
 // Bytes of a wave-table file: the stage count, then each set's size and its
 // tables, every field two bytes low first.
@@ -33,7 +40,8 @@ class TableFile {
   std::vector<uint8_t> bytes_;
 };
 
-// A drone file: a 44-byte header of `headerFill` bytes, then the data bytes.
+// A drone file: a header of GAMASYNTH_DRONE_HEADER_BYTES bytes of
+// `headerFill`, then the data bytes.
 std::vector<uint8_t> droneFile(const std::vector<uint8_t>& data, uint8_t headerFill = 0x52);
 // The data bytes of `samples` 16-bit samples, low byte first.
 std::vector<uint8_t> sampleBytes(const std::vector<int16_t>& samples);
@@ -73,15 +81,13 @@ struct Rendered {
 // Calls dwrbin32 with a buffer of exactly outBytes / 2 + 1 samples, filled
 // beforehand with `fill` so untouched samples can be recognised.
 Rendered render(const std::vector<int32_t>& script, const std::vector<int16_t>& drone,
-                int32_t instrument, int32_t droneWeight, int32_t outBytes = 100000,
-                int32_t rate = 11025, int32_t debug = 0, int16_t fill = 0x5a5a);
+                int32_t instrument, int32_t droneWeight, int32_t outBytes = kBudget,
+                int32_t rate = kRate, int32_t debug = 0, int16_t fill = 0x5a5a);
 
-}  // namespace synthtest
-
-#include "gamasynth.h"
+}  // namespace nadavex::testing
 
 template <typename Sample>
-void synthtest::fillStore(int32_t stages, int32_t size, Sample sample) {
+void nadavex::testing::fillStore(int32_t stages, int32_t size, Sample sample) {
   numtb = stages;
   for (int j = 0; j < GAMASYNTH_SETS; ++j) {
     tblsize[j] = size;
@@ -92,5 +98,3 @@ void synthtest::fillStore(int32_t stages, int32_t size, Sample sample) {
     }
   }
 }
-
-#endif

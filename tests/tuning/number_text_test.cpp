@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <ostream>
 #include <string>
+
+#include "case_names.h"
 
 namespace nadavex {
 namespace {
@@ -16,7 +19,7 @@ struct PlainCase {
 };
 
 void PrintTo(const PlainCase& c, std::ostream* os) {
-  *os << '"' << c.text << '"';
+  *os << std::setprecision(9) << c.value << " as \"" << c.text << '"';
 }
 
 class PlainNumberTextTest : public ::testing::TestWithParam<PlainCase> {};
@@ -36,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, PlainNumberTextTest,
                                            PlainCase{250.20001220703125f, " 250.2"},
                                            PlainCase{247.1999969482422f, " 247.2"},
                                            PlainCase{659.2f, " 659.2"}, PlainCase{784.0f, " 784"},
-                                           PlainCase{-0.1999969482421875f, "-0.1999969"}));
+                                           PlainCase{-0.1999969482421875f, "-0.1999969"}),
+                         ::nadavex::testing::NumberedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Edges, PlainNumberTextTest,
                          ::testing::Values(
@@ -58,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, PlainNumberTextTest,
                              PlainCase{std::numeric_limits<float>::denorm_min(), " 1.401298E-45"},
                              PlainCase{std::numeric_limits<float>::infinity(), " Infinity"},
                              PlainCase{-std::numeric_limits<float>::infinity(), "-Infinity"},
-                             PlainCase{std::numeric_limits<float>::quiet_NaN(), " NaN"}));
+                             PlainCase{std::numeric_limits<float>::quiet_NaN(), " NaN"}),
+                         ::nadavex::testing::NumberedCaseName());
 
 struct PatternCase {
   double value;
@@ -68,7 +73,8 @@ struct PatternCase {
 };
 
 void PrintTo(const PatternCase& c, std::ostream* os) {
-  *os << c.pattern << " \"" << c.text << '"';
+  *os << std::setprecision(17) << c.value << " by " << c.pattern << " with " << c.separator
+      << " as \"" << c.text << '"';
 }
 
 class PatternTextTest : public ::testing::TestWithParam<PatternCase> {};
@@ -86,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, PatternTextTest,
                                            PatternCase{2.7306, "0#.00", ".", "02.73"},
                                            PatternCase{0, "0#.00", ".", "00.00"},
                                            PatternCase{123.4, "0#.00", ".", "123.40"},
-                                           PatternCase{0.5, "0.0", ".", "0.5"}));
+                                           PatternCase{0.5, "0.0", ".", "0.5"}),
+                         ::nadavex::testing::NumberedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     LocaleSeparator, PatternTextTest,
@@ -96,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // U+066B, the Arabic decimal separator, two bytes of UTF-8.
                       PatternCase{33.3333, "0#.00", "\xd9\xab",
                                   "33\xd9\xab"
-                                  "33"}));
+                                  "33"}),
+    ::nadavex::testing::NumberedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Rounding, PatternTextTest,
@@ -111,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         // All digits zero: no sign.
         PatternCase{-0.001, "0.0", ".", "0.0"}, PatternCase{-0.0, "0#.00", ".", "00.00"},
         PatternCase{-3.25, "0#.00", ".", "-03.25"},
-        PatternCase{1e20, "0.0", ".", "100000000000000000000.0"}));
+        PatternCase{1e20, "0.0", ".", "100000000000000000000.0"}),
+    ::nadavex::testing::NumberedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(OptionalPositions, PatternTextTest,
                          ::testing::Values(PatternCase{0.5, "#.##", ".", ".5"},
@@ -119,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(OptionalPositions, PatternTextTest,
                                            PatternCase{2.5, "#0.0#", ".", "2.5"},
                                            PatternCase{2.567, "#0.0#", ".", "2.57"},
                                            PatternCase{7, "000", ".", "007"},
-                                           PatternCase{7.6, "0", ".", "8"}));
+                                           PatternCase{7.6, "0", ".", "8"}),
+                         ::nadavex::testing::NumberedCaseName());
 
 TEST(PatternTextNonFinite, WritesWords) {
   EXPECT_EQ(PatternText(std::numeric_limits<double>::quiet_NaN(), "0.0", "."), "NaN");

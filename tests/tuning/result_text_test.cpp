@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "case_names.h"
+
 namespace nadavex {
 namespace {
 
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       JndCase{std::nextafter(243.20001220703125f, 300.0f), true},
                       JndCase{243.3f, true},  // 3.9 Hz below
                       JndCase{251.1f, true},  // 3.9 Hz above
-                      JndCase{kSa, false}));
+                      JndCase{kSa, false}),
+    ::nadavex::testing::PrintedCaseName());
 
 TEST(ResultText, ThreePointNineHzBelowGivesItsErrorLine) {
   EXPECT_EQ(ResultText(kSa, 243.3f, kPa, "."),

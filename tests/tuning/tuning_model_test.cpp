@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "tuning_fakes.h"
 #include "tuning_state.h"
 
@@ -178,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SnapCase{"down, d 3.6", kPa, 251.79998779296875f, -1, 250.20001220703125f},
                       SnapCase{"down, d 9.5", kPa, 257.7f, -1, 256.20001220703125f},
                       SnapCase{"down onto the target", kPa, 248.20001220703125f, -1, kPa},
-                      SnapCase{"whole-hertz target", 294.0f, 285.5f, +1, 286.0f}));
+                      SnapCase{"whole-hertz target", 294.0f, 285.5f, +1, 286.0f}),
+    ::nadavex::testing::PrintedCaseName());
 
 struct SruthiCase {
   int index;
@@ -226,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         SruthiCase{1, "sr2e.wav", 146.8f, " 146.8 hz", "220.2", 587.2f, " 587.2 hz", "880.8"},
         SruthiCase{2, "sr3e.wav", 164.8f, " 164.8 hz", "247.2", 659.2f, " 659.2 hz", "988.8"},
         SruthiCase{3, "sr4e.wav", 174.6f, " 174.6 hz", "261.9", 698.4f, " 698.4 hz", "1047.6"},
-        SruthiCase{4, "sr5.wav", 196.0f, " 196 hz", "294.0", 784.0f, " 784 hz", "1176.0"}));
+        SruthiCase{4, "sr5.wav", 196.0f, " 196 hz", "294.0", 784.0f, " 784 hz", "1176.0"}),
+    ::nadavex::testing::PrintedCaseName());
 
 TEST_F(TuningModelTest, SruthiIndexOutsideTheOptionsChangesNothing) {
   for (int index : {-1, 5, 6, 1000}) model.ChooseSruthi(index);
