@@ -30,7 +30,7 @@ class NadavexStyle : public QProxyStyle {
 
 }  // namespace
 
-void applyApplicationLook(QApplication& app) {
+void ApplyApplicationLook(QApplication& app) {
   // The application takes ownership of the style.
   app.setStyle(new NadavexStyle);
 }

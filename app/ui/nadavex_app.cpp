@@ -5,6 +5,7 @@
 
 #include "about_text.h"
 #include "help_field.h"
+#include "play_constants.h"
 #include "qt_host_services.h"
 #include "startup.h"
 
@@ -12,7 +13,6 @@ namespace nadavex {
 
 namespace {
 constexpr const char* kHelpFile = "UsingNadavex.txt";
-constexpr int16_t kTamburaDur = 250;
 
 void Step(TuningModel& model, PitchStep step) {
   switch (step) {
@@ -77,7 +77,7 @@ void NadavexApp::wireTuningHandlers() {
   connect(w, &TuneWindow::resultPressed, this, [&m] { m.ShowResult(); });
 
   connect(w, &TuneWindow::playTamburaPressed, this,
-          [this] { driver_.PlayDrone(kTamburaDur, PlaySettingsOf(model_.State())); });
+          [this] { driver_.PlayDrone(kTamburaCs, PlaySettingsOf(model_.State())); });
 }
 
 void NadavexApp::wireWindowHandlers() {
@@ -97,7 +97,7 @@ void NadavexApp::showHelpFile() {
 }
 
 void NadavexApp::showAbout() {
-  help_.showText(aboutText());
+  help_.showText(AboutText());
 }
 
 void NadavexApp::stopAndRelease() {

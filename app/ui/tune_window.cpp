@@ -31,15 +31,15 @@ const QColor kWindowGrey(0xE0, 0xE0, 0xE0);
 TuneWindow::TuneWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmTune"));
   setWindowTitle(QStringLiteral("Nadavex"));
-  setFont(windowFont(8.25));
+  setFont(WindowFont(8.25));
 
   buildMenus();
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("frmTuneClient"));
-  client->setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
-  setBackground(client, kWindowGrey);
-  setTextColour(client, systemWindowTextColour());
+  client->setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+  SetBackground(client, kWindowGrey);
+  SetTextColour(client, SystemWindowTextColour());
   BuildTuneWindowControls(client, c_);
   setCentralWidget(client);
   connectChoices();
@@ -50,7 +50,7 @@ TuneWindow::TuneWindow(QWidget* parent) : QMainWindow(parent) {
   // The client area below the menu bar has its own place on the screen.
   // setGeometry, unlike move, places the window without its frame, so the
   // window manager's title bar and borders do not shift it.
-  const QPoint clientTopLeft(twipsToPixels(kScreenLeft), twipsToPixels(kScreenTop));
+  const QPoint clientTopLeft(TwipsToPixels(kScreenLeft), TwipsToPixels(kScreenTop));
   setGeometry(QRect(clientTopLeft - QPoint(0, menuBar()->sizeHint().height()), sizeHint()));
 }
 

@@ -194,9 +194,9 @@ QColor ColourOf(Paint paint) {
     case Paint::None:
       break;
     case Paint::SystemWindow:
-      return systemWindowColour();
+      return SystemWindowColour();
     case Paint::SystemWindowText:
-      return systemWindowTextColour();
+      return SystemWindowTextColour();
     case Paint::WindowGrey:
       return {0xE0, 0xE0, 0xE0};
     case Paint::DroneYellow:
@@ -224,7 +224,7 @@ Label* MakeLabel(QWidget* parent) {
 
 QLabel* MakePicture(QWidget* parent, ArrowDirection direction) {
   auto* picture = new QLabel(parent);
-  picture->setPixmap(QPixmap::fromImage(arrowPicture(direction)));
+  picture->setPixmap(QPixmap::fromImage(ArrowPicture(direction)));
   picture->setScaledContents(true);
   return picture;
 }
@@ -234,8 +234,8 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent) {
   switch (row.kind) {
     case Kind::Frame: {
       auto* frame = new QGroupBox(caption, parent);
-      setBackground(frame, ColourOf(row.ground));
-      setTextColour(frame, systemWindowTextColour());
+      SetBackground(frame, ColourOf(row.ground));
+      SetTextColour(frame, SystemWindowTextColour());
       return frame;
     }
     case Kind::Option: {
@@ -248,7 +248,7 @@ QWidget* MakeControl(const ControlRow& row, QWidget* parent) {
     case Kind::Button: {
       auto* button = new WrappingButton(caption, parent);
       button->setAutoDefault(false);
-      if (row.ground != Paint::None) setButtonColour(button, ColourOf(row.ground));
+      if (row.ground != Paint::None) SetButtonColour(button, ColourOf(row.ground));
       return button;
     }
     case Kind::Label: {
@@ -273,8 +273,8 @@ void GiveBorder(QLabel* label, const QColor& background, const QColor& text) {
   label->setFrameStyle(QFrame::Box | QFrame::Plain);
   label->setLineWidth(1);
   label->setMargin(1);
-  setBackground(label, background);
-  setTextColour(label, text);
+  SetBackground(label, background);
+  SetTextColour(label, text);
 }
 
 }  // namespace
@@ -288,8 +288,8 @@ void BuildTuneWindowControls(QWidget* client, TuneWindowControls& controls) {
     }
     QWidget* control = MakeControl(row, parent);
     control->setObjectName(QString::fromLatin1(row.name));
-    control->setGeometry(twipsToPixels(row.place.left), twipsToPixels(row.place.top),
-                         twipsToPixels(row.place.width), twipsToPixels(row.place.height));
+    control->setGeometry(TwipsToPixels(row.place.left), TwipsToPixels(row.place.top),
+                         TwipsToPixels(row.place.width), TwipsToPixels(row.place.height));
     if (row.text != Paint::None) {
       GiveBorder(qobject_cast<QLabel*>(control), ColourOf(row.ground), ColourOf(row.text));
     }
