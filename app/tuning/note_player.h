@@ -10,7 +10,8 @@ namespace nadavex {
 // the tuning state it was made in, whose Instrument, DroneVol, DroneFile and
 // TableFile go with the note. The call returns when the note has finished or
 // failed; window events (and so other handlers of the tuning model) may run
-// while it waits, so a player must not keep `state` past the call's start.
+// while it waits and change the state, so a player takes what it needs from
+// `state` before it waits.
 class NotePlayer {
  public:
   virtual ~NotePlayer() = default;
