@@ -16,13 +16,7 @@ class NotePlayer {
  public:
   virtual ~NotePlayer() = default;
   // freq in Hz, dur in centiseconds.
-  virtual void PlayNote(float freq, int16_t dur, const TuningState& state) {
-    static_cast<void>(state);
-    PlayNote(freq, dur);
-  }
-  // The pitch and length alone, for a player that needs nothing else: the
-  // request above comes here unless a player takes it whole.
-  virtual void PlayNote(float /*freq*/, int16_t /*dur*/) {}
+  virtual void PlayNote(float freq, int16_t dur, const TuningState& state) = 0;
 };
 
 }  // namespace nadavex

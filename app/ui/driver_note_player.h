@@ -18,7 +18,6 @@ PlaySettings PlaySettingsOf(const TuningState& state);
 class DriverNotePlayer : public NotePlayer {
  public:
   explicit DriverNotePlayer(PlayDriver& driver) : driver_(driver) {}
-  using NotePlayer::PlayNote;
   void PlayNote(float freq, int16_t dur, const TuningState& state) override;
 
  private:

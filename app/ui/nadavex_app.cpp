@@ -40,6 +40,9 @@ NadavexApp::NadavexApp(PlatformParts parts)
       player_(driver_),
       model_(player_, labels_, QLocale().decimalPoint().toStdString()),
       earTest_({window_, model_, labels_, parts.host, ""}) {
+  // The practice modes: a play request of the main window ends a singing
+  // session before the play starts.
+  practice_ = std::make_unique<PracticeWiring>(window_, model_, output_);
   wireTuningHandlers();
   wireWindowHandlers();
 }
