@@ -6,7 +6,7 @@
 
 #include "tune_window_controls.h"
 #include "tuning_labels.h"
-#include "tuning_model.h"
+#include "tuning_options.h"
 
 class QAction;
 class QMenu;
