@@ -10,13 +10,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
-#include <cmath>
-
-#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <functional>
+#include <QTest>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
