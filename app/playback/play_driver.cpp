@@ -1,16 +1,14 @@
 #include "play_driver.h"
 
-#include <algorithm>
+#include <span>
 #include <utility>
 
-#include "edge_fades.h"
-#include "safe_file_len.h"
 #include "whole_number_text.h"
 
 namespace nadavex {
 
 PlayDriver::PlayDriver(AudioOutput& output, SynthLibrary& synth, HostServices& host)
-    : output_(output), synth_(synth), host_(host) {}
+    : output_(output), host_(host), renderer_(synth) {}
 
 void PlayDriver::PlayNote(float freq, int16_t dur, const PlaySettings& settings) {
   // Copied now: handlers run during the wait may change the tuning state.
@@ -78,17 +76,30 @@ void PlayDriver::Run(const PlayRequest& request) {
   }
 }
 
-std::string PlayDriver::ChooseDroneFile(const std::string& droneFile, MissingDrone whenMissing) {
-  const std::string name = droneFile.empty() ? kSilenceFile : droneFile;
-  if (SafeFileLen(name) > 0) return name;
-  if (whenMissing == MissingDrone::kPlaySilence) {
-    if (SafeFileLen(kSilenceFile) > 0) return kSilenceFile;
-    std::string inMemory = silentDrone_.Path();
-    if (!inMemory.empty()) return inMemory;
+void PlayDriver::ShowLoadFault(const RenderStatus& status) {
+  switch (status.fault) {
+    case RenderFault::kBadInstrument:
+      host_.ShowMessage("Invalid Instrument Num" + WholeNumberText(status.code), "INITPLBN");
+      return;
+    case RenderFault::kTableMissing:
+      host_.ShowMessage("File " + status.table + " not found", "");
+      host_.ShowArrowPointer();
+      return;
+    case RenderFault::kDroneMissing:
+      host_.ShowMessage("Unable to open " + status.drone, "");
+      host_.ShowArrowPointer();
+      return;
+    case RenderFault::kNotBound:
+      host_.ShowMessage(status.reason, "");
+      return;
+    case RenderFault::kLoadRefused:
+      host_.ShowMessage("Error in rdtblsr() " + WholeNumberText(status.code), "INITPLBIN");
+      return;
+    case RenderFault::kNone:
+    case RenderFault::kRenderRefused:
+    case RenderFault::kBeyondBuffer:
+      return;
   }
-  host_.ShowMessage("Unable to open " + name, "");
-  host_.ShowArrowPointer();
-  return {};
 }
 
 void PlayDriver::PlayScript(const int32_t* script, int32_t instrument, int32_t weight,
@@ -106,33 +117,10 @@ void PlayDriver::PlayScript(const int32_t* script, int32_t instrument, int32_t w
     playBusy_ = 0;
     return;
   }
-  if (instrument < 0 || instrument > 4) {
-    host_.ShowMessage("Invalid Instrument Num" + WholeNumberText(instrument), "INITPLBN");
-    playBusy_ = 0;
-    return;
-  }
-  weight = std::min(weight, kMaxDroneWeight);
-  if (SafeFileLen(tableFile) <= 0) {
-    host_.ShowMessage("File " + tableFile + " not found", "");
-    host_.ShowArrowPointer();
-    playBusy_ = 0;
-    return;
-  }
-  const std::string drone = ChooseDroneFile(droneFile, whenMissing);
-  if (drone.empty()) {
-    playBusy_ = 0;
-    return;
-  }
-  std::string bindError = synth_.Bind();
-  if (!bindError.empty()) {
-    host_.ShowMessage(bindError, "");
-    playBusy_ = 0;
-    return;
-  }
-  int32_t loaded =
-      synth_.rdtbsrbn16(tableFile.c_str(), drone.c_str(), output_.DroneBuffer(), instrument, 0);
-  if (loaded != 0) {
-    host_.ShowMessage("Error in rdtblsr() " + WholeNumberText(loaded), "INITPLBIN");
+  const RenderStatus loaded =
+      renderer_.Load({instrument, tableFile, droneFile, whenMissing}, output_.DroneBuffer());
+  if (!loaded.Ok()) {
+    ShowLoadFault(loaded);
     playBusy_ = 0;
     return;
   }
@@ -161,23 +149,20 @@ bool PlayDriver::RenderAndStart(const int32_t* script, int32_t instrument, int32
   try {
     uint8_t* playBuffer = output_.PlayBufferA();
     if (playBuffer == nullptr || output_.DroneBuffer() == nullptr) return false;
-    // The buffers are malloc'd storage, readable as 16-bit samples.
-    int32_t samples =
-        synth_.dwrbin32(script, reinterpret_cast<int16_t*>(playBuffer), kRenderCapacityBytes,
-                        reinterpret_cast<const int16_t*>(output_.DroneBuffer()),
-                        output_.SampleRate(), instrument, weight, 0);
-    // Twice the count as a 32-bit value, wrapping (not overflowing) for codes
-    // no renderer returns.
-    int32_t byteCount = static_cast<int32_t>(static_cast<uint32_t>(samples) * 2u);
-    if (samples < 0 || byteCount < 0) {
+    // The buffers are malloc'd storage, writable as 16-bit samples.
+    const std::span<int16_t> play(reinterpret_cast<int16_t*>(playBuffer), kPlayBufferBytes / 2);
+    std::span<int16_t> rendered;
+    const RenderStatus status = renderer_.Render(script, instrument, weight, output_.DroneBuffer(),
+                                                 output_.SampleRate(), play, &rendered);
+    if (status.fault == RenderFault::kRenderRefused) {
+      // Twice the count as a 32-bit value, wrapping as the renderer's check does.
+      const auto byteCount = static_cast<int32_t>(static_cast<uint32_t>(status.code) * 2u);
       host_.ShowMessage("playbytes " + WholeNumberText(byteCount), "");
       return false;
     }
-    // The device must never read past the buffer, whatever the count.
-    if (byteCount > kPlayBufferBytes) return false;
-    ApplyEdgeFades(std::span(reinterpret_cast<int16_t*>(playBuffer), static_cast<size_t>(samples)));
+    if (!status.Ok()) return false;
     if (output_.OpenWaveDevice() != 0) return false;
-    return output_.QueueBuffer(byteCount, playBuffer) == 0;
+    return output_.QueueBuffer(static_cast<int32_t>(rendered.size_bytes()), playBuffer) == 0;
   } catch (...) {
     return false;
   }

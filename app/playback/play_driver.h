@@ -6,25 +6,12 @@
 
 #include "audio_output.h"
 #include "host_services.h"
+#include "note_renderer.h"
 #include "note_scripts.h"
 #include "play_settings.h"
-#include "silent_drone.h"
 #include "synth_library.h"
 
 namespace nadavex {
-
-// The bytes of PlayBufferA offered to the renderer.
-inline constexpr int32_t kRenderCapacityBytes = 100000;
-// The weight of the drone under a tambura play, whatever the drone volume.
-inline constexpr int32_t kTamburaWeight = 9;
-inline constexpr int32_t kMaxDroneWeight = 20;
-inline constexpr const char* kSilenceFile = "sil.wav";
-
-// What a play does when its drone recording is missing.
-enum class MissingDrone {
-  kRefuse,       // "Unable to open " + the name (the tambura alone)
-  kPlaySilence,  // sil.wav in its place, or silence made in memory
-};
 
 // Drives every play request from the note script to the end of the sound.
 // All calls come from the user-interface thread. A request that arrives while
@@ -48,14 +35,16 @@ class PlayDriver {
 
   static int16_t VeenaTableSet(float freq) { return nadavex::VeenaTableSet(freq); }
 
-  // Checks the request and the files, loads, renders, starts the device and
-  // waits for the buffer's done flag while the host dispatches events; the
-  // wait also ends when a newer request is pending. PlayNote and PlayDrone
-  // call it; they keep the plays from nesting.
+  // Checks the request; the note renderer checks the files, loads and
+  // renders; then starts the device and waits for the buffer's done flag
+  // while the host dispatches events. The wait also ends when a newer
+  // request is pending. PlayNote and PlayDrone call it; they keep the plays
+  // from nesting.
   void PlayScript(const int32_t* script, int32_t instrument, int32_t weight,
                   const std::string& droneFile, const std::string& tableFile,
                   MissingDrone whenMissing);
-  // Renders `script` into PlayBufferA and queues it: whether it plays.
+  // Renders `script` into PlayBufferA and queues it: whether it plays. A
+  // refused render shows "playbytes" and its byte count.
   bool RenderAndStart(const int32_t* script, int32_t instrument, int32_t weight);
 
   const NoteScriptWords& NoteScript() const { return noteScript_; }
@@ -80,14 +69,14 @@ class PlayDriver {
   void Defer(PlayRequest request);
   // One request played in full at the outer level.
   void Run(const PlayRequest& request);
-  // The drone file a play loads, or empty after a refusal has been shown.
-  std::string ChooseDroneFile(const std::string& droneFile, MissingDrone whenMissing);
+  // The message of a load the renderer refused, with the arrow pointer
+  // where a missing file is named.
+  void ShowLoadFault(const RenderStatus& status);
   void WaitUntilDone(const std::shared_ptr<const BufferFlags>& flags);
 
   AudioOutput& output_;
-  SynthLibrary& synth_;
   HostServices& host_;
-  SilentDrone silentDrone_;
+  NoteRenderer renderer_;
   NoteScriptWords noteScript_{};
   DroneScriptWords droneScript_{};
   int16_t playBusy_ = 0;

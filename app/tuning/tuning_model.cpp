@@ -1,58 +1,12 @@
 #include "tuning_model.h"
 
-#include <cmath>
 #include <utility>
 
+#include "control_plays.h"
 #include "number_text.h"
-#include "play_constants.h"
 #include "result_text.h"
 
 namespace nadavex {
-
-namespace {
-
-constexpr int kLargeStepHz = 48;
-constexpr int kMediumStepHz = 9;
-// Small steps snap onto the target's fraction only when closer than this.
-constexpr float kSnapRangeHz = 10.0f;
-
-struct TargetNote {
-  int16_t ratioNum;
-  int16_t ratioDen;
-  const char* name;
-};
-
-TargetNote TargetNoteOf(TargetNoteOption option) {
-  switch (option) {
-    case TargetNoteOption::optGa:
-      return {5, 4, "ga"};
-    case TargetNoteOption::optMa:
-      return {4, 3, "ma"};
-    case TargetNoteOption::optPa:
-      return {3, 2, "pa"};
-    case TargetNoteOption::optUsa:
-      break;
-  }
-  return {2, 1, "Sa"};
-}
-
-int32_t DroneVolOf(DroneVolumeOption option) {
-  switch (option) {
-    case DroneVolumeOption::optSruthiOff:
-      return kDroneVolOff;
-    case DroneVolumeOption::optsruthiHalf:
-      return kDroneVolHalf;
-    case DroneVolumeOption::optSruthiOn:
-      break;
-  }
-  return kDroneVolOn;
-}
-
-float AddHz(float freq, double step) {
-  return static_cast<float>(static_cast<double>(freq) + step);
-}
-
-}  // namespace
 
 TuningModel::TuningModel(NotePlayer& player, TuningLabels& labels, std::string decimalSeparator)
     : player_(player),
@@ -82,8 +36,7 @@ void TuningModel::ChooseSruthi(int index) {
   if (index < 0 || index >= kSruthiCount) return;
   const auto i = static_cast<std::size_t>(index);
   state_.DroneFile = state_.DroneFiles[i];
-  const double f = ReadDecimal(state_.SruthiFreqs[i]);
-  state_.SaFreq = static_cast<float>(state_.Instrument == kInstrumentVeena ? f : f * 4);
+  state_.SaFreq = SaFreqOf(state_.SruthiFreqs[i], state_.Instrument);
   state_.TunedFreq = state_.SaFreq;
   state_.TargetFreq = TargetOf(state_.SaFreq, state_.RatioNum, state_.RatioDen);
   ShowSaAndTarget();
@@ -91,20 +44,18 @@ void TuningModel::ChooseSruthi(int index) {
 }
 
 void TuningModel::ChooseInstrument(InstrumentOption option) {
-  // Scaling by 4 is exact, so switching back and forth never drifts.
-  if (option == InstrumentOption::optVeena) {
-    if (state_.Instrument != kInstrumentVeena) {
-      state_.Instrument = kInstrumentVeena;
-      state_.SaFreq /= 4;
+  // Scaling by 4 is exact, so switching back and forth never drifts, and
+  // the Sa is the one SaFreqOf gives for the sruthi on this instrument.
+  const int32_t instrument = InstrumentNumberOf(option);
+  if (state_.Instrument != instrument) {
+    if (instrument == kInstrumentVeena) {
+      state_.SaFreq /= kFluteSaFactor;
+    } else {
+      state_.SaFreq *= kFluteSaFactor;
     }
-    state_.TableFile = kVeenaTableFile;
-  } else {
-    if (state_.Instrument != kInstrumentFlute) {
-      state_.Instrument = kInstrumentFlute;
-      state_.SaFreq *= 4;
-    }
-    state_.TableFile = kFluteTableFile;
+    state_.Instrument = instrument;
   }
+  state_.TableFile = TableFileOf(option);
   state_.TunedFreq = state_.SaFreq;
   labels_.SetLabelText(TuningLabel::lblSruthi, PlainNumberText(state_.SaFreq) + " hz");
   state_.TargetFreq = TargetOf(state_.SaFreq, state_.RatioNum, state_.RatioDen);
@@ -145,14 +96,13 @@ void TuningModel::PlayCorrectNote() {
 
 void TuningModel::PlayThaaraSa() {
   // The upper Sa is a temporary; neither SaFreq nor NoteDur changes.
-  const float upperSa = static_cast<float>(static_cast<double>(state_.SaFreq) * 2);
-  player_.PlayNote(upperSa, kPlayButtonCs);
+  player_.PlayNote(UpperSaOf(state_.SaFreq), kPlayButtonCs);
 }
 
 void TuningModel::StepCoarse(int step) {
   // The old result no longer describes the note about to sound.
   labels_.SetLabelText(TuningLabel::lblShow, "");
-  state_.TunedFreq = AddHz(state_.TunedFreq, step);
+  state_.TunedFreq = CoarseStepOf(state_.TunedFreq, step);
   state_.NoteDur = kStepButtonCs;
   labels_.SetLabelText(TuningLabel::lblNoteFr, PlainNumberText(state_.TunedFreq));
   TellStepped();
@@ -160,17 +110,7 @@ void TuningModel::StepCoarse(int step) {
 }
 
 void TuningModel::StepSmall(int direction) {
-  state_.TunedFreq = AddHz(state_.TunedFreq, direction);
-  const double tuned = state_.TunedFreq;
-  const double target = state_.TargetFreq;
-  // d > 0 while the tuned note has not yet reached the target in the
-  // direction of the step.
-  const float d = static_cast<float>(direction > 0 ? target - tuned : tuned - target);
-  const bool approaching = direction > 0 ? target > tuned : tuned > target;
-  if (d < kSnapRangeHz && approaching && std::floor(static_cast<double>(d)) != d) {
-    // Keep the whole hertz, take the target's fraction of a hertz.
-    state_.TunedFreq = static_cast<float>((std::floor(tuned) + target) - std::floor(target));
-  }
+  state_.TunedFreq = SmallStepOf(state_.TunedFreq, state_.TargetFreq, direction);
   state_.NoteDur = kStepButtonCs;
   labels_.SetLabelText(TuningLabel::lblNoteFr, PlainNumberText(state_.TunedFreq));
   TellStepped();

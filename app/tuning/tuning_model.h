@@ -7,15 +7,13 @@
 #include "note_player.h"
 #include "tuning_labels.h"
 #include "tuning_observer.h"
+#include "tuning_options.h"
 #include "tuning_state.h"
 
 namespace nadavex {
 
-enum class InstrumentOption { optVeena, optFlute };
-enum class TargetNoteOption { optGa, optMa, optPa, optUsa };
-enum class DroneVolumeOption { optSruthiOff, optsruthiHalf, optSruthiOn };
-
-// The main window's tuning handlers over the tuning state. Each handler
+// The main window's tuning handlers over the tuning state; what each
+// button plays comes from the functions of control_plays.h. Each handler
 // reads the state when it runs and writes the labels it owns. PlayNote may
 // run other handlers while it waits (window events keep being dispatched),
 // so nothing here holds a reference into the state across that call.

@@ -109,7 +109,7 @@ void HistoryWindow::showRounds(std::vector<RoundRecord> rounds, const std::strin
 }
 
 void HistoryWindow::rebuildChart() {
-  const HistoryChartData data = ChartDataOf(model_->rounds(), kChartPointsPerSeries);
+  const HistoryChartData chartData = ChartDataOf(model_->rounds(), kChartPointsPerSeries);
   auto* chart = new QChart;
   chart->setTitle(QStringLiteral("|Error| in cents per round"));
   chart->legend()->setAlignment(Qt::AlignBottom);
@@ -117,16 +117,16 @@ void HistoryWindow::rebuildChart() {
   auto* axisX = new QValueAxis;
   axisX->setTitleText(QStringLiteral("Round"));
   axisX->setLabelFormat(QStringLiteral("%d"));
-  axisX->setRange(0, std::max(1.0, data.maxX));
+  axisX->setRange(0, std::max(1.0, chartData.maxX));
   auto* axisY = new QValueAxis;
   axisY->setTitleText(QStringLiteral("Cents"));
   axisY->setLabelFormat(QStringLiteral("%d"));
-  axisY->setRange(0, std::max(10.0, data.maxY * 1.05));
+  axisY->setRange(0, std::max(10.0, chartData.maxY * 1.05));
   axisY->applyNiceNumbers();
   chart->addAxis(axisX, Qt::AlignBottom);
   chart->addAxis(axisY, Qt::AlignLeft);
 
-  for (const ChartSeries& target : data.targets) {
+  for (const ChartSeries& target : chartData.targets) {
     auto* series = new QScatterSeries;
     series->setName(QString::fromStdString(target.name));
     series->setMarkerSize(6);
@@ -136,13 +136,13 @@ void HistoryWindow::rebuildChart() {
     series->attachAxis(axisX);
     series->attachAxis(axisY);
   }
-  if (!data.median.points.empty()) {
+  if (!chartData.median.points.empty()) {
     auto* median = new QLineSeries;
-    median->setName(QString::fromStdString(data.median.name));
+    median->setName(QString::fromStdString(chartData.median.name));
     QPen pen(Qt::black);
     pen.setWidth(2);
     median->setPen(pen);
-    median->replace(PointsOf(data.median));
+    median->replace(PointsOf(chartData.median));
     chart->addSeries(median);
     median->attachAxis(axisX);
     median->attachAxis(axisY);

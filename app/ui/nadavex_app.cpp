@@ -27,6 +27,8 @@ NadavexApp::NadavexApp(PlatformParts parts)
       player_(driver_, model_),
       model_(player_, labels_, QLocale().decimalPoint().toStdString()),
       earTest_({window_, model_, labels_, parts.host, ""}) {
+  // Ahead of the play handlers, so that a play ends a singing session first.
+  practice_ = std::make_unique<PracticeWiring>(window_, model_, output_);
   wireTuningHandlers();
   wireWindowHandlers();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
 
 #include "audio_output.h"
 #include "driver_note_player.h"
 #include "ear_test_mode.h"
 #include "help_window.h"
 #include "play_driver.h"
+#include "practice_wiring.h"
 #include "tune_window.h"
 #include "tuning_model.h"
 #include "window_tuning_labels.h"
@@ -59,6 +61,7 @@ class NadavexApp : public QObject {
   AudioOutput& output() { return output_; }
   PlayDriver& driver() { return driver_; }
   EarTestMode& earTest() { return earTest_; }
+  PracticeWiring& practice() { return *practice_; }
 
  private:
   void wireTuningHandlers();
@@ -80,6 +83,7 @@ class NadavexApp : public QObject {
   TuningModel model_;
   EarTestMode earTest_;
   bool ending_ = false;  // Exit or shut-down has run
+  std::unique_ptr<PracticeWiring> practice_;
 };
 
 }  // namespace nadavex

@@ -150,6 +150,26 @@ TEST_F(PlayDriverTest, TheQueuedSamplesAreTheRenderWithItsEdgesFaded) {
   }
 }
 
+// The renderer's count says how much of the play buffer is queued. A count
+// that fills the buffer plays it all; one past its end plays nothing, with
+// no message, and leaves the buffer unshaped: nothing past it was touched.
+TEST_F(PlayDriverTest, ACountPastThePlayBufferIsNeitherShapedNorQueued) {
+  synth.renderResult = kPlayBufferBytes / 2;
+  driver.PlayNote(164.8f, 150, settings);
+  EXPECT_EQ(device.writtenBytes, static_cast<uint32_t>(kPlayBufferBytes));
+
+  device = FakeDevice{};
+  synth.renderResult = kPlayBufferBytes / 2 + 1;
+  driver.PlayNote(164.8f, 150, settings);
+  EXPECT_FALSE(Opened());
+  EXPECT_TRUE(host.messages.empty());
+  ExpectIdle();
+  // The fake rendered its ramp up to the library's limit of 50000 samples;
+  // a fade-out would have scaled the last of them.
+  const auto* play = reinterpret_cast<const int16_t*>(output.PlayBufferA());
+  for (int i = 49800; i <= 50000; ++i) ASSERT_EQ(play[i], static_cast<int16_t>(i)) << i;
+}
+
 TEST_F(PlayDriverTest, WaitEndsOnlyWhenTheBufferIsDone) {
   host.onWait = {[] {}, [] {}};  // two events that do not end the sound
   driver.PlayNote(200.0f, 70, settings);

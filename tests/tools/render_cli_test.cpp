@@ -330,6 +330,30 @@ TEST(RenderCli, AMissingLibraryOrDataFileIsNamedAndLeavesNothing) {
   EXPECT_EQ(ListFolder(out.Path()), "");
 }
 
+// As in the program: without its sruthi's drone recording a note plays over
+// sil.wav, while the tambura alone is refused and leaves nothing.
+TEST(RenderCli, ANoteWithoutItsDroneRecordingPlaysOverSilence) {
+  TempFolder folder;
+  TempFolder out;
+  for (const char* name : {"nadavex-render", "libgamasynth.so", "vnm16a.tbn", "sil.wav"}) {
+    std::filesystem::copy_file(kBinDir + "/" + name, folder.File(name));
+  }
+  std::filesystem::permissions(folder.File("nadavex-render"), std::filesystem::perms::owner_all);
+  CommandResult r =
+      RunCommand({folder.File("nadavex-render"), "--drone", "high", "-o", out.File("n.wav")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Samples(out.File("n.wav")),
+            Faded(LibraryRender({{150, 15, 151, 0, 1648, 150, 149, 139}}, "vnm16a.tbn", "sil.wav",
+                                1, 8)));
+
+  r = RunCommand({folder.File("nadavex-render"), "--tambura", "-o", out.File("t.wav")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "nadavex-render: cannot open the drone recording " + folder.File("sr3e.wav") +
+                       ": No such file or directory\n");
+  EXPECT_EQ(ListFolder(out.Path()), "n.wav");
+}
+
 TEST(RenderCli, HelpAndVersionPrintAndSucceed) {
   CommandResult r = Render({"--help"});
   EXPECT_EQ(r.exitCode, 0);

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <type_traits>
 #include <vector>
 
 #include "edge_fades.h"
+#include "temp_folder.h"
 
 namespace nadavex::render {
 namespace {
+
+using testing::TempFolder;
 
 // Records the calls and renders a rest as a running count, so the samples
 // show whether phrases follow each other without a gap.
@@ -37,7 +42,8 @@ class FakeLibrary : public SynthLibrary {
     renders.push_back(call);
     if (renderCode < 0) return renderCode;
     const int32_t n = renderCode > 0 ? renderCode : static_cast<int32_t>(SamplesFor(script[1]));
-    for (int32_t i = 0; i < n; ++i) outBuf[i] = static_cast<int16_t>(next++);
+    // Never past what the library is offered, whatever count it reports.
+    for (int32_t i = 0; i < n && i < outBytes / 2; ++i) outBuf[i] = static_cast<int16_t>(next++);
     return n;
   }
 
@@ -76,14 +82,47 @@ TamburaPlan Tambura(int32_t cs) {
   return {1, "vnm16a.tbn", "sr2e.wav", cs};
 }
 
-TEST(RenderEngine, ALongDroneIsRenderedInPhrasesThatAddUpExactly) {
+NotePlan Note(int16_t cs = 150) {
+  NotePlan plan;
+  plan.script = {150, 15, 151, 0, 1648, cs, 149, 139};
+  plan.instrument = 1;
+  plan.tableFile = "vnm16a.tbn";
+  plan.droneFile = "sr3e.wav";
+  return plan;
+}
+
+// A program folder with the wave tables, two sruthis' drones and sil.wav.
+class RenderEngine : public ::testing::Test {
+ protected:
+  RenderEngine() {
+    for (const char* name : {"vnm16a.tbn", "sr2e.wav", "sr3e.wav", "sil.wav"}) {
+      folder.WriteFile(name, 100);
+    }
+  }
+
+  // Loads the plan's files from the folder, then renders it.
+  template <typename Plan>
+  RenderOutcome Render(const Plan& plan, const std::string& in = {}) {
+    RenderSession session(lib, in.empty() ? folder.Path().string() : in);
+    if (std::string error = session.Load(plan); !error.empty()) return {false, error, false};
+    if constexpr (std::is_same_v<Plan, NotePlan>) {
+      return session.RenderNote(plan, sink);
+    } else {
+      return session.RenderTambura(plan, sink);
+    }
+  }
+
+  TempFolder folder;
   FakeLibrary lib;
   CollectingSink sink;
-  const RenderOutcome out = RenderTambura(lib, "/opt/nadavex", Tambura(1050), sink);
+};
+
+TEST_F(RenderEngine, ALongDroneIsRenderedInPhrasesThatAddUpExactly) {
+  const RenderOutcome out = Render(Tambura(1050));
   ASSERT_TRUE(out.ok) << out.error;
   ASSERT_EQ(lib.loads.size(), 1u);
-  EXPECT_EQ(lib.loads[0].table, "/opt/nadavex/vnm16a.tbn");
-  EXPECT_EQ(lib.loads[0].drone, "/opt/nadavex/sr2e.wav");
+  EXPECT_EQ(lib.loads[0].table, folder.File("vnm16a.tbn"));
+  EXPECT_EQ(lib.loads[0].drone, folder.File("sr2e.wav"));
   ASSERT_EQ(lib.renders.size(), 3u);
   const int32_t lengths[] = {400, 400, 250};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -107,52 +146,40 @@ TEST(RenderEngine, ALongDroneIsRenderedInPhrasesThatAddUpExactly) {
   EXPECT_EQ(sink.samples[44100], static_cast<int16_t>(44100)) << "no fade between phrases";
 }
 
-TEST(RenderEngine, AShortDroneIsTheProgramsOnePhrase) {
-  FakeLibrary lib;
-  CollectingSink sink;
-  ASSERT_TRUE(RenderTambura(lib, "/p", Tambura(250), sink).ok);
+TEST_F(RenderEngine, AShortDroneIsTheProgramsOnePhrase) {
+  ASSERT_TRUE(Render(Tambura(250)).ok);
   ASSERT_EQ(lib.renders.size(), 1u);
   EXPECT_EQ(lib.renders[0].script, (std::vector<int32_t>{150, 250, 149, 139}));
   EXPECT_EQ(sink.samples.size(), 27562u);
 }
 
-TEST(RenderEngine, ANoteIsOneRenderOfItsScript) {
-  FakeLibrary lib;
-  CollectingSink sink;
-  NotePlan plan;
+TEST_F(RenderEngine, ANoteIsOneRenderOfItsScript) {
+  NotePlan plan = Note();
   plan.script = {150, 15, 151, 2, 2472, 150, 149, 139};
-  plan.instrument = 1;
   plan.droneWeight = 4;
-  plan.tableFile = "vnm16a.tbn";
-  plan.droneFile = "sr3e.wav";
   lib.renderCode = 18190;
-  const RenderOutcome out = RenderNote(lib, "/p/", plan, sink);
+  const RenderOutcome out = Render(plan, folder.Path().string() + "/");
   ASSERT_TRUE(out.ok) << out.error;
   EXPECT_FALSE(out.noteCut);
-  EXPECT_EQ(lib.loads[0].table, "/p/vnm16a.tbn");
+  EXPECT_EQ(lib.loads[0].table, folder.File("vnm16a.tbn"));
+  EXPECT_EQ(lib.loads[0].drone, folder.File("sr3e.wav"));
   ASSERT_EQ(lib.renders.size(), 1u);
   EXPECT_EQ(lib.renders[0].script, (std::vector<int32_t>(plan.script.begin(), plan.script.end())));
   EXPECT_EQ(lib.renders[0].weight, 4);
   EXPECT_EQ(sink.samples.size(), 18190u);
 }
 
-TEST(RenderEngine, ANoteStoppedByThePlayBufferIsReportedAsCut) {
-  FakeLibrary lib;
-  CollectingSink sink;
-  NotePlan plan;
-  plan.script = {150, 15, 151, 0, 1648, 1000, 149, 139};
+TEST_F(RenderEngine, ANoteStoppedByThePlayBufferIsReportedAsCut) {
   lib.renderCode = 50000;
-  const RenderOutcome out = RenderNote(lib, "/p", plan, sink);
+  const RenderOutcome out = Render(Note(1000));
   ASSERT_TRUE(out.ok);
   EXPECT_TRUE(out.noteCut);
   EXPECT_EQ(sink.samples.size(), 50000u);
 }
 
 // The counts the WAV header announces before the render starts.
-TEST(RenderEngine, PlannedSamplesAreWhatTheLibraryCountsForTheScript) {
-  FakeLibrary lib;
-  CollectingSink sink;
-  ASSERT_TRUE(RenderTambura(lib, "/p", Tambura(1050), sink).ok);
+TEST_F(RenderEngine, PlannedSamplesAreWhatTheLibraryCountsForTheScript) {
+  ASSERT_TRUE(Render(Tambura(1050)).ok);
   EXPECT_EQ(PlannedSamples(Tambura(1050)), static_cast<int64_t>(sink.samples.size()));
   EXPECT_EQ(PlannedSamples(Tambura(1)), 110);
   EXPECT_EQ(PlannedSamples(Tambura(800)), 88200);
@@ -170,44 +197,82 @@ TEST(RenderEngine, PlannedSamplesAreWhatTheLibraryCountsForTheScript) {
   }
 }
 
-TEST(RenderEngine, LoaderCodesBecomeMessagesThatNameTheFile) {
+TEST_F(RenderEngine, LoaderCodesBecomeMessagesThatNameTheFile) {
+  const std::string table = folder.File("vnm16a.tbn");
+  const std::string drone = folder.File("sr2e.wav");
   struct Case {
     int32_t code;
     std::string error;
   };
   const Case cases[] = {
-      {-20, "cannot open the wave tables /p/vnm16a.tbn"},
-      {-30, "cannot open the drone recording /p/sr2e.wav"},
-      {-45, "the synthesis library refused /p/vnm16a.tbn or /p/sr2e.wav (code -45)"},
+      {-20, "cannot open the wave tables " + table},
+      {-30, "cannot open the drone recording " + drone},
+      {-45, "the synthesis library refused " + table + " or " + drone + " (code -45)"},
   };
   for (const Case& k : cases) {
-    FakeLibrary lib;
+    lib = FakeLibrary{};
     lib.loadCode = k.code;
-    CollectingSink sink;
-    const RenderOutcome out = RenderTambura(lib, "/p", Tambura(250), sink);
+    const RenderOutcome out = Render(Tambura(250));
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.error, k.error);
     EXPECT_TRUE(lib.renders.empty());
   }
 }
 
-TEST(RenderEngine, ARenderCodeOrASinkFailureStopsTheRender) {
-  FakeLibrary lib;
-  lib.renderCode = -110;
-  CollectingSink sink;
-  NotePlan plan;
-  RenderOutcome out = RenderNote(lib, "/p", plan, sink);
-  EXPECT_FALSE(out.ok);
-  EXPECT_EQ(out.error, "the synthesis library could not render the script (code -110)");
-  EXPECT_TRUE(sink.samples.empty());
+// As in the program: a note whose sruthi has no drone recording plays over
+// sil.wav, or over silence made in memory without it; the tambura alone
+// refuses, naming the file, and loads nothing.
+TEST_F(RenderEngine, AMissingDroneRecordingIsSilenceUnderANoteAndRefusedForTheTambura) {
+  std::filesystem::remove(folder.File("sr3e.wav"));
+  ASSERT_TRUE(Render(Note()).ok);
+  EXPECT_EQ(lib.loads.back().drone, folder.File("sil.wav"));
 
-  FakeLibrary ok;
-  CollectingSink full;
-  full.failAfter = 1;
-  out = RenderTambura(ok, "/p", Tambura(100000), full);
+  std::filesystem::remove(folder.File("sil.wav"));
+  ASSERT_TRUE(Render(Note()).ok);
+  EXPECT_TRUE(lib.loads.back().drone.starts_with("/proc/self/fd/")) << lib.loads.back().drone;
+
+  lib = FakeLibrary{};
+  std::filesystem::remove(folder.File("sr2e.wav"));
+  const RenderOutcome out = Render(Tambura(250));
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.error, "cannot open the drone recording " + folder.File("sr2e.wav") +
+                           ": No such file or directory");
+  EXPECT_TRUE(lib.loads.empty());
+}
+
+TEST_F(RenderEngine, AMissingOrEmptyTableIsNamedBeforeAnythingLoads) {
+  folder.WriteFile("vnm16a.tbn", 0);
+  const RenderOutcome out = Render(Note());
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.error, "cannot open the wave tables " + folder.File("vnm16a.tbn") + ": Empty file");
+  EXPECT_TRUE(lib.loads.empty());
+}
+
+TEST_F(RenderEngine, ARenderCodeACountPastTheBufferOrASinkFailureStopsTheRender) {
+  struct Case {
+    int32_t renderCode;
+    std::string error;
+  };
+  const Case cases[] = {
+      {-110, "the synthesis library could not render the script (code -110)"},
+      {50006, "the synthesis library reported 50006 samples, more than the play buffer holds"},
+  };
+  for (const Case& k : cases) {
+    lib = FakeLibrary{};
+    sink.samples.clear();
+    lib.renderCode = k.renderCode;
+    const RenderOutcome out = Render(Note());
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.error, k.error);
+    EXPECT_TRUE(sink.samples.empty());
+  }
+
+  lib = FakeLibrary{};
+  sink.failAfter = 1;
+  const RenderOutcome out = Render(Tambura(100000));
   EXPECT_FALSE(out.ok);
   EXPECT_EQ(out.error, "disk full");
-  EXPECT_EQ(ok.renders.size(), 1u);
+  EXPECT_EQ(lib.renders.size(), 1u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // nadavex-render and the files around it: every kind of thing -o can name,
 // its own files, damaged inputs in its folder, and the signals that stop it.
 // Device nodes are made in scratch folders, never taken from /dev.
+#include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
@@ -12,6 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -362,6 +365,8 @@ struct DamageCase {
   const char* file;  // in the program's folder
   std::function<bool(const std::string& path)> damage;
   const char* error;  // the whole message after the path, or empty for any one-line refusal
+  // The drone alone: a note plays over silence when its drone is unusable.
+  bool tambura = false;
 };
 
 bool MakeFifo(const std::string& path) {
@@ -374,12 +379,32 @@ bool MakeZeroDevice(const std::string& path) {
   return MakeDevice(path, 1, 5);
 }
 
-std::function<bool(const std::string&)> CutTo(std::size_t bytes, bool half = false) {
-  return [bytes, half](const std::string& path) {
-    const auto size = std::filesystem::file_size(path);
-    std::filesystem::resize_file(path, half ? size / 2 : bytes);
+std::function<bool(const std::string&)> CutTo(std::size_t bytes) {
+  return [bytes](const std::string& path) {
+    std::filesystem::resize_file(path, bytes);
     return true;
   };
+}
+
+// Cuts a shared object one byte short of the end of its last loadable
+// segment, wherever its build put the sections that follow.
+bool CutInItsLastSegment(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadBytes(path);
+  ElfW(Ehdr) header{};
+  if (bytes.size() < sizeof header) return false;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  uint64_t end = 0;
+  for (std::size_t i = 0; i < header.e_phnum; ++i) {
+    ElfW(Phdr) segment{};
+    const uint64_t at = header.e_phoff + i * sizeof segment;
+    if (at + sizeof segment > bytes.size()) return false;
+    std::memcpy(&segment, bytes.data() + at, sizeof segment);
+    if (segment.p_type == PT_LOAD)
+      end = std::max<uint64_t>(end, segment.p_offset + segment.p_filesz);
+  }
+  if (end == 0) return false;
+  std::filesystem::resize_file(path, end - 1);
+  return true;
 }
 
 void PrintTo(const DamageCase& k, std::ostream* out) {
@@ -395,7 +420,9 @@ TEST_P(RenderDamagedFolder, IsReportedWithoutHangingOrCrashing) {
   ProgramCopy program;
   TempFolder out;
   if (!k.damage(program.File(k.file))) GTEST_SKIP() << "cannot make " << k.name;
-  ChildProcess render({program.Renderer(), "-o", out.File("x.wav")});
+  std::vector<std::string> command = {program.Renderer(), "-o", out.File("x.wav")};
+  if (k.tambura) command.push_back("--tambura");
+  ChildProcess render(command);
   const CommandResult r = render.Wait(kTimeLimit);
   ASSERT_FALSE(r.timedOut) << "the renderer hung";
   EXPECT_EQ(r.signal, 0) << strsignal(r.signal);
@@ -414,8 +441,8 @@ TEST_P(RenderDamagedFolder, IsReportedWithoutHangingOrCrashing) {
   EXPECT_EQ(ListFolder(out.Path()), "");
 }
 
-const char kNotRegular[] = "not a regular file";
-const char kNotWhole[] = "not a whole shared object of this machine (truncated or damaged)";
+const char kNotRegular[] = "Not a regular file";
+const char kCutShort[] = "truncated: a loadable segment lies past the end of the file";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RenderDamagedFolder,
@@ -423,14 +450,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"TableZeroDevice", "vnm16a.tbn", MakeZeroDevice, kNotRegular},
                       DamageCase{"TableTruncated", "vnm16a.tbn", CutTo(3000), ""},
                       DamageCase{"TableEmpty", "vnm16a.tbn", CutTo(0), ""},
-                      DamageCase{"DroneFifo", "sr3e.wav", MakeFifo, kNotRegular},
-                      DamageCase{"DroneZeroDevice", "sr3e.wav", MakeZeroDevice, kNotRegular},
+                      DamageCase{"DroneFifo", "sr3e.wav", MakeFifo, kNotRegular, true},
+                      DamageCase{"DroneZeroDevice", "sr3e.wav", MakeZeroDevice, kNotRegular, true},
                       DamageCase{"DroneTruncated", "sr3e.wav", CutTo(100), ""},
                       DamageCase{"LibraryFifo", "libgamasynth.so", MakeFifo, kNotRegular},
-                      DamageCase{"LibraryEmpty", "libgamasynth.so", CutTo(0), kNotWhole},
-                      DamageCase{"LibraryCutInItsHeaders", "libgamasynth.so", CutTo(5000),
-                                 kNotWhole},
-                      DamageCase{"LibraryCutInHalf", "libgamasynth.so", CutTo(0, true), kNotWhole}),
+                      DamageCase{"LibraryEmpty", "libgamasynth.so", CutTo(0),
+                                 "file too short for an ELF header"},
+                      DamageCase{"LibraryCutShort", "libgamasynth.so", CutTo(5000), kCutShort},
+                      DamageCase{"LibraryCutInItsLastSegment", "libgamasynth.so",
+                                 CutInItsLastSegment, kCutShort}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RenderStoppedBySignal : public ::testing::TestWithParam<int> {};

@@ -62,6 +62,16 @@ TEST(RenderOptions, TamburaLengthIsInWholeCentiseconds) {
   EXPECT_EQ(Parse({"--tambura", "-o", "d.wav"}).request.tamburaCs, 250);
 }
 
+// Both ends of the duration's range are notes; one past either end is
+// refused (below).
+TEST(RenderOptions, TheShortestAndLongestDurationsAreAccepted) {
+  for (const char* cs : {"1", "32767"}) {
+    const ParsedCommand c = Parse({"--duration", cs, "-o", "x.wav"});
+    ASSERT_EQ(c.action, CommandAction::kRender) << cs << ": " << c.error;
+    EXPECT_EQ(c.request.durationCs, std::stoi(cs));
+  }
+}
+
 TEST(RenderOptions, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(Parse({"--sruthi", "H", "--help"}).action, CommandAction::kShowHelp);
   EXPECT_EQ(Parse({"-h"}).action, CommandAction::kShowHelp);

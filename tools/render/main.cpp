@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dl_synth_library.h"
-#include "input_files.h"
 #include "output_guard.h"
 #include "output_target.h"
 #include "play_plan.h"
@@ -60,13 +59,21 @@ int Render(const RenderRequest& request) {
 
   OutputTarget target;
   if (!ResolveOutput(request.outputPath, &target, &error)) return Fail(error);
-  if (std::string refusal = OwnFileRefusal(target, folder, {program, library, table, drone});
-      !refusal.empty()) {
+  std::vector<std::string> read = {program, library, table, drone};
+  // A note reads the silence in place of a missing drone recording.
+  if (!tambura) read.push_back(InFolder(folder, nadavex::kSilenceFile));
+  if (std::string refusal = OwnFileRefusal(target, folder, read); !refusal.empty()) {
     return Fail(refusal, kExitBadArguments);
   }
-  if (std::string fault = CheckInputs(library, table, drone); !fault.empty()) return Fail(fault);
+  // The library first, as the first file a render needs; then the data
+  // files, checked and loaded before the output is opened.
   nadavex::DlSynthLibrary synth(folder);
   if (std::string reason = synth.Bind(); !reason.empty()) return Fail(reason);
+  RenderSession session(synth, folder);
+  if (std::string fault = tambura ? session.Load(dronePlan) : session.Load(notePlan);
+      !fault.empty()) {
+    return Fail(fault);
+  }
 
   WavWriter writer(kRate);
   const int64_t planned = tambura ? PlannedSamples(dronePlan) : PlannedSamples(notePlan);
@@ -76,8 +83,8 @@ int Render(const RenderRequest& request) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
   });
-  const RenderOutcome outcome = tambura ? RenderTambura(synth, folder, dronePlan, sink, &progress)
-                                        : RenderNote(synth, folder, notePlan, sink);
+  const RenderOutcome outcome = tambura ? session.RenderTambura(dronePlan, sink, &progress)
+                                        : session.RenderNote(notePlan, sink);
   progress.Finish();
   if (!outcome.ok) return Fail(outcome.error);
   if (!writer.Finish(&error)) return Fail(error);

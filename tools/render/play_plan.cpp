@@ -2,28 +2,11 @@
 
 #include <cmath>
 
+#include "control_plays.h"
 #include "generate_sounds.h"
-#include "note_player.h"
-#include "tuning_labels.h"
-#include "tuning_model.h"
 
 namespace nadavex::render {
 namespace {
-
-// Keeps the frequency of the window's last play request instead of playing.
-class CapturedNote : public NotePlayer {
- public:
-  void PlayNote(float freq, int16_t /*dur*/) override { freq_ = freq; }
-  float Freq() const { return freq_; }
-
- private:
-  float freq_ = 0.0f;
-};
-
-class NoLabels : public TuningLabels {
- public:
-  void SetLabelText(TuningLabel /*label*/, const std::string& /*text*/) override {}
-};
 
 InstrumentOption InstrumentOf(InstrumentChoice choice) {
   return choice == InstrumentChoice::kFlute ? InstrumentOption::optFlute
@@ -42,62 +25,56 @@ DroneVolumeOption DroneOptionOf(DroneVolume volume) {
   return DroneVolumeOption::optSruthiOn;
 }
 
-// The window's state after the user picked the request's sruthi and
-// instrument; the order of the two clicks does not change the result.
-void ChooseSruthiAndInstrument(TuningModel& model, const RenderRequest& request) {
-  model.ChooseSruthi(request.sruthi);
-  model.ChooseInstrument(InstrumentOf(request.instrument));
+// The window's options as the request sets them; the target note is the
+// program's first (pa) unless the note names another.
+TuningChoice ChoiceOf(const RenderRequest& request) {
+  TuningChoice choice;
+  choice.sruthi = request.sruthi;
+  choice.instrument = InstrumentOf(request.instrument);
+  choice.droneVolume = DroneOptionOf(request.drone);
+  return choice;
 }
 
-float PlayedFreq(TuningModel& model, CapturedNote& player, NamedNote note) {
+// The button that plays a named note, with the target option it needs.
+PlayControl ControlFor(NamedNote note, TuningChoice& choice) {
   switch (note) {
     case NamedNote::kSa:
-      model.PlaySa();
-      break;
+      return PlayControl::cmdSa;
     case NamedNote::kUpperSa:
-      model.PlayThaaraSa();
-      break;
+      return PlayControl::cmdThaara;
     case NamedNote::kGa:
-    case NamedNote::kMa:
-    case NamedNote::kPa: {
-      const TargetNoteOption target = note == NamedNote::kGa   ? TargetNoteOption::optGa
-                                      : note == NamedNote::kMa ? TargetNoteOption::optMa
-                                                               : TargetNoteOption::optPa;
-      model.ChooseTargetNote(target);
-      model.PlayCorrectNote();
+      choice.target = TargetNoteOption::optGa;
       break;
-    }
+    case NamedNote::kMa:
+      choice.target = TargetNoteOption::optMa;
+      break;
+    case NamedNote::kPa:
+      choice.target = TargetNoteOption::optPa;
+      break;
   }
-  return player.Freq();
+  return PlayControl::cmdCorrect;
 }
 
 }  // namespace
 
 NotePlan PlanNote(const RenderRequest& request) {
-  CapturedNote player;
-  NoLabels labels;
-  TuningModel model(player, labels);
-  ChooseSruthiAndInstrument(model, request);
-  model.ChooseDroneVolume(DroneOptionOf(request.drone));
+  TuningChoice choice = ChoiceOf(request);
+  const PlayControl control = ControlFor(request.note.name, choice);
+  const ControlPlay play = PlayOfControl(choice, control);
 
   NotePlan plan;
-  plan.freq = request.note.named ? PlayedFreq(model, player, request.note.name) : request.note.hz;
-  const TuningState& state = model.State();
-  plan.instrument = state.Instrument;
-  plan.droneWeight = state.DroneVol;
-  plan.tableFile = state.TableFile;
-  plan.droneFile = state.DroneFile;
-  plan.script = MakeNoteScript(plan.freq, request.durationCs, state.Instrument);
+  plan.freq = request.note.named ? play.freq : request.note.hz;
+  plan.instrument = play.instrument;
+  plan.droneWeight = play.droneVol;
+  plan.tableFile = play.tableFile;
+  plan.droneFile = play.droneFile;
+  plan.script = MakeNoteScript(plan.freq, request.durationCs, plan.instrument);
   return plan;
 }
 
 TamburaPlan PlanTambura(const RenderRequest& request) {
-  CapturedNote player;
-  NoLabels labels;
-  TuningModel model(player, labels);
-  ChooseSruthiAndInstrument(model, request);
-  const TuningState& state = model.State();
-  TamburaPlan plan{state.Instrument, state.TableFile, state.DroneFile, request.tamburaCs};
+  const ControlPlay play = PlayOfControl(ChoiceOf(request), PlayControl::cmdTambura);
+  TamburaPlan plan{play.instrument, play.tableFile, play.droneFile, request.tamburaCs};
   // The sruthi's Sa is the pitch its drone recording was made at.
   double sa = request.tamburaSaHz;
   for (const sounds::DroneFileSpec& file : sounds::kDroneFiles) {

@@ -35,12 +35,8 @@ struct TamburaPlan {
 // plays it: one cycle of the loop.
 inline constexpr int32_t kRecordedTamburaCs = 400;
 
-// The drone weight of Play Tambura, whatever the drone volume says.
-inline constexpr int32_t kTamburaWeight = 9;
-
-// Drives the main window's own tuning handlers (sruthi, instrument, target
-// note, drone volume, play button) to learn the note's frequency and
-// settings, so the renderer plays what the window's buttons would.
+// What the main window's buttons would play for the request's options, from
+// the same functions the window's tuning handlers use.
 NotePlan PlanNote(const RenderRequest& request);
 TamburaPlan PlanTambura(const RenderRequest& request);
 

@@ -4,53 +4,46 @@
 #include <cmath>
 #include <vector>
 
-#include "edge_fades.h"
 #include "gamasynth.h"
 #include "living_tambura.h"
 
 namespace nadavex::render {
 namespace {
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 RenderOutcome Failure(std::string error) {
   return {false, std::move(error), false};
 }
 
-// The drone recording, filled by the loader and read by the renderer.
-class DroneBuffer {
- public:
-  uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(samples_.data()); }
-  const int16_t* Samples() const { return samples_.data(); }
-
- private:
-  std::vector<int16_t> samples_ = std::vector<int16_t>(kDroneBufferSamples);
-};
-
-// Empty when both files loaded, else what went wrong.
-std::string Load(SynthLibrary& library, const std::string& folder, const std::string& tableFile,
-                 const std::string& droneFile, int32_t instrument, DroneBuffer& drone) {
-  const std::string table = InFolder(folder, tableFile);
-  const std::string recording = InFolder(folder, droneFile);
-  const int32_t code =
-      library.rdtbsrbn16(table.c_str(), recording.c_str(), drone.Bytes(), instrument, 0);
-  switch (code) {
-    case GAMASYNTH_LOAD_OK:
-      return {};
-    case GAMASYNTH_ERR_TABLE_OPEN:
-      return "cannot open the wave tables " + table;
-    case GAMASYNTH_ERR_DRONE_OPEN:
-      return "cannot open the drone recording " + recording;
-    default:
-      return "the synthesis library refused " + table + " or " + recording + " (code " +
-             std::to_string(code) + ")";
+// The message for a load or a render the note renderer stopped.
+std::string FaultText(const RenderStatus& status) {
+  switch (status.fault) {
+    case RenderFault::kNone:
+      break;
+    case RenderFault::kBadInstrument:
+      return "the synthesis library has no instrument " + std::to_string(status.code);
+    case RenderFault::kTableMissing:
+      return "cannot open the wave tables " + status.table + ": " + status.reason;
+    case RenderFault::kDroneMissing:
+      return "cannot open the drone recording " + status.drone + ": " + status.reason;
+    case RenderFault::kNotBound:
+      return status.reason;
+    case RenderFault::kLoadRefused:
+      if (status.code == GAMASYNTH_ERR_TABLE_OPEN) {
+        return "cannot open the wave tables " + status.table;
+      }
+      if (status.code == GAMASYNTH_ERR_DRONE_OPEN) {
+        return "cannot open the drone recording " + status.drone;
+      }
+      return "the synthesis library refused " + status.table + " or " + status.drone + " (code " +
+             std::to_string(status.code) + ")";
+    case RenderFault::kRenderRefused:
+      return "the synthesis library could not render the script (code " +
+             std::to_string(status.code) + ")";
+    case RenderFault::kBeyondBuffer:
+      return "the synthesis library reported " + std::to_string(status.code) +
+             " samples, more than the play buffer holds";
   }
-}
-
-std::string RenderError(int32_t code) {
-  return "the synthesis library could not render the script (code " + std::to_string(code) + ")";
+  return {};
 }
 
 // Rest samples as the renderer mixes them: (w x drone) / (w + 10), truncated.
@@ -88,31 +81,37 @@ RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
 
 }  // namespace
 
-RenderOutcome RenderNote(SynthLibrary& library, const std::string& folder, const NotePlan& plan,
-                         SampleSink& sink) {
-  DroneBuffer drone;
-  if (std::string error =
-          Load(library, folder, plan.tableFile, plan.droneFile, plan.instrument, drone);
-      !error.empty()) {
-    return Failure(std::move(error));
-  }
-  std::vector<int16_t> play(kPlayBufferSamples);
-  const int32_t count =
-      library.dwrbin32(plan.script.data(), play.data(), kRenderBytes, drone.Samples(), kRate,
-                       plan.instrument, plan.droneWeight, 0);
-  if (count < 0) return Failure(RenderError(count));
-  const auto samples = std::min(static_cast<std::size_t>(count), play.size());
-  ApplyEdgeFades(std::span(play).first(samples));
+RenderSession::RenderSession(SynthLibrary& library, std::string folder)
+    : renderer_(library, std::move(folder)) {}
+
+std::string RenderSession::Load(const LoadRequest& request) {
+  return FaultText(renderer_.Load(request, reinterpret_cast<uint8_t*>(drone_.data())));
+}
+
+std::string RenderSession::Load(const NotePlan& plan) {
+  return Load({plan.instrument, plan.tableFile, plan.droneFile, MissingDrone::kPlaySilence});
+}
+
+std::string RenderSession::Load(const TamburaPlan& plan) {
+  return Load({plan.instrument, plan.tableFile, plan.droneFile, MissingDrone::kRefuse});
+}
+
+RenderOutcome RenderSession::RenderNote(const NotePlan& plan, SampleSink& sink) {
+  std::span<int16_t> rendered;
+  const RenderStatus status =
+      renderer_.Render(plan.script.data(), plan.instrument, plan.droneWeight,
+                       reinterpret_cast<const uint8_t*>(drone_.data()), kRate, play_, &rendered);
+  if (!status.Ok()) return Failure(FaultText(status));
   std::string error;
-  if (!sink.Accept(std::span(play).first(samples), &error)) return Failure(std::move(error));
+  if (!sink.Accept(rendered, &error)) return Failure(std::move(error));
   // The lead-in rest and the note, as long as the script asks for.
   const int64_t asked = SamplesFor(plan.script[1]) + SamplesFor(plan.script[5]);
-  return {true, {}, static_cast<int64_t>(samples) < asked};
+  return {true, {}, static_cast<int64_t>(rendered.size()) < asked};
 }
 
 int64_t PlannedSamples(const NotePlan& plan) {
   const int64_t asked = SamplesFor(plan.script[1]) + SamplesFor(plan.script[5]);
-  return std::min<int64_t>(asked, kRenderBytes / 2);
+  return std::min<int64_t>(asked, kRenderCapacityBytes / 2);
 }
 
 int64_t PlannedSamples(const TamburaPlan& plan) {
@@ -120,35 +119,28 @@ int64_t PlannedSamples(const TamburaPlan& plan) {
   return phrases * SamplesFor(kTamburaPhraseCs) + SamplesFor(plan.centiseconds % kTamburaPhraseCs);
 }
 
-RenderOutcome RenderTambura(SynthLibrary& library, const std::string& folder,
-                            const TamburaPlan& plan, SampleSink& sink, ProgressReport* progress) {
+RenderOutcome RenderSession::RenderTambura(const TamburaPlan& plan, SampleSink& sink,
+                                           ProgressReport* progress) {
   if (plan.living) return RenderLivingTambura(plan, sink, progress);
-  DroneBuffer drone;
-  if (std::string error =
-          Load(library, folder, plan.tableFile, plan.droneFile, plan.instrument, drone);
-      !error.empty()) {
-    return Failure(std::move(error));
-  }
-  std::vector<int16_t> play(kPlayBufferSamples);
+  const int64_t total = SamplesFor(plan.centiseconds);
   int64_t csLeft = plan.centiseconds;
   int64_t done = 0;  // samples of the play already rendered
   while (csLeft > 0) {
     const auto cs = static_cast<int16_t>(std::min<int64_t>(csLeft, kTamburaPhraseCs));
     const DroneScriptWords script = MakeDroneScript(cs);
-    const int32_t count =
-        library.dwrbin32(script.data(), play.data(), kRenderBytes, drone.Samples(), kRate,
-                         plan.instrument, kTamburaWeight, 0);
-    if (count < 0) return Failure(RenderError(count));
+    std::span<int16_t> rendered;
     // Whole phrases are summed exactly: 400 cs is 44100 samples, so the
     // phrases add up to what one phrase of the whole length would give.
-    const auto samples = std::min(static_cast<std::size_t>(count), play.size());
-    ApplyEdgeFades(std::span(play).first(samples), done, SamplesFor(plan.centiseconds));
+    const RenderStatus status = renderer_.Render(script.data(), plan.instrument, kTamburaWeight,
+                                                 reinterpret_cast<const uint8_t*>(drone_.data()),
+                                                 kRate, play_, &rendered, {done, total});
+    if (!status.Ok()) return Failure(FaultText(status));
     std::string error;
-    if (!sink.Accept(std::span(play).first(samples), &error)) return Failure(std::move(error));
+    if (!sink.Accept(rendered, &error)) return Failure(std::move(error));
     csLeft -= cs;
-    done += static_cast<int64_t>(samples);
+    done += static_cast<int64_t>(rendered.size());
     if (progress != nullptr) {
-      progress->Done(SamplesFor(plan.centiseconds - csLeft), SamplesFor(plan.centiseconds));
+      progress->Done(SamplesFor(plan.centiseconds - csLeft), total);
     }
   }
   return {true, {}, false};

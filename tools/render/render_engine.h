@@ -3,18 +3,20 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "audio_output.h"
+#include "gamasynth.h"
+#include "note_renderer.h"
 #include "play_plan.h"
 #include "synth_library.h"
 
 namespace nadavex::render {
 
-inline constexpr int32_t kRate = 11025;
-// The program's buffers: the renderer is offered 100000 bytes of a 100010-byte
-// play buffer, and the drone recording must fit 90000 bytes.
-inline constexpr int32_t kRenderBytes = 100000;
-inline constexpr std::size_t kPlayBufferSamples = 100010 / 2;
-inline constexpr std::size_t kDroneBufferSamples = 90000 / 2;
+inline constexpr int32_t kRate = GAMASYNTH_SAMPLE_RATE;
+// The program's buffers, as 16-bit samples.
+inline constexpr std::size_t kPlayBufferSamples = kPlayBufferBytes / 2;
+inline constexpr std::size_t kDroneBufferSamples = kDroneBufferBytes / 2;
 // A long drone is rendered in phrases of this many centiseconds: 44100
 // samples, inside the play buffer.
 inline constexpr int16_t kTamburaPhraseCs = 400;
@@ -53,20 +55,37 @@ constexpr int64_t SamplesFor(int64_t cs) {
   return kRate * cs / 100;
 }
 
-// Loads the plan's files from `folder` and renders the note as the play
-// driver does: one call, into the play buffer.
-RenderOutcome RenderNote(SynthLibrary& library, const std::string& folder, const NotePlan& plan,
-                         SampleSink& sink);
+// A render in two halves: Load checks the plan's files in `folder` and
+// loads them, before the output is opened, so that a missing file leaves
+// nothing behind; Render then renders through the program's own note
+// renderer. A note whose sruthi has no drone recording plays over silence,
+// as in the program; the tambura alone refuses.
+class RenderSession {
+ public:
+  RenderSession(SynthLibrary& library, std::string folder);
 
-// The drone alone at Play Tambura's weight. The recording: loads once and
-// renders in successive phrases; the library's drone position carries over
-// from call to call, so the loop runs on without a seam, exactly as one
-// phrase of the whole length would. A living drone (plan.living) comes from
-// the tambura generator at the plan's Sa, mixed by the library's formula,
-// its last 50 ms faded out.
-RenderOutcome RenderTambura(SynthLibrary& library, const std::string& folder,
-                            const TamburaPlan& plan, SampleSink& sink,
-                            ProgressReport* progress = nullptr);
+  // Empty when the files loaded, else what went wrong.
+  std::string Load(const NotePlan& plan);
+  std::string Load(const TamburaPlan& plan);
+
+  // The note as the play driver renders it: one call, into the play buffer.
+  RenderOutcome RenderNote(const NotePlan& plan, SampleSink& sink);
+  // The drone alone at Play Tambura's weight. The recording renders in
+  // successive phrases; the library's drone position carries over from call
+  // to call, so the loop runs on without a seam, exactly as one phrase of
+  // the whole length would. A living drone (plan.living) comes from the
+  // tambura generator at the plan's Sa, mixed by the library's formula, its
+  // last 50 ms faded out.
+  RenderOutcome RenderTambura(const TamburaPlan& plan, SampleSink& sink,
+                              ProgressReport* progress = nullptr);
+
+ private:
+  std::string Load(const LoadRequest& request);
+
+  NoteRenderer renderer_;
+  std::vector<int16_t> drone_ = std::vector<int16_t>(kDroneBufferSamples);
+  std::vector<int16_t> play_ = std::vector<int16_t>(kPlayBufferSamples);
+};
 
 // How many samples those renders give, known before they start so that the
 // WAV header can lead the output: the lead-in rest and the note, up to the

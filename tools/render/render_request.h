@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "control_plays.h"
+
 namespace nadavex::render {
 
 enum class RenderMode { kNote, kTambura };
@@ -21,8 +23,8 @@ struct NoteChoice {
 // Sruthi options in the main window's order, C (index 0) to G (index 4).
 inline constexpr int kSruthiE = 2;
 // The program's play buttons and its Play Tambura, in centiseconds.
-inline constexpr int16_t kDefaultNoteCs = 150;
-inline constexpr int32_t kDefaultTamburaCs = 250;
+inline constexpr int16_t kDefaultNoteCs = kPlayButtonCs;
+inline constexpr int32_t kDefaultTamburaCs = kTamburaCs;
 
 // One command line, checked: every value is in range.
 struct RenderRequest {

@@ -1,0 +1,84 @@
+#include "alsa_capture.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "alsa_pcm_setup.h"
+
+namespace nadavex::alsa {
+namespace {
+// 50 ms of buffer in periods of about 12 ms: the voice reaches the detector
+// soon after it is sung.
+constexpr unsigned kLatencyUs = 50000;
+constexpr int kWaitMs = 100;
+}  // namespace
+
+AlsaCapture::AlsaCapture(std::string deviceName) : deviceName_(std::move(deviceName)) {
+  SilenceAlsaErrors();
+}
+
+AlsaCapture::~AlsaCapture() {
+  close();
+}
+
+std::string AlsaCapture::DeviceNameFromEnvironment() {
+  const char* name = std::getenv("NADAVEX_ALSA_CAPTURE_DEVICE");
+  return name && *name ? name : "default";
+}
+
+std::string AlsaCapture::open(unsigned rate) {
+  close();
+  const std::string quoted = "\"" + deviceName_ + "\"";
+  int err = snd_pcm_open(&pcm_, deviceName_.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);
+  if (err < 0) {
+    pcm_ = nullptr;
+    return "No microphone on " + quoted + ": " + snd_strerror(err);
+  }
+  err = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate, 1,
+                           kLatencyUs);
+  if (err >= 0) err = snd_pcm_start(pcm_);
+  if (err < 0) {
+    close();
+    return "The microphone on " + quoted + " refuses 16-bit mono at " + std::to_string(rate) +
+           " Hz: " + snd_strerror(err);
+  }
+  return "";
+}
+
+sing::CaptureRead AlsaCapture::recoverFrom(int err) {
+  sing::CaptureRead r;
+  const bool overrun = err == -EPIPE || err == -ESTRPIPE;
+  if (snd_pcm_recover(pcm_, err, 1) >= 0 && snd_pcm_start(pcm_) >= 0) {
+    r.status = overrun ? sing::CaptureStatus::kRecovered : sing::CaptureStatus::kSamples;
+    return r;
+  }
+  r.status = sing::CaptureStatus::kLost;
+  r.error = "The microphone on \"" + deviceName_ + "\" was lost: " + snd_strerror(err);
+  return r;
+}
+
+sing::CaptureRead AlsaCapture::read(std::int16_t* out, std::size_t frames) {
+  sing::CaptureRead r;
+  if (!pcm_) {
+    r.status = sing::CaptureStatus::kLost;
+    r.error = "The microphone is not open.";
+    return r;
+  }
+  int ready = snd_pcm_wait(pcm_, kWaitMs);
+  if (ready < 0) return recoverFrom(ready);
+  if (ready == 0) return r;
+  const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, out, frames);
+  if (n == -EAGAIN) return r;
+  if (n < 0) return recoverFrom(static_cast<int>(n));
+  r.frames = static_cast<std::size_t>(n);
+  return r;
+}
+
+void AlsaCapture::close() {
+  if (!pcm_) return;
+  snd_pcm_drop(pcm_);
+  snd_pcm_close(pcm_);
+  pcm_ = nullptr;
+}
+
+}  // namespace nadavex::alsa

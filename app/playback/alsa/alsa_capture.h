@@ -1,0 +1,35 @@
+#pragma once
+
+#include <alsa/asoundlib.h>
+
+#include <string>
+
+#include "capture_device.h"
+
+namespace nadavex::alsa {
+
+// The microphone through ALSA: 16-bit mono at the rate asked for, ALSA's
+// plug layer converting what the device gives. Read without blocking, with a
+// short wait, so a stop is seen within 0.1 s.
+class AlsaCapture : public sing::CaptureDevice {
+ public:
+  explicit AlsaCapture(std::string deviceName = DeviceNameFromEnvironment());
+  AlsaCapture(const AlsaCapture&) = delete;
+  AlsaCapture& operator=(const AlsaCapture&) = delete;
+  ~AlsaCapture() override;
+
+  // $NADAVEX_ALSA_CAPTURE_DEVICE when set and not empty, otherwise "default".
+  static std::string DeviceNameFromEnvironment();
+
+  std::string open(unsigned rate) override;
+  sing::CaptureRead read(std::int16_t* out, std::size_t frames) override;
+  void close() override;
+
+ private:
+  sing::CaptureRead recoverFrom(int err);
+
+  std::string deviceName_;
+  snd_pcm_t* pcm_ = nullptr;
+};
+
+}  // namespace nadavex::alsa

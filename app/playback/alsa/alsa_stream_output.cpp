@@ -1,0 +1,61 @@
+#include "alsa_stream_output.h"
+
+#include <cerrno>
+
+#include "alsa_pcm_setup.h"
+
+namespace nadavex::alsa {
+namespace {
+constexpr unsigned kLatencyUs = 100000;
+}  // namespace
+
+AlsaStreamOutput::AlsaStreamOutput(std::string deviceName) : deviceName_(std::move(deviceName)) {
+  SilenceAlsaErrors();
+}
+
+AlsaStreamOutput::~AlsaStreamOutput() {
+  close();
+}
+
+std::string AlsaStreamOutput::open(unsigned rate) {
+  close();
+  underruns_ = 0;
+  const std::string quoted = "\"" + deviceName_ + "\"";
+  int err = snd_pcm_open(&pcm_, deviceName_.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
+  if (err < 0) {
+    pcm_ = nullptr;
+    return "No sound output on " + quoted + ": " + snd_strerror(err);
+  }
+  err = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate, 1,
+                           kLatencyUs);
+  if (err < 0) {
+    close();
+    return "The sound output on " + quoted + " refuses 16-bit mono at " + std::to_string(rate) +
+           " Hz: " + snd_strerror(err);
+  }
+  return "";
+}
+
+bool AlsaStreamOutput::write(const std::int16_t* samples, std::size_t count) {
+  if (!pcm_) return false;
+  while (count > 0) {
+    const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples, count);
+    if (n < 0) {
+      if (n == -EPIPE) ++underruns_;
+      if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) return false;
+      continue;
+    }
+    samples += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void AlsaStreamOutput::close() {
+  if (!pcm_) return;
+  snd_pcm_drain(pcm_);
+  snd_pcm_close(pcm_);
+  pcm_ = nullptr;
+}
+
+}  // namespace nadavex::alsa

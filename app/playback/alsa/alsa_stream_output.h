@@ -1,0 +1,36 @@
+#pragma once
+
+#include <alsa/asoundlib.h>
+
+#include <string>
+
+#include "alsa_pcm_setup.h"
+#include "stream_output.h"
+
+namespace nadavex::alsa {
+
+// A continuous 16-bit mono output through ALSA (the plug layer converting),
+// written blocking with about 0.1 s queued.
+class AlsaStreamOutput : public sing::StreamOutput {
+ public:
+  // By default the program's output device ($NADAVEX_ALSA_DEVICE or
+  // "default").
+  explicit AlsaStreamOutput(std::string deviceName = DeviceNameFromEnvironment());
+  AlsaStreamOutput(const AlsaStreamOutput&) = delete;
+  AlsaStreamOutput& operator=(const AlsaStreamOutput&) = delete;
+  ~AlsaStreamOutput() override;
+
+  std::string open(unsigned rate) override;
+  bool write(const std::int16_t* samples, std::size_t count) override;
+  void close() override;
+
+  // Underruns recovered since the last open.
+  std::size_t underruns() const { return underruns_; }
+
+ private:
+  std::string deviceName_;
+  snd_pcm_t* pcm_ = nullptr;
+  std::size_t underruns_ = 0;
+};
+
+}  // namespace nadavex::alsa

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace nadavex::sing {
+
+enum class CaptureStatus {
+  kSamples,    // `frames` samples were read (0 when none came in time)
+  kRecovered,  // an overrun was recovered; samples were lost
+  kLost,       // the device is gone; `error` says why
+};
+
+struct CaptureRead {
+  CaptureStatus status = CaptureStatus::kSamples;
+  std::size_t frames = 0;
+  std::string error;
+};
+
+// A microphone giving 16-bit mono samples. read() waits a short while at
+// most, so the caller can notice a stop between reads.
+class CaptureDevice {
+ public:
+  virtual ~CaptureDevice() = default;
+  // "" when open, otherwise the line the window shows, naming the device.
+  virtual std::string open(unsigned rate) = 0;
+  virtual CaptureRead read(std::int16_t* out, std::size_t frames) = 0;
+  virtual void close() = 0;
+};
+
+}  // namespace nadavex::sing

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace nadavex::sing {
+
+inline constexpr unsigned kDroneRate = 11025;
+
+// An endless drone: each call fills the next samples at kDroneRate.
+class DroneSource {
+ public:
+  virtual ~DroneSource() = default;
+  virtual void render(std::int16_t* out, std::size_t count) = 0;
+};
+
+// The tambura drone in `saHz`.
+std::unique_ptr<DroneSource> makeTamburaDroneSource(double saHz, std::uint64_t seed);
+
+}  // namespace nadavex::sing

@@ -1,0 +1,74 @@
+#include "drone_streamer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "take_recorder.h"
+
+namespace nadavex::sing {
+
+DroneStreamer::DroneStreamer(StreamOutput& output, TakeRecorder* take)
+    : output_(output), take_(take) {}
+
+DroneStreamer::~DroneStreamer() {
+  stop();
+}
+
+std::string DroneStreamer::start(std::unique_ptr<DroneSource> source, double volume) {
+  stop();
+  std::string error = output_.open(kDroneRate);
+  if (!error.empty()) return error;
+  source_ = std::move(source);
+  volume_ = std::clamp(volume, 0.0, 1.0);
+  stopping_ = false;
+  ended_ = false;
+  {
+    std::lock_guard lock(mutex_);
+    lost_.clear();
+  }
+  thread_ = std::thread([this] { run(); });
+  return "";
+}
+
+void DroneStreamer::setVolume(double volume) {
+  volume_ = std::clamp(volume, 0.0, 1.0);
+}
+
+void DroneStreamer::stop() {
+  if (!thread_.joinable()) return;
+  stopping_ = true;
+  thread_.join();
+  output_.close();
+  source_.reset();
+}
+
+std::string DroneStreamer::lostMessage() const {
+  std::lock_guard lock(mutex_);
+  return lost_;
+}
+
+void DroneStreamer::run() {
+  constexpr double kStep = 1.0 / kFadeSamples;
+  std::array<std::int16_t, kBlock> block{};
+  double gain = 0.0;
+  for (;;) {
+    const bool stopping = stopping_;
+    const double goal = stopping ? 0.0 : volume_.load();
+    source_->render(block.data(), block.size());
+    for (std::int16_t& s : block) {
+      gain = gain < goal ? std::min(goal, gain + kStep) : std::max(goal, gain - kStep);
+      s = static_cast<std::int16_t>(std::lround(s * gain));
+    }
+    if (!output_.write(block.data(), block.size())) {
+      std::lock_guard lock(mutex_);
+      lost_ = "The drone's output device was lost; the drone stopped.";
+      break;
+    }
+    if (take_) take_->addDrone(block.data(), block.size());
+    if (stopping && gain == 0.0) break;
+  }
+  ended_ = true;
+}
+
+}  // namespace nadavex::sing

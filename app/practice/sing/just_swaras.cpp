@@ -1,0 +1,54 @@
+#include "just_swaras.h"
+
+#include <cmath>
+
+namespace nadavex::sing {
+
+double swaraCents(int swaraIndex) {
+  const Swara& s = kJustSwaras.at(static_cast<std::size_t>(swaraIndex));
+  return 1200.0 * std::log2(static_cast<double>(s.num) / s.den);
+}
+
+double centsOver(double hz, double saHz) {
+  return 1200.0 * std::log2(hz / saHz);
+}
+
+NearestSwara nearestSwara(double cents) {
+  // Sa to ni of the octave holding the pitch, and the Sa above it.
+  const double octave = std::floor(cents / 1200.0);
+  NearestSwara best;
+  double bestDistance = INFINITY;
+  int bestOctave = 0;
+  for (int i = 0; i <= kUpperSaIndex; ++i) {
+    const double place = swaraCents(i) + 1200.0 * octave;
+    const double distance = std::abs(cents - place);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best.cents = cents - place;
+      // Upper Sa of one octave is the Sa of the next.
+      bestOctave = static_cast<int>(octave) + (i == kUpperSaIndex ? 1 : 0);
+      best.name = kJustSwaras[i == kUpperSaIndex ? 0 : static_cast<std::size_t>(i)].name;
+    }
+  }
+  if (bestOctave == 1 && best.name == "Sa") {
+    best.name = kJustSwaras[kUpperSaIndex].name;
+  } else if (bestOctave > 0) {
+    best.name = "upper " + best.name;
+  } else if (bestOctave < 0) {
+    best.name = "lower " + best.name;
+  }
+  return best;
+}
+
+int nearestSaKey(double hz) {
+  double cents = std::fmod(centsOver(hz, kSaKeys[0].hz), 1200.0);
+  if (cents < 0) cents += 1200.0;
+  int key = static_cast<int>(std::lround(cents / 100.0));
+  return key % static_cast<int>(kSaKeys.size());
+}
+
+double saHzOf(int keyIndex, double fineCents) {
+  return kSaKeys.at(static_cast<std::size_t>(keyIndex)).hz * std::exp2(fineCents / 1200.0);
+}
+
+}  // namespace nadavex::sing

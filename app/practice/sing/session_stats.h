@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace nadavex::sing {
+
+struct SessionSummary {
+  double voicedSeconds = 0.0;
+  double inBandShare = 0.0;      // of the voiced time, 0 to 1
+  std::size_t nearFrames = 0;    // frames within 100 cents of the target
+  double meanDeviation = 0.0;    // cents from the target over those frames
+  double deviationSpread = 0.0;  // their standard deviation (steadiness)
+};
+
+// Running figures of a session against the target as it stands at each
+// frame (the learner may change it while singing).
+class SessionStats {
+ public:
+  explicit SessionStats(double frameSeconds) : frameSeconds_(frameSeconds) {}
+
+  void setTarget(double targetCents, double toleranceCents);
+  void add(std::optional<double> cents);
+  SessionSummary summary() const;
+
+ private:
+  double frameSeconds_;
+  double targetCents_ = 0.0;
+  double tolerance_ = 10.0;
+  std::size_t voiced_ = 0;
+  std::size_t inBand_ = 0;
+  // Welford's running mean and sum of squared differences.
+  std::size_t near_ = 0;
+  double mean_ = 0.0;
+  double m2_ = 0.0;
+};
+
+// The summary as the window shows it, one figure a line.
+std::string summaryText(const SessionSummary& summary);
+
+// The readout for a point: "pa +7 cents" and, on a second line, the cents to
+// the target ("to ga: +109 cents"); "no voice" when there is none.
+std::string readoutText(std::optional<double> cents, int targetIndex);
+
+}  // namespace nadavex::sing

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace nadavex::sing {
+
+// A continuous 16-bit mono output: written as it plays, for as long as it
+// runs.
+class StreamOutput {
+ public:
+  virtual ~StreamOutput() = default;
+  // "" when open, otherwise the line the window shows, naming the device.
+  virtual std::string open(unsigned rate) = 0;
+  // Blocks until the samples are queued; false when the device is gone.
+  virtual bool write(const std::int16_t* samples, std::size_t count) = 0;
+  virtual void close() = 0;
+};
+
+}  // namespace nadavex::sing

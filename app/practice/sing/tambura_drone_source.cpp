@@ -1,0 +1,25 @@
+// The tambura as a drone source: the living tambura, cycle after cycle with
+// small variations, so a long session never hears the same cycle twice.
+#include "drone_source.h"
+#include "living_tambura.h"
+
+namespace nadavex::sing {
+namespace {
+
+class LivingTamburaSource : public DroneSource {
+ public:
+  LivingTamburaSource(double saHz, std::uint64_t seed) : tambura_(saHz, seed) {}
+
+  void render(std::int16_t* out, std::size_t count) override { tambura_.render(out, count); }
+
+ private:
+  sounds::LivingTambura tambura_;
+};
+
+}  // namespace
+
+std::unique_ptr<DroneSource> makeTamburaDroneSource(double saHz, std::uint64_t seed) {
+  return std::make_unique<LivingTamburaSource>(saHz, seed);
+}
+
+}  // namespace nadavex::sing

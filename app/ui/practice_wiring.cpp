@@ -1,0 +1,76 @@
+#include "practice_wiring.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <random>
+
+#include "alsa_capture.h"
+#include "alsa_stream_output.h"
+#include "aubio_pitch_detector.h"
+#include "audio_output.h"
+#include "just_swaras.h"
+#include "sing_along_window.h"
+#include "tune_window.h"
+#include "tuning_model.h"
+
+namespace nadavex {
+
+namespace {
+
+// The main window's target (ga, ma, pa or upper Sa) among the just swaras.
+int swaraOfRatio(int num, int den) {
+  for (int i = 0; i < static_cast<int>(sing::kJustSwaras.size()); ++i) {
+    if (sing::kJustSwaras[i].num * den == num * sing::kJustSwaras[i].den) return i;
+  }
+  return 4;
+}
+
+}  // namespace
+
+PracticeWiring::PracticeWiring(TuneWindow& window, const TuningModel& model, AudioOutput& output)
+    : window_(window), model_(model), output_(output) {
+  QAction* singAlong = window.practiceMenu()->addAction(QStringLiteral("&Sing along…"));
+  singAlong->setObjectName(QStringLiteral("mnuSingAlong"));
+  connect(singAlong, &QAction::triggered, this, &PracticeWiring::showSingAlong);
+
+  // Every play request of the main window stops the sound before it, the
+  // singing session's included.
+  for (QPushButton* play :
+       {window.cmdSa, window.cmdNote, window.cmdCorrect, window.cmdThaara, window.cmdUL,
+        window.cmdUM, window.cmdUS, window.cmdDL, window.cmdDM, window.cmdDS, window.cmdPlayTamb}) {
+    connect(play, &QPushButton::clicked, this, &PracticeWiring::endSessions);
+  }
+  // The windows go with the main window.
+  connect(&window, &TuneWindow::unloading, this, [this] {
+    if (singAlong_) singAlong_->close();
+  });
+  connect(window.mnuExit, &QAction::triggered, this, [this] {
+    if (singAlong_) singAlong_->close();
+  });
+}
+
+PracticeWiring::~PracticeWiring() = default;
+
+void PracticeWiring::endSessions() {
+  if (singAlong_) singAlong_->endSession();
+}
+
+void PracticeWiring::showSingAlong() {
+  if (!singAlong_) {
+    capture_ = std::make_unique<alsa::AlsaCapture>();
+    droneOutput_ = std::make_unique<alsa::AlsaStreamOutput>();
+    SingAlongParts parts{
+        *capture_, *droneOutput_, [] { return pitch::makeAubioPitchDetector(); },
+        [](double saHz) { return sing::makeTamburaDroneSource(saHz, std::random_device{}()); },
+        [this] { output_.StopPlayback(); }};
+    singAlong_ = std::make_unique<SingAlongWindow>(std::move(parts));
+  }
+  const TuningState& state = model_.State();
+  singAlong_->setStartingPoint(state.SaFreq, swaraOfRatio(state.RatioNum, state.RatioDen));
+  singAlong_->show();
+  singAlong_->raise();
+  singAlong_->activateWindow();
+}
+
+}  // namespace nadavex

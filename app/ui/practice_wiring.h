@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace nadavex {
+
+class AudioOutput;
+class SingAlongWindow;
+class TuneWindow;
+class TuningModel;
+
+namespace alsa {
+class AlsaCapture;
+class AlsaStreamOutput;
+}  // namespace alsa
+
+// The practice modes in the main window's Practice menu. Sing along opens
+// its window over the real microphone and output; any play request of the
+// main window ends its session first.
+class PracticeWiring : public QObject {
+  Q_OBJECT
+
+ public:
+  // Connects to the main window's play buttons; made before the play
+  // handlers are, so it runs ahead of them.
+  PracticeWiring(TuneWindow& window, const TuningModel& model, AudioOutput& output);
+  ~PracticeWiring() override;
+
+  void showSingAlong();
+  SingAlongWindow* singAlongWindow() { return singAlong_.get(); }
+
+ private:
+  void endSessions();
+
+  TuneWindow& window_;
+  const TuningModel& model_;
+  AudioOutput& output_;
+  std::unique_ptr<alsa::AlsaCapture> capture_;
+  std::unique_ptr<alsa::AlsaStreamOutput> droneOutput_;
+  std::unique_ptr<SingAlongWindow> singAlong_;
+};
+
+}  // namespace nadavex

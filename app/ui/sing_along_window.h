@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "capture_device.h"
+#include "drone_source.h"
+#include "drone_streamer.h"
+#include "sing_session.h"
+#include "stream_output.h"
+#include "take_recorder.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+
+namespace nadavex {
+
+class PitchTraceView;
+
+// What the window sings through; the program gives the ALSA devices and
+// aubio, tests give fakes or test devices.
+struct SingAlongParts {
+  sing::CaptureDevice& capture;
+  sing::StreamOutput& output;
+  sing::SingSession::DetectorFactory makeDetector;
+  std::function<std::unique_ptr<sing::DroneSource>(double saHz)> makeDrone;
+  // Stops any sound of the main window; called before the drone starts.
+  std::function<void()> stopOtherSound;
+};
+
+// Sing along: a drone in the learner's Sa, the microphone's pitch traced in
+// cents over Sa against the just swaras, a readout of the nearest swara and
+// the target, and a summary of the session when it stops.
+class SingAlongWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SingAlongWindow(SingAlongParts parts, QWidget* parent = nullptr);
+  ~SingAlongWindow() override;
+
+  // Takes Sa and the target from the main window (while no session runs).
+  void setStartingPoint(double saHz, int targetSwara);
+  bool sessionRunning() const { return session_.running(); }
+  // Ends the session and the drone, if they run (a play elsewhere does this).
+  void endSession();
+  // Writes the last take as a WAV file; false (and a status line) if it fails.
+  bool saveTakeTo(const QString& path);
+
+  double saHz() const;
+  QString readoutText() const;
+
+  QComboBox* keyBox = nullptr;
+  QSpinBox* fineBox = nullptr;
+  QLabel* saLabel = nullptr;
+  QCheckBox* droneBox = nullptr;
+  QSlider* volumeSlider = nullptr;
+  QComboBox* targetBox = nullptr;
+  QComboBox* toleranceBox = nullptr;
+  QPushButton* startButton = nullptr;
+  PitchTraceView* trace = nullptr;
+  QLabel* readout = nullptr;
+  QLabel* statusLine = nullptr;
+  QLabel* hint = nullptr;
+  QLabel* summary = nullptr;
+  QPushButton* saveButton = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void build();
+  void startOrStop();
+  void start();
+  void stop();
+  void startDrone();
+  void droneToggled(bool on);
+  void targetChanged();
+  void refresh();
+  void showSummary();
+  void updateSaLabel();
+  void chooseSaveFile();
+  sing::SingTarget target() const;
+  double volume() const;
+  void setStatus(const QString& text);
+
+  SingAlongParts parts_;
+  sing::TakeRecorder take_;
+  sing::DroneStreamer drone_;
+  sing::SingSession session_;
+  QTimer refreshTimer_;
+  QElapsedTimer sinceReadout_;
+  QString statusText_;
+  bool wasRunning_ = false;
+};
+
+}  // namespace nadavex

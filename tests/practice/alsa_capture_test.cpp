@@ -1,0 +1,207 @@
+// Sessions through real libasound: generated voices captured by the test
+// microphone plugin, read by AlsaCapture and checked against the known
+// pitch; the microphone's errors; the drone through AlsaStreamOutput.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "alsa_capture.h"
+#include "alsa_stream_output.h"
+#include "aubio_pitch_detector.h"
+#include "capture_test_config.h"
+#include "drone_streamer.h"
+#include "just_swaras.h"
+#include "sing_session.h"
+#include "singing_signal.h"
+#include "support/alsa_test_config.h"
+#include "temp_folder.h"
+
+namespace nadavex {
+namespace {
+
+using namespace std::chrono_literals;
+using sing::SingSession;
+using sing::SingSnapshot;
+
+constexpr double kSa = 146.83;  // D
+
+template <typename Done>
+bool waitFor(Done done, std::chrono::seconds limit = 20s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+class AlsaCaptureTest : public ::testing::Test {
+ protected:
+  // Puts a test microphone with `signal` (or nothing) in place as "default".
+  void useMicrophone(const std::vector<std::int16_t>& signal, testing::TestMicrophone m = {}) {
+    m.rawFile = folder_.File("voice.raw");
+    testing::WriteRawSamples(m.rawFile, signal.data(), signal.size());
+    testing::UseAlsaConfig(
+        testing::WriteTestMicrophoneConfig(folder_.Path().string(), NADAVEX_CAPTURE_PCM_PLUGIN, m));
+  }
+
+  SingSession::DetectorFactory aubio() {
+    return [] { return pitch::makeAubioPitchDetector(); };
+  }
+
+  testing::TempFolder folder_;
+};
+
+TEST_F(AlsaCaptureTest, TraceReadoutAndSummaryFollowTheSungPitch) {
+  // 0.3 s of the drone and noise alone, then pa sung with vibrato for 1.5 s.
+  testing::SingingVoice voice;
+  voice.hz = kSa * 3 / 2;
+  voice.seconds = 1.5;
+  voice.leadSilenceSeconds = 0.3;
+  voice.vibratoHz = 5.5;
+  voice.vibratoCents = 30.0;
+  voice.jitterCents = 5.0;
+  voice.snrDb = 20.0;
+  voice.droneSaHz = kSa;
+  const testing::SingingSignal signal = testing::makeSingingVoice(voice);
+  testing::TestMicrophone m;
+  m.speed = 4;
+  useMicrophone(signal.samples, m);
+
+  alsa::AlsaCapture capture;
+  SingSession session(capture, aubio());
+  ASSERT_EQ(session.start(kSa, {4, 20.0}), "");
+  const std::size_t frames = signal.samples.size() / 441;
+  ASSERT_TRUE(waitFor([&] { return session.snapshot().frames >= frames; }));
+  const SingSnapshot s = session.snapshot();
+  session.stop();
+  EXPECT_EQ(s.overruns, 0u);
+
+  // The trace: blank before the voice, pa within the vibrato after it.
+  ASSERT_GE(s.trace.size(), frames);
+  const std::size_t onsetFrame = signal.onset / 441;
+  std::size_t voicedBefore = 0, voicedAfter = 0;
+  double sum = 0.0;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float point = s.trace[i];
+    if (i < onsetFrame) {
+      voicedBefore += !std::isnan(point);
+    } else if (i > onsetFrame + 10 && !std::isnan(point)) {
+      ++voicedAfter;
+      sum += point;
+      EXPECT_NEAR(point, 701.96, 50.0) << "frame " << i;
+    }
+  }
+  // The microphone hears the drone too (as through speakers); a harmonic
+  // drone alone is now and then taken for a voice, but mostly left blank.
+  EXPECT_LE(voicedBefore, onsetFrame / 4);
+  EXPECT_GT(voicedAfter, (frames - onsetFrame) * 9 / 10);
+  EXPECT_NEAR(sum / static_cast<double>(voicedAfter), 701.96, 3.0);
+
+  // The readout of a point near the end of the voice (the microphone gives
+  // silence after it), and the summary against pa.
+  const float nearEnd = s.trace[frames - 5];
+  ASSERT_FALSE(std::isnan(nearEnd));
+  const std::string readout = sing::readoutText(nearEnd, 4);
+  EXPECT_EQ(readout.rfind("pa ", 0), 0u) << readout;
+  EXPECT_NE(readout.find("\nto pa: "), std::string::npos) << readout;
+  EXPECT_NEAR(s.summary.voicedSeconds, 1.5, 0.1);
+  // A ±30 cent vibrato is within ±20 cents for 2/pi asin(2/3) of the time.
+  EXPECT_NEAR(s.summary.inBandShare, 0.465, 0.1);
+  EXPECT_NEAR(s.summary.meanDeviation, 0.0, 3.0);
+  EXPECT_NEAR(s.summary.deviationSpread, 30.0 / std::sqrt(2.0), 6.0);
+}
+
+TEST_F(AlsaCaptureTest, NoDeviceNamesTheDeviceAndAlsasReason) {
+  testing::UseAlsaConfig(testing::WriteNoDeviceConfig(folder_.Path().string()));
+  alsa::AlsaCapture capture;
+  SingSession session(capture, aubio());
+  const std::string error = session.start(kSa, {});
+  EXPECT_EQ(error.rfind("No microphone on \"default\": ", 0), 0u) << error;
+  EXPECT_GT(error.size(), std::string("No microphone on \"default\": ").size());
+  EXPECT_FALSE(session.running());
+}
+
+TEST_F(AlsaCaptureTest, ADeviceThatRefusesTheFormatSaysSo) {
+  testing::TestMicrophone m;
+  m.rate = 8000;
+  m.plug = false;  // nothing converts its one rate
+  useMicrophone({}, m);
+  alsa::AlsaCapture capture;
+  SingSession session(capture, aubio());
+  EXPECT_EQ(session.start(kSa, {}),
+            "The microphone on \"default\" refuses 16-bit mono at 44100 Hz: Invalid argument");
+  EXPECT_FALSE(session.running());
+}
+
+TEST_F(AlsaCaptureTest, ADeviceLostMidSessionEndsTheSessionWithAMessage) {
+  testing::SingingVoice voice;
+  voice.hz = kSa * 2;
+  voice.seconds = 2.0;
+  testing::TestMicrophone m;
+  m.speed = 4;
+  m.loseAfter = 22050;
+  useMicrophone(testing::makeSingingVoice(voice).samples, m);
+  alsa::AlsaCapture capture;
+  SingSession session(capture, aubio());
+  ASSERT_EQ(session.start(kSa, {7, 10.0}), "");
+  ASSERT_TRUE(waitFor([&] { return !session.running(); }, 10s));
+  const SingSnapshot s = session.snapshot();
+  EXPECT_EQ(s.stopMessage.rfind("The microphone on \"default\" was lost: ", 0), 0u)
+      << s.stopMessage;
+  EXPECT_NEAR(static_cast<double>(s.frames), 50.0, 6.0);
+  session.stop();
+}
+
+TEST_F(AlsaCaptureTest, AnOverrunIsRecoveredAndCounted) {
+  testing::SingingVoice voice;
+  voice.seconds = 1.0;
+  testing::TestMicrophone m;
+  m.speed = 4;
+  m.overrunAt = 11025;
+  useMicrophone(testing::makeSingingVoice(voice).samples, m);
+  alsa::AlsaCapture capture;
+  SingSession session(capture, aubio());
+  ASSERT_EQ(session.start(kSa, {}), "");
+  ASSERT_TRUE(waitFor([&] { return session.snapshot().frames >= 80; }));
+  const SingSnapshot s = session.snapshot();
+  EXPECT_TRUE(s.running);
+  EXPECT_EQ(s.overruns, 1u);
+  session.stop();
+}
+
+TEST_F(AlsaCaptureTest, TheDroneStreamsInRealTimeWithAFadeIn) {
+  testing::TestMicrophone m;
+  m.pacedPlugin = NADAVEX_PACED_PCM_PLUGIN;
+  m.playbackFile = folder_.File("drone.raw");
+  useMicrophone({}, m);
+  alsa::AlsaStreamOutput output;
+  sing::DroneStreamer drone(output);
+  ASSERT_EQ(drone.start(sing::makeTamburaDroneSource(kSa, 1), 1.0), "");
+  std::this_thread::sleep_for(400ms);
+  drone.stop();
+
+  std::ifstream in(m.playbackFile, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> played(bytes.size() / 2);
+  std::memcpy(played.data(), bytes.data(), played.size() * 2);
+  // Real time: about 0.4 s and the fades, not the seconds an unpaced loop
+  // would write.
+  EXPECT_GT(played.size(), 3000u);
+  EXPECT_LT(played.size(), 11025u);
+  double head = 0.0, body = 0.0;
+  for (std::size_t i = 0; i < 100; ++i) head = std::max(head, std::abs(1.0 * played[i]));
+  for (std::size_t i = 1000; i < 3000; ++i) body = std::max(body, std::abs(1.0 * played[i]));
+  EXPECT_LT(head, body / 3);
+  EXPECT_EQ(played.back(), 0);
+}
+
+}  // namespace
+}  // namespace nadavex

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace nadavex::testing {
+
+// ALSA configurations whose "default" capture PCM is the test microphone
+// (see capture_pcm_plugin.c) reading raw 16-bit mono samples from
+// `rawFile`; UseAlsaConfig (alsa_test_config.h) puts one to use.
+struct TestMicrophone {
+  std::string rawFile;
+  int rate = 44100;
+  int speed = 1;        // times real time
+  long overrunAt = -1;  // frame of one overrun, -1 none
+  long loseAfter = -1;  // frame after which the device is gone, -1 never
+  bool plug = true;     // behind the plug plugin (converts formats and rates)
+  // When both are set, "default" plays through the file plugin into
+  // `playbackFile` over the paced test output, in real time.
+  std::string pacedPlugin;
+  std::string playbackFile;
+};
+std::string WriteTestMicrophoneConfig(const std::string& folder, const std::string& pluginPath,
+                                      const TestMicrophone& microphone);
+
+// Writes samples as the raw file the test microphone reads.
+void WriteRawSamples(const std::string& path, const void* samples, std::size_t count);
+
+}  // namespace nadavex::testing

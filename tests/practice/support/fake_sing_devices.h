@@ -1,0 +1,98 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture_device.h"
+#include "drone_source.h"
+#include "stream_output.h"
+
+namespace nadavex::testing {
+
+using namespace std::chrono_literals;
+using sing::CaptureRead;
+using sing::CaptureStatus;
+
+// A microphone that hands out a prepared signal, with one overrun after
+// `overrunAfter` samples, and then is lost (or gives nothing, if
+// `loseAtEnd` is false).
+class FakeCapture : public sing::CaptureDevice {
+ public:
+  std::vector<std::int16_t> samples;
+  std::size_t overrunAfter = SIZE_MAX;
+  bool loseAtEnd = true;
+  std::string openError;
+  bool realTime = false;  // hands out samples no faster than a microphone
+  int opens = 0, closes = 0;
+
+  std::string open(unsigned) override {
+    ++opens;
+    return openError;
+  }
+  CaptureRead read(std::int16_t* out, std::size_t frames) override {
+    CaptureRead r;
+    if (next_ >= overrunAfter) {
+      overrunAfter = SIZE_MAX;
+      r.status = CaptureStatus::kRecovered;
+      return r;
+    }
+    if (next_ >= samples.size()) {
+      if (loseAtEnd) {
+        r.status = CaptureStatus::kLost;
+        r.error = "The microphone on \"fake\" was lost: No such device";
+      } else {
+        std::this_thread::sleep_for(1ms);
+      }
+      return r;
+    }
+    r.frames = std::min({frames, samples.size() - next_, overrunAfter - next_});
+    if (realTime)
+      std::this_thread::sleep_for(std::chrono::microseconds(r.frames * 1000000 / 44100));
+    std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(next_), r.frames, out);
+    next_ += r.frames;
+    return r;
+  }
+  void close() override { ++closes; }
+
+ private:
+  std::size_t next_ = 0;  // read by the session's thread only
+};
+
+// An output that keeps what it is given, and fails after `failAfter`.
+class FakeOutput : public sing::StreamOutput {
+ public:
+  std::string openError;
+  std::size_t failAfter = SIZE_MAX;
+  int closes = 0;
+
+  std::string open(unsigned) override { return openError; }
+  bool write(const std::int16_t* samples, std::size_t count) override {
+    std::lock_guard lock(mutex_);
+    if (written_.size() >= failAfter) return false;
+    written_.insert(written_.end(), samples, samples + count);
+    std::this_thread::sleep_for(1ms);
+    return true;
+  }
+  void close() override { ++closes; }
+  std::vector<std::int16_t> written() const {
+    std::lock_guard lock(mutex_);
+    return written_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::int16_t> written_;
+};
+
+// A drone of one constant value.
+class ConstantDrone : public sing::DroneSource {
+ public:
+  void render(std::int16_t* out, std::size_t count) override { std::fill_n(out, count, 10000); }
+};
+
+}  // namespace nadavex::testing
