@@ -183,7 +183,9 @@ std::vector<double> quietStartPhases(const std::vector<std::vector<double>>& amp
   };
   auto refine = [&](std::vector<double> p) {
     double best = cost(p);
-    for (double step = std::numbers::pi / 4; step > std::numbers::pi / 512; step /= 2) {
+    // Steps of pi/4, pi/8 ... pi/256, each half the last.
+    for (int halvings = 2; halvings <= 8; ++halvings) {
+      const double step = std::numbers::pi / static_cast<double>(1 << halvings);
       for (bool improved = true; improved;) {
         improved = false;
         for (std::size_t i = 0; i < harmonics; ++i) {

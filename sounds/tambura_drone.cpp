@@ -240,11 +240,13 @@ void TamburaVoice::addTo(double* out, std::size_t count) {
     }
     double gate = 1.0;
     if (position_ < onset) {
-      gate = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(position_) / onset);
+      gate = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(position_) /
+                                  static_cast<double>(onset));
     }
     if (position_ >= length_ - fade) {
       gate *= 0.5 + 0.5 * std::cos(std::numbers::pi *
-                                   static_cast<double>(position_ - (length_ - fade) + 1) / fade);
+                                   static_cast<double>(position_ - (length_ - fade) + 1) /
+                                   static_cast<double>(fade));
     }
     out[n] += gate * x;
     ++position_;

@@ -73,7 +73,8 @@ __attribute__((format(printf, 2, 3))) void showBox(const char* title, const char
   char text[128];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  // va_start above starts the list; the analyser does not follow it here.
+  std::vsnprintf(text, sizeof text, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized)
   va_end(args);
   if (messageHandler != nullptr) {
     messageHandler(text, title);

@@ -26,7 +26,7 @@ struct HelpFileText {
 };
 
 // The largest help file read; a larger one is refused as too large.
-inline constexpr int64_t kMaxHelpFileBytes = 1024 * 1024;
+inline constexpr int64_t kMaxHelpFileBytes = int64_t{1024} * 1024;
 
 // Reads the named file and takes its first field. Only a regular file is
 // read, opened without blocking, so a FIFO or a device in its place gives an

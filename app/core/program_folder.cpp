@@ -9,7 +9,7 @@
 
 namespace nadavex {
 
-std::string programFolder(std::string* error, const char* selfLink) {
+std::string programPath(std::string* error, const char* selfLink) {
   std::unique_ptr<char, decltype(&::free)> resolved(::realpath(selfLink, nullptr), &::free);
   if (!resolved) {
     if (error != nullptr) {
@@ -18,7 +18,12 @@ std::string programFolder(std::string* error, const char* selfLink) {
     }
     return {};
   }
-  std::string path(resolved.get());
+  return resolved.get();
+}
+
+std::string programFolder(std::string* error, const char* selfLink) {
+  const std::string path = programPath(error, selfLink);
+  if (path.empty()) return {};
   const std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos) {
     if (error != nullptr) *error = "cannot find the program's folder: " + path + " has none";

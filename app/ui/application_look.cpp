@@ -30,9 +30,11 @@ class NadavexStyle : public QProxyStyle {
 
 }  // namespace
 
+// The application takes ownership of the style, which the analyser cannot see.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 void applyApplicationLook(QApplication& app) {
-  // The application takes ownership of the style.
   app.setStyle(new NadavexStyle);
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 }  // namespace nadavex

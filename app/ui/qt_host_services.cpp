@@ -15,7 +15,7 @@ QtHostServices::QtHostServices(MessageShower shower)
       dispatcher_(QAbstractEventDispatcher::instance(QThread::currentThread())) {}
 
 QtHostServices::~QtHostServices() {
-  ShowArrowPointer();
+  QtHostServices::ShowArrowPointer();
 }
 
 void QtHostServices::showModalBox(const std::string& text, const std::string& title) {

@@ -30,6 +30,17 @@ TEST(ProgramFolder, FollowsEveryLinkToTheRealProgram) {
   EXPECT_EQ(error, "");
 }
 
+TEST(ProgramFolder, ThePathIsTheFileTheLinksLeadTo) {
+  TempFolder folder;
+  folder.WriteFile("real", 10);
+  fs::create_symlink("real", folder.Path() / "link");
+  std::string error;
+  EXPECT_EQ(programPath(&error, folder.File("link").c_str()),
+            fs::canonical(folder.Path() / "real").string());
+  EXPECT_EQ(programPath(&error, folder.File("missing").c_str()), "");
+  EXPECT_NE(error, "");
+}
+
 TEST(ProgramFolder, ProgramInTheRootFolderIsInSlash) {
   TempFolder folder;
   fs::create_directory_symlink("/etc", folder.Path() / "top");

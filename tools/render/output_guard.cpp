@@ -19,7 +19,11 @@ std::string OwnFileRefusal(const OutputTarget& target, const std::string& progra
       struct stat st {};
       if (::stat(file.c_str(), &st) == 0 && st.st_dev == target.device &&
           st.st_ino == target.inode) {
-        return refused + "it is " + file + ", which the renderer reads";
+        std::string why = refused;
+        why += "it is ";
+        why += file;
+        why += ", which the renderer reads";
+        return why;
       }
     }
   }

@@ -18,7 +18,7 @@ AlsaCapture::AlsaCapture(std::string deviceName) : deviceName_(std::move(deviceN
 }
 
 AlsaCapture::~AlsaCapture() {
-  close();
+  AlsaCapture::close();
 }
 
 std::string AlsaCapture::DeviceNameFromEnvironment() {

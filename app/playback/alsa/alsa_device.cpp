@@ -16,7 +16,7 @@ AlsaDevice::AlsaDevice(WakeCallback wake, std::string deviceName)
 }
 
 AlsaDevice::~AlsaDevice() {
-  Close();
+  AlsaDevice::Close();
 }
 
 std::string AlsaDevice::DefaultDeviceName() {

@@ -256,7 +256,7 @@ void AlsaFeeder::FinishJob(Channel& channel, int error) {
   channel.changed.notify_all();
 }
 
-void AlsaFeeder::Watch(std::shared_ptr<Channel> channel) {
+void AlsaFeeder::Watch(const std::shared_ptr<Channel>& channel) {
   std::unique_lock lock(channel->mutex);
   while (!channel->closing) {
     channel->changed.wait_for(lock, kWatchPeriod);
@@ -273,7 +273,8 @@ void AlsaFeeder::Watch(std::shared_ptr<Channel> channel) {
   }
 }
 
-void AlsaFeeder::Run(std::shared_ptr<Channel> channel, std::string deviceName, PcmFormat format) {
+void AlsaFeeder::Run(const std::shared_ptr<Channel>& channel, const std::string& deviceName,
+                     PcmFormat format) {
   snd_pcm_t* pcm = nullptr;
   PcmSetup setup{};
   uint32_t code = OpenPcm(deviceName, format, &pcm, &setup);

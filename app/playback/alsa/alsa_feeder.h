@@ -58,12 +58,13 @@ class AlsaFeeder {
   struct Job;
 
   explicit AlsaFeeder(std::shared_ptr<Channel> channel);
-  static void Run(std::shared_ptr<Channel> channel, std::string deviceName, PcmFormat format);
+  static void Run(const std::shared_ptr<Channel>& channel, const std::string& deviceName,
+                  PcmFormat format);
   // Blocks until a request: a job to play, or false when closing. A job
   // stopped before it began to play is marked done all the same.
   static bool NextJob(Channel& channel, PcmWriter& writer, Job* job);
   static void FinishJob(Channel& channel, int error);
-  static void Watch(std::shared_ptr<Channel> channel);
+  static void Watch(const std::shared_ptr<Channel>& channel);
   void Abandon();
 
   std::shared_ptr<Channel> channel_;

@@ -40,7 +40,8 @@ unsigned short PcmWriter::WaitForEvents(int timeoutMs, bool withPcm) {
     int filled = snd_pcm_poll_descriptors(pcm_, &pollFds_[1], static_cast<unsigned>(pcmCount));
     pcmCount = filled > 0 ? filled : 0;
   }
-  int ready = ::poll(pollFds_.data(), static_cast<nfds_t>(1 + pcmCount), timeoutMs);
+  int ready =
+      ::poll(pollFds_.data(), static_cast<nfds_t>(1) + static_cast<nfds_t>(pcmCount), timeoutMs);
   Beat();
   if (ready <= 0) return 0;
   if ((pollFds_[0].revents & POLLIN) != 0) {

@@ -14,7 +14,7 @@ AlsaStreamOutput::AlsaStreamOutput(std::string deviceName) : deviceName_(std::mo
 }
 
 AlsaStreamOutput::~AlsaStreamOutput() {
-  close();
+  AlsaStreamOutput::close();
 }
 
 std::string AlsaStreamOutput::open(unsigned rate) {

@@ -24,7 +24,8 @@ std::string JoinPath(const std::string& folder, const char* name) {
 
 }  // namespace
 
-DlSynthLibrary::DlSynthLibrary(std::string programFolder, gamasynth_message_handler messageHandler)
+DlSynthLibrary::DlSynthLibrary(const std::string& programFolder,
+                               gamasynth_message_handler messageHandler)
     : libraryPath_(JoinPath(programFolder, "libgamasynth.so")), messageHandler_(messageHandler) {}
 
 DlSynthLibrary::~DlSynthLibrary() {

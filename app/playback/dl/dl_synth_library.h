@@ -14,7 +14,7 @@ namespace nadavex {
 // bound, so that its diagnostic boxes reach the window toolkit.
 class DlSynthLibrary : public SynthLibrary {
  public:
-  explicit DlSynthLibrary(std::string programFolder,
+  explicit DlSynthLibrary(const std::string& programFolder,
                           gamasynth_message_handler messageHandler = nullptr);
   DlSynthLibrary(const DlSynthLibrary&) = delete;
   DlSynthLibrary& operator=(const DlSynthLibrary&) = delete;

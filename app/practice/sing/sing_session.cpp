@@ -70,7 +70,7 @@ void SingSession::analyse(const std::int16_t* hop) {
   const std::size_t n = detector_->hopSize();
   std::vector<float>& samples = hopFloats_;
   samples.resize(n);
-  for (std::size_t i = 0; i < n; ++i) samples[i] = hop[i] / 32768.0f;
+  for (std::size_t i = 0; i < n; ++i) samples[i] = static_cast<float>(hop[i]) / 32768.0f;
   const PitchFrame frame = detector_->analyse(samples.data());
   std::lock_guard lock(mutex_);
   latest_ = track_->push(frame);
