@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
   nadavex::PlatformStartWatch platformWatch(environment);
   QApplication app(argc, argv);
   platformWatch.finish();
-  nadavex::applyApplicationIdentity(app, folder);
-  nadavex::applyApplicationLook(app);
+  nadavex::ApplyApplicationIdentity(app, folder);
+  nadavex::ApplyApplicationLook(app);
   // The program ends by Exit or by closing the main window, never because
   // the help window was the last one open.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   nadavex::QtHostServices host;
   nadavex::AlsaDevice device([&host] { host.WakeUp(); });
   nadavex::HeapMemoryBlocks memory;
-  nadavex::DlSynthLibrary synth(folder, &nadavex::showLibraryMessage);
+  nadavex::DlSynthLibrary synth(folder, &nadavex::ShowLibraryMessage);
   nadavex::NadavexApp program({device, memory, synth, host});
 
   if (!program.start()) return 1;

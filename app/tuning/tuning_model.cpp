@@ -80,7 +80,7 @@ void TuningModel::ChooseDroneVolume(DroneVolumeOption option) {
 
 void TuningModel::PlayFor150(float freq) {
   state_.NoteDur = kPlayButtonCs;
-  player_.PlayNote(freq, state_.NoteDur);
+  player_.PlayNote(freq, state_.NoteDur, state_);
 }
 
 void TuningModel::PlaySa() {
@@ -96,7 +96,7 @@ void TuningModel::PlayCorrectNote() {
 
 void TuningModel::PlayThaaraSa() {
   // The upper Sa is a temporary; neither SaFreq nor NoteDur changes.
-  player_.PlayNote(UpperSaOf(state_.SaFreq), kPlayButtonCs);
+  player_.PlayNote(UpperSaOf(state_.SaFreq), kPlayButtonCs, state_);
 }
 
 void TuningModel::StepCoarse(int step) {
@@ -106,7 +106,7 @@ void TuningModel::StepCoarse(int step) {
   state_.NoteDur = kStepButtonCs;
   labels_.SetLabelText(TuningLabel::lblNoteFr, PlainNumberText(state_.TunedFreq));
   TellStepped();
-  player_.PlayNote(state_.TunedFreq, state_.NoteDur);
+  player_.PlayNote(state_.TunedFreq, state_.NoteDur, state_);
 }
 
 void TuningModel::StepSmall(int direction) {
@@ -114,7 +114,7 @@ void TuningModel::StepSmall(int direction) {
   state_.NoteDur = kStepButtonCs;
   labels_.SetLabelText(TuningLabel::lblNoteFr, PlainNumberText(state_.TunedFreq));
   TellStepped();
-  player_.PlayNote(state_.TunedFreq, state_.NoteDur);
+  player_.PlayNote(state_.TunedFreq, state_.NoteDur, state_);
   // Cleared only now: the old result stays visible while the note sounds,
   // and goes even if a new one was written meanwhile.
   labels_.SetLabelText(TuningLabel::lblShow, "");

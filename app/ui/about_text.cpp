@@ -2,7 +2,7 @@
 
 namespace nadavex {
 
-std::string aboutText() {
+std::string AboutText() {
   static constexpr const char* kBreak = "\r\n";
   std::string text(56, ' ');
   text += "About Nadavex";

@@ -12,6 +12,6 @@ inline constexpr const char* kIssueTracker = "the project's issue tracker";
 // line, two lines on where the project lives, a paragraph on what the
 // program does and one on its terms. Lines end in CR LF; each paragraph is a
 // single line that the text box wraps.
-std::string aboutText();
+std::string AboutText();
 
 }  // namespace nadavex

@@ -10,7 +10,7 @@
 
 // Resources of a static library are registered by hand, outside any
 // namespace.
-static void registerBuiltInIcon() {
+static void RegisterBuiltInIcon() {
 #ifdef NADAVEX_BUILT_IN_ICON
   Q_INIT_RESOURCE(nadavex_icon);
 #endif
@@ -22,8 +22,8 @@ namespace {
 
 // The sizes built into the program from the icon's drawing; empty when the
 // build had no rasteriser.
-QIcon builtInIcon() {
-  registerBuiltInIcon();
+QIcon BuiltInIcon() {
+  RegisterBuiltInIcon();
   QIcon icon;
   for (int size : {32, 48, 64, 128, 256}) {
     const QString file = QStringLiteral(":/nadavex/icons/nadavex-%1.png").arg(size);
@@ -34,11 +34,11 @@ QIcon builtInIcon() {
 
 }  // namespace
 
-QString applicationId() {
+QString ApplicationId() {
   return QStringLiteral(NADAVEX_APP_ID);
 }
 
-QIcon applicationIcon(const QString& programFolder) {
+QIcon ApplicationIcon(const QString& programFolder) {
   const QString installedIcons =
       QDir(programFolder).absoluteFilePath(QStringLiteral("../../share/icons"));
   QStringList paths = QIcon::themeSearchPaths();
@@ -50,13 +50,13 @@ QIcon applicationIcon(const QString& programFolder) {
   // Without a desktop's own theme, the freedesktop base theme holds the
   // application icons.
   if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
-  return QIcon::fromTheme(applicationId(), builtInIcon());
+  return QIcon::fromTheme(ApplicationId(), BuiltInIcon());
 }
 
-void applyApplicationIdentity(QApplication& app, const std::string& programFolder) {
+void ApplyApplicationIdentity(QApplication& app, const std::string& programFolder) {
   QApplication::setApplicationName(QStringLiteral("Nadavex"));
-  QApplication::setDesktopFileName(applicationId());
-  app.setWindowIcon(applicationIcon(QString::fromStdString(programFolder)));
+  QApplication::setDesktopFileName(ApplicationId());
+  app.setWindowIcon(ApplicationIcon(QString::fromStdString(programFolder)));
 }
 
 }  // namespace nadavex

@@ -9,18 +9,18 @@ class QApplication;
 namespace nadavex {
 
 // The id shared by the desktop entry, the AppStream component and the icon.
-QString applicationId();
+QString ApplicationId();
 
 // The program's icon: the one installed in the icon theme, else the copy
 // built into the program. The share/icons beside the program's folder
 // (<prefix>/lib/nadavex gives <prefix>/share/icons) joins the theme search
 // paths first, so an install under any prefix finds its own icon.
-QIcon applicationIcon(const QString& programFolder);
+QIcon ApplicationIcon(const QString& programFolder);
 
 // Names the program so that a desktop shell ties its windows to its
 // launcher: the application name "Nadavex" (on X11 the window class, which
 // the desktop entry gives as StartupWMClass), the desktop file name (on
 // Wayland the app id) and the icon of every window.
-void applyApplicationIdentity(QApplication& app, const std::string& programFolder);
+void ApplyApplicationIdentity(QApplication& app, const std::string& programFolder);
 
 }  // namespace nadavex

@@ -32,7 +32,7 @@ class NadavexStyle : public QProxyStyle {
 
 // The application takes ownership of the style, which the analyser cannot see.
 // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
-void applyApplicationLook(QApplication& app) {
+void ApplyApplicationLook(QApplication& app) {
   app.setStyle(new NadavexStyle);
 }
 // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)

@@ -8,6 +8,6 @@ namespace nadavex {
 // the same style metrics on every desktop: the Fusion style, with option
 // and check indicators of 13 pixels so that they fit the shortest option
 // buttons (13 pixels high) unclipped.
-void applyApplicationLook(QApplication& app);
+void ApplyApplicationLook(QApplication& app);
 
 }  // namespace nadavex

@@ -10,7 +10,7 @@ constexpr int kSize = 32;
 // more entry for the transparent ground.
 enum PaletteIndex : uint8_t { kNavy = 4, kBlue = 12, kAqua = 14, kWhite = 15, kClear = 16 };
 
-QList<QRgb> iconPalette() {
+QList<QRgb> IconPalette() {
   return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
           qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
           qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
@@ -31,7 +31,7 @@ constexpr int kShaftFirst = 9;
 constexpr int kShaftLast = 22;
 constexpr int kShaftBottom = 30;
 
-Span upArrowSpan(int row) {
+Span UpArrowSpan(int row) {
   if (row >= kHeadTop && row < kHeadTop + kHeadRows) {
     const int half = row - kHeadTop + 1;
     return {16 - half, 15 + half};
@@ -40,8 +40,8 @@ Span upArrowSpan(int row) {
   return {};
 }
 
-uint8_t upArrowPixel(int x, int y) {
-  const Span span = upArrowSpan(y);
+uint8_t UpArrowPixel(int x, int y) {
+  const Span span = UpArrowSpan(y);
   if (x < span.first || x > span.last) return kClear;
   if (x == span.first) return kWhite;
   if (x == span.first + 1) return kAqua;
@@ -53,13 +53,13 @@ uint8_t upArrowPixel(int x, int y) {
 
 }  // namespace
 
-QImage arrowPicture(ArrowDirection direction) {
+QImage ArrowPicture(ArrowDirection direction) {
   QImage image(kSize, kSize, QImage::Format_Indexed8);
-  image.setColorTable(iconPalette());
+  image.setColorTable(IconPalette());
   for (int y = 0; y < kSize; ++y) {
     const int sourceRow = direction == ArrowDirection::Up ? y : kSize - 1 - y;
     uchar* line = image.scanLine(y);
-    for (int x = 0; x < kSize; ++x) line[x] = upArrowPixel(x, sourceRow);
+    for (int x = 0; x < kSize; ++x) line[x] = UpArrowPixel(x, sourceRow);
   }
   return image;
 }

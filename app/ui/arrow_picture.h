@@ -10,6 +10,6 @@ enum class ArrowDirection { Up, Down };
 // transparent ground, a broad blue arrow dithered in two blues with a light
 // left edge and a dark right edge. The down arrow is the up arrow mirrored
 // top to bottom, so the light edge stays on the left.
-QImage arrowPicture(ArrowDirection direction);
+QImage ArrowPicture(ArrowDirection direction);
 
 }  // namespace nadavex

@@ -1,11 +1,10 @@
 #include "driver_note_player.h"
 
 #include "play_driver.h"
-#include "tuning_model.h"
 
 namespace nadavex {
 
-PlaySettings playSettingsOf(const TuningState& state) {
+PlaySettings PlaySettingsOf(const TuningState& state) {
   PlaySettings settings;
   settings.instrument = state.Instrument;
   settings.droneVol = state.DroneVol;
@@ -14,8 +13,8 @@ PlaySettings playSettingsOf(const TuningState& state) {
   return settings;
 }
 
-void DriverNotePlayer::PlayNote(float freq, int16_t dur) {
-  driver_.PlayNote(freq, dur, playSettingsOf(model_.State()));
+void DriverNotePlayer::PlayNote(float freq, int16_t dur, const TuningState& state) {
+  driver_.PlayNote(freq, dur, PlaySettingsOf(state));
 }
 
 }  // namespace nadavex

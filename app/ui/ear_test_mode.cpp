@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QRadioButton>
 #include <algorithm>
 
 #include "history_path.h"
@@ -20,22 +19,7 @@ const TuningState& WindowRoundTuning::State() const {
 
 void WindowRoundTuning::ChooseTarget(TargetNoteOption option) {
   model_.ChooseTargetNote(option);
-  QRadioButton* shown = window_.optPa;
-  switch (option) {
-    case TargetNoteOption::optGa:
-      shown = window_.optGa;
-      break;
-    case TargetNoteOption::optMa:
-      shown = window_.optMa;
-      break;
-    case TargetNoteOption::optPa:
-      break;
-    case TargetNoteOption::optUsa:
-      shown = window_.optUsa;
-      break;
-  }
-  // setChecked raises no click, so the model is not told twice.
-  shown->setChecked(true);
+  window_.showTarget(option);
 }
 
 void WindowRoundTuning::SetTunedFreq(float freq) {

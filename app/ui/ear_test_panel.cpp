@@ -17,7 +17,7 @@ constexpr int kRoundChoices[] = {5, 10, 20};
 
 // `spoken` names the value for a screen reader, which reads it beside the
 // label's text.
-QLabel* makeLabel(QWidget* parent, const char* name, const char* spoken) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* spoken) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
@@ -31,16 +31,16 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmEarTest"));
   setWindowTitle(QStringLiteral("Ear test"));
 
-  lblRound = makeLabel(this, "lblRound", "Round");
+  lblRound = MakeLabel(this, "lblRound", "Round");
   QFont bigger = lblRound->font();
   bigger.setPointSizeF(bigger.pointSizeF() * 1.4);
   lblRound->setFont(bigger);
-  lblElapsed = makeLabel(this, "lblElapsed", "Time");
-  lblSteps = makeLabel(this, "lblSteps", "Steps");
-  lblPeeks = makeLabel(this, "lblPeeks", "Peeks at the correct note");
-  lblScore = makeLabel(this, "lblScore", "Score");
-  lblSummary = makeLabel(this, "lblSummary", "Session");
-  lblHistory = makeLabel(this, "lblHistory", "History");
+  lblElapsed = MakeLabel(this, "lblElapsed", "Time");
+  lblSteps = MakeLabel(this, "lblSteps", "Steps");
+  lblPeeks = MakeLabel(this, "lblPeeks", "Peeks at the correct note");
+  lblScore = MakeLabel(this, "lblScore", "Score");
+  lblSummary = MakeLabel(this, "lblSummary", "Session");
+  lblHistory = MakeLabel(this, "lblHistory", "History");
   for (QLabel* wrapping : {lblScore, lblSummary, lblHistory}) wrapping->setWordWrap(true);
 
   cmdNewRound = new QPushButton(QStringLiteral("&New round"), this);

@@ -22,7 +22,7 @@ constexpr int kScreenTop = 1815;
 HelpWindow::HelpWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmHelp"));
   setWindowTitle(QStringLiteral("Nadavex Help"));
-  setFont(windowFont(8.25));
+  setFont(WindowFont(8.25));
   // The text box covers the whole client area, so the window's own
   // background never shows; only the text box's colours are set.
 
@@ -35,10 +35,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QMainWindow(parent) {
 
   txtHelp = new HelpTextBox(this);
   txtHelp->setObjectName(QStringLiteral("txtHelp"));
-  txtHelp->setFont(windowFont(9.75));
+  txtHelp->setFont(WindowFont(9.75));
   QPalette palette = txtHelp->palette();
   palette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-  palette.setColor(QPalette::Text, systemWindowTextColour());
+  palette.setColor(QPalette::Text, SystemWindowTextColour());
   txtHelp->setPalette(palette);
   // The text box fills the client area and follows it when resized.
   setCentralWidget(txtHelp);
@@ -50,8 +50,8 @@ void HelpWindow::placeAtFirstPosition() {
   // screen. setGeometry, unlike move, places the window without its frame,
   // so the window manager's title bar and borders do not shift it.
   const int menuHeight = menuBar()->sizeHint().height();
-  setGeometry(twipsToPixels(kScreenLeft), twipsToPixels(kScreenTop) - menuHeight,
-              twipsToPixels(kClientWidth), twipsToPixels(kClientHeight) + menuHeight);
+  setGeometry(TwipsToPixels(kScreenLeft), TwipsToPixels(kScreenTop) - menuHeight,
+              TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight) + menuHeight);
 }
 
 void HelpWindow::showText(std::string_view text) {

@@ -5,7 +5,7 @@
 
 namespace nadavex {
 
-void showModalMessage(const std::string& text, const std::string& title) {
+void ShowModalMessage(const std::string& text, const std::string& title) {
   // The caption is exactly the title given: the program's own boxes come
   // with "Nadavex" filled in by the host services, while the library's boxes
   // keep their own titles, the empty one and the single blank included.
@@ -22,8 +22,8 @@ void showModalMessage(const std::string& text, const std::string& title) {
   if (overBusyPointer) QApplication::restoreOverrideCursor();
 }
 
-void showLibraryMessage(const char* text, const char* title) {
-  showModalMessage(text != nullptr ? text : "", title != nullptr ? title : "");
+void ShowLibraryMessage(const char* text, const char* title) {
+  ShowModalMessage(text != nullptr ? text : "", title != nullptr ? title : "");
 }
 
 }  // namespace nadavex

@@ -1,14 +1,11 @@
 #include "nadavex_app.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QLocale>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include "about_text.h"
-#include "choice_option.h"
 #include "help_field.h"
+#include "play_constants.h"
 #include "qt_host_services.h"
 #include "startup.h"
 
@@ -16,7 +13,23 @@ namespace nadavex {
 
 namespace {
 constexpr const char* kHelpFile = "UsingNadavex.txt";
-constexpr int16_t kTamburaDur = 250;
+
+void Step(TuningModel& model, PitchStep step) {
+  switch (step) {
+    case PitchStep::UpLarge:
+      return model.StepUpLarge();
+    case PitchStep::UpMedium:
+      return model.StepUpMedium();
+    case PitchStep::UpSmall:
+      return model.StepUpSmall();
+    case PitchStep::DownLarge:
+      return model.StepDownLarge();
+    case PitchStep::DownMedium:
+      return model.StepDownMedium();
+    case PitchStep::DownSmall:
+      return model.StepDownSmall();
+  }
+}
 }  // namespace
 
 NadavexApp::NadavexApp(PlatformParts parts)
@@ -24,10 +37,11 @@ NadavexApp::NadavexApp(PlatformParts parts)
       output_(parts.device, parts.memory, parts.host),
       driver_(output_, parts.synth, parts.host),
       labels_(window_),
-      player_(driver_, model_),
+      player_(driver_),
       model_(player_, labels_, QLocale().decimalPoint().toStdString()),
       earTest_({window_, model_, labels_, parts.host, ""}) {
-  // Ahead of the play handlers, so that a play ends a singing session first.
+  // The practice modes: a play request of the main window ends a singing
+  // session before the play starts.
   practice_ = std::make_unique<PracticeWiring>(window_, model_, output_);
   wireTuningHandlers();
   wireWindowHandlers();
@@ -48,49 +62,31 @@ void NadavexApp::show() {
 }
 
 void NadavexApp::wireTuningHandlers() {
-  TuneWindow& w = window_;
+  TuneWindow* w = &window_;
   TuningModel& m = model_;
-  auto onClick = [this](QAbstractButton* button, auto handler) {
-    connect(button, &QAbstractButton::clicked, this, handler);
-  };
-  // Options run their handler once per choice, whether it was made by
-  // mouse, keyboard or an assistive tool.
-  auto onChoose = [this](QAbstractButton* option, auto handler) {
-    connect(ChoiceOption::of(option), &ChoiceOption::chosen, this, handler);
-  };
+  connect(w, &TuneWindow::sruthiChosen, this, [&m](int index) { m.ChooseSruthi(index); });
+  connect(w, &TuneWindow::instrumentChosen, this,
+          [&m](InstrumentOption option) { m.ChooseInstrument(option); });
+  connect(w, &TuneWindow::targetChosen, this,
+          [&m](TargetNoteOption option) { m.ChooseTargetNote(option); });
+  connect(w, &TuneWindow::droneVolumeChosen, this,
+          [&m](DroneVolumeOption option) { m.ChooseDroneVolume(option); });
 
-  for (int i = 0; i < static_cast<int>(w.optSruthi.size()); ++i)
-    onChoose(w.optSruthi[i], [&m, i] { m.ChooseSruthi(i); });
-  onChoose(w.optVeena, [&m] { m.ChooseInstrument(InstrumentOption::optVeena); });
-  onChoose(w.optFlute, [&m] { m.ChooseInstrument(InstrumentOption::optFlute); });
-  onChoose(w.optGa, [&m] { m.ChooseTargetNote(TargetNoteOption::optGa); });
-  onChoose(w.optMa, [&m] { m.ChooseTargetNote(TargetNoteOption::optMa); });
-  onChoose(w.optPa, [&m] { m.ChooseTargetNote(TargetNoteOption::optPa); });
-  onChoose(w.optUsa, [&m] { m.ChooseTargetNote(TargetNoteOption::optUsa); });
-  onChoose(w.optSruthiOff, [&m] { m.ChooseDroneVolume(DroneVolumeOption::optSruthiOff); });
-  onChoose(w.optsruthiHalf, [&m] { m.ChooseDroneVolume(DroneVolumeOption::optsruthiHalf); });
-  onChoose(w.optSruthiOn, [&m] { m.ChooseDroneVolume(DroneVolumeOption::optSruthiOn); });
+  connect(w, &TuneWindow::playSaPressed, this, [&m] { m.PlaySa(); });
+  connect(w, &TuneWindow::playTunedNotePressed, this, [&m] { m.PlayTunedNote(); });
+  connect(w, &TuneWindow::playCorrectNotePressed, this, [&m] { m.PlayCorrectNote(); });
+  connect(w, &TuneWindow::playThaaraSaPressed, this, [&m] { m.PlayThaaraSa(); });
+  connect(w, &TuneWindow::stepPressed, this, [&m](PitchStep step) { Step(m, step); });
+  connect(w, &TuneWindow::resultPressed, this, [&m] { m.ShowResult(); });
 
-  onClick(w.cmdSa, [&m] { m.PlaySa(); });
-  onClick(w.cmdNote, [&m] { m.PlayTunedNote(); });
-  onClick(w.cmdCorrect, [&m] { m.PlayCorrectNote(); });
-  onClick(w.cmdThaara, [&m] { m.PlayThaaraSa(); });
-  onClick(w.cmdUL, [&m] { m.StepUpLarge(); });
-  onClick(w.cmdUM, [&m] { m.StepUpMedium(); });
-  onClick(w.cmdUS, [&m] { m.StepUpSmall(); });
-  onClick(w.cmdDL, [&m] { m.StepDownLarge(); });
-  onClick(w.cmdDM, [&m] { m.StepDownMedium(); });
-  onClick(w.cmdDS, [&m] { m.StepDownSmall(); });
-  onClick(w.cmdShow, [&m] { m.ShowResult(); });
-
-  onClick(w.cmdPlayTamb,
-          [this] { driver_.PlayDrone(kTamburaDur, playSettingsOf(model_.State())); });
+  connect(w, &TuneWindow::playTamburaPressed, this,
+          [this] { driver_.PlayDrone(kTamburaCs, PlaySettingsOf(model_.State())); });
 }
 
 void NadavexApp::wireWindowHandlers() {
-  connect(window_.mnuExit, &QAction::triggered, this, &NadavexApp::exitProgram);
-  connect(window_.mnuUse, &QAction::triggered, this, &NadavexApp::showHelpFile);
-  connect(window_.mnuAbout, &QAction::triggered, this, &NadavexApp::showAbout);
+  connect(&window_, &TuneWindow::exitChosen, this, &NadavexApp::exitProgram);
+  connect(&window_, &TuneWindow::usingChosen, this, &NadavexApp::showHelpFile);
+  connect(&window_, &TuneWindow::aboutChosen, this, &NadavexApp::showAbout);
   connect(&window_, &TuneWindow::unloading, this, &NadavexApp::shutDown);
 }
 
@@ -104,7 +100,7 @@ void NadavexApp::showHelpFile() {
 }
 
 void NadavexApp::showAbout() {
-  help_.showText(aboutText());
+  help_.showText(AboutText());
 }
 
 void NadavexApp::stopAndRelease() {

@@ -77,8 +77,6 @@ class NadavexApp : public QObject {
   TuneWindow window_;
   HelpWindow help_;
   WindowTuningLabels labels_;
-  // The player reads the model's state at each call; the model is built
-  // just after it.
   DriverNotePlayer player_;
   TuningModel model_;
   EarTestMode earTest_;

@@ -15,7 +15,7 @@ namespace {
 PlatformStartWatch* activeWatch = nullptr;
 
 // The quoted plugin name after `lead` in a message, or empty.
-std::string quotedAfter(const std::string& message, const std::string& lead) {
+std::string QuotedAfter(const std::string& message, const std::string& lead) {
   const std::size_t at = message.find(lead + " \"");
   if (at == std::string::npos) return {};
   const std::size_t start = at + lead.size() + 2;
@@ -23,18 +23,18 @@ std::string quotedAfter(const std::string& message, const std::string& lead) {
   return end == std::string::npos ? std::string() : message.substr(start, end - start);
 }
 
-std::string valueOr(const EnvironmentLookup& lookup, const char* name, const std::string& absent) {
+std::string ValueOr(const EnvironmentLookup& lookup, const char* name, const std::string& absent) {
   const char* value = lookup(name);
   return value != nullptr && *value != '\0' ? std::string("\"") + value + "\"" : absent;
 }
 
-bool isWayland(const std::string& plugin) {
+bool IsWayland(const std::string& plugin) {
   return plugin.rfind("wayland", 0) == 0;
 }
 
 }  // namespace
 
-std::string platformFailureMessage(const std::vector<std::string>& qtMessages,
+std::string PlatformFailureMessage(const std::vector<std::string>& qtMessages,
                                    const EnvironmentLookup& lookup) {
   std::vector<std::string> reasons;
   bool displayMissed = false;
@@ -43,22 +43,22 @@ std::string platformFailureMessage(const std::vector<std::string>& qtMessages,
       reasons.push_back(std::move(reason));
   };
   for (const std::string& message : qtMessages) {
-    if (std::string plugin = quotedAfter(message, "Could not load the Qt platform plugin");
+    if (std::string plugin = QuotedAfter(message, "Could not load the Qt platform plugin");
         !plugin.empty()) {
       displayMissed = true;
       if (plugin == "xcb") {
-        add("cannot connect to the display " + valueOr(lookup, "DISPLAY", "(DISPLAY is not set)"));
-      } else if (isWayland(plugin)) {
+        add("cannot connect to the display " + ValueOr(lookup, "DISPLAY", "(DISPLAY is not set)"));
+      } else if (IsWayland(plugin)) {
         add("cannot connect to the Wayland display " +
-            valueOr(lookup, "WAYLAND_DISPLAY", "(WAYLAND_DISPLAY is not set)"));
+            ValueOr(lookup, "WAYLAND_DISPLAY", "(WAYLAND_DISPLAY is not set)"));
       } else {
         add("the window system \"" + plugin + "\" does not start");
       }
-    } else if (plugin = quotedAfter(message, "Could not find the Qt platform plugin");
+    } else if (plugin = QuotedAfter(message, "Could not find the Qt platform plugin");
                !plugin.empty()) {
       if (plugin == "xcb") {
         add("Qt's X11 support is not installed (package qt6-qpa-plugins)");
-      } else if (isWayland(plugin)) {
+      } else if (IsWayland(plugin)) {
         add("Qt's Wayland support is not installed (package qt6-wayland)");
       } else {
         add("there is no window system \"" + plugin + "\" (see QT_QPA_PLATFORM or -platform)");
@@ -112,7 +112,7 @@ void PlatformStartWatch::handle(QtMsgType type, const QMessageLogContext& contex
   std::vector<std::string> said;
   for (const HeldMessage& message : watch->held_) said.push_back(message.text);
   said.push_back(text.toStdString());
-  const std::string line = platformFailureMessage(said, watch->lookup_);
+  const std::string line = PlatformFailureMessage(said, watch->lookup_);
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
   // Qt would abort on return; nothing of the program has started yet.

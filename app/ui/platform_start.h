@@ -12,13 +12,13 @@ namespace nadavex {
 // would start, told from what Qt said while it tried each one ("Could not
 // load the Qt platform plugin "xcb" ... even though it was found", "Could
 // not find the Qt platform plugin "bogus"") and the display variables.
-std::string platformFailureMessage(const std::vector<std::string>& qtMessages,
+std::string PlatformFailureMessage(const std::vector<std::string>& qtMessages,
                                    const EnvironmentLookup& lookup);
 
 // Watches the QApplication being made. Qt treats a window system that
 // cannot start as fatal and aborts with advice to reinstall; while this
 // lives, the program instead ends with one line from
-// platformFailureMessage on standard error and status 1. Qt's other
+// PlatformFailureMessage on standard error and status 1. Qt's other
 // messages are held back meanwhile and passed on by finish(), so a start
 // that works says what it always said.
 class PlatformStartWatch {

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPushButton>
 #include <random>
 
 #include "alsa_capture.h"
@@ -19,7 +18,7 @@ namespace nadavex {
 namespace {
 
 // The main window's target (ga, ma, pa or upper Sa) among the just swaras.
-int swaraOfRatio(int num, int den) {
+int SwaraOfRatio(int num, int den) {
   for (int i = 0; i < static_cast<int>(sing::kJustSwaras.size()); ++i) {
     if (sing::kJustSwaras[i].num * den == num * sing::kJustSwaras[i].den) return i;
   }
@@ -36,16 +35,12 @@ PracticeWiring::PracticeWiring(TuneWindow& window, const TuningModel& model, Aud
 
   // Every play request of the main window stops the sound before it, the
   // singing session's included.
-  for (QPushButton* play :
-       {window.cmdSa, window.cmdNote, window.cmdCorrect, window.cmdThaara, window.cmdUL,
-        window.cmdUM, window.cmdUS, window.cmdDL, window.cmdDM, window.cmdDS, window.cmdPlayTamb}) {
-    connect(play, &QPushButton::clicked, this, &PracticeWiring::endSessions);
-  }
+  connect(&window, &TuneWindow::playRequested, this, &PracticeWiring::endSessions);
   // The windows go with the main window.
   connect(&window, &TuneWindow::unloading, this, [this] {
     if (singAlong_) singAlong_->close();
   });
-  connect(window.mnuExit, &QAction::triggered, this, [this] {
+  connect(&window, &TuneWindow::exitChosen, this, [this] {
     if (singAlong_) singAlong_->close();
   });
 }
@@ -67,7 +62,7 @@ void PracticeWiring::showSingAlong() {
     singAlong_ = std::make_unique<SingAlongWindow>(std::move(parts));
   }
   const TuningState& state = model_.State();
-  singAlong_->setStartingPoint(state.SaFreq, swaraOfRatio(state.RatioNum, state.RatioDen));
+  singAlong_->setStartingPoint(state.SaFreq, SwaraOfRatio(state.RatioNum, state.RatioDen));
   singAlong_->show();
   singAlong_->raise();
   singAlong_->activateWindow();

@@ -22,8 +22,8 @@ class PracticeWiring : public QObject {
   Q_OBJECT
 
  public:
-  // Connects to the main window's play buttons; made before the play
-  // handlers are, so it runs ahead of them.
+  // Listens for the main window's play requests, which come before each
+  // play button's own signal and so before the play it starts.
   PracticeWiring(TuneWindow& window, const TuningModel& model, AudioOutput& output);
   ~PracticeWiring() override;
 

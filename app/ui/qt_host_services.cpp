@@ -18,8 +18,8 @@ QtHostServices::~QtHostServices() {
   QtHostServices::ShowArrowPointer();
 }
 
-void QtHostServices::showModalBox(const std::string& text, const std::string& title) {
-  showModalMessage(text, title);
+void QtHostServices::ShowModalBox(const std::string& text, const std::string& title) {
+  ShowModalMessage(text, title);
 }
 
 void QtHostServices::ShowMessage(const std::string& text, const std::string& title) {

@@ -20,7 +20,7 @@ using MessageShower = std::function<void(const std::string& text, const std::str
 class QtHostServices : public HostServices {
  public:
   // `shower` shows the boxes; tests pass a recorder in place of real boxes.
-  explicit QtHostServices(MessageShower shower = showModalBox);
+  explicit QtHostServices(MessageShower shower = ShowModalBox);
   QtHostServices(const QtHostServices&) = delete;
   QtHostServices& operator=(const QtHostServices&) = delete;
   ~QtHostServices() override;
@@ -40,7 +40,7 @@ class QtHostServices : public HostServices {
   bool BusyPointerShown() const { return busy_; }
 
  private:
-  static void showModalBox(const std::string& text, const std::string& title);
+  static void ShowModalBox(const std::string& text, const std::string& title);
 
   MessageShower shower_;
   QAbstractEventDispatcher* dispatcher_;

@@ -26,7 +26,7 @@ constexpr int kRefreshMs = 50;          // the trace scrolls at 20 frames a seco
 constexpr int kReadoutMs = 250;         // the readout changes 4 times a second at most
 constexpr double kTolerances[] = {5.0, 10.0, 20.0};
 
-QString hzText(double hz) {
+QString HzText(double hz) {
   return QString::number(hz, 'f', 1) + QStringLiteral(" Hz");
 }
 }  // namespace
@@ -167,7 +167,7 @@ QString SingAlongWindow::readoutText() const {
 }
 
 void SingAlongWindow::updateSaLabel() {
-  saLabel->setText(QStringLiteral("Sa = ") + hzText(saHz()));
+  saLabel->setText(QStringLiteral("Sa = ") + HzText(saHz()));
   // A drone playing without the microphone follows the new Sa.
   if (drone_.playing() && !session_.running()) {
     drone_.stop();

@@ -1,23 +1,26 @@
 #pragma once
 
 #include <QMainWindow>
-#include <array>
+#include <string>
+#include <string_view>
+
+#include "tune_window_controls.h"
+#include "tuning_labels.h"
+#include "tuning_options.h"
 
 class QAction;
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
 class QMenu;
-class QPushButton;
-class QRadioButton;
 
 namespace nadavex {
 
-class RawTextLabel;
+// The step buttons, from the large step up to the small step down.
+enum class PitchStep { UpLarge, UpMedium, UpSmall, DownLarge, DownMedium, DownSmall };
 
 // frmTune, the main window: every control at its place, in its colours,
 // with the start-up selections (sruthi E, veena, pa, drone off) and labels.
-// It holds no tuning logic; the wiring connects its controls to handlers.
+// It holds no tuning logic: it says what the user does through its signals,
+// each raised once per real action whether it came from the mouse, the
+// keyboard or an assistive tool, and shows what it is given.
 // Closing it cannot be refused: it tells its owner, then closes.
 class TuneWindow : public QMainWindow {
   Q_OBJECT
@@ -25,56 +28,42 @@ class TuneWindow : public QMainWindow {
  public:
   explicit TuneWindow(QWidget* parent = nullptr);
 
-  QPushButton* cmdPlayTamb = nullptr;
-  QGroupBox* fraSruthi = nullptr;
-  QRadioButton* optsruthiHalf = nullptr;
-  QRadioButton* optSruthiOff = nullptr;
-  QRadioButton* optSruthiOn = nullptr;
-  QGroupBox* fraChooseSruthi = nullptr;
-  std::array<QRadioButton*, 5> optSruthi{};  // one control array, index 0 to 4
-  QButtonGroup* optSruthiGroup = nullptr;    // gives each click its element's index
-  QPushButton* cmdThaara = nullptr;
-  QPushButton* cmdNote = nullptr;
-  QPushButton* cmdSa = nullptr;
-  QGroupBox* Frame1 = nullptr;
-  QRadioButton* optGa = nullptr;
-  QRadioButton* optUsa = nullptr;
-  QRadioButton* optMa = nullptr;
-  QRadioButton* optPa = nullptr;
-  QGroupBox* Frame2 = nullptr;
-  QPushButton* cmdUS = nullptr;
-  QPushButton* cmdUM = nullptr;
-  QPushButton* cmdUL = nullptr;
-  QLabel* imgUpL = nullptr;
-  QGroupBox* Frame3 = nullptr;
-  QPushButton* cmdDL = nullptr;
-  QPushButton* cmdDM = nullptr;
-  QPushButton* cmdDS = nullptr;
-  QLabel* imgDnL = nullptr;
-  QPushButton* cmdCorrect = nullptr;
-  QGroupBox* frmInstru = nullptr;
-  QRadioButton* optVeena = nullptr;
-  QRadioButton* optFlute = nullptr;
-  QPushButton* cmdShow = nullptr;
-  QLabel* Label4 = nullptr;
-  RawTextLabel* lblCNoteName = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label1 = nullptr;
-  RawTextLabel* lblcFreq = nullptr;
-  RawTextLabel* lblNoteFr = nullptr;
-  RawTextLabel* lblSruthi = nullptr;
-  RawTextLabel* lblShow = nullptr;
-  QLabel* Label2 = nullptr;
+  // Writes the exact characters into one of the labels the tuning handlers
+  // own, and reads them back.
+  void setLabel(TuningLabel label, std::string_view text);
+  const std::string& label(TuningLabel label) const;
 
-  QAction* mnuExit = nullptr;
-  QAction* mnuUse = nullptr;
-  QAction* mnuAbout = nullptr;
+  // Shows `option` as the chosen target note, as a click would; a change of
+  // choice says targetChosen like any other.
+  void showTarget(TargetNoteOption option);
 
   // The practice modes' menu, beside the program's own menus; made on first
   // use so that each practice mode adds its own entries.
   QMenu* practiceMenu();
 
  signals:
+  // An option became the chosen one of its frame, or the chosen one was
+  // clicked again (which starts the exercise over).
+  void sruthiChosen(int index);  // 0 (C) to 4 (G)
+  void instrumentChosen(InstrumentOption option);
+  void targetChosen(TargetNoteOption option);
+  void droneVolumeChosen(DroneVolumeOption option);
+
+  // Raised just before the signal of any button that plays (the four play
+  // buttons, the step buttons, Play Tambura).
+  void playRequested();
+  void playSaPressed();
+  void playTunedNotePressed();
+  void playCorrectNotePressed();
+  void playThaaraSaPressed();
+  void stepPressed(PitchStep step);
+  void playTamburaPressed();
+  void resultPressed();
+
+  void exitChosen();   // Exit
+  void usingChosen();  // Help - Using Nadavex
+  void aboutChosen();  // Help - About
+
   // The user is closing the window (its close box or the system's close).
   void unloading();
 
@@ -83,9 +72,12 @@ class TuneWindow : public QMainWindow {
 
  private:
   void buildMenus();
-  void buildControls(QWidget* client);
+  void connectChoices();
+  void connectButtons();
+  RawTextLabel* labelWidget(TuningLabel label) const;
 
-  QMenu* mnuPractice_ = nullptr;
+  TuneWindowControls c_;
+  QMenu* practiceMenu_ = nullptr;
 };
 
 }  // namespace nadavex

@@ -6,21 +6,21 @@
 
 namespace nadavex {
 
-QColor systemWindowColour() {
+QColor SystemWindowColour() {
   return QApplication::palette().color(QPalette::Base);
 }
-QColor systemWindowTextColour() {
+QColor SystemWindowTextColour() {
   return QApplication::palette().color(QPalette::Text);
 }
 
-void setBackground(QWidget* widget, const QColor& colour) {
+void SetBackground(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, colour);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
 }
 
-void setTextColour(QWidget* widget, const QColor& colour) {
+void SetTextColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, colour);
   palette.setColor(QPalette::ButtonText, colour);
@@ -28,7 +28,7 @@ void setTextColour(QWidget* widget, const QColor& colour) {
   widget->setPalette(palette);
 }
 
-void setButtonColour(QWidget* widget, const QColor& colour) {
+void SetButtonColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Button, colour);
   widget->setPalette(palette);

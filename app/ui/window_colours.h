@@ -8,14 +8,14 @@ namespace nadavex {
 
 // The desktop's colours for window backgrounds (the background of text
 // boxes and lists) and for window text.
-QColor systemWindowColour();
-QColor systemWindowTextColour();
+QColor SystemWindowColour();
+QColor SystemWindowTextColour();
 
 // Fills `widget` with `colour` behind its contents.
-void setBackground(QWidget* widget, const QColor& colour);
+void SetBackground(QWidget* widget, const QColor& colour);
 // The colour of a widget's own text (captions, frame titles, labels).
-void setTextColour(QWidget* widget, const QColor& colour);
+void SetTextColour(QWidget* widget, const QColor& colour);
 // The face colour of a button.
-void setButtonColour(QWidget* widget, const QColor& colour);
+void SetButtonColour(QWidget* widget, const QColor& colour);
 
 }  // namespace nadavex

@@ -2,7 +2,7 @@
 
 namespace nadavex {
 
-QFont windowFont(double pointSize) {
+QFont WindowFont(double pointSize) {
   QFont font(QStringLiteral("Liberation Sans"));
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(pointSize);

@@ -23,8 +23,9 @@ struct PlayRequest {
 // sounds would.
 class FakeNotePlayer : public NotePlayer {
  public:
-  void PlayNote(float freq, int16_t dur) override {
+  void PlayNote(float freq, int16_t dur, const TuningState& state) override {
     requests.push_back({freq, dur});
+    states.push_back(state);
     if (during) {
       auto nested = std::move(during);
       during = nullptr;
@@ -33,6 +34,7 @@ class FakeNotePlayer : public NotePlayer {
   }
 
   std::vector<PlayRequest> requests;
+  std::vector<TuningState> states;  // the state each request came with
   std::function<void()> during;
 };
 

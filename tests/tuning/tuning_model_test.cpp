@@ -377,6 +377,25 @@ TEST_F(TuningModelTest, PlayButtonsPlayTheirNoteFor150) {
   EXPECT_TRUE(labels.writes.empty());
 }
 
+TEST_F(TuningModelTest, EveryRequestCarriesTheStateItIsMadeIn) {
+  model.ChooseInstrument(InstrumentOption::optFlute);
+  model.ChooseSruthi(4);
+  model.ChooseDroneVolume(DroneVolumeOption::optsruthiHalf);
+  const std::vector<std::function<void()>> presses = {
+      [&] { model.PlaySa(); },          [&] { model.PlayTunedNote(); },
+      [&] { model.PlayCorrectNote(); }, [&] { model.PlayThaaraSa(); },
+      [&] { model.StepUpLarge(); },     [&] { model.StepDownSmall(); }};
+  for (const auto& press : presses) {
+    press();
+    ASSERT_EQ(player.states.size(), player.requests.size());
+    EXPECT_EQ(player.states.back(), model.State());
+  }
+  EXPECT_EQ(player.states.back().Instrument, kInstrumentFlute);
+  EXPECT_EQ(player.states.back().DroneVol, 4);
+  EXPECT_EQ(player.states.back().DroneFile, "sr5.wav");
+  EXPECT_EQ(player.states.back().TableFile, kFluteTableFile);
+}
+
 TEST_F(TuningModelTest, CoarseStepClearsTheResultBeforeItsNote) {
   model.ShowResult();
   labels.writes.clear();
@@ -484,9 +503,9 @@ class RecordingObserver : public TuningObserver {
 class LoggingPlayer : public testing::FakeNotePlayer {
  public:
   explicit LoggingPlayer(std::vector<std::string>& log) : log_(log) {}
-  void PlayNote(float freq, int16_t dur) override {
+  void PlayNote(float freq, int16_t dur, const TuningState& state) override {
     log_.push_back("note");
-    FakeNotePlayer::PlayNote(freq, dur);
+    FakeNotePlayer::PlayNote(freq, dur, state);
   }
 
  private:

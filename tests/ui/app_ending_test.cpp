@@ -32,8 +32,8 @@ class AppEndingTest : public AppFixture {
 };
 
 TEST_F(AppEndingTest, ExitWhenIdleStopsReleasesAndEnds) {
-  app->window().mnuAbout->trigger();
-  EXPECT_EQ(runEventLoop([this] { app->window().mnuExit->trigger(); }), 0);
+  Action(app->window(), "mnuAbout")->trigger();
+  EXPECT_EQ(runEventLoop([this] { Action(app->window(), "mnuExit")->trigger(); }), 0);
   EXPECT_TRUE(stoppedAndReleased());
   EXPECT_TRUE(host.IsQuitting());
   EXPECT_FALSE(app->helpWindow().isVisible());
@@ -43,8 +43,8 @@ TEST_F(AppEndingTest, ExitInsideAPlaysWaitEndsTheWaitAndTheProgram) {
   device.finishOnWrite = false;  // the note plays until it is stopped
   bool playReturned = false;
   const int status = runEventLoop([&] {
-    QTimer::singleShot(20, [this] { app->window().mnuExit->trigger(); });
-    app->window().cmdSa->click();
+    QTimer::singleShot(20, [this] { Action(app->window(), "mnuExit")->trigger(); });
+    Button(app->window(), "cmdSa")->click();
     playReturned = true;
   });
   EXPECT_EQ(status, 0);
@@ -59,12 +59,12 @@ TEST_F(AppEndingTest, ExitInsideAPlaysWaitEndsTheWaitAndTheProgram) {
 
 TEST_F(AppEndingTest, ClosingTheMainWindowInsideAPlaysWaitClosesHelpAndEnds) {
   device.finishOnWrite = false;
-  app->window().mnuUse->trigger();
+  Action(app->window(), "mnuUse")->trigger();
   ASSERT_TRUE(app->helpWindow().isVisible());
   bool playReturned = false;
   const int status = runEventLoop([&] {
     QTimer::singleShot(20, [this] { app->window().close(); });
-    app->window().cmdPlayTamb->click();
+    Button(app->window(), "cmdPlayTamb")->click();
     playReturned = true;
   });
   EXPECT_EQ(status, 0);
@@ -81,9 +81,9 @@ TEST_F(AppEndingTest, NoPlayAfterTheEndTouchesTheReleasedBuffers) {
     QTimer::singleShot(20, [this] {
       app->window().close();
       // A click that was already on its way when the window closed.
-      app->window().cmdNote->click();
+      Button(app->window(), "cmdNote")->click();
     });
-    app->window().cmdSa->click();
+    Button(app->window(), "cmdSa")->click();
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(synth.renders.size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(AppEndingTest, NoPlayAfterTheEndTouchesTheReleasedBuffers) {
 TEST_F(AppEndingTest, ExitAfterClosingRunsNoSecondShutDown) {
   const int status = runEventLoop([this] {
     app->window().close();
-    app->window().mnuExit->trigger();
+    Action(app->window(), "mnuExit")->trigger();
   });
   EXPECT_EQ(status, 0);
   // One stop and one release: the frees of three blocks, once each.
@@ -125,12 +125,12 @@ class EarTestEndingTest : public AppEndingTest {
 
 TEST_F(EarTestEndingTest, ExitDuringARoundsStepKeepsTheRoundsBeforeAndNothingOfIt) {
   app->earTest().open();
-  app->window().cmdShow->click();               // round 1, kept
+  Button(app->window(), "cmdShow")->click();    // round 1, kept
   app->earTest().panel().cmdNewRound->click();  // round 2 in progress
   device.finishOnWrite = false;                 // its step's note plays until stopped
   const int status = runEventLoop([this] {
-    QTimer::singleShot(20, [this] { app->window().mnuExit->trigger(); });
-    app->window().cmdUL->click();
+    QTimer::singleShot(20, [this] { Action(app->window(), "mnuExit")->trigger(); });
+    Button(app->window(), "cmdUL")->click();
   });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(stoppedAndReleased());

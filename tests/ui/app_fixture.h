@@ -15,6 +15,7 @@
 #include "support/fake_memory_blocks.h"
 #include "support/fake_synth.h"
 #include "temp_folder.h"
+#include "window_controls.h"
 
 namespace nadavex {
 

@@ -23,11 +23,11 @@ class AppHandlersTest : public AppFixture {
     ASSERT_TRUE(boxes.empty());
   }
   TuneWindow& w() { return app->window(); }
-  std::string result() { return w().lblShow->rawText(); }
+  std::string result() { return RawLabel(w(), "lblShow")->rawText(); }
 };
 
 TEST_F(AppHandlersTest, ResultAtStartShowsTheFullError) {
-  w().cmdShow->click();
+  Button(w(), "cmdShow")->click();
   EXPECT_EQ(result(),
             "FrequenciesSa   164.8\n\rTuned note  164.8\n\rCorrect freq  247.2\n\r"
             "Error  701.9551 cents or 33.33%\n\r");
@@ -36,14 +36,14 @@ TEST_F(AppHandlersTest, ResultAtStartShowsTheFullError) {
 
 TEST_F(AppHandlersTest, StepsDownToTheTargetWithOneSnapAndEndInTheExactResult) {
   // A real mouse click for the first step, the others by click().
-  QTest::mouseClick(w().cmdUL, Qt::LeftButton);
-  w().cmdUL->click();
-  w().cmdDM->click();
-  for (int i = 0; i < 4; ++i) w().cmdDS->click();
-  w().cmdShow->click();
+  QTest::mouseClick(Button(w(), "cmdUL"), Qt::LeftButton);
+  Button(w(), "cmdUL")->click();
+  Button(w(), "cmdDM")->click();
+  for (int i = 0; i < 4; ++i) Button(w(), "cmdDS")->click();
+  Button(w(), "cmdShow")->click();
 
   EXPECT_EQ(pitchWords(), (std::vector<int32_t>{2128, 2608, 2518, 2502, 2492, 2482, 2472}));
-  EXPECT_EQ(w().lblNoteFr->rawText(), " 247.2");
+  EXPECT_EQ(RawLabel(w(), "lblNoteFr")->rawText(), " 247.2");
   EXPECT_EQ(result(),
             "FrequenciesSa   164.8\n\rTuned note  247.2\n\rCorrect freq  247.2\n\r"
             "Error  0 cents or 00.00%\n\r\r\nError is less than Just Noticable Difference at "
@@ -58,67 +58,68 @@ TEST_F(AppHandlersTest, StepsDownToTheTargetWithOneSnapAndEndInTheExactResult) {
 }
 
 TEST_F(AppHandlersTest, SmallStepSnapsOntoTheTargetFraction) {
-  w().optMa->click();
-  EXPECT_EQ(w().lblCNoteName->rawText(), "ma");
-  w().cmdUL->click();
-  w().cmdUS->click();
-  w().cmdShow->click();
+  Option(w(), "optMa")->click();
+  EXPECT_EQ(RawLabel(w(), "lblCNoteName")->rawText(), "ma");
+  Button(w(), "cmdUL")->click();
+  Button(w(), "cmdUS")->click();
+  Button(w(), "cmdShow")->click();
   EXPECT_EQ(pitchWords().back(), 2137);
   EXPECT_NE(result().find("Error  47.93018 cents or 02.73%"), std::string::npos);
 }
 
 TEST_F(AppHandlersTest, StepClearsTheResultText) {
-  w().cmdShow->click();
+  Button(w(), "cmdShow")->click();
   ASSERT_FALSE(result().empty());
-  w().cmdDL->click();
+  Button(w(), "cmdDL")->click();
   EXPECT_EQ(result(), "");
 }
 
 TEST_F(AppHandlersTest, DroneVolumeOptionsSetTheWeightOfTheNextNote) {
-  const std::pair<QRadioButton*, int32_t> choices[] = {
-      {w().optsruthiHalf, 4}, {w().optSruthiOn, 8}, {w().optSruthiOff, 0}};
+  const std::pair<QRadioButton*, int32_t> choices[] = {{Option(w(), "optsruthiHalf"), 4},
+                                                       {Option(w(), "optSruthiOn"), 8},
+                                                       {Option(w(), "optSruthiOff"), 0}};
   for (const auto& [option, weight] : choices) {
     option->click();
     EXPECT_EQ(app->model().State().DroneVol, weight);
     // Choosing a volume plays nothing.
     const size_t before = synth.renders.size();
-    w().cmdSa->click();
+    Button(w(), "cmdSa")->click();
     ASSERT_EQ(synth.renders.size(), before + 1);
     EXPECT_EQ(synth.renders.back().weight, weight);
   }
 }
 
 TEST_F(AppHandlersTest, SruthiAndInstrumentOptionsChangeSaTargetLabelsAndDrone) {
-  w().optSruthi[4]->click();
-  EXPECT_EQ(w().lblSruthi->rawText(), " 196 hz");
-  EXPECT_EQ(w().lblcFreq->rawText(), "294.0");
-  w().cmdSa->click();
+  Option(w(), "optSruthi_4")->click();
+  EXPECT_EQ(RawLabel(w(), "lblSruthi")->rawText(), " 196 hz");
+  EXPECT_EQ(RawLabel(w(), "lblcFreq")->rawText(), "294.0");
+  Button(w(), "cmdSa")->click();
   ASSERT_EQ(synth.loads.size(), 1u);
   EXPECT_EQ(synth.loads[0].drone, "sr5.wav");
   EXPECT_EQ(synth.loads[0].table, "vnm16a.tbn");
   EXPECT_EQ(pitchWords().back(), 1960);
 
-  w().optFlute->click();
-  EXPECT_EQ(w().lblSruthi->rawText(), " 784 hz");
-  w().cmdThaara->click();
+  Option(w(), "optFlute")->click();
+  EXPECT_EQ(RawLabel(w(), "lblSruthi")->rawText(), " 784 hz");
+  Button(w(), "cmdThaara")->click();
   EXPECT_EQ(synth.loads.back().table, "flm16b.tbn");
   EXPECT_EQ(synth.renders.back().instrument, 4);
   EXPECT_EQ(pitchWords().back(), 15680);
 
-  w().optSruthi[0]->click();
-  w().optVeena->click();
-  w().optUsa->click();
-  EXPECT_EQ(w().lblSruthi->rawText(), " 130.8 hz");
-  EXPECT_EQ(w().lblcFreq->rawText(), "261.6");
-  EXPECT_EQ(w().lblCNoteName->rawText(), "Sa");
-  w().cmdCorrect->click();
+  Option(w(), "optSruthi_0")->click();
+  Option(w(), "optVeena")->click();
+  Option(w(), "optUsa")->click();
+  EXPECT_EQ(RawLabel(w(), "lblSruthi")->rawText(), " 130.8 hz");
+  EXPECT_EQ(RawLabel(w(), "lblcFreq")->rawText(), "261.6");
+  EXPECT_EQ(RawLabel(w(), "lblCNoteName")->rawText(), "Sa");
+  Button(w(), "cmdCorrect")->click();
   EXPECT_EQ(synth.loads.back().drone, "sr1e2.wav");
   EXPECT_EQ(pitchWords().back(), 2616);
 }
 
 TEST_F(AppHandlersTest, PlayTamburaPlaysTheDroneAloneAtWeightNine) {
-  w().optsruthiHalf->click();
-  w().cmdPlayTamb->click();
+  Option(w(), "optsruthiHalf")->click();
+  Button(w(), "cmdPlayTamb")->click();
   ASSERT_EQ(synth.renders.size(), 1u);
   EXPECT_EQ(synth.renders[0].script, (std::vector<int32_t>{150, 250, 149, 139}));
   EXPECT_EQ(synth.renders[0].weight, 9);
@@ -127,8 +128,8 @@ TEST_F(AppHandlersTest, PlayTamburaPlaysTheDroneAloneAtWeightNine) {
 
 TEST_F(AppHandlersTest, PlayTamburaDuringANoteOnlyStopsIt) {
   device.finishOnWrite = false;
-  QTimer::singleShot(0, [this] { w().cmdPlayTamb->click(); });
-  w().cmdNote->click();  // returns once the tambura button has stopped it
+  QTimer::singleShot(0, [this] { Button(w(), "cmdPlayTamb")->click(); });
+  Button(w(), "cmdNote")->click();  // returns once the tambura button has stopped it
   EXPECT_EQ(synth.renders.size(), 1u);
   EXPECT_FALSE(device.Playing());
   EXPECT_EQ(device.calls.back(), "close");
@@ -141,43 +142,43 @@ TEST_F(AppHandlersTest, BusyPointerWhileANotePlaysArrowAfter) {
     if (QApplication::overrideCursor()) during = QApplication::overrideCursor()->shape();
     device.FinishBuffer();
   });
-  w().cmdSa->click();
+  Button(w(), "cmdSa")->click();
   EXPECT_EQ(during, Qt::WaitCursor);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(AppHandlersTest, MissingDroneForTamburaIsReportedNotesPlayOverSilence) {
   removeFile("sr3e.wav");
-  w().cmdPlayTamb->click();
+  Button(w(), "cmdPlayTamb")->click();
   EXPECT_EQ(boxes, (std::vector<Box>{{"Unable to open sr3e.wav", "Nadavex"}}));
-  w().cmdSa->click();
+  Button(w(), "cmdSa")->click();
   ASSERT_EQ(synth.loads.size(), 1u);
   EXPECT_EQ(synth.loads[0].drone, "sil.wav");
 }
 
 TEST_F(AppHandlersTest, UsingShowsTheHelpFilesQuotedField) {
-  w().mnuUse->trigger();
+  Action(w(), "mnuUse")->trigger();
   ASSERT_TRUE(app->helpWindow().isVisible());
   EXPECT_EQ(app->helpWindow().txtHelp->toPlainText(), "How to use it,\nstep by step");
 }
 
 TEST_F(AppHandlersTest, UnquotedHelpFileShowsItsFirstLineUpToTheComma) {
   writeFile("UsingNadavex.txt", "Using Nadavex, a short guide\r\nSecond line\r\n");
-  w().mnuUse->trigger();
+  Action(w(), "mnuUse")->trigger();
   EXPECT_EQ(app->helpWindow().txtHelp->toPlainText(), "Using Nadavex");
 }
 
 TEST_F(AppHandlersTest, MissingHelpFileGivesTheErrorAndNoHelpWindow) {
   removeFile("UsingNadavex.txt");
-  w().mnuUse->trigger();
+  Action(w(), "mnuUse")->trigger();
   EXPECT_EQ(boxes, (std::vector<Box>{{"No such file or directory", "Nadavex"}}));
   EXPECT_FALSE(app->helpWindow().isVisible());
 }
 
 TEST_F(AppHandlersTest, HelpErrorLeavesAnOpenHelpWindowAsItWas) {
-  w().mnuAbout->trigger();
+  Action(w(), "mnuAbout")->trigger();
   writeFile("UsingNadavex.txt", "\r\n");
-  w().mnuUse->trigger();
+  Action(w(), "mnuUse")->trigger();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Input past end of file");
   EXPECT_TRUE(app->helpWindow().isVisible());
@@ -185,8 +186,8 @@ TEST_F(AppHandlersTest, HelpErrorLeavesAnOpenHelpWindowAsItWas) {
 }
 
 TEST_F(AppHandlersTest, UsingThenAboutLeavesOneHelpWindowShowingAbout) {
-  w().mnuUse->trigger();
-  w().mnuAbout->trigger();
+  Action(w(), "mnuUse")->trigger();
+  Action(w(), "mnuAbout")->trigger();
   int helpWindows = 0;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top->isVisible() && top->windowTitle() == "Nadavex Help") ++helpWindows;
@@ -198,9 +199,9 @@ TEST_F(AppHandlersTest, UsingThenAboutLeavesOneHelpWindowShowingAbout) {
 }
 
 TEST_F(AppHandlersTest, MainWindowStaysUsableWhileHelpIsOpen) {
-  w().mnuAbout->trigger();
+  Action(w(), "mnuAbout")->trigger();
   EXPECT_FALSE(app->helpWindow().isModal());
-  w().cmdSa->click();
+  Button(w(), "cmdSa")->click();
   EXPECT_EQ(synth.renders.size(), 1u);
 }
 

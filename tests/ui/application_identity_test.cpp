@@ -30,7 +30,7 @@ fs::path installedPrefix(const fs::path& prefix, int size) {
     QImage picture(size, size, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     picture.save(
-        QString::fromStdString((theme / dir / (applicationId().toStdString() + ".png")).string()));
+        QString::fromStdString((theme / dir / (ApplicationId().toStdString() + ".png")).string()));
   }
   return prefix / "lib/nadavex";
 }
@@ -38,7 +38,7 @@ fs::path installedPrefix(const fs::path& prefix, int size) {
 TEST(ApplicationIcon, WithoutAnInstalledOneIsTheBuiltInIcon) {
   testing::TempFolder folder;
   const QIcon icon =
-      applicationIcon(QString::fromStdString(installedPrefix(folder.Path(), 0).string()));
+      ApplicationIcon(QString::fromStdString(installedPrefix(folder.Path(), 0).string()));
   if (!QFile::exists(QStringLiteral(":/nadavex/icons/nadavex-128.png")))
     GTEST_SKIP() << "built without the icon (no rsvg-convert)";
   EXPECT_TRUE(icon.availableSizes().contains(QSize(128, 128)));
@@ -48,7 +48,7 @@ TEST(ApplicationIcon, WithoutAnInstalledOneIsTheBuiltInIcon) {
 TEST(ApplicationIcon, ComesFromTheIconThemeBesideTheProgramsFolder) {
   testing::TempFolder folder;
   const QIcon icon =
-      applicationIcon(QString::fromStdString(installedPrefix(folder.Path(), 20).string()));
+      ApplicationIcon(QString::fromStdString(installedPrefix(folder.Path(), 20).string()));
   EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(20, 20)});
   EXPECT_EQ(icon.pixmap(20, 20).toImage().pixelColor(10, 10), QColor(Qt::red));
 }

@@ -64,8 +64,8 @@ class EarTestUiTest : public AppFixture {
 };
 
 TEST_F(EarTestUiTest, PracticeMenuStartsARoundOffTheTargetWithNoNumberShown) {
-  w().cmdShow->click();  // an old result on show
-  ASSERT_FALSE(w().lblShow->rawText().empty());
+  Button(w(), "cmdShow")->click();  // an old result on show
+  ASSERT_FALSE(RawLabel(w(), "lblShow")->rawText().empty());
   QAction* earTest = menuItem(QStringLiteral("&Ear test"));
   ASSERT_NE(earTest, nullptr);
   ASSERT_NE(menuItem(QStringLiteral("&History\u2026")), nullptr);
@@ -79,30 +79,30 @@ TEST_F(EarTestUiTest, PracticeMenuStartsARoundOffTheTargetWithNoNumberShown) {
   EXPECT_EQ(text(panel().lblSteps), "0");
   EXPECT_FALSE(panel().cmdNewRound->isEnabled());
   EXPECT_TRUE(panel().cmdGiveUp->isEnabled());
-  EXPECT_EQ(w().lblShow->rawText(), "");
+  EXPECT_EQ(RawLabel(w(), "lblShow")->rawText(), "");
   const TuningState& s = app->model().State();
   const double cents = std::fabs(CentsBetween(s.TunedFreq, s.TargetFreq));
   EXPECT_GE(cents, 20.0);
   EXPECT_LE(cents, 150.0);
   // The specified labels keep what the exercise shows them.
-  EXPECT_EQ(w().lblSruthi->rawText(), " 164.8 hz");
-  EXPECT_EQ(w().lblcFreq->rawText(), "247.2");
-  EXPECT_TRUE(w().lblNoteFr->isHidden());
+  EXPECT_EQ(RawLabel(w(), "lblSruthi")->rawText(), " 164.8 hz");
+  EXPECT_EQ(RawLabel(w(), "lblcFreq")->rawText(), "247.2");
+  EXPECT_TRUE(RawLabel(w(), "lblNoteFr")->isHidden());
   EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(EarTestUiTest, TheWindowsButtonsPlayTheRoundAndResultScoresAndKeepsIt) {
   app->earTest().open();
-  w().cmdUS->click();
-  w().cmdDS->click();
-  w().cmdCorrect->click();
+  Button(w(), "cmdUS")->click();
+  Button(w(), "cmdDS")->click();
+  Button(w(), "cmdCorrect")->click();
   EXPECT_EQ(text(panel().lblSteps), "2");
   EXPECT_EQ(text(panel().lblPeeks), "1");
   const float tuned = app->model().State().TunedFreq;
 
-  w().cmdShow->click();
+  Button(w(), "cmdShow")->click();
 
-  EXPECT_NE(w().lblShow->rawText().find("FrequenciesSa   164.8"), std::string::npos);
+  EXPECT_NE(RawLabel(w(), "lblShow")->rawText().find("FrequenciesSa   164.8"), std::string::npos);
   EXPECT_EQ(text(panel().lblScore).rfind("Error ", 0), 0u) << text(panel().lblScore);
   EXPECT_NE(text(panel().lblSummary).find("in 1 round"), std::string::npos);
   EXPECT_TRUE(panel().cmdNewRound->isEnabled());
@@ -118,7 +118,7 @@ TEST_F(EarTestUiTest, TheWindowsButtonsPlayTheRoundAndResultScoresAndKeepsIt) {
   EXPECT_EQ(text(panel().lblRound), "Round 2 of 10");
   panel().cmdGiveUp->click();
   EXPECT_EQ(text(panel().lblScore).rfind("Given up", 0), 0u);
-  EXPECT_NE(w().lblShow->rawText().find("FrequenciesSa"), std::string::npos);
+  EXPECT_NE(RawLabel(w(), "lblShow")->rawText().find("FrequenciesSa"), std::string::npos);
   EXPECT_EQ(stored().size(), 2u);
   EXPECT_TRUE(boxes.empty());
 }
@@ -137,10 +137,12 @@ TEST_F(EarTestUiTest, RandomTargetAndRoundsPerSessionComeFromThePanel) {
     EXPECT_EQ(text(panel().lblRound), "Round " + std::to_string(round) + " of 5");
     // The option on show is the round's target.
     const TuningState& s = app->model().State();
-    const std::map<int, QRadioButton*> options = {
-        {54, w().optGa}, {43, w().optMa}, {32, w().optPa}, {21, w().optUsa}};
+    const std::map<int, QRadioButton*> options = {{54, Option(w(), "optGa")},
+                                                  {43, Option(w(), "optMa")},
+                                                  {32, Option(w(), "optPa")},
+                                                  {21, Option(w(), "optUsa")}};
     EXPECT_TRUE(options.at(s.RatioNum * 10 + s.RatioDen)->isChecked());
-    w().cmdShow->click();
+    Button(w(), "cmdShow")->click();
   }
   EXPECT_NE(text(panel().lblScore).find("The session is over"), std::string::npos);
   EXPECT_EQ(text(panel().lblSummary).rfind("Session: ", 0), 0u);
@@ -148,24 +150,24 @@ TEST_F(EarTestUiTest, RandomTargetAndRoundsPerSessionComeFromThePanel) {
 
 TEST_F(EarTestUiTest, OutsideARoundTheExerciseKeepsNothingAndClosingThePanelDropsTheRound) {
   app->earTest().open();
-  w().cmdUL->click();
+  Button(w(), "cmdUL")->click();
   panel().close();
   EXPECT_EQ(app->earTest().session().Phase(), RoundPhase::NoRound);
-  w().cmdShow->click();
-  w().optMa->click();
-  w().cmdShow->click();
+  Button(w(), "cmdShow")->click();
+  Option(w(), "optMa")->click();
+  Button(w(), "cmdShow")->click();
   EXPECT_TRUE(stored().empty());
   // The result text is the exercise's own.
-  EXPECT_EQ(w().lblShow->rawText(),
+  EXPECT_EQ(RawLabel(w(), "lblShow")->rawText(),
             "FrequenciesSa   164.8\n\rTuned note  164.8\n\rCorrect freq  219.7333\n\r"
             "Error  498.045 cents or 25.00%\n\r");
 }
 
 TEST_F(EarTestUiTest, EndingTheProgramMidRoundKeepsNothingOfIt) {
   app->earTest().open();
-  w().cmdShow->click();
+  Button(w(), "cmdShow")->click();
   panel().cmdNewRound->click();
-  w().cmdDL->click();
+  Button(w(), "cmdDL")->click();
   app->earTest().end();
   EXPECT_FALSE(panel().isVisible());
   EXPECT_EQ(stored().size(), 1u);
@@ -179,7 +181,7 @@ TEST_F(EarTestUiTest, AHistoryThatCannotBeKeptIsToldOnceAndThePracticeGoesOn) {
   EXPECT_NE(boxes[0].text.find("cannot keep its history"), std::string::npos) << boxes[0].text;
   EXPECT_EQ(boxes[0].title, "Nadavex");
   for (int round = 0; round < 3; ++round) {
-    w().cmdShow->click();
+    Button(w(), "cmdShow")->click();
     panel().cmdNewRound->click();
   }
   EXPECT_EQ(boxes.size(), 1u);
@@ -257,7 +259,7 @@ TEST_F(EarTestUiTest, HistoryMenuReadsTheFileAndFollowsNewRounds) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "reading writes nothing";
 
   app->earTest().open();
-  w().cmdShow->click();
+  Button(w(), "cmdShow")->click();
   EXPECT_EQ(history.tblRounds->model()->rowCount(), 1);
   EXPECT_EQ(history.chartView->chart()->series().size(), 2);
 }

@@ -47,7 +47,7 @@ SeenBox showAndLook(const std::function<void()>& show) {
 }
 
 TEST(MessageBox, IsModalWithOneOkButtonNoIconAndTheProgramsTitle) {
-  QtHostServices host(&showModalMessage);
+  QtHostServices host(&ShowModalMessage);
   const SeenBox seen = showAndLook([&] { host.ShowMessage("File vnm16a.tbn not found", ""); });
   EXPECT_EQ(seen.title, "Nadavex");
   EXPECT_EQ(seen.text, "File vnm16a.tbn not found");
@@ -58,19 +58,19 @@ TEST(MessageBox, IsModalWithOneOkButtonNoIconAndTheProgramsTitle) {
 }
 
 TEST(MessageBox, KeepsAGivenTitleAndShowsTheLibrarysBoxes) {
-  EXPECT_EQ(showAndLook([] { showModalMessage("Invalid Instrument Num 7", "INITPLBN"); }).title,
+  EXPECT_EQ(showAndLook([] { ShowModalMessage("Invalid Instrument Num 7", "INITPLBN"); }).title,
             "INITPLBN");
-  const SeenBox library = showAndLook([] { showLibraryMessage("numtb 9", "Table Err"); });
+  const SeenBox library = showAndLook([] { ShowLibraryMessage("numtb 9", "Table Err"); });
   EXPECT_EQ(library.title, "Table Err");
   EXPECT_EQ(library.text, "numtb 9");
   // The library's own titles stand as they are, even empty or one blank.
-  EXPECT_EQ(showAndLook([] { showLibraryMessage("numtb 1", ""); }).title, "");
-  EXPECT_EQ(showAndLook([] { showLibraryMessage("SrFile Err,", " "); }).title, " ");
-  EXPECT_EQ(showAndLook([] { showLibraryMessage(nullptr, nullptr); }).title, "");
+  EXPECT_EQ(showAndLook([] { ShowLibraryMessage("numtb 1", ""); }).title, "");
+  EXPECT_EQ(showAndLook([] { ShowLibraryMessage("SrFile Err,", " "); }).title, " ");
+  EXPECT_EQ(showAndLook([] { ShowLibraryMessage(nullptr, nullptr); }).title, "");
 }
 
 TEST(MessageBox, ShowsTheArrowOverABusyPointerAndRestoresIt) {
-  QtHostServices host(&showModalMessage);
+  QtHostServices host(&ShowModalMessage);
   host.ShowBusyPointer();
   const SeenBox seen = showAndLook([&] { host.ShowMessage("Sound Device error", ""); });
   EXPECT_EQ(seen.pointer, Qt::ArrowCursor);

@@ -53,43 +53,45 @@ class AccessibleToggle : public OptionActionsTest,
 TEST_P(AccessibleToggle, ChoosesTheOptionAndRunsItsHandlerOnce) {
   QRadioButton* option = GetParam().option(w());
   QSignalSpy chosen(ChoiceOption::of(option), &ChoiceOption::chosen);
-  w().cmdUL->click();  // the tuned note leaves Sa; a choice starts it again
+  Button(w(), "cmdUL")->click();  // the tuned note leaves Sa; a choice starts it again
   ASSERT_NE(app->model().State().TunedFreq, app->model().State().SaFreq);
 
   doAccessibleAction(option, QAccessibleActionInterface::toggleAction());
 
   EXPECT_TRUE(option->isChecked());
   EXPECT_EQ(chosen.count(), 1);
-  EXPECT_EQ(label(w().lblSruthi), GetParam().sa);
-  EXPECT_EQ(label(w().lblcFreq), GetParam().target);
-  EXPECT_EQ(label(w().lblCNoteName), GetParam().note);
+  EXPECT_EQ(label(RawLabel(w(), "lblSruthi")), GetParam().sa);
+  EXPECT_EQ(label(RawLabel(w(), "lblcFreq")), GetParam().target);
+  EXPECT_EQ(label(RawLabel(w(), "lblCNoteName")), GetParam().note);
   EXPECT_EQ(app->model().State().TunedFreq, app->model().State().SaFreq);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, AccessibleToggle,
-    ::testing::Values(
-        ToggleCase{"Flute", [](TuneWindow& w) { return w.optFlute; }, " 659.2 hz", "988.8", "pa"},
-        ToggleCase{"SruthiF", [](TuneWindow& w) { return w.optSruthi[3]; }, " 174.6 hz", "261.9",
-                   "pa"},
-        ToggleCase{"SruthiG", [](TuneWindow& w) { return w.optSruthi[4]; }, " 196 hz", "294.0",
-                   "pa"},
-        ToggleCase{"UpperSa", [](TuneWindow& w) { return w.optUsa; }, " 164.8 hz", "329.6", "Sa"},
-        ToggleCase{"Ga", [](TuneWindow& w) { return w.optGa; }, " 164.8 hz", "206.0", "ga"}),
+    ::testing::Values(ToggleCase{"Flute", [](TuneWindow& w) { return Option(w, "optFlute"); },
+                                 " 659.2 hz", "988.8", "pa"},
+                      ToggleCase{"SruthiF", [](TuneWindow& w) { return Option(w, "optSruthi_3"); },
+                                 " 174.6 hz", "261.9", "pa"},
+                      ToggleCase{"SruthiG", [](TuneWindow& w) { return Option(w, "optSruthi_4"); },
+                                 " 196 hz", "294.0", "pa"},
+                      ToggleCase{"UpperSa", [](TuneWindow& w) { return Option(w, "optUsa"); },
+                                 " 164.8 hz", "329.6", "Sa"},
+                      ToggleCase{"Ga", [](TuneWindow& w) { return Option(w, "optGa"); },
+                                 " 164.8 hz", "206.0", "ga"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptionActionsTest, AccessibleToggleOfADroneVolumeSetsItsWeight) {
-  doAccessibleAction(w().optSruthiOn, QAccessibleActionInterface::toggleAction());
+  doAccessibleAction(Option(w(), "optSruthiOn"), QAccessibleActionInterface::toggleAction());
   EXPECT_EQ(app->model().State().DroneVol, 8);
-  doAccessibleAction(w().optsruthiHalf, QAccessibleActionInterface::toggleAction());
+  doAccessibleAction(Option(w(), "optsruthiHalf"), QAccessibleActionInterface::toggleAction());
   EXPECT_EQ(app->model().State().DroneVol, 4);
-  EXPECT_FALSE(w().optSruthiOn->isChecked());
+  EXPECT_FALSE(Option(w(), "optSruthiOn")->isChecked());
 }
 
 TEST_F(OptionActionsTest, AccessibleToggleOfTheChosenOptionChangesNothing) {
-  QSignalSpy chosen(ChoiceOption::of(w().optVeena), &ChoiceOption::chosen);
-  doAccessibleAction(w().optVeena, QAccessibleActionInterface::toggleAction());
-  EXPECT_TRUE(w().optVeena->isChecked());
+  QSignalSpy chosen(ChoiceOption::of(Option(w(), "optVeena")), &ChoiceOption::chosen);
+  doAccessibleAction(Option(w(), "optVeena"), QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(Option(w(), "optVeena")->isChecked());
   EXPECT_EQ(chosen.count(), 0);
 }
 
@@ -102,55 +104,58 @@ struct ChooseWay {
 class WaysToChoose : public OptionActionsTest, public ::testing::WithParamInterface<ChooseWay> {};
 
 TEST_P(WaysToChoose, RunTheHandlerOnce) {
-  QSignalSpy flute(ChoiceOption::of(w().optFlute), &ChoiceOption::chosen);
-  QSignalSpy veena(ChoiceOption::of(w().optVeena), &ChoiceOption::chosen);
+  QSignalSpy flute(ChoiceOption::of(Option(w(), "optFlute")), &ChoiceOption::chosen);
+  QSignalSpy veena(ChoiceOption::of(Option(w(), "optVeena")), &ChoiceOption::chosen);
   GetParam().act(w());
-  EXPECT_TRUE(w().optFlute->isChecked());
+  EXPECT_TRUE(Option(w(), "optFlute")->isChecked());
   EXPECT_EQ(flute.count(), 1);
   EXPECT_EQ(veena.count(), 0);
-  EXPECT_EQ(label(w().lblSruthi), " 659.2 hz");
+  EXPECT_EQ(label(RawLabel(w(), "lblSruthi")), " 659.2 hz");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, WaysToChoose,
-    ::testing::Values(
-        ChooseWay{"Mouse", [](TuneWindow& w) { QTest::mouseClick(w.optFlute, Qt::LeftButton); }},
-        ChooseWay{"Space",
-                  [](TuneWindow& w) {
-                    w.optFlute->setFocus();
-                    QTest::keyClick(w.optFlute, Qt::Key_Space);
-                  }},
-        // Flute sits above Veena in its frame.
-        ChooseWay{"ArrowKey",
-                  [](TuneWindow& w) {
-                    w.optVeena->setFocus();
-                    QTest::keyClick(w.optVeena, Qt::Key_Up);
-                  }},
-        ChooseWay{"Accessible",
-                  [](TuneWindow& w) {
-                    doAccessibleAction(w.optFlute, QAccessibleActionInterface::toggleAction());
-                  }}),
+    ::testing::Values(ChooseWay{"Mouse",
+                                [](TuneWindow& w) {
+                                  QTest::mouseClick(Option(w, "optFlute"), Qt::LeftButton);
+                                }},
+                      ChooseWay{"Space",
+                                [](TuneWindow& w) {
+                                  Option(w, "optFlute")->setFocus();
+                                  QTest::keyClick(Option(w, "optFlute"), Qt::Key_Space);
+                                }},
+                      // Flute sits above Veena in its frame.
+                      ChooseWay{"ArrowKey",
+                                [](TuneWindow& w) {
+                                  Option(w, "optVeena")->setFocus();
+                                  QTest::keyClick(Option(w, "optVeena"), Qt::Key_Up);
+                                }},
+                      ChooseWay{"Accessible",
+                                [](TuneWindow& w) {
+                                  doAccessibleAction(Option(w, "optFlute"),
+                                                     QAccessibleActionInterface::toggleAction());
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptionActionsTest, ClickingTheChosenSruthiAgainStartsTheTunedNoteAtSaAgain) {
-  QSignalSpy chosen(ChoiceOption::of(w().optSruthi[2]), &ChoiceOption::chosen);
-  w().cmdUL->click();
-  QTest::mouseClick(w().optSruthi[2], Qt::LeftButton);
+  QSignalSpy chosen(ChoiceOption::of(Option(w(), "optSruthi_2")), &ChoiceOption::chosen);
+  Button(w(), "cmdUL")->click();
+  QTest::mouseClick(Option(w(), "optSruthi_2"), Qt::LeftButton);
   EXPECT_EQ(chosen.count(), 1);
   EXPECT_FLOAT_EQ(app->model().State().TunedFreq, 164.8f);
 }
 
 TEST_F(OptionActionsTest, AccessiblePressPlaysOnceAndShowsTheResult) {
-  doAccessibleAction(w().cmdSa, QAccessibleActionInterface::pressAction());
+  doAccessibleAction(Button(w(), "cmdSa"), QAccessibleActionInterface::pressAction());
   // The press is shown before the click lands, as with an access key.
   ASSERT_TRUE(QTest::qWaitFor([&] { return synth.renders.size() == 1; }, 3000));
   QTest::qWait(200);
   EXPECT_EQ(synth.renders.size(), 1u);
   EXPECT_EQ(pitchWords(), (std::vector<int32_t>{1648}));
 
-  doAccessibleAction(w().cmdShow, QAccessibleActionInterface::pressAction());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !w().lblShow->rawText().empty(); }, 3000));
-  EXPECT_EQ(w().lblShow->rawText().rfind("FrequenciesSa   164.8", 0), 0u);
+  doAccessibleAction(Button(w(), "cmdShow"), QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !RawLabel(w(), "lblShow")->rawText().empty(); }, 3000));
+  EXPECT_EQ(RawLabel(w(), "lblShow")->rawText().rfind("FrequenciesSa   164.8", 0), 0u);
 }
 
 }  // namespace

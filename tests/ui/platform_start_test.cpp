@@ -25,7 +25,7 @@ class PlatformFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(PlatformFailure, GivesOneLineThatNamesTheCause) {
   const auto& env = GetParam().env;
   const std::string line =
-      platformFailureMessage(GetParam().said, [&env](const char* name) -> const char* {
+      PlatformFailureMessage(GetParam().said, [&env](const char* name) -> const char* {
         const auto it = env.find(name);
         return it == env.end() ? nullptr : it->second.c_str();
       });

@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  nadavex::applyApplicationLook(app);
+  nadavex::ApplyApplicationLook(app);
   return RUN_ALL_TESTS();
 }

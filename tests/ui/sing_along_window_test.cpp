@@ -223,7 +223,7 @@ TEST_F(SingAlongInTheProgramTest, MenuOpensItAndAPlayRequestEndsTheSession) {
   ASSERT_TRUE(w->sessionRunning()) << w->statusLine->text().toStdString();
   ASSERT_TRUE(processUntil([&] { return w->readoutText().startsWith("pa "); }))
       << w->readoutText().toStdString();
-  app->window().cmdSa->click();  // plays Sa: the session ends first
+  Button(app->window(), "cmdSa")->click();  // plays Sa: the session ends first
   EXPECT_FALSE(w->sessionRunning());
   EXPECT_FALSE(synth.renders.empty());
   EXPECT_GT(std::filesystem::file_size(m.playbackFile), 4000u);  // the drone played

@@ -23,7 +23,7 @@ std::vector<std::string> splitOnCrLf(const std::string& text) {
 }
 
 TEST(AboutText, KeepsTheLayoutOfTitleContactsAndTwoParagraphs) {
-  const std::string about = aboutText();
+  const std::string about = AboutText();
   const std::vector<std::string> lines = splitOnCrLf(about);
   // title, empty, two lines, empty, paragraph, empty, terms, empty, and the
   // nothing after the last CR LF.
@@ -45,7 +45,7 @@ TEST(AboutText, KeepsTheLayoutOfTitleContactsAndTwoParagraphs) {
 }
 
 TEST(AboutText, SaysWhereTheProjectLivesAndItsTerms) {
-  const std::vector<std::string> lines = splitOnCrLf(aboutText());
+  const std::vector<std::string> lines = splitOnCrLf(AboutText());
   EXPECT_NE((lines[2] + lines[3]).find("repository"), std::string::npos);
   EXPECT_NE((lines[2] + lines[3]).find("issue tracker"), std::string::npos);
   EXPECT_NE(lines[5].find("Carnatic"), std::string::npos);

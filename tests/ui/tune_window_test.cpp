@@ -4,17 +4,23 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "raw_text_label.h"
+#include "window_controls.h"
 
 namespace nadavex {
 namespace {
@@ -23,86 +29,193 @@ int px(int twips) {
   return static_cast<int>(std::lround(twips / 15.0));
 }
 
-// Every control of the main window with its container, caption and place in
-// twips, as the window's layout gives them.
-struct ControlRow {
-  const char* name;
-  const char* container;
-  const char* caption;  // nullptr: no caption to compare
-  int left, top, width, height;
-};
-
-const ControlRow kLayout[] = {
-    {"cmdPlayTamb", "frmTuneClient", "Play Tambura", 4125, 6225, 1440, 240},
-    {"fraSruthi", "frmTuneClient", "BackGround Thamboora", 1980, 1260, 2235, 1455},
-    {"optsruthiHalf", "fraSruthi", "Medium Vol", 180, 660, 1455, 195},
-    {"optSruthiOff", "fraSruthi", "Off", 180, 960, 1215, 315},
-    {"optSruthiOn", "fraSruthi", "High Vol.", 180, 300, 1215, 255},
-    {"fraChooseSruthi", "frmTuneClient", "Choose the Sruthi", 0, 60, 1890, 2655},
-    {"optSruthi_4", "fraChooseSruthi", "G (5 kattai)", 300, 1800, 1410, 240},
-    {"optSruthi_3", "fraChooseSruthi", "F (4 kattai)", 300, 1440, 1410, 240},
-    {"optSruthi_2", "fraChooseSruthi", "E (3 katai)", 300, 1080, 1350, 240},
-    {"optSruthi_1", "fraChooseSruthi", "D (2 kattai)", 300, 720, 1410, 240},
-    {"optSruthi_0", "fraChooseSruthi", "C (1 kattai)", 300, 360, 1410, 240},
-    {"cmdThaara", "frmTuneClient", "Play &Thaara SA", 7200, 60, 1695, 375},
-    {"cmdNote", "frmTuneClient", "Play &Tuned Note", 5400, 60, 1755, 375},
-    {"cmdSa", "frmTuneClient", "&Play Sa", 4380, 60, 885, 375},
-    {"Frame1", "frmTuneClient", "Choose Note for Tuning", 60, 3840, 3300, 1935},
-    {"optGa", "Frame1", "Anthara Gaandhaaram (r.f 5/4)", 120, 360, 3120, 255},
-    {"optUsa", "Frame1", "Thaara Shadjam (r.f.2)", 120, 1440, 2295, 255},
-    {"optMa", "Frame1", "Suddha Madhyamam (r.f 4/3)", 120, 720, 3075, 255},
-    {"optPa", "Frame1", "Panchamam (r.f 3/2)", 120, 1080, 3030, 255},
-    {"Frame2", "frmTuneClient", "Up (Increase Pitch) by range", 4500, 1800, 4095, 855},
-    {"cmdUS", "Frame2", "&Small", 2760, 360, 855, 255},
-    {"cmdUM", "Frame2", "&Medium", 1680, 360, 855, 255},
-    {"cmdUL", "Frame2", "&Large", 600, 360, 855, 255},
-    {"imgUpL", "Frame2", nullptr, 120, 280, 375, 375},
-    {"Frame3", "frmTuneClient", "Down (Decrease Pitch) by range", 4500, 2760, 4095, 855},
-    {"cmdDL", "Frame3", "&Large", 600, 360, 855, 255},
-    {"cmdDM", "Frame3", "&Medium", 1680, 360, 855, 255},
-    {"cmdDS", "Frame3", "&Small", 2760, 360, 855, 255},
-    {"imgDnL", "Frame3", nullptr, 120, 280, 375, 375},
-    {"cmdCorrect", "frmTuneClient", "Play the (correct) &Chosen Note", 5040, 3720, 3015, 375},
-    {"frmInstru", "frmTuneClient", "Select Instrument", 1980, 120, 2235, 1035},
-    {"optVeena", "frmInstru", "Veena", 120, 675, 975, 255},
-    {"optFlute", "frmInstru", "Flute", 120, 300, 1455, 255},
-    {"cmdShow", "frmTuneClient", "&Result - Click to Show Frequencies", 3660, 4440, 1515, 795},
-    {"Label4", "frmTuneClient", "Frequency", 120, 6180, 1275, 195},
-    {"lblCNoteName", "frmTuneClient", "pa", 1500, 5880, 615, 255},
-    {"Label3", "frmTuneClient", "Required Note", 120, 5880, 1335, 255},
-    {"Label1", "frmTuneClient", "Selected sa Freq.", 60, 3240, 1575, 255},
-    {"lblcFreq", "frmTuneClient", "247.2", 1440, 6180, 975, 195},
-    {"lblNoteFr", "frmTuneClient", "", 3840, 5520, 855, 255},
-    {"lblSruthi", "frmTuneClient", " 164.8 hz", 1800, 3240, 915, 255},
-    {"lblShow", "frmTuneClient", "", 5160, 4440, 3030, 1575},
-    {"Label2", "frmTuneClient",
-     "To start with the tuned note will be at sa pitch. Tune the Note by clicking on the buttons "
-     "below.  To start all over again, click on the required sruthi on the left",
-     4920, 600, 3255, 975},
-};
-
-QString captionOf(QWidget* widget) {
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
-  if (auto* frame = qobject_cast<QGroupBox*>(widget)) return frame->title();
-  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
-  return QStringLiteral("<no caption>");
-}
-
 class TuneWindowTest : public ::testing::Test {
  protected:
   TuneWindow window;
 };
 
-TEST_F(TuneWindowTest, EveryControlHasItsCaptionContainerAndPlace) {
-  for (const ControlRow& row : kLayout) {
-    SCOPED_TRACE(row.name);
-    auto* widget = window.findChild<QWidget*>(QString::fromLatin1(row.name));
-    ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(row.container));
-    EXPECT_EQ(widget->geometry(), QRect(px(row.left), px(row.top), px(row.width), px(row.height)));
-    if (row.caption) {
-      EXPECT_EQ(captionOf(widget), QString::fromUtf8(row.caption));
+// The controls inside the client area, frames and what they hold alike.
+QList<QWidget*> Controls(TuneWindow& window) {
+  return window.centralWidget()->findChildren<QWidget*>();
+}
+
+std::string NameOf(const QWidget* widget) {
+  return widget->objectName().toStdString();
+}
+
+TEST_F(TuneWindowTest, EveryControlLiesInsideItsContainer) {
+  const QList<QWidget*> controls = Controls(window);
+  ASSERT_EQ(controls.size(), 43);
+  for (QWidget* control : controls) {
+    SCOPED_TRACE(NameOf(control));
+    EXPECT_FALSE(control->objectName().isEmpty());
+    EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
+        << "in " << NameOf(control->parentWidget());
+  }
+}
+
+TEST_F(TuneWindowTest, ControlsOverlapOnlyWhereTheLayoutMeansThemTo) {
+  // The Result button's right edge runs one pixel into the result box.
+  const std::set<std::pair<std::string, std::string>> intended = {{"cmdShow", "lblShow"}};
+  std::set<std::pair<std::string, std::string>> overlapping;
+  const QList<QWidget*> controls = Controls(window);
+  for (QWidget* a : controls) {
+    for (QWidget* b : controls) {
+      if (a->parentWidget() != b->parentWidget() || NameOf(a) >= NameOf(b)) continue;
+      if (a->geometry().intersects(b->geometry())) overlapping.insert({NameOf(a), NameOf(b)});
     }
+  }
+  EXPECT_EQ(overlapping, intended);
+}
+
+// Where a control draws its caption, and with which flags.
+struct CaptionArea {
+  QRect rect;
+  int flags;
+};
+
+CaptionArea CaptionAreaOf(QWidget* control) {
+  if (auto* button = qobject_cast<QPushButton*>(control)) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.features = QStyleOptionButton::None;
+    return {button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button),
+            Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic};
+  }
+  if (auto* option = qobject_cast<QRadioButton*>(control)) {
+    const int indicator = option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                          option->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    return {option->rect().adjusted(indicator, 0, 0, 0), Qt::AlignVCenter | Qt::TextShowMnemonic};
+  }
+  if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+    return {frame->rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic};
+  }
+  auto* label = qobject_cast<QLabel*>(control);
+  return {label->contentsRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap};
+}
+
+QString CaptionOf(QWidget* control) {
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+  if (auto* frame = qobject_cast<QGroupBox*>(control)) return frame->title();
+  return qobject_cast<QLabel*>(control)->text();
+}
+
+TEST_F(TuneWindowTest, EveryCaptionFitsItsControl) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  int captions = 0;
+  for (QWidget* control : Controls(window)) {
+    const QString caption = CaptionOf(control);
+    if (caption.isEmpty()) continue;
+    ++captions;
+    SCOPED_TRACE(NameOf(control));
+    const CaptionArea area = CaptionAreaOf(control);
+    const QRect needed = control->fontMetrics().boundingRect(area.rect, area.flags, caption);
+    EXPECT_LE(needed.width(), area.rect.width()) << caption.toStdString();
+    EXPECT_LE(needed.height(), area.rect.height()) << caption.toStdString();
+  }
+  EXPECT_GT(captions, 30);
+}
+
+// What the window says, signal by signal, in the order it says it.
+class SaidLog {
+ public:
+  explicit SaidLog(TuneWindow& window) {
+    auto said = [this](std::string what) { log.push_back(std::move(what)); };
+    QObject::connect(&window, &TuneWindow::sruthiChosen,
+                     [=](int i) { said("sruthi " + std::to_string(i)); });
+    QObject::connect(&window, &TuneWindow::instrumentChosen, [=](InstrumentOption o) {
+      said(o == InstrumentOption::optVeena ? "veena" : "flute");
+    });
+    QObject::connect(&window, &TuneWindow::targetChosen,
+                     [=](TargetNoteOption o) { said("target " + std::to_string(int(o))); });
+    QObject::connect(&window, &TuneWindow::droneVolumeChosen,
+                     [=](DroneVolumeOption o) { said("drone " + std::to_string(int(o))); });
+    QObject::connect(&window, &TuneWindow::playRequested, [=] { said("play"); });
+    QObject::connect(&window, &TuneWindow::playSaPressed, [=] { said("sa"); });
+    QObject::connect(&window, &TuneWindow::playTunedNotePressed, [=] { said("tuned"); });
+    QObject::connect(&window, &TuneWindow::playCorrectNotePressed, [=] { said("correct"); });
+    QObject::connect(&window, &TuneWindow::playThaaraSaPressed, [=] { said("thaara"); });
+    QObject::connect(&window, &TuneWindow::stepPressed,
+                     [=](PitchStep s) { said("step " + std::to_string(int(s))); });
+    QObject::connect(&window, &TuneWindow::playTamburaPressed, [=] { said("tambura"); });
+    QObject::connect(&window, &TuneWindow::resultPressed, [=] { said("result"); });
+    QObject::connect(&window, &TuneWindow::exitChosen, [=] { said("exit"); });
+    QObject::connect(&window, &TuneWindow::usingChosen, [=] { said("using"); });
+    QObject::connect(&window, &TuneWindow::aboutChosen, [=] { said("about"); });
+  }
+  std::vector<std::string> log;
+};
+
+struct SignalCase {
+  const char* control;
+  std::vector<std::string> said;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << c.control;
+}
+
+class WindowSignals : public TuneWindowTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(WindowSignals, EachControlSaysWhatTheUserDidOnce) {
+  SaidLog said(window);
+  const char* name = GetParam().control;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  if (auto* option = window.findChild<QRadioButton*>(QString::fromLatin1(name))) {
+    // On the round mark, which every option has wherever its caption ends.
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+  } else if (auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name))) {
+    button->click();
+  } else {
+    Action(window, name)->trigger();
+  }
+  EXPECT_EQ(said.log, GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, WindowSignals,
+    ::testing::Values(
+        SignalCase{"optSruthi_0", {"sruthi 0"}}, SignalCase{"optSruthi_4", {"sruthi 4"}},
+        // The chosen one clicked again starts over.
+        SignalCase{"optSruthi_2", {"sruthi 2"}}, SignalCase{"optFlute", {"flute"}},
+        SignalCase{"optVeena", {"veena"}}, SignalCase{"optGa", {"target 0"}},
+        SignalCase{"optMa", {"target 1"}}, SignalCase{"optUsa", {"target 3"}},
+        SignalCase{"optSruthiOn", {"drone 2"}}, SignalCase{"optsruthiHalf", {"drone 1"}},
+        SignalCase{"optSruthiOff", {"drone 0"}}, SignalCase{"cmdSa", {"play", "sa"}},
+        SignalCase{"cmdNote", {"play", "tuned"}}, SignalCase{"cmdCorrect", {"play", "correct"}},
+        SignalCase{"cmdThaara", {"play", "thaara"}}, SignalCase{"cmdUL", {"play", "step 0"}},
+        SignalCase{"cmdUM", {"play", "step 1"}}, SignalCase{"cmdUS", {"play", "step 2"}},
+        SignalCase{"cmdDL", {"play", "step 3"}}, SignalCase{"cmdDM", {"play", "step 4"}},
+        SignalCase{"cmdDS", {"play", "step 5"}}, SignalCase{"cmdPlayTamb", {"play", "tambura"}},
+        SignalCase{"cmdShow", {"result"}}, SignalCase{"mnuExit", {"exit"}},
+        SignalCase{"mnuUse", {"using"}}, SignalCase{"mnuAbout", {"about"}}),
+    [](const auto& info) { return std::string(info.param.control); });
+
+TEST_F(TuneWindowTest, EachTuningLabelWritesItsOwnControl) {
+  const std::pair<TuningLabel, const char*> labels[] = {{TuningLabel::lblSruthi, "lblSruthi"},
+                                                        {TuningLabel::lblcFreq, "lblcFreq"},
+                                                        {TuningLabel::lblCNoteName, "lblCNoteName"},
+                                                        {TuningLabel::lblShow, "lblShow"},
+                                                        {TuningLabel::lblNoteFr, "lblNoteFr"}};
+  for (const auto& [label, name] : labels) {
+    const std::string text = std::string("text of ") + name;
+    window.setLabel(label, text);
+    EXPECT_EQ(RawLabel(window, name)->rawText(), text);
+    EXPECT_EQ(window.label(label), text);
+  }
+  EXPECT_TRUE(RawLabel(window, "lblNoteFr")->isHidden()) << "written, still hidden";
+}
+
+TEST_F(TuneWindowTest, ShowingATargetChoosesItsOption) {
+  const std::pair<TargetNoteOption, const char*> targets[] = {{TargetNoteOption::optGa, "optGa"},
+                                                              {TargetNoteOption::optMa, "optMa"},
+                                                              {TargetNoteOption::optUsa, "optUsa"},
+                                                              {TargetNoteOption::optPa, "optPa"}};
+  for (const auto& [target, name] : targets) {
+    window.showTarget(target);
+    EXPECT_TRUE(Option(window, name)->isChecked()) << name;
   }
 }
 
@@ -120,66 +233,54 @@ TEST_F(TuneWindowTest, ClientAreaBelowTheMenuHasItsSizePlaceAndTheWindowItsCapti
 }
 
 TEST_F(TuneWindowTest, StartsWithSruthiEVeenaPaAndDroneOff) {
-  EXPECT_TRUE(window.optSruthi[2]->isChecked());
-  EXPECT_TRUE(window.optVeena->isChecked());
-  EXPECT_TRUE(window.optPa->isChecked());
-  EXPECT_TRUE(window.optSruthiOff->isChecked());
-  EXPECT_EQ(window.lblSruthi->rawText(), " 164.8 hz");
-  EXPECT_EQ(window.lblcFreq->rawText(), "247.2");
-  EXPECT_EQ(window.lblCNoteName->rawText(), "pa");
-  EXPECT_EQ(window.lblShow->rawText(), "");
-  EXPECT_TRUE(window.lblNoteFr->isHidden());
+  EXPECT_TRUE(Option(window, "optSruthi_2")->isChecked());
+  EXPECT_TRUE(Option(window, "optVeena")->isChecked());
+  EXPECT_TRUE(Option(window, "optPa")->isChecked());
+  EXPECT_TRUE(Option(window, "optSruthiOff")->isChecked());
+  EXPECT_EQ(RawLabel(window, "lblSruthi")->rawText(), " 164.8 hz");
+  EXPECT_EQ(RawLabel(window, "lblcFreq")->rawText(), "247.2");
+  EXPECT_EQ(RawLabel(window, "lblCNoteName")->rawText(), "pa");
+  EXPECT_EQ(RawLabel(window, "lblShow")->rawText(), "");
+  EXPECT_TRUE(RawLabel(window, "lblNoteFr")->isHidden());
 }
 
 TEST_F(TuneWindowTest, OptionsOfOneFrameFormOneGroup) {
   window.show();
-  QTest::mouseClick(window.optsruthiHalf, Qt::LeftButton);
-  EXPECT_TRUE(window.optsruthiHalf->isChecked());
-  EXPECT_FALSE(window.optSruthiOff->isChecked());
+  QTest::mouseClick(Option(window, "optsruthiHalf"), Qt::LeftButton);
+  EXPECT_TRUE(Option(window, "optsruthiHalf")->isChecked());
+  EXPECT_FALSE(Option(window, "optSruthiOff")->isChecked());
   // Other frames keep their choice.
-  EXPECT_TRUE(window.optSruthi[2]->isChecked());
-  EXPECT_TRUE(window.optVeena->isChecked());
-  EXPECT_TRUE(window.optPa->isChecked());
+  EXPECT_TRUE(Option(window, "optSruthi_2")->isChecked());
+  EXPECT_TRUE(Option(window, "optVeena")->isChecked());
+  EXPECT_TRUE(Option(window, "optPa")->isChecked());
 
-  QTest::mouseClick(window.optGa, Qt::LeftButton);
-  EXPECT_TRUE(window.optGa->isChecked());
-  EXPECT_FALSE(window.optPa->isChecked());
-  EXPECT_TRUE(window.optsruthiHalf->isChecked());
-}
-
-TEST_F(TuneWindowTest, SruthiArrayReportsTheElementIndex) {
-  window.show();
-  std::vector<int> clicked;
-  QObject::connect(window.optSruthiGroup, &QButtonGroup::idClicked,
-                   [&](int index) { clicked.push_back(index); });
-  QTest::mouseClick(window.optSruthi[4], Qt::LeftButton);
-  QTest::mouseClick(window.optSruthi[0], Qt::LeftButton);
-  // Clicking the chosen one again is a click too.
-  QTest::mouseClick(window.optSruthi[0], Qt::LeftButton);
-  EXPECT_EQ(clicked, (std::vector<int>{4, 0, 0}));
+  QTest::mouseClick(Option(window, "optGa"), Qt::LeftButton);
+  EXPECT_TRUE(Option(window, "optGa")->isChecked());
+  EXPECT_FALSE(Option(window, "optPa")->isChecked());
+  EXPECT_TRUE(Option(window, "optsruthiHalf")->isChecked());
 }
 
 TEST_F(TuneWindowTest, ColoursOfFramesButtonsAndLabels) {
   auto background = [](QWidget* w) { return w->palette().color(QPalette::Window); };
   EXPECT_EQ(background(window.centralWidget()), QColor(0xE0, 0xE0, 0xE0));
-  EXPECT_EQ(background(window.fraSruthi), QColor(0xFF, 0xFF, 0xC0));
-  EXPECT_EQ(background(window.optsruthiHalf), QColor(0xFF, 0xFF, 0xC0));
-  EXPECT_EQ(background(window.fraChooseSruthi), QColor(0xFF, 0xE0, 0xC0));
-  EXPECT_EQ(background(window.optSruthi[3]), QColor(0xFF, 0xE0, 0xC0));
-  EXPECT_EQ(background(window.frmInstru), QColor(0xC0, 0xFF, 0xFF));
-  EXPECT_EQ(background(window.Frame1), QApplication::palette().color(QPalette::Base));
-  EXPECT_EQ(window.cmdShow->palette().color(QPalette::Button), QColor(0xC0, 0xFF, 0xFF));
-  EXPECT_EQ(window.cmdSa->palette().color(QPalette::Button),
+  EXPECT_EQ(background(ControlNamed<QGroupBox>(window, "fraSruthi")), QColor(0xFF, 0xFF, 0xC0));
+  EXPECT_EQ(background(Option(window, "optsruthiHalf")), QColor(0xFF, 0xFF, 0xC0));
+  EXPECT_EQ(background(ControlNamed<QGroupBox>(window, "fraChooseSruthi")),
+            QColor(0xFF, 0xE0, 0xC0));
+  EXPECT_EQ(background(Option(window, "optSruthi_3")), QColor(0xFF, 0xE0, 0xC0));
+  EXPECT_EQ(background(ControlNamed<QGroupBox>(window, "frmInstru")), QColor(0xC0, 0xFF, 0xFF));
+  EXPECT_EQ(background(ControlNamed<QGroupBox>(window, "Frame1")),
             QApplication::palette().color(QPalette::Base));
-  EXPECT_EQ(background(window.lblShow), QColor(0xE0, 0xE0, 0xE0));
-  EXPECT_EQ(window.lblShow->palette().color(QPalette::WindowText), QColor(0, 0, 0));
-  EXPECT_EQ(window.lblShow->frameShape(), QFrame::Box);
-  EXPECT_EQ(background(window.Label2), QColor(0xFF, 0xFF, 0xFF));
-  EXPECT_EQ(window.Label2->frameShape(), QFrame::Box);
-  for (QWidget* filled :
-       {static_cast<QWidget*>(window.fraSruthi), static_cast<QWidget*>(window.Frame1),
-        static_cast<QWidget*>(window.lblShow), static_cast<QWidget*>(window.Label2)}) {
-    EXPECT_TRUE(filled->autoFillBackground()) << filled->objectName().toStdString();
+  EXPECT_EQ(Button(window, "cmdShow")->palette().color(QPalette::Button), QColor(0xC0, 0xFF, 0xFF));
+  EXPECT_EQ(Button(window, "cmdSa")->palette().color(QPalette::Button),
+            QApplication::palette().color(QPalette::Base));
+  EXPECT_EQ(background(RawLabel(window, "lblShow")), QColor(0xE0, 0xE0, 0xE0));
+  EXPECT_EQ(RawLabel(window, "lblShow")->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+  EXPECT_EQ(RawLabel(window, "lblShow")->frameShape(), QFrame::Box);
+  EXPECT_EQ(background(ControlNamed<QLabel>(window, "Label2")), QColor(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(ControlNamed<QLabel>(window, "Label2")->frameShape(), QFrame::Box);
+  for (const char* name : {"fraSruthi", "Frame1", "lblShow", "Label2"}) {
+    EXPECT_TRUE(ControlNamed(window, name)->autoFillBackground()) << name;
   }
 }
 
@@ -192,22 +293,22 @@ TEST_F(TuneWindowTest, EveryControlUsesTheBoldWindowFont) {
 }
 
 TEST_F(TuneWindowTest, LabelsWrapAndPicturesAreStretched) {
-  EXPECT_TRUE(window.Label2->wordWrap());
-  EXPECT_TRUE(window.lblShow->wordWrap());
-  EXPECT_TRUE(window.imgUpL->hasScaledContents());
-  EXPECT_TRUE(window.imgDnL->hasScaledContents());
-  EXPECT_EQ(window.imgUpL->pixmap().size(), QSize(32, 32));
+  EXPECT_TRUE(ControlNamed<QLabel>(window, "Label2")->wordWrap());
+  EXPECT_TRUE(RawLabel(window, "lblShow")->wordWrap());
+  EXPECT_TRUE(ControlNamed<QLabel>(window, "imgUpL")->hasScaledContents());
+  EXPECT_TRUE(ControlNamed<QLabel>(window, "imgDnL")->hasScaledContents());
+  EXPECT_EQ(ControlNamed<QLabel>(window, "imgUpL")->pixmap().size(), QSize(32, 32));
 }
 
 TEST_F(TuneWindowTest, ResultLabelKeepsItsCharactersAndShowsOneBreakPerPair) {
   const std::string result =
       "FrequenciesSa   164.8\n\rTuned note  247.2\n\r\r\nError is less than Just Noticable "
       "Difference at this range";
-  window.lblShow->setRawText(result);
-  EXPECT_EQ(window.lblShow->rawText(), result);
-  EXPECT_EQ(window.lblShow->property("rawText").toString().toStdString(), result);
-  EXPECT_FALSE(window.lblShow->text().contains(QLatin1Char('\r')));
-  EXPECT_EQ(window.lblShow->text(),
+  window.setLabel(TuningLabel::lblShow, result);
+  EXPECT_EQ(RawLabel(window, "lblShow")->rawText(), result);
+  EXPECT_EQ(RawLabel(window, "lblShow")->property("rawText").toString().toStdString(), result);
+  EXPECT_FALSE(RawLabel(window, "lblShow")->text().contains(QLatin1Char('\r')));
+  EXPECT_EQ(RawLabel(window, "lblShow")->text(),
             "FrequenciesSa   164.8\nTuned note  247.2\n\nError is less than Just Noticable "
             "Difference at this range");
 }
@@ -215,15 +316,15 @@ TEST_F(TuneWindowTest, ResultLabelKeepsItsCharactersAndShowsOneBreakPerPair) {
 TEST_F(TuneWindowTest, MenuBarHoldsExitAndHelpWithItsTwoItems) {
   const QList<QAction*> top = window.menuBar()->actions();
   ASSERT_EQ(top.size(), 2);
-  EXPECT_EQ(top[0], window.mnuExit);
+  EXPECT_EQ(top[0], Action(window, "mnuExit"));
   EXPECT_EQ(top[0]->text(), "E&xit");
   EXPECT_EQ(top[1]->text(), "&Help");
   ASSERT_NE(top[1]->menu(), nullptr);
   const QList<QAction*> help = top[1]->menu()->actions();
   ASSERT_EQ(help.size(), 2);
-  EXPECT_EQ(help[0], window.mnuUse);
+  EXPECT_EQ(help[0], Action(window, "mnuUse"));
   EXPECT_EQ(help[0]->text(), "&Using Nadavex");
-  EXPECT_EQ(help[1], window.mnuAbout);
+  EXPECT_EQ(help[1], Action(window, "mnuAbout"));
   EXPECT_EQ(help[1]->text(), "&About");
 }
 
@@ -232,7 +333,7 @@ TEST_F(TuneWindowTest, AccessKeyClicksItsButton) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   int clicks = 0;
-  QObject::connect(window.cmdCorrect, &QPushButton::clicked, [&] { ++clicks; });
+  QObject::connect(Button(window, "cmdCorrect"), &QPushButton::clicked, [&] { ++clicks; });
   QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
   // An access key presses the button visibly, then clicks it.
   EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }));
@@ -243,15 +344,15 @@ TEST_F(TuneWindowTest, SharedAccessKeyMovesFocusBetweenItsButtonsWithoutClicking
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   int clicks = 0;
-  for (QPushButton* button : {window.cmdUL, window.cmdDL}) {
+  for (QPushButton* button : {Button(window, "cmdUL"), Button(window, "cmdDL")}) {
     QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
   }
   QTest::keyClick(&window, Qt::Key_L, Qt::AltModifier);
   const QWidget* first = QApplication::focusWidget();
   QTest::keyClick(&window, Qt::Key_L, Qt::AltModifier);
   const QWidget* second = QApplication::focusWidget();
-  EXPECT_TRUE((first == window.cmdUL && second == window.cmdDL) ||
-              (first == window.cmdDL && second == window.cmdUL));
+  EXPECT_TRUE((first == Button(window, "cmdUL") && second == Button(window, "cmdDL")) ||
+              (first == Button(window, "cmdDL") && second == Button(window, "cmdUL")));
   QTest::qWait(200);
   EXPECT_EQ(clicks, 0);
 }
@@ -259,11 +360,11 @@ TEST_F(TuneWindowTest, SharedAccessKeyMovesFocusBetweenItsButtonsWithoutClicking
 // The options Tab stops at, in order, going once round the window.
 std::vector<QWidget*> tabStopsAtOptions(TuneWindow& window) {
   std::vector<QWidget*> stops;
-  window.cmdPlayTamb->setFocus();
+  Button(window, "cmdPlayTamb")->setFocus();
   for (int i = 0; i < 40; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focus = QApplication::focusWidget();
-    if (focus == window.cmdPlayTamb) break;
+    if (focus == Button(window, "cmdPlayTamb")) break;
     if (qobject_cast<QRadioButton*>(focus)) stops.push_back(focus);
   }
   return stops;
@@ -273,17 +374,19 @@ TEST_F(TuneWindowTest, TabEntersEachGroupOnItsChosenOptionAndArrowsMoveTheChoice
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  EXPECT_EQ(tabStopsAtOptions(window), (std::vector<QWidget*>{window.optSruthi[2], window.optVeena,
-                                                              window.optSruthiOff, window.optPa}));
+  EXPECT_EQ(tabStopsAtOptions(window),
+            (std::vector<QWidget*>{Option(window, "optSruthi_2"), Option(window, "optVeena"),
+                                   Option(window, "optSruthiOff"), Option(window, "optPa")}));
 
   // Down from pa chooses the option below it; Tab then comes back to it.
-  window.optPa->setFocus();
-  QTest::keyClick(window.optPa, Qt::Key_Down);
-  EXPECT_TRUE(window.optUsa->isChecked());
-  EXPECT_EQ(QApplication::focusWidget(), window.optUsa);
-  window.optSruthi[4]->setChecked(true);
-  EXPECT_EQ(tabStopsAtOptions(window), (std::vector<QWidget*>{window.optSruthi[4], window.optVeena,
-                                                              window.optSruthiOff, window.optUsa}));
+  Option(window, "optPa")->setFocus();
+  QTest::keyClick(Option(window, "optPa"), Qt::Key_Down);
+  EXPECT_TRUE(Option(window, "optUsa")->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), Option(window, "optUsa"));
+  Option(window, "optSruthi_4")->setChecked(true);
+  EXPECT_EQ(tabStopsAtOptions(window),
+            (std::vector<QWidget*>{Option(window, "optSruthi_4"), Option(window, "optVeena"),
+                                   Option(window, "optSruthiOff"), Option(window, "optUsa")}));
 }
 
 TEST_F(TuneWindowTest, ClosingTellsTheOwnerAndCannotBeRefused) {

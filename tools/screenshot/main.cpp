@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Nadavex"));
-  nadavex::applyApplicationLook(app);
+  nadavex::ApplyApplicationLook(app);
 
   nadavex::TuneWindow window;
   window.show();
