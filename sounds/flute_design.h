@@ -4,13 +4,14 @@
 #ifndef NADAVEX_SOUNDS_FLUTE_DESIGN_H
 #define NADAVEX_SOUNDS_FLUTE_DESIGN_H
 
+#include "note_rules.h"
 #include "tbn_file.h"
 
 namespace nadavex::sounds {
 
 inline constexpr int kFluteStages = 5;
 inline constexpr int kFluteHarmonics = 3;  // 3 x 1570 Hz stays below 5000 Hz
-inline constexpr int kFluteSetPlayed = 3;
+inline constexpr int kFluteSetPlayed = kOtherInstrumentSet;
 
 // RMS of the sustained tone (stage 1) in 16-bit units.
 double fluteSustainRms();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data_files.h"
+
 namespace nadavex::sounds {
 
 struct DroneFileSpec {
@@ -15,20 +17,20 @@ struct DroneFileSpec {
 
 // One drone per sruthi, C to G kattai.
 inline constexpr std::array<DroneFileSpec, 5> kDroneFiles = {{
-    {"sr1e2.wav", 130.8},
-    {"sr2e.wav", 146.8},
-    {"sr3e.wav", 164.8},
-    {"sr4e.wav", 174.6},
-    {"sr5.wav", 196.0},
+    {data_files::kDrones[0], 130.8},
+    {data_files::kDrones[1], 146.8},
+    {data_files::kDrones[2], 164.8},
+    {data_files::kDrones[3], 174.6},
+    {data_files::kDrones[4], 196.0},
 }};
 // Fixed seed of the drones' phases and variation; drone i uses kDroneSeed + i.
 inline constexpr std::uint64_t kDroneSeed = 0x4E414441564558ULL;
-inline constexpr const char* kSilenceFile = "sil.wav";
-inline constexpr const char* kVeenaTableFile = "vnm16a.tbn";
-inline constexpr const char* kFluteTableFile = "flm16b.tbn";
+inline constexpr const char* kSilenceFile = data_files::kSilence;
+inline constexpr const char* kVeenaTableFile = data_files::kVeenaTables;
+inline constexpr const char* kFluteTableFile = data_files::kFluteTables;
 
-// Writes vnm16a.tbn, flm16b.tbn, the five drones and sil.wav into `folder`
-// (which must exist). The same program always writes the same bytes.
+// Writes the two wave-table files, the five drones and the silent drone into
+// `folder` (which must exist). The same program always writes the same bytes.
 bool generateSoundFiles(const std::string& folder, std::string* error);
 
 }  // namespace nadavex::sounds

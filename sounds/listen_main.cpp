@@ -1,8 +1,9 @@
 // nadavex-listen: writes the sound of a data file as a standard WAV file
 // that any player opens.
 //   note veena|flute HZ [CENTISECONDS] OUT.wav
-//       one note through the real library, with the play driver's script
-//       [150, 15, 151, set, HZ x 10, CENTISECONDS, 149, 139] (default 150)
+//       one note through the real library, with the play driver's script:
+//       the lead-in rest, one note of one point (HZ x 10, CENTISECONDS,
+//       default 150), end of phrase, end of script
 //   table FILE.tbn SET STAGE [HZ [SECONDS]] OUT.wav
 //       one table stage looped at HZ (default 220) for SECONDS (default 1)
 //   drone FILE.wav [CYCLES] OUT.wav
@@ -26,6 +27,9 @@
 
 namespace nadavex::sounds {
 namespace {
+
+// The length of a note when none is given: what the play buttons play.
+constexpr double kDefaultNoteCs = 150;
 
 struct Options {
   std::string data = ".";
@@ -65,18 +69,18 @@ bool write(const std::string& path, const std::vector<std::int16_t>& samples) {
 int note(const Options& o) {
   const auto& a = o.args;
   if (a.size() < 4 || a.size() > 5 || (a[1] != "veena" && a[1] != "flute")) return usage();
-  double hz = 0, centiseconds = 150;
+  double hz = 0, centiseconds = kDefaultNoteCs;
   if (!toNumber(a[2], hz) || (a.size() == 5 && !toNumber(a[3], centiseconds)) || hz <= 0 ||
       hz > 20000 || centiseconds < 1 || centiseconds > 440) {
     std::fprintf(stderr, "nadavex-listen: HZ must be 0-20000 and CENTISECONDS 1-440\n");
     return 2;
   }
-  if (o.weight < 0 || o.weight > 20) {
+  if (o.weight < GAMASYNTH_MIN_WEIGHT || o.weight > GAMASYNTH_MAX_WEIGHT) {
     std::fprintf(stderr, "nadavex-listen: the drone weight is 0 to 20\n");
     return 2;
   }
   const bool veena = a[1] == "veena";
-  const int instrument = veena ? 1 : 4;
+  const int instrument = veena ? GAMASYNTH_INSTRUMENT_VEENA : GAMASYNTH_INSTRUMENT_FLUTE;
   const auto f = static_cast<float>(hz);
   std::vector<std::int16_t> drone(GAMASYNTH_DRONE_MAX_BYTES / 2, 0);
   const std::int32_t code = rdtbsrbn16(
@@ -87,17 +91,17 @@ int note(const Options& o) {
     return 1;
   }
   const std::int32_t script[] = {
-      150,
-      15,
-      151,
-      veena ? veenaTableSet(f) : kFluteSetPlayed,
+      GAMASYNTH_REST,
+      kLeadInCs,
+      GAMASYNTH_NOTE(1),
+      veena ? VeenaTableSet(f) : kFluteSetPlayed,
       static_cast<std::int32_t>(std::nearbyint(static_cast<double>(f) * 10.0)),
       static_cast<std::int32_t>(centiseconds),
-      149,
-      139};
-  std::vector<std::int16_t> out(50005, 0);
-  const std::int32_t count =
-      dwrbin32(script, out.data(), 100000, drone.data(), kSampleRate, instrument, o.weight, 0);
+      GAMASYNTH_PHRASE_END,
+      GAMASYNTH_SCRIPT_END};
+  std::vector<std::int16_t> out(GAMASYNTH_PLAY_BUFFER_BYTES / 2, 0);
+  const std::int32_t count = dwrbin32(script, out.data(), GAMASYNTH_PLAY_BUDGET_BYTES, drone.data(),
+                                      kSampleRate, instrument, o.weight, 0);
   if (count < 0) {
     std::fprintf(stderr, "nadavex-listen: the library could not render the note (code %d)\n",
                  count);
@@ -174,7 +178,10 @@ int main(int argc, char** argv) {
       if (arg == "--data") o.data = value;
       if (arg == "--drone") o.drone = value;
       if (arg == "--weight") {
-        if (!toNumber(value, w) || w != std::floor(w) || w < 0 || w > 20) return usage();
+        if (!toNumber(value, w) || w != std::floor(w) || w < GAMASYNTH_MIN_WEIGHT ||
+            w > GAMASYNTH_MAX_WEIGHT) {
+          return usage();
+        }
         o.weight = static_cast<int>(w);
       }
     } else {

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "gamasynth.h"
+
 namespace nadavex::sounds {
 
-inline constexpr std::int32_t kSampleRate = 11025;
+inline constexpr std::int32_t kSampleRate = GAMASYNTH_SAMPLE_RATE;
 inline constexpr double kNyquistHz = kSampleRate / 2.0;
 
 // Harmonics stop at this frequency at the top of each pitch range, leaving
@@ -16,17 +18,17 @@ inline constexpr double kHighestHarmonicHz = 5000.0;
 
 // Samples per table in every set: the longest the format allows, which
 // keeps linear-interpolation images lowest.
-inline constexpr int kTableLength = 80;
+inline constexpr int kTableLength = GAMASYNTH_TABLE_LEN;
 
 // Sets a wave-table file holds for the veena (1) and flute (4).
-inline constexpr int kTableSets = 11;
+inline constexpr int kTableSets = GAMASYNTH_SETS;
 
 // The mix is a weighted mean of note and drone samples, so it stays within
 // the larger of their peaks; keeping both below this leaves headroom.
 inline constexpr double kPeakLimit = 30000.0;
 
 // A drone is one 4.0 s tambura cycle, looped by the renderer.
-inline constexpr int kDroneCycleSamples = 44100;
+inline constexpr int kDroneCycleSamples = 4 * kSampleRate;
 
 }  // namespace nadavex::sounds
 

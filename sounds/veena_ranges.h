@@ -1,17 +1,17 @@
 // The veena's pitch ranges: which table set a note of a given pitch plays
-// (the play driver's rule) and the pitch each set's timbre is designed at.
+// (the program's rule, in note_rules.h) and the pitch each set's timbre is
+// designed at.
 #ifndef NADAVEX_SOUNDS_VEENA_RANGES_H
 #define NADAVEX_SOUNDS_VEENA_RANGES_H
 
 #include <array>
 #include <cmath>
 
+#include "note_rules.h"
+
 namespace nadavex::sounds {
 
-inline constexpr int kVeenaSetsUsed = 5;
-
-// Upper bounds of sets 0-3 in Hz (inclusive); set 4 takes everything above.
-inline constexpr std::array<float, 4> kVeenaSetTops = {200.0f, 240.0f, 320.0f, 400.0f};
+inline constexpr int kVeenaSetsUsed = kVeenaSetsPlayed;
 
 // Lowest and highest pitch each set is expected to serve: set 0 from the
 // lowest sruthi's Sa, set 4 up to about 800 Hz where the tuned note roams.
@@ -23,12 +23,6 @@ inline constexpr std::array<double, kVeenaSetsUsed> kVeenaSetHighHz = {200.0, 24
 // The last set plays every pitch above 400 Hz; up to this one none of its
 // harmonics may lie above Nyquist (they would fold back into the band).
 inline constexpr double kVeenaAliasFreeUpToHz = 1100.0;
-
-inline int veenaTableSet(float hz) {
-  int set = 0;
-  while (set < 4 && hz > kVeenaSetTops[static_cast<std::size_t>(set)]) ++set;
-  return set;
-}
 
 // The pitch each set's timbre is designed at: 200 Hz times 2^(set / 6), a
 // sixth of an octave apart from 200 to 317 Hz. The levels follow the

@@ -1,6 +1,6 @@
 // Canonical PCM wave files: 16-bit mono samples behind the classic 44-byte
 // RIFF header, the form every player reads and the library's drone loader
-// expects (it skips exactly 44 bytes).
+// expects (it skips exactly GAMASYNTH_DRONE_HEADER_BYTES).
 #ifndef NADAVEX_SOUNDS_WAV_FILE_H
 #define NADAVEX_SOUNDS_WAV_FILE_H
 
@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "gamasynth.h"
+
 namespace nadavex::sounds {
 
-inline constexpr std::size_t kWavHeaderBytes = 44;
+inline constexpr std::size_t kWavHeaderBytes = GAMASYNTH_DRONE_HEADER_BYTES;
 // The RIFF size (36 + 2 per sample) is a 32-bit field.
 inline constexpr std::uint64_t kMostWavSamples = (0xFFFFFFFFull - 36) / 2;
 

@@ -5,15 +5,18 @@
 #include <memory>
 
 #include "audio_device.h"
+#include "gamasynth.h"
 #include "host_services.h"
 #include "memory_blocks.h"
 #include "wave_records.h"
 
 namespace nadavex {
 
-inline constexpr int32_t kPlayBufferBytes = 100010;
-inline constexpr int32_t kDroneBufferBytes = 90000;
-inline constexpr int32_t kDefaultSampleRate = 11025;
+// The two play buffers, the drone buffer and the rate they are rendered at,
+// as the library's header sizes them.
+inline constexpr int32_t kPlayBufferBytes = GAMASYNTH_PLAY_BUFFER_BYTES;
+inline constexpr int32_t kDroneBufferBytes = GAMASYNTH_DRONE_BUFFER_BYTES;
+inline constexpr int32_t kDefaultSampleRate = GAMASYNTH_SAMPLE_RATE;
 
 // The lowest layer of the play engine: the three sample buffers, the format
 // check of the default output device, and one open, queue and stop of that
@@ -71,9 +74,6 @@ class AudioOutput {
   uint8_t* PlayBufferA() const { return blocks_[0].address; }
   uint8_t* PlayBufferB() const { return blocks_[1].address; }
   uint8_t* DroneBuffer() const { return blocks_[2].address; }
-  BlockHandle PlayHandleA() const { return blocks_[0].handle; }
-  BlockHandle PlayHandleB() const { return blocks_[1].handle; }
-  BlockHandle DroneHandle() const { return blocks_[2].handle; }
   // True while all three buffers are held.
   bool BuffersHeld() const;
 

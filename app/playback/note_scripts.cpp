@@ -5,15 +5,6 @@
 
 namespace nadavex {
 
-int16_t VeenaTableSet(float freq) {
-  int16_t set = 0;
-  for (float top : kVeenaSetTopsHz) {
-    if (freq <= top) return set;
-    ++set;
-  }
-  return set;
-}
-
 int32_t PitchWord(float freq) {
   // A float times 10 is exact in double precision; round that exact product.
   double product = static_cast<double>(freq) * 10.0;

@@ -13,9 +13,12 @@
 
 #include "alsa_device.h"
 #include "audio_output.h"
+#include "data_files.h"
 #include "device_codes.h"
 #include "dl_synth_library.h"
+#include "gamasynth.h"
 #include "heap_memory_blocks.h"
+#include "play_constants.h"
 #include "play_driver.h"
 #include "support/alsa_test_config.h"
 #include "support/condvar_host.h"
@@ -27,9 +30,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const std::string kBin = NADAVEX_BIN_DIR;
+// The veena's tables over the drone of E kattai.
+const char* const kTables = data_files::kVeenaTables;
+const char* const kDrone = data_files::kDrones[2];
 
 bool DataPresent(benchmark::State& state) {
-  for (const char* name : {"libgamasynth.so", "vnm16a.tbn", "sr3e.wav"}) {
+  for (const char* name : {"libgamasynth.so", kTables, kDrone}) {
     if (!std::filesystem::exists(std::filesystem::path(kBin) / name)) {
       state.SkipWithError((std::string(name) + " is not built in " + kBin).c_str());
       return false;
@@ -39,7 +45,8 @@ bool DataPresent(benchmark::State& state) {
 }
 
 PlaySettings NoteSettings() {
-  return PlaySettings{1, 4, kBin + "/sr3e.wav", kBin + "/vnm16a.tbn"};
+  return PlaySettings{GAMASYNTH_INSTRUMENT_VEENA, kDroneVolHalf, kBin + "/" + kDrone,
+                      kBin + "/" + kTables};
 }
 
 // Passes every call on to another device and notes when a buffer has been
@@ -78,7 +85,7 @@ class InstantDevice : public AudioDevice {
 };
 
 // A device that plays in real time on a thread of its own: it sleeps for the
-// buffer's duration at 11025 samples per second, then marks it done and
+// buffer's duration at the program's rate, then marks it done and
 // wakes the host.
 class TimedDevice : public AudioDevice {
  public:
@@ -89,7 +96,8 @@ class TimedDevice : public AudioDevice {
   uint32_t PrepareHeader(BufferHeader&) override { return kDeviceOk; }
   uint32_t Write(BufferHeader& h) override {
     auto flags = h.flags;
-    auto duration = std::chrono::microseconds(int64_t{h.bufferLength} / 2 * 1000000 / 11025);
+    auto duration =
+        std::chrono::microseconds(int64_t{h.bufferLength} / 2 * 1000000 / GAMASYNTH_SAMPLE_RATE);
     player_ = std::thread([this, flags, duration] {
       std::this_thread::sleep_for(duration);
       flags->fetch_or(kHeaderDone);
@@ -122,7 +130,7 @@ void MeasureQueueLatency(benchmark::State& state, AudioDevice& device, testing::
   PlaySettings settings = NoteSettings();
   for (auto _ : state) {
     auto start = Clock::now();
-    driver.PlayNote(164.8f, 150, settings);
+    driver.PlayNote(164.8f, kPlayButtonCs, settings);
     state.SetIterationTime(std::chrono::duration<double>(stamping.queuedAt - start).count());
   }
   if (!host.messages.empty()) state.SkipWithError(host.messages.front().c_str());
@@ -187,7 +195,7 @@ void MeasureDroneWait(benchmark::State& state, AudioDevice& device, testing::Con
     auto start = Clock::now();
     double thread0 = CpuSeconds(RUSAGE_THREAD);
     double process0 = CpuSeconds(RUSAGE_SELF);
-    driver.PlayDrone(250, settings);
+    driver.PlayDrone(kTamburaCs, settings);
     thread += CpuSeconds(RUSAGE_THREAD) - thread0;
     process += CpuSeconds(RUSAGE_SELF) - process0;
     double took = std::chrono::duration<double>(Clock::now() - start).count();

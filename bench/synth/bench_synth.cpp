@@ -1,6 +1,7 @@
 // dwrbin32 on the program's two scripts, over tables and a drone loaded with
-// rdtbsrbn16 from synthetic files: a played note (15-cs rest, 150-cs veena
-// note, drone weight 4) and a tambura play (250-cs rest, weight 9).
+// rdtbsrbn16 from synthetic files: a played note (the lead-in rest, a play
+// button's veena note, the half drone volume) and a Play Tambura (the drone
+// alone at its weight).
 // Reports output samples per second.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "gamasynth.h"
+#include "note_rules.h"
+#include "play_constants.h"
 
 namespace {
 
@@ -29,33 +32,35 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   return std::fclose(file) == 0 && ok;
 }
 
-// Loads 11 sets of 6 stages of 80 samples and a 44100-sample drone once.
+// Loads every set of the store with all its stages of the longest tables,
+// and a four-second drone, once.
 class LoadedStore {
  public:
   LoadedStore() : drone(GAMASYNTH_DRONE_MAX_BYTES / 2) {
     std::string pattern = (std::filesystem::temp_directory_path() / "bench-synth-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     std::vector<uint8_t> table;
-    putWord(table, 6);
+    putWord(table, GAMASYNTH_STAGES);
     for (int j = 0; j < GAMASYNTH_SETS; ++j) {
-      putWord(table, 80);
-      for (int k = 0; k < 6; ++k) {
-        for (int l = 0; l < 80; ++l) {
-          const double x = 2 * M_PI * l / 80;
+      putWord(table, GAMASYNTH_TABLE_LEN);
+      for (int k = 0; k < GAMASYNTH_STAGES; ++k) {
+        for (int l = 0; l < GAMASYNTH_TABLE_LEN; ++l) {
+          const double x = 2 * M_PI * l / GAMASYNTH_TABLE_LEN;
           putWord(table,
                   static_cast<int>((20000 - 3000 * k) * (std::sin(x) + 0.3 * std::sin(3 * x))));
         }
       }
     }
-    std::vector<uint8_t> wav(44, 0);
-    for (int i = 0; i < 44100; ++i) {
-      putWord(wav, static_cast<int>(8000 * std::sin(2 * M_PI * 164.8 * i / 11025)));
+    std::vector<uint8_t> wav(GAMASYNTH_DRONE_HEADER_BYTES, 0);
+    for (int i = 0; i < 4 * GAMASYNTH_SAMPLE_RATE; ++i) {
+      putWord(wav, static_cast<int>(8000 * std::sin(2 * M_PI * 164.8 * i / GAMASYNTH_SAMPLE_RATE)));
     }
     const std::string tablePath = pattern + "/bench.tbn";
     const std::string dronePath = pattern + "/bench.wav";
     if (!writeFile(tablePath, table) || !writeFile(dronePath, wav)) std::abort();
-    const int32_t code = rdtbsrbn16(tablePath.c_str(), dronePath.c_str(),
-                                    reinterpret_cast<uint8_t*>(drone.data()), 1, 0);
+    const int32_t code =
+        rdtbsrbn16(tablePath.c_str(), dronePath.c_str(), reinterpret_cast<uint8_t*>(drone.data()),
+                   GAMASYNTH_INSTRUMENT_VEENA, 0);
     std::filesystem::remove_all(pattern);
     if (code != 0) std::abort();
   }
@@ -69,11 +74,11 @@ LoadedStore& store() {
 
 void renderScript(benchmark::State& state, std::vector<int32_t> script, int32_t weight) {
   const std::vector<int16_t>& drone = store().drone;
-  std::vector<int16_t> out(50005);
+  std::vector<int16_t> out(GAMASYNTH_PLAY_BUFFER_BYTES / 2);
   int64_t samples = 0;
   for (auto _ : state) {
-    const int32_t n =
-        dwrbin32(script.data(), out.data(), 100000, drone.data(), 11025, 1, weight, 0);
+    const int32_t n = dwrbin32(script.data(), out.data(), GAMASYNTH_PLAY_BUDGET_BYTES, drone.data(),
+                               GAMASYNTH_SAMPLE_RATE, GAMASYNTH_INSTRUMENT_VEENA, weight, 0);
     if (n <= 0) state.SkipWithError("render failed");
     samples += n;
     benchmark::DoNotOptimize(out.data());
@@ -83,18 +88,26 @@ void renderScript(benchmark::State& state, std::vector<int32_t> script, int32_t 
 }
 
 void BM_PlayedNote(benchmark::State& state) {
-  renderScript(state, {150, 15, 151, 2, 1648, 150, 149, 139}, 4);
+  renderScript(state,
+               {GAMASYNTH_REST, nadavex::kLeadInCs, GAMASYNTH_NOTE(1), 2, 1648,
+                nadavex::kPlayButtonCs, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END},
+               nadavex::kDroneVolHalf);
 }
 BENCHMARK(BM_PlayedNote);
 
 // Not a script the program builds: a glide costs two more divisions a sample.
 void BM_GlideNote(benchmark::State& state) {
-  renderScript(state, {150, 15, 152, 2, 1648, 50, 20, 2472, 80, 149, 139}, 4);
+  renderScript(state,
+               {GAMASYNTH_REST, nadavex::kLeadInCs, GAMASYNTH_NOTE(2), 2, 1648, 50, 20, 2472, 80,
+                GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END},
+               nadavex::kDroneVolHalf);
 }
 BENCHMARK(BM_GlideNote);
 
 void BM_TamburaDrone(benchmark::State& state) {
-  renderScript(state, {150, 250, 149, 139}, 9);
+  renderScript(state,
+               {GAMASYNTH_REST, nadavex::kTamburaCs, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END},
+               nadavex::kTamburaDroneVol);
 }
 BENCHMARK(BM_TamburaDrone);
 

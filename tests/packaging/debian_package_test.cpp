@@ -89,10 +89,9 @@ TEST_F(DebianPackage, ControlFieldsNameItAndItsPlaceInTheArchive) {
 TEST_F(DebianPackage, DependsAreComputedFromTheBinariesPlusWhatIsLoadedAtRunTime) {
   const std::map<std::string, std::string> depends = DependsByName(Field("Depends"));
   // Found by dpkg-shlibdeps in the ELF files, each with its lowest version.
-  std::vector<std::string> linked = {"libc6", "libstdc++6", "libgcc-s1"};
-  if (facts_.haveProgram) {
-    linked.insert(linked.end(), {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libasound2"});
-  }
+  const std::vector<std::string> linked = {"libc6",          "libstdc++6", "libgcc-s1",
+                                           "libqt6widgets6", "libqt6gui6", "libqt6core6",
+                                           "libasound2"};
   for (const std::string& name : linked) {
     ASSERT_TRUE(depends.count(name)) << name << " missing from " << Field("Depends");
     EXPECT_TRUE(depends.at(name).starts_with("(>= ")) << name << " " << depends.at(name);
@@ -122,7 +121,7 @@ TEST_F(DebianPackage, HoldsTheInstallLayoutUnderUsrOwnedByRoot) {
       EXPECT_EQ(target, "../lib/nadavex/" + fs::path(path).filename().string()) << line;
     }
   }
-  EXPECT_EQ(links, facts_.haveProgram ? 2 : 1);
+  EXPECT_EQ(links, 2);
 }
 
 TEST_F(DebianPackage, TheUnpackedRendererWritesATamburaTrack) {
@@ -132,11 +131,12 @@ TEST_F(DebianPackage, TheUnpackedRendererWritesATamburaTrack) {
   const CommandResult r =
       RunCommand({renderer.string(), "--tambura", "--sruthi", "D", "--seconds", "3", "-o", wav});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  if (!HaveProgram("soxi")) GTEST_SKIP() << "soxi (sox) is not installed";
+  ASSERT_TRUE(HaveProgram("soxi")) << "soxi (sox) is not installed: scripts/install-deps";
   struct Query {
     const char* flag;
     const char* value;
   };
+  // The rate written out, as the user's player reads it.
   for (const Query& q : {Query{"-c", "1"}, Query{"-r", "11025"}, Query{"-b", "16"},
                          Query{"-s", "33075"}, Query{"-e", "Signed Integer PCM"}}) {
     EXPECT_EQ(RunCommand({"soxi", q.flag, wav}).out, std::string(q.value) + "\n") << q.flag;
@@ -144,12 +144,8 @@ TEST_F(DebianPackage, TheUnpackedRendererWritesATamburaTrack) {
 }
 
 TEST_F(DebianPackage, LintianFindsNoErrorsOrWarnings) {
-  if (!HaveProgram("lintian")) GTEST_SKIP() << "lintian is not installed";
-  std::vector<std::string> args = {"lintian", "--no-tag-display-limit"};
-  if (!facts_.haveProgram)
-    args.insert(args.end(), {"--suppress-tags", "desktop-command-not-in-package"});
-  args.push_back(deb_);
-  const CommandResult r = RunCommand(args);
+  ASSERT_TRUE(HaveProgram("lintian")) << "lintian is not installed: scripts/install-deps";
+  const CommandResult r = RunCommand({"lintian", "--no-tag-display-limit", deb_});
   for (const std::string& line : Lines(r.out)) {
     EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
   }

@@ -3,12 +3,13 @@
 #include <fstream>
 #include <vector>
 
+#include "data_files.h"
+
 namespace nadavex::testing {
 
-std::set<std::string> ExpectedExecutables(const BuildFacts& facts) {
-  std::set<std::string> files = {std::string(kProgramFolder) + "/nadavex-render"};
-  if (facts.haveProgram) files.insert(std::string(kProgramFolder) + "/nadavex");
-  return files;
+std::set<std::string> ExpectedExecutables() {
+  return {std::string(kProgramFolder) + "/nadavex",
+          std::string(kProgramFolder) + "/nadavex-render"};
 }
 
 bool MaintainerHasAddress(const BuildFacts& facts) {
@@ -19,13 +20,11 @@ bool MaintainerHasAddress(const BuildFacts& facts) {
 
 std::set<std::string> ExpectedInstallFiles(const BuildFacts& facts) {
   const std::string app = kProgramFolder;
-  std::set<std::string> files = ExpectedExecutables(facts);
-  for (const char* f : {"libgamasynth.so", "vnm16a.tbn", "flm16b.tbn", "sr1e2.wav", "sr2e.wav",
-                        "sr3e.wav", "sr4e.wav", "sr5.wav", "sil.wav", "UsingNadavex.txt"}) {
-    files.insert(app + "/" + f);
-  }
+  std::set<std::string> files = ExpectedExecutables();
+  files.insert(app + "/libgamasynth.so");
+  for (const char* f : data_files::kAll) files.insert(app + "/" + f);
   files.insert("bin/nadavex-render");
-  if (facts.haveProgram) files.insert("bin/nadavex");
+  files.insert("bin/nadavex");
   files.insert("share/applications/" + facts.appId + ".desktop");
   files.insert("share/metainfo/" + facts.appId + ".metainfo.xml");
   files.insert("share/icons/hicolor/scalable/apps/" + facts.appId + ".svg");
@@ -33,7 +32,7 @@ std::set<std::string> ExpectedInstallFiles(const BuildFacts& facts) {
     const std::string dim = std::to_string(size) + "x" + std::to_string(size);
     files.insert("share/icons/hicolor/" + dim + "/apps/" + facts.appId + ".png");
   }
-  if (facts.haveProgram) files.insert("share/nadavex/screenshots/main-window.png");
+  files.insert("share/nadavex/screenshots/main-window.png");
   files.insert("share/man/man1/nadavex.1.gz");
   files.insert("share/man/man1/nadavex-render.1.gz");
   files.insert("share/doc/nadavex/copyright");

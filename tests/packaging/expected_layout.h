@@ -13,7 +13,6 @@ struct BuildFacts {
   std::string maintainer = NADAVEX_TEST_MAINTAINER;
   std::string repositoryUrl = NADAVEX_TEST_REPOSITORY_URL;
   std::string version = NADAVEX_TEST_VERSION;
-  bool haveProgram = NADAVEX_TEST_HAVE_PROGRAM;
 };
 
 inline constexpr const char* kProgramFolder = "lib/nadavex";
@@ -26,7 +25,7 @@ bool MaintainerHasAddress(const BuildFacts& facts);
 std::set<std::string> ExpectedInstallFiles(const BuildFacts& facts);
 
 // The executables among them, in the program's folder.
-std::set<std::string> ExpectedExecutables(const BuildFacts& facts);
+std::set<std::string> ExpectedExecutables();
 
 // Files and links under `root`, relative to it (folders left out).
 std::set<std::string> FilesUnder(const std::filesystem::path& root);

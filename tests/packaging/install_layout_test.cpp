@@ -45,7 +45,7 @@ TEST_F(InstallLayout, HoldsExactlyTheProgramsFolderLinksAndDesktopFiles) {
 }
 
 TEST_F(InstallLayout, BinLinksAreRelativeAndLeadIntoTheProgramsFolder) {
-  for (const std::string& tool : ExpectedExecutables(facts_)) {
+  for (const std::string& tool : ExpectedExecutables()) {
     const std::string name = fs::path(tool).filename().string();
     const fs::path link = P("bin/" + name);
     ASSERT_TRUE(fs::is_symlink(link)) << link;
@@ -55,7 +55,7 @@ TEST_F(InstallLayout, BinLinksAreRelativeAndLeadIntoTheProgramsFolder) {
 }
 
 TEST_F(InstallLayout, OnlyTheProgramsAreExecutable) {
-  const std::set<std::string> programs = ExpectedExecutables(facts_);
+  const std::set<std::string> programs = ExpectedExecutables();
   for (const std::string& file : ExpectedInstallFiles(facts_)) {
     if (file.starts_with("bin/")) continue;
     struct stat st {};
@@ -90,7 +90,8 @@ TEST_F(InstallLayout, DesktopEntryValidatesAndStartsTheProgramWithOurIcon) {
   const std::string text = ReadText(entry);
   EXPECT_NE(text.find("\nExec=nadavex\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nIcon=" + facts_.appId + "\n"), std::string::npos) << text;
-  if (!HaveProgram("desktop-file-validate")) GTEST_SKIP() << "desktop-file-utils missing";
+  ASSERT_TRUE(HaveProgram("desktop-file-validate"))
+      << "desktop-file-utils is not installed: scripts/install-deps";
   const CommandResult r = RunCommand({"desktop-file-validate", entry.string()});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out + r.err, "");
@@ -110,7 +111,7 @@ TEST_F(InstallLayout, AppStreamMetadataValidatesPedanticallyAndNamesWhereTheProj
   }
   // The licence is the owner's to choose; the metadata claims none.
   EXPECT_EQ(text.find("project_license"), std::string::npos);
-  if (!HaveProgram("appstreamcli")) GTEST_SKIP() << "appstream missing";
+  ASSERT_TRUE(HaveProgram("appstreamcli")) << "appstream is not installed: scripts/install-deps";
   const CommandResult r =
       RunCommand({"appstreamcli", "validate", "--pedantic", "--no-net", metainfo.string()});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -125,7 +126,6 @@ TEST_F(InstallLayout, AppStreamMetadataValidatesPedanticallyAndNamesWhereTheProj
 }
 
 TEST_F(InstallLayout, TheScreenshotIsTheMainWindowAsItOpens) {
-  if (!facts_.haveProgram) GTEST_SKIP() << "the program is not built";
   const auto [width, height] = PngSize(P("share/nadavex/screenshots/main-window.png").string());
   // The main window's client area is 9345 x 6690 twips (623 x 446 pixels)
   // under its menu bar.
@@ -157,7 +157,7 @@ TEST_F(InstallLayout, EveryIconHasItsSize) {
 }
 
 TEST_F(InstallLayout, ManualPagesFormatWithoutWarnings) {
-  if (!HaveProgram("man")) GTEST_SKIP() << "man-db missing";
+  ASSERT_TRUE(HaveProgram("man")) << "man-db is not installed: scripts/install-deps";
   for (const char* page : {"nadavex", "nadavex-render"}) {
     const fs::path file = P(std::string("share/man/man1/") + page + ".1.gz");
     const CommandResult r = RunCommand({"man", "--warnings", "-l", file.string()});
@@ -168,7 +168,6 @@ TEST_F(InstallLayout, ManualPagesFormatWithoutWarnings) {
 }
 
 TEST_F(InstallLayout, TheProgramAnswersHelpAndVersionWithoutADisplay) {
-  if (!facts_.haveProgram) GTEST_SKIP() << "the program is not built";
   CommandOptions noDisplay;
   noDisplay.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
   CommandResult r = RunCommand({P("bin/nadavex").string(), "--help"}, noDisplay);

@@ -92,13 +92,13 @@ TEST_F(AlsaOutputTest, PlayDeliversExactlyTheQueuedBytes) {
 
 TEST_F(AlsaOutputTest, FullBufferAndEmptyBufferBothEnd) {
   UseInstantFile();
-  Queue(100000);
+  Queue(GAMASYNTH_PLAY_BUDGET_BYTES);
   WaitUntilDone();
   output->StopPlayback();
   Queue(0);
   WaitUntilDone();
   output->StopPlayback();
-  EXPECT_EQ(testing::ReadPlays(outFile), (Plays{Queued(100000), {}}));
+  EXPECT_EQ(testing::ReadPlays(outFile), (Plays{Queued(GAMASYNTH_PLAY_BUDGET_BYTES), {}}));
 }
 
 TEST_F(AlsaOutputTest, FileDeviceTakesBothFormats) {
@@ -123,8 +123,7 @@ TEST_F(AlsaOutputTest, NamedDeviceFromTheEnvironment) {
   AlsaDevice named(host.Waker());
   ::unsetenv("NADAVEX_ALSA_DEVICE");
   EXPECT_EQ(AlsaDevice::DefaultDeviceName(), "default");
-  PcmFormat format{kFormatPcm, 1, 11025, 22050, 2, 16, 0};
-  EXPECT_NE(named.Open(format), kDeviceOk);
+  EXPECT_NE(named.Open(testing::kMono16Format), kDeviceOk);
 }
 
 TEST_F(AlsaOutputTest, PacedDeviceMarksDoneWhenTheSoundHasPlayed) {
@@ -191,9 +190,8 @@ TEST_F(AlsaOutputTest, UnpreparedOrClosedWritesAreRefused) {
   BufferHeader header;
   header.flags = std::make_shared<BufferFlags>(0);
   EXPECT_EQ(device->Write(header), kDeviceInvalidHandle);
-  PcmFormat format{kFormatPcm, 1, 11025, 22050, 2, 16, 0};
-  ASSERT_EQ(device->Open(format), kDeviceOk);
-  EXPECT_EQ(device->Open(format), kDeviceAllocated) << "one open at a time";
+  ASSERT_EQ(device->Open(testing::kMono16Format), kDeviceOk);
+  EXPECT_EQ(device->Open(testing::kMono16Format), kDeviceAllocated) << "one open at a time";
   EXPECT_EQ(device->Write(header), kDeviceUnprepared);
   device->Close();
   device->Close();

@@ -16,6 +16,7 @@
 #include "audio_output.h"
 #include "device_codes.h"
 #include "heap_memory_blocks.h"
+#include "play_constants.h"
 #include "play_driver.h"
 #include "support/alsa_test_config.h"
 #include "support/condvar_host.h"
@@ -144,8 +145,8 @@ const FaultCase kFaults[] = {
 
 TEST_P(DeviceFaultTest, PlayEndsDoneWithItsErrorShownOnceAndTheNextPlayWorks) {
   const FaultCase& fault = GetParam();
-  if (fault.resumeRefusals > 0 && !RefuseResumes(fault.resumeRefusals)) {
-    GTEST_SKIP() << "run with LD_PRELOAD of the resume shim";
+  if (fault.resumeRefusals > 0) {
+    ASSERT_TRUE(RefuseResumes(fault.resumeRefusals)) << "the resume shim is not preloaded";
   }
   UseFaults(fault.faults);
   PlayNote(fault.bytes);
@@ -212,9 +213,8 @@ TEST_F(AlsaFaultTest, CloseDuringAHungWriteAbandonsItToo) {
   EXPECT_LT(Seconds(Clock::now() - start), 3.0) << "the close waited for the hung write";
   EXPECT_TRUE(output->HeaderDone());
   EXPECT_TRUE(device->LastPlayFailed());
-  PcmFormat format{kFormatPcm, 1, 11025, 22050, 2, 16, 0};
   UseHealthyDevice();
-  EXPECT_EQ(device->Open(format), kDeviceOk) << "the device opens afresh";
+  EXPECT_EQ(device->Open(testing::kMono16Format), kDeviceOk) << "the device opens afresh";
   device->Close();
 }
 
@@ -233,13 +233,13 @@ TEST_F(AlsaFaultTest, NoteOnAFailingDeviceShowsOneBoxAndTheNextNotePlays) {
   PlayDriver driver(*output, synth, host);
   PlaySettings settings{1, 0, folder.WriteFile("sr3e.wav", 2000), folder.WriteFile("t.tbn", 10)};
   UseFaults("fault_write 3 fault_repeat 0 fault_error EIO");
-  driver.PlayNote(220.0f, 70, settings);
+  driver.PlayNote(220.0f, kStepButtonCs, settings);
   EXPECT_EQ(host.messages, kDeviceErrorBox);
   EXPECT_FALSE(host.timedOut);
 
   UseHealthyDevice();
   host.messages.clear();
-  driver.PlayNote(220.0f, 70, settings);
+  driver.PlayNote(220.0f, kStepButtonCs, settings);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(device->LastPlayError(), 0);
   EXPECT_EQ(driver.PlayBusy(), 0);

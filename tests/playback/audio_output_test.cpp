@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckDeviceFormatsTest,
                                            FormatCase{kDeviceNoDriver, kDeviceNoDriver, 0}),
                          ::nadavex::testing::PrintedCaseName());
 
+// The device is asked for exactly these figures, so they are written out.
 TEST_F(AudioOutputTest, FormatQueriesDescribeMonoPcmAtTheRateAndLeaveTheEightBitState) {
   output.CheckDeviceFormats();
   ASSERT_EQ(device.queried.size(), 2u);
@@ -79,8 +80,10 @@ TEST_F(AudioOutputTest, FormatQueriesDescribeMonoPcmAtTheRateAndLeaveTheEightBit
 TEST_F(AudioOutputTest, AllocatesTheThreeBlocksLocked) {
   EXPECT_EQ(output.AllocateBuffers(), 1);
   EXPECT_EQ(output.MemStatus(), 1);
-  EXPECT_EQ(memory.log, (Strings{"allocate 1 100010", "lock 1", "allocate 2 100010", "lock 2",
-                                 "allocate 3 90000", "lock 3"}));
+  const std::string play = std::to_string(GAMASYNTH_PLAY_BUFFER_BYTES);
+  const std::string drone = std::to_string(GAMASYNTH_DRONE_BUFFER_BYTES);
+  EXPECT_EQ(memory.log, (Strings{"allocate 1 " + play, "lock 1", "allocate 2 " + play, "lock 2",
+                                 "allocate 3 " + drone, "lock 3"}));
   EXPECT_NE(output.PlayBufferA(), nullptr);
   EXPECT_NE(output.PlayBufferB(), nullptr);
   EXPECT_NE(output.DroneBuffer(), nullptr);

@@ -16,9 +16,12 @@
 
 #include "alsa_device.h"
 #include "audio_output.h"
+#include "data_files.h"
 #include "dl_synth_library.h"
 #include "edge_fades.h"
+#include "gamasynth.h"
 #include "heap_memory_blocks.h"
+#include "play_constants.h"
 #include "play_driver.h"
 #include "support/alsa_test_config.h"
 #include "support/condvar_host.h"
@@ -31,6 +34,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 const std::string kBin = NADAVEX_BIN_DIR;
+// The drone of the sruthi the plays use: E kattai, Sa 164.8 Hz.
+constexpr const char* kDrone = data_files::kDrones[2];
 
 std::vector<std::size_t> Sizes(const std::vector<std::vector<uint8_t>>& plays) {
   std::vector<std::size_t> sizes;
@@ -41,13 +46,15 @@ std::vector<std::size_t> Sizes(const std::vector<std::vector<uint8_t>>& plays) {
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"libgamasynth.so", "vnm16a.tbn", "flm16b.tbn", "sr3e.wav"}) {
-      if (!fs::exists(fs::path(kBin) / name)) GTEST_SKIP() << name << " is not built yet";
+    for (const char* name :
+         {"libgamasynth.so", data_files::kVeenaTables, data_files::kFluteTables, kDrone}) {
+      ASSERT_TRUE(fs::exists(fs::path(kBin) / name))
+          << name << " missing from the program's folder";
     }
-    settings.instrument = 1;
+    settings.instrument = GAMASYNTH_INSTRUMENT_VEENA;
     settings.droneVol = 4;
-    settings.tableFile = kBin + "/vnm16a.tbn";
-    settings.droneFile = kBin + "/sr3e.wav";
+    settings.tableFile = kBin + "/" + data_files::kVeenaTables;
+    settings.droneFile = kBin + "/" + kDrone;
   }
   void Start(const std::string& config) {
     testing::UseAlsaConfig(config);
@@ -69,15 +76,15 @@ class EndToEndTest : public ::testing::Test {
     const std::string out = folder.File("reference.raw");
     const pid_t pid = ::fork();
     if (pid == 0) {
-      std::vector<uint8_t> drone(90000);
-      std::vector<int16_t> samples(100010 / 2);
+      std::vector<uint8_t> drone(GAMASYNTH_DRONE_BUFFER_BYTES);
+      std::vector<int16_t> samples(GAMASYNTH_PLAY_BUFFER_BYTES / 2);
       if (synth.rdtbsrbn16(settings.tableFile.c_str(), settings.droneFile.c_str(), drone.data(),
                            settings.instrument, 0) != 0) {
         ::_exit(1);
       }
-      const int32_t n = synth.dwrbin32(script, samples.data(), 100000,
-                                       reinterpret_cast<const int16_t*>(drone.data()), 11025,
-                                       settings.instrument, weight, 0);
+      const int32_t n = synth.dwrbin32(script, samples.data(), GAMASYNTH_PLAY_BUDGET_BYTES,
+                                       reinterpret_cast<const int16_t*>(drone.data()),
+                                       GAMASYNTH_SAMPLE_RATE, settings.instrument, weight, 0);
       if (n < 0) ::_exit(2);
       std::ofstream file(out, std::ios::binary);
       file.write(reinterpret_cast<const char*>(samples.data()), std::streamsize{n} * 2);
@@ -107,7 +114,7 @@ class EndToEndTest : public ::testing::Test {
 };
 
 TEST_F(EndToEndTest, NotePlayDeliversTheLibrarysRenderWithItsEdgesFaded) {
-  const NoteScriptWords script = MakeNoteScript(164.8f, 150, 1);
+  const NoteScriptWords script = MakeNoteScript(164.8f, kPlayButtonCs, GAMASYNTH_INSTRUMENT_VEENA);
   const std::vector<int16_t> raw = LibraryRender(script.data(), settings.droneVol);
   // 1653 samples of lead-in and 16537 of the note.
   ASSERT_EQ(raw.size(), 18190u);
@@ -115,7 +122,7 @@ TEST_F(EndToEndTest, NotePlayDeliversTheLibrarysRenderWithItsEdgesFaded) {
   ApplyEdgeFades(expected);
   EXPECT_EQ(expected.back(), raw.back() / 111);
   StartInstant();
-  driver->PlayNote(164.8f, 150, settings);
+  driver->PlayNote(164.8f, kPlayButtonCs, settings);
   EXPECT_TRUE(host.messages.empty()) << host.messages.front();
   EXPECT_FALSE(host.timedOut);
   auto plays = testing::ReadPlays(outFile);
@@ -127,10 +134,10 @@ TEST_F(EndToEndTest, NotePlayDeliversTheLibrarysRenderWithItsEdgesFaded) {
 
 TEST_F(EndToEndTest, FluteAndTamburaPlayToo) {
   StartInstant();
-  settings.instrument = 4;
-  settings.tableFile = kBin + "/flm16b.tbn";
-  driver->PlayNote(659.2f, 70, settings);
-  driver->PlayDrone(250, settings);
+  settings.instrument = GAMASYNTH_INSTRUMENT_FLUTE;
+  settings.tableFile = kBin + "/" + data_files::kFluteTables;
+  driver->PlayNote(659.2f, kStepButtonCs, settings);
+  driver->PlayDrone(kTamburaCs, settings);
   EXPECT_EQ(Sizes(testing::ReadPlays(outFile)),
             (std::vector<std::size_t>{2 * (1653 + 7717), 2 * 27562}));
   EXPECT_TRUE(host.messages.empty());
@@ -138,10 +145,10 @@ TEST_F(EndToEndTest, FluteAndTamburaPlayToo) {
 
 TEST_F(EndToEndTest, NoteWithoutItsDroneRecordingPlaysOverSilence) {
   StartInstant();
-  settings.droneFile = folder.File("sr1e2.wav");  // missing
+  settings.droneFile = folder.File(data_files::kDrones[0]);  // missing
   {
     testing::CurrentDirectory inFolder(folder.Path());  // no sil.wav here either
-    driver->PlayNote(164.8f, 70, settings);
+    driver->PlayNote(164.8f, kStepButtonCs, settings);
   }
   EXPECT_TRUE(host.messages.empty());
   auto plays = testing::ReadPlays(outFile);
@@ -153,8 +160,8 @@ TEST_F(EndToEndTest, NoteWithoutItsDroneRecordingPlaysOverSilence) {
 
 TEST_F(EndToEndTest, NoteDuringAPlayCutsItAndPlaysInFull) {
   StartPaced();
-  host.Post(300ms, [this] { driver->PlayNote(440.0f, 70, settings); });
-  driver->PlayNote(220.0f, 150, settings);
+  host.Post(300ms, [this] { driver->PlayNote(440.0f, kStepButtonCs, settings); });
+  driver->PlayNote(220.0f, kPlayButtonCs, settings);
   EXPECT_FALSE(host.timedOut);
   EXPECT_TRUE(host.messages.empty());
   auto plays = testing::ReadPlays(outFile);
@@ -169,9 +176,9 @@ TEST_F(EndToEndTest, NoteDuringAPlayCutsItAndPlaysInFull) {
 
 TEST_F(EndToEndTest, TamburaDuringAPlayStopsItAndPlaysNothing) {
   StartPaced();
-  host.Post(300ms, [this] { driver->PlayDrone(250, settings); });
+  host.Post(300ms, [this] { driver->PlayDrone(kTamburaCs, settings); });
   auto start = std::chrono::steady_clock::now();
-  driver->PlayNote(220.0f, 150, settings);
+  driver->PlayNote(220.0f, kPlayButtonCs, settings);
   auto took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took, 1500ms) << "the note played to its end";
   auto plays = testing::ReadPlays(outFile);
@@ -187,10 +194,10 @@ TEST_F(EndToEndTest, EndingTheProgramInsideTheWait) {
     output->ReleaseBuffers(output->MemStatus());
     host.quitting = true;
   });
-  driver->PlayNote(220.0f, 150, settings);
+  driver->PlayNote(220.0f, kPlayButtonCs, settings);
   EXPECT_FALSE(output->BuffersHeld());
   EXPECT_EQ(output->DeviceOpen(), 0);
-  driver->PlayNote(220.0f, 150, settings);  // a late event starts nothing
+  driver->PlayNote(220.0f, kPlayButtonCs, settings);  // a late event starts nothing
   EXPECT_TRUE(host.messages.empty());
 }
 

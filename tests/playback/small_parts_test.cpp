@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "audio_output.h"
 #include "heap_memory_blocks.h"
 #include "whole_number_text.h"
 
@@ -19,14 +20,14 @@ TEST(WholeNumberTextTest, BlankBeforeNonNegativeMinusBeforeNegative) {
 
 TEST(HeapMemoryBlocksTest, BlocksAreZeroedAndUnknownHandlesRefused) {
   HeapMemoryBlocks memory;
-  BlockHandle a = memory.Allocate(100010);
-  BlockHandle b = memory.Allocate(90000);
+  BlockHandle a = memory.Allocate(kPlayBufferBytes);
+  BlockHandle b = memory.Allocate(kDroneBufferBytes);
   ASSERT_NE(a, 0u);
   ASSERT_NE(b, a);
   auto* bytes = static_cast<unsigned char*>(memory.Lock(b));
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(bytes[0], 0);
-  EXPECT_EQ(bytes[89999], 0);
+  EXPECT_EQ(bytes[kDroneBufferBytes - 1], 0);
   memory.Unlock(b);
   memory.Free(b);
   EXPECT_EQ(memory.Lock(b), nullptr);

@@ -33,7 +33,9 @@ std::vector<BalanceNote> balanceNotes() {
     const char* drone;
     double sa;
   };
-  const Sruthi sruthis[] = {{"sr1e2.wav", 130.8}, {"sr3e.wav", 164.8}, {"sr5.wav", 196.0}};
+  const Sruthi sruthis[] = {{kDroneFiles[0].name, kDroneFiles[0].saHz},
+                            {kDroneFiles[2].name, kDroneFiles[2].saHz},
+                            {kDroneFiles[4].name, kDroneFiles[4].saHz}};
   struct Named {
     const char* name;
     double ratio;
@@ -59,11 +61,13 @@ Range playTamburaLufs(const std::string& folder, const std::string& drone) {
   if (!load(folder, kVeena, drone, buffer)) return {};
   Range range{1e9, -1e9, 0};
   double energy = 0;
-  const std::int32_t script[] = {150, 250, 149, 139};
-  std::vector<std::int16_t> out(50005);
+  const std::int32_t script[] = {GAMASYNTH_REST, kTamburaCs, GAMASYNTH_PHRASE_END,
+                                 GAMASYNTH_SCRIPT_END};
+  std::vector<std::int16_t> out(GAMASYNTH_PLAY_BUFFER_BYTES / 2);
   for (int play = 0; play < 4; ++play) {
-    const std::int32_t count = dwrbin32(script, out.data(), 100000, buffer.samples.data(),
-                                        kSampleRate, kVeena, kTamburaWeight, 0);
+    const std::int32_t count =
+        dwrbin32(script, out.data(), GAMASYNTH_PLAY_BUDGET_BYTES, buffer.samples.data(),
+                 kSampleRate, kVeena, kTamburaWeight, 0);
     if (count <= 0) return {};
     const std::vector<double> x(out.begin(), out.begin() + count);
     const double lufs = analysis::loudnessLufs(x, kSampleRate, analysis::Extent::kOnce);
@@ -85,7 +89,8 @@ double droneLufs(const std::string& folder, const std::string& drone) {
 double noteLufs(const std::string& folder, int instrument, double hz) {
   DroneBuffer buffer;
   if (!load(folder, instrument, kSilenceFile, buffer)) return 0;
-  const RenderedNote r = renderPlayedNote(instrument, static_cast<float>(hz), 150, 0, buffer);
+  const RenderedNote r =
+      renderPlayedNote(instrument, static_cast<float>(hz), kPlayButtonCs, 0, buffer);
   if (r.note.empty()) return 0;
   return analysis::loudnessLufs(r.note, kSampleRate, analysis::Extent::kOnce);
 }

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "play_constants.h"
+
 namespace nadavex::sounds::testing {
 
-inline constexpr int kMediumDrone = 4;
-inline constexpr int kHighDrone = 8;
-inline constexpr int kTamburaWeight = 9;
+inline constexpr int kMediumDrone = kDroneVolHalf;
+inline constexpr int kHighDrone = kDroneVolOn;
+inline constexpr int kTamburaWeight = kTamburaDroneVol;
 
 struct BalanceNote {
   int instrument;     // kVeena or kFlute
@@ -23,7 +25,7 @@ struct BalanceNote {
 // pitches the main window gives them.
 std::vector<BalanceNote> balanceNotes();
 
-// Loudness of four successive Play Tambura plays (250 cs at weight 9: each
+// Loudness of four successive Play Tambura plays (kTamburaCs at its weight: each
 // starts where the last left the loop) of the drone file in `folder`: the
 // quietest, the loudest and their energy mean. All 0 if loading failed.
 struct Range {
@@ -34,7 +36,7 @@ Range playTamburaLufs(const std::string& folder, const std::string& drone);
 // Loudness of the drone loop as a whole (the level a listener settles on).
 double droneLufs(const std::string& folder, const std::string& drone);
 
-// Loudness of a 150 cs note alone (drone weight 0), lead-in removed.
+// Loudness of a play button's note alone (drone weight 0), lead-in removed.
 double noteLufs(const std::string& folder, int instrument, double hz);
 
 // How far the note stands over the drone in a mix at `weight`.

@@ -88,10 +88,10 @@ TEST(Mix, NeverLeavesTheRangeOfItsParts) {
         ASSERT_EQ(loadIntoLibrary(tableFileFor(instrument), kSilenceFile, instrument, silent), 0);
         const auto hz = static_cast<float>(sa * ratio);
         const double notePeak =
-            analysis::peak(renderPlayedNote(instrument, hz, 150, 0, silent).all);
+            analysis::peak(renderPlayedNote(instrument, hz, kPlayButtonCs, 0, silent).all);
         ASSERT_EQ(loadIntoLibrary(tableFileFor(instrument), d.name, instrument, drone), 0);
         for (int weight : {kMediumDrone, kHighDrone, kTamburaWeight, 20}) {
-          const RenderedNote mix = renderPlayedNote(instrument, hz, 150, weight, drone);
+          const RenderedNote mix = renderPlayedNote(instrument, hz, kPlayButtonCs, weight, drone);
           EXPECT_LE(analysis::peak(mix.all), std::max(notePeak, dronePeak) + 1)
               << d.name << " " << hz << " Hz at weight " << weight;
         }

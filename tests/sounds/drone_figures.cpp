@@ -84,7 +84,7 @@ void swells() {
 
 void balance(const std::string& folder) {
   std::printf("== balance (ungated K-weighted loudness)\n");
-  for (const char* drone : {"sr1e2.wav", "sr2e.wav", "sr3e.wav", "sr4e.wav", "sr5.wav"}) {
+  for (const char* drone : data_files::kDrones) {
     const Range play = playTamburaLufs(folder, drone);
     std::printf("%-10s loop %.1f LUFS, Play Tambura %.1f .. %.1f LUFS (mean %.1f)\n", drone,
                 droneLufs(folder, drone), play.low, play.high, play.mean);

@@ -46,7 +46,8 @@ TEST_P(DroneFile, IsOneFourSecondCycleAtTheOutputRate) {
   ASSERT_TRUE(wav);
   EXPECT_EQ(wav->sampleRate, kSampleRate);
   EXPECT_EQ(wav->samples.size(), static_cast<std::size_t>(kDroneCycleSamples));
-  EXPECT_LE(wav->samples.size() * 2, 90000u) << "the program's drone buffer holds 90000 bytes";
+  EXPECT_LE(wav->samples.size() * 2, std::size_t{GAMASYNTH_DRONE_BUFFER_BYTES})
+      << "longer than the program's drone buffer";
 }
 
 // The renderer wraps from the last sample to the first: that step and the

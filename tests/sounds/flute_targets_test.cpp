@@ -47,7 +47,8 @@ TEST_P(FluteNote, SettlesOverTheSustainAndStartsAndEndsInSilence) {
 // Within 1 LU of the level the flute was balanced at against the veena and
 // the drones.
 TEST_P(FluteNote, KeepsItsLoudness) {
-  const double lufs = noteLoudnessLufs(renderPlayedNote(kFlute, GetParam().hz, 150, 0, drone_));
+  const double lufs =
+      noteLoudnessLufs(renderPlayedNote(kFlute, GetParam().hz, kPlayButtonCs, 0, drone_));
   EXPECT_NEAR(lufs, GetParam().balancedLufs, 1.0);
 }
 
@@ -73,7 +74,7 @@ TEST(FluteTargets, ProgramNotesSoundWithinThreeQuartersOfACent) {
 TEST(FluteTargets, MatchesTheVeenasLoudness) {
   DroneBuffer drone;
   double flute[2], veena[2];
-  const int lengths[2] = {70, 150};
+  const int lengths[2] = {kStepButtonCs, kPlayButtonCs};
   ASSERT_TRUE(loadInstrument(kFlute, drone));
   for (int i = 0; i < 2; ++i) flute[i] = meanProgramLoudnessLufs(kFlute, lengths[i], drone);
   ASSERT_TRUE(loadInstrument(kVeena, drone));

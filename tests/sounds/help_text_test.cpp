@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "data_files.h"
 #include "data_paths.h"
 #include "help_field.h"
 
@@ -12,7 +13,7 @@ namespace nadavex::sounds {
 namespace {
 
 std::string readHelpFileBytes() {
-  std::ifstream in(testing::binPath("UsingNadavex.txt"), std::ios::binary);
+  std::ifstream in(testing::binPath(data_files::kHelp), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -21,7 +22,7 @@ std::string readHelpFileBytes() {
 // its closing quote, which would never be shown.
 TEST(HelpText, ProgramReadsTheWholeFileAsOneQuotedField) {
   const std::string content = readHelpFileBytes();
-  const HelpFileText help = readHelpFile(testing::binPath("UsingNadavex.txt"));
+  const HelpFileText help = readHelpFile(testing::binPath(data_files::kHelp));
   ASSERT_TRUE(help.ok) << help.error;
   const std::size_t open = content.find_first_not_of(" \r\n");
   ASSERT_NE(open, std::string::npos);

@@ -23,14 +23,16 @@ std::int32_t loadIntoLibrary(const std::string& tableFile, const std::string& dr
 
 RenderedNote renderPlayedNote(int instrument, float hz, int durationCs, int droneWeight,
                               const DroneBuffer& drone) {
-  const int set = instrument == kVeena ? veenaTableSet(hz) : kFluteSetPlayed;
+  const int set = instrument == kVeena ? VeenaTableSet(hz) : kFluteSetPlayed;
   // Tenths of Hz, halfway cases to the even integer, as the play driver does.
   const auto pitch = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(hz) * 10.0));
-  const std::int32_t script[] = {150, 15, 151, set, pitch, durationCs, 149, 139};
-  std::vector<std::int16_t> out(50005, 0);
+  const std::int32_t script[] = {
+      GAMASYNTH_REST, kLeadInCs,  GAMASYNTH_NOTE(1),    set,
+      pitch,          durationCs, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END};
+  std::vector<std::int16_t> out(GAMASYNTH_PLAY_BUFFER_BYTES / 2, 0);
   RenderedNote r;
-  r.result = dwrbin32(script, out.data(), 100000, drone.samples.data(), kSampleRate, instrument,
-                      droneWeight, 0);
+  r.result = dwrbin32(script, out.data(), GAMASYNTH_PLAY_BUDGET_BYTES, drone.samples.data(),
+                      kSampleRate, instrument, droneWeight, 0);
   if (r.result <= 0) return r;
   r.all.assign(out.begin(), out.begin() + r.result);
   if (r.result > kLeadInSamples) r.note.assign(r.all.begin() + kLeadInSamples, r.all.end());

@@ -7,17 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "gamasynth.h"
+#include "play_constants.h"
+
 namespace nadavex::sounds::testing {
 
-inline constexpr int kVeena = 1;
-inline constexpr int kFlute = 4;
+inline constexpr int kVeena = GAMASYNTH_INSTRUMENT_VEENA;
+inline constexpr int kFlute = GAMASYNTH_INSTRUMENT_FLUTE;
 inline constexpr int kLeadInSamples = 1653;  // the 15-centisecond rest before every note
 
 const char* tableFileFor(int instrument);
 
-// The drone buffer the program owns (90000 bytes) and the renderer's input.
+// The drone buffer the program owns and the renderer's input.
 struct DroneBuffer {
-  std::vector<std::int16_t> samples = std::vector<std::int16_t>(45000, 0);
+  std::vector<std::int16_t> samples =
+      std::vector<std::int16_t>(GAMASYNTH_DRONE_BUFFER_BYTES / 2, 0);
 };
 
 // rdtbsrbn16 on files of the program's folder; returns its code.
@@ -31,8 +35,9 @@ struct RenderedNote {
   std::vector<double> tableCycles;  // fundamental's phase in table periods, per note sample
 };
 
-// [150, 15, 151, set, freq x 10, dur, 149, 139] with the veena's set for the
-// pitch or the flute's set 3, rendered at 11025 into a 100000-byte budget.
+// The play driver's note script (the lead-in rest, one note of one point,
+// end of phrase, end of script) with the veena's set for the pitch or the
+// flute's set, rendered at the program's rate into its play budget.
 RenderedNote renderPlayedNote(int instrument, float hz, int durationCs, int droneWeight,
                               const DroneBuffer& drone);
 

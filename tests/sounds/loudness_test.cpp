@@ -26,7 +26,7 @@ std::vector<double> sine(double hz, double amplitude, std::size_t n) {
 
 // The reference point of the loudness scale: a full-scale 997 Hz sine.
 TEST(Loudness, FullScaleSineAt997HzIsMinus3Lufs) {
-  EXPECT_NEAR(loudnessLufs(sine(997, 32767, 4 * 11025), kRate, Extent::kOnce), -3.01, 0.1);
+  EXPECT_NEAR(loudnessLufs(sine(997, 32767, 4 * kSampleRate), kRate, Extent::kOnce), -3.01, 0.1);
 }
 
 TEST(Loudness, KWeightingCutsTheBassAndLiftsTheTreble) {
@@ -39,7 +39,7 @@ TEST(AWeighting, FollowsTheAnalogueCurveUpToNyquist) {
   for (double hz : {100.0, 250.0, 1000.0, 2000.0, 4000.0, 5000.0}) {
     const std::vector<double> x = sine(hz, 1000, 22050);
     const std::vector<double> y = aWeighted(x, kRate, Extent::kOnce);
-    const auto middle = std::span(y).subspan(5000, 11025);
+    const auto middle = std::span(y).subspan(5000, kSampleRate);
     const double gainDb = toDb(rms(middle) / (1000 / std::sqrt(2.0)));
     EXPECT_NEAR(gainDb, aWeightingDb(hz), 0.3) << hz << " Hz";
   }
@@ -59,7 +59,7 @@ TEST(SeamResidual, FindsADroppedOrDoubledSampleAtTheWrap) {
 
 TEST(Bloom, RisesInTheBrightBandAfterADullStart) {
   // A 3 kHz tone that grows by 12 dB over 0.2 s and then holds.
-  std::vector<double> x(11025, 0.0);
+  std::vector<double> x(kSampleRate, 0.0);
   for (std::size_t i = 0; i < x.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     x[i] = std::pow(10.0, (std::min(t, 0.2) / 0.2 * 12 - 12) / 20) *

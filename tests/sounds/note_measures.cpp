@@ -9,7 +9,7 @@
 namespace nadavex::sounds::testing {
 namespace {
 
-constexpr int kNoteCs = 150;
+constexpr int kNoteCs = kPlayButtonCs;
 constexpr std::size_t kTwentyMs = kSampleRate / 50;
 constexpr std::size_t kCentroidWindow = 2048;
 constexpr std::size_t kAttackSamples = 1320;  // the veena's first stage

@@ -73,7 +73,7 @@ class PlayedNote : public LoadedLibrary, public ::testing::WithParamInterface<Pi
 };
 
 TEST_P(PlayedNote, SoundsAtTheRequestedPitch) {
-  const RenderedNote r = render(150);
+  const RenderedNote r = render(kPlayButtonCs);
   ASSERT_GT(r.result, kLeadInSamples);
   const double hz = GetParam().hz;
   const double found = analysis::strongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
@@ -84,7 +84,7 @@ TEST_P(PlayedNote, SoundsAtTheRequestedPitch) {
 // loudest and brightest); what is left is mostly interpolation images
 // folded back into the band.
 TEST_P(PlayedNote, AliasingResidueAtTheAttackStaysLow) {
-  const RenderedNote r = render(150);
+  const RenderedNote r = render(kPlayButtonCs);
   ASSERT_GT(r.result, kLeadInSamples);
   const std::size_t window = GetParam().instrument == kVeena ? 1320 : 551;
   ASSERT_GE(r.note.size(), window);
@@ -97,7 +97,7 @@ TEST_P(PlayedNote, AliasingResidueAtTheAttackStaysLow) {
 // A note starts at phase 0 of tables that start at 0: the first step out of
 // the lead-in's silence is no larger than the note's ordinary steps.
 TEST_P(PlayedNote, StartsWithoutAClick) {
-  const RenderedNote r = render(70);
+  const RenderedNote r = render(kStepButtonCs);
   ASSERT_GT(r.note.size(), 1103u);
   std::vector<double> steps;
   for (std::size_t n = 1; n < 1103; ++n) steps.push_back(std::abs(r.note[n] - r.note[n - 1]));
@@ -141,13 +141,13 @@ TEST_F(LoadedLibrary, VeenaFadesIntoSilenceAtFourSeconds) {
 TEST_F(LoadedLibrary, FluteNotesOfAnyLengthMoveNoFasterThanTheirSustain) {
   load(kFlute);
   for (float hz : {523.2f, 988.8f, 1568.0f}) {
-    const RenderedNote reference = renderPlayedNote(kFlute, hz, 150, 0, drone_);
+    const RenderedNote reference = renderPlayedNote(kFlute, hz, kPlayButtonCs, 0, drone_);
     ASSERT_GT(reference.note.size(), 12000u);
     double sustainStep = 0;
     for (std::size_t n = 2000; n < 12000; ++n) {
       sustainStep = std::max(sustainStep, std::abs(reference.note[n] - reference.note[n - 1]));
     }
-    for (int durationCs : {20, 30, 31, 70, 150}) {
+    for (int durationCs : {20, 30, 31, int{kStepButtonCs}, int{kPlayButtonCs}}) {
       const RenderedNote r = renderPlayedNote(kFlute, hz, durationCs, 0, drone_);
       ASSERT_GT(r.note.size(), 1u);
       double largest = std::abs(r.note[0]);

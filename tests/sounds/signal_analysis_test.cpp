@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "deterministic_random.h"
+#include "sound_constants.h"
 
 namespace nadavex::sounds::analysis {
 namespace {
 
-constexpr double kRate = 11025.0;
+constexpr double kRate = kSampleRate;
 
 std::vector<double> harmonicTone(double hz, std::size_t n, int harmonics) {
   std::vector<double> x(n);
@@ -51,7 +52,7 @@ TEST(HarmonicResidue, IsNilForAHarmonicToneAndMeasuresAddedNoise) {
 }
 
 TEST(Levels, RmsPeakCentroidAndPercentile) {
-  std::vector<double> sine(11025);
+  std::vector<double> sine(kSampleRate);
   for (std::size_t i = 0; i < sine.size(); ++i) {
     sine[i] = 16384 * std::sin(2 * std::numbers::pi * 1000.0 * static_cast<double>(i) / kRate);
   }
@@ -74,10 +75,10 @@ std::vector<double> sineAt(double hz, double amplitude, std::size_t n) {
 // A full-scale 997 Hz sine reads -3.01 LUFS at any rate; a part 40 dB
 // quieter is gated out, and silence alone reads as nothing.
 TEST(Loudness, KWeightedAndGatedAtTheOutputRate) {
-  EXPECT_NEAR(integratedLoudnessLufs(sineAt(997.0, 32768, 22050), kRate), -3.01, 0.05);
-  EXPECT_NEAR(integratedLoudnessLufs(sineAt(997.0, 3277, 22050), kRate), -23.01, 0.05);
-  std::vector<double> loudThenQuiet = sineAt(997.0, 3277, 22050);
-  const std::vector<double> quiet = sineAt(997.0, 33, 44100);
+  EXPECT_NEAR(integratedLoudnessLufs(sineAt(997.0, 32768, 2 * kSampleRate), kRate), -3.01, 0.05);
+  EXPECT_NEAR(integratedLoudnessLufs(sineAt(997.0, 3277, 2 * kSampleRate), kRate), -23.01, 0.05);
+  std::vector<double> loudThenQuiet = sineAt(997.0, 3277, 2 * kSampleRate);
+  const std::vector<double> quiet = sineAt(997.0, 33, 4 * kSampleRate);
   loudThenQuiet.insert(loudThenQuiet.end(), quiet.begin(), quiet.end());
   EXPECT_NEAR(integratedLoudnessLufs(loudThenQuiet, kRate), -23.01, 0.3);
   EXPECT_EQ(integratedLoudnessLufs(std::vector<double>(22050, 0.0), kRate), -200.0);

@@ -19,6 +19,7 @@
 #include "veena_ranges.h"
 #include "wav_file.h"
 
+using namespace nadavex;
 using namespace nadavex::sounds;
 using namespace nadavex::sounds::testing;
 
@@ -70,7 +71,7 @@ void pitchAndAliasing() {
       for (float hz = 520; hz <= 1580; hz += 9.1f) pitches.push_back(hz);
     }
     for (float hz : pitches) {
-      const RenderedNote r = renderPlayedNote(instrument, hz, 150, 0, drone);
+      const RenderedNote r = renderPlayedNote(instrument, hz, kPlayButtonCs, 0, drone);
       const double found = analysis::strongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
       const double err = std::abs(found / hz - 1) * 100;
       const std::size_t window = instrument == kVeena ? 1320 : 551;
@@ -78,7 +79,7 @@ void pitchAndAliasing() {
       const double residue =
           10 * std::log10(analysis::harmonicResidue(
                    attack, kSampleRate, hz, [&](std::size_t n) { return r.tableCycles[n]; }));
-      const int slot = instrument == kVeena ? veenaTableSet(hz) : 5;
+      const int slot = instrument == kVeena ? VeenaTableSet(hz) : 5;
       if (instrument == kVeena && hz > 5512.5 / 6) continue;  // beyond the veena's roaming range
       worstPitch[instrument == kVeena ? 0 : 1] =
           std::max(worstPitch[instrument == kVeena ? 0 : 1], err);
@@ -94,7 +95,7 @@ void pitchAndAliasing() {
   for (auto [instrument, hz] : {std::pair{kVeena, 164.8f}, std::pair{kVeena, 247.2f},
                                 std::pair{kFlute, 659.2f}, std::pair{kFlute, 988.8f}}) {
     loadIntoLibrary(tableFileFor(instrument), kSilenceFile, instrument, drone);
-    const RenderedNote r = renderPlayedNote(instrument, hz, 70, 0, drone);
+    const RenderedNote r = renderPlayedNote(instrument, hz, kStepButtonCs, 0, drone);
     std::printf("%s %.1f Hz, 0.7 s note: RMS %.1f dBFS, A-weighted %.1f dBFS, peak %.0f\n",
                 instrument == kVeena ? "veena" : "flute", hz, analysis::dbfs(analysis::rms(r.note)),
                 aWeightedDbfs(r.note), analysis::peak(r.note));
@@ -208,7 +209,7 @@ void tables() {
 std::vector<float> veenaGrid(float lowest, float highest) {
   std::vector<float> pitches;
   for (float hz = lowest; hz <= highest; hz *= 1.015f) pitches.push_back(hz);
-  for (float top : kVeenaSetTops) {
+  for (float top : kVeenaSetTopsHz) {
     pitches.push_back(top - 0.1f);
     pitches.push_back(top + 0.1f);
   }
@@ -224,7 +225,7 @@ void noteTargets() {
   for (int s = 0; s < 5; ++s) worstLast[s] = -200, worstHalf[s] = 0, worstFirst[s] = -200;
   for (float hz : veenaGrid(130.0f, 800.0f)) {
     const VeenaShape v = measureVeenaShape(hz, drone);
-    const auto s = static_cast<std::size_t>(veenaTableSet(hz));
+    const auto s = static_cast<std::size_t>(VeenaTableSet(hz));
     worstLast[s] = std::max(worstLast[s], v.lastDb);
     worstHalf[s] = std::min(worstHalf[s], v.halfSecondDb);
     worstFirst[s] = std::max(worstFirst[s], v.firstSampleDb);
@@ -235,7 +236,7 @@ void noteTargets() {
         "first sample worst %.1f dB re peak\n",
         s, worstLast[s], worstHalf[s], worstFirst[s]);
   }
-  for (float top : kVeenaSetTops) {
+  for (float top : kVeenaSetTopsHz) {
     const BoundaryStep b = measureBoundary(top, drone);
     std::printf(
         "veena boundary %.0f Hz: centroid %+.1f / %+.1f / %+.1f %% at 0 / 0.6 / 1.2 s, "
@@ -243,9 +244,9 @@ void noteTargets() {
         top, b.centroidChangePercent[0], b.centroidChangePercent[1], b.centroidChangePercent[2],
         b.loudnessStepLu);
   }
-  for (float top : kVeenaSetTops) {
-    const RenderedNote below = renderPlayedNote(kVeena, top - 0.1f, 150, 0, drone);
-    const RenderedNote above = renderPlayedNote(kVeena, top + 0.1f, 150, 0, drone);
+  for (float top : kVeenaSetTopsHz) {
+    const RenderedNote below = renderPlayedNote(kVeena, top - 0.1f, kPlayButtonCs, 0, drone);
+    const RenderedNote above = renderPlayedNote(kVeena, top + 0.1f, kPlayButtonCs, 0, drone);
     std::printf("  centroids at %.0f Hz below/above:", top);
     for (double t : kCentroidTimes) {
       std::printf(" %.0f/%.0f", centroidAtHz(below, t), centroidAtHz(above, t));
@@ -254,8 +255,8 @@ void noteTargets() {
   }
   double worstResidue[5] = {-200, -200, -200, -200, -200};
   for (float hz : veenaGrid(130.0f, 1100.0f)) {
-    const RenderedNote r = renderPlayedNote(kVeena, hz, 150, 0, drone);
-    const auto s = static_cast<std::size_t>(veenaTableSet(hz));
+    const RenderedNote r = renderPlayedNote(kVeena, hz, kPlayButtonCs, 0, drone);
+    const auto s = static_cast<std::size_t>(VeenaTableSet(hz));
     worstResidue[s] = std::max(worstResidue[s], attackResidueDb(r, hz));
   }
   std::printf("veena residue worst up to 1100 Hz by set:");
@@ -267,7 +268,7 @@ void noteTargets() {
     loadInstrument(instrument, drone);
     double worstCents = 0, worstDc = 0;
     for (float hz : programNotes(instrument)) {
-      const RenderedNote r = renderPlayedNote(instrument, hz, 150, 0, drone);
+      const RenderedNote r = renderPlayedNote(instrument, hz, kPlayButtonCs, 0, drone);
       worstCents = std::max(worstCents, std::abs(pitchErrorCents(instrument, hz, drone)));
       double mean = 0;
       for (double v : r.note) mean += v;
@@ -287,7 +288,7 @@ void noteTargets() {
         "%.2f LSB, worst mean of a table %.3f LSB\n",
         instrument == kVeena ? "veena" : "flute", worstCents, worstDc, worstTableMean);
   }
-  for (int cs : {70, 150}) {
+  for (int cs : {kStepButtonCs, kPlayButtonCs}) {
     for (auto [veenaHz, fluteHz] : {std::pair{164.8f, 659.2f}, std::pair{247.2f, 988.8f}}) {
       loadInstrument(kVeena, drone);
       const double veena = noteLoudnessLufs(renderPlayedNote(kVeena, veenaHz, cs, 0, drone));
@@ -299,7 +300,7 @@ void noteTargets() {
           cs, veenaHz, veena, fluteHz, flute, flute - veena);
     }
   }
-  for (int cs : {70, 150}) {
+  for (int cs : {kStepButtonCs, kPlayButtonCs}) {
     double mean[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
       const int instrument = i == 0 ? kVeena : kFlute;
@@ -319,7 +320,7 @@ void noteTargets() {
         "first %.0f dB, last %.0f dB re peak; %.2f LUFS\n",
         hz, m.earlyDb[0], m.lateDb[0], m.earlyDb[1], m.lateDb[1],
         std::abs(m.lateDb[0] - m.earlyDb[0]), std::abs(m.lateDb[1] - m.earlyDb[1]), m.firstSampleDb,
-        m.lastSampleDb, noteLoudnessLufs(renderPlayedNote(kFlute, hz, 150, 0, drone)));
+        m.lastSampleDb, noteLoudnessLufs(renderPlayedNote(kFlute, hz, kPlayButtonCs, 0, drone)));
   }
 }
 

@@ -62,13 +62,13 @@ TEST_P(SetBoundary, KeepsTheTimbreAndLoudness) {
   EXPECT_LE(std::abs(step.loudnessStepLu), 0.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tops, SetBoundary, ::testing::ValuesIn(kVeenaSetTops), hzName);
+INSTANTIATE_TEST_SUITE_P(Tops, SetBoundary, ::testing::ValuesIn(kVeenaSetTopsHz), hzName);
 
 // Above 800 Hz only the highest set plays; up to 1100 Hz none of its
 // harmonics folds back from above Nyquist.
 TEST_F(VeenaTargets, AliasingResidueStaysLowUpTo1100Hz) {
   for (float hz : {850.0f, 919.0f, 1000.0f, 1050.0f, 1100.0f}) {
-    const RenderedNote r = renderPlayedNote(kVeena, hz, 150, 0, drone_);
+    const RenderedNote r = renderPlayedNote(kVeena, hz, kPlayButtonCs, 0, drone_);
     EXPECT_LT(attackResidueDb(r, hz), -35.0) << hz << " Hz";
   }
 }

@@ -121,7 +121,6 @@ uint32_t OpenPcm(const std::string& deviceName, const PcmFormat& format, snd_pcm
       setup->frameBytes =
           static_cast<std::size_t>(format.channels) *
           static_cast<std::size_t>(snd_pcm_format_physical_width(SampleFormatOf(format))) / 8;
-      setup->bufferFrames = bufferFrames;
       setup->periodFrames = periodFrames;
     }
   }

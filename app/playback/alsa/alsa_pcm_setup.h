@@ -28,7 +28,6 @@ std::string DeviceNameFromEnvironment();
 struct PcmSetup {
   unsigned int rate = 0;
   std::size_t frameBytes = 0;
-  snd_pcm_uframes_t bufferFrames = 0;
   snd_pcm_uframes_t periodFrames = 0;
 };
 

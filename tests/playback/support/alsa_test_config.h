@@ -4,7 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "gamasynth.h"
+#include "wave_records.h"
+
 namespace nadavex::testing {
+
+// The format the play engine opens the device in: 16-bit mono PCM at the
+// program's rate.
+inline constexpr PcmFormat kMono16Format{
+    kFormatPcm, 1, GAMASYNTH_SAMPLE_RATE, 2 * GAMASYNTH_SAMPLE_RATE, 2, 16, 0};
 
 // ALSA configurations for tests, written into `folder`; Use() points
 // ALSA_CONFIG_PATH at one for this process (libasound reloads its
