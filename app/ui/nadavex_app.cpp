@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "about_text.h"
+#include "data_files.h"
 #include "help_field.h"
 #include "play_constants.h"
 #include "qt_host_services.h"
@@ -12,8 +13,6 @@
 namespace nadavex {
 
 namespace {
-constexpr const char* kHelpFile = "UsingNadavex.txt";
-
 void Step(TuningModel& model, PitchStep step) {
   switch (step) {
     case PitchStep::UpLarge:
@@ -91,7 +90,7 @@ void NadavexApp::wireWindowHandlers() {
 }
 
 void NadavexApp::showHelpFile() {
-  const HelpFileText help = readHelpFile(kHelpFile);
+  const HelpFileText help = readHelpFile(data_files::kHelp);
   if (!help.ok) {
     host_.ShowMessage(help.error, "");
     return;

@@ -15,6 +15,7 @@
 #include "device_codes.h"
 #include "heap_memory_blocks.h"
 #include "safe_file_len.h"
+#include "script_words.h"
 #include "support/fake_device.h"
 #include "support/fake_host.h"
 #include "support/fake_synth.h"
@@ -24,9 +25,11 @@ namespace nadavex {
 namespace {
 
 using testing::CurrentDirectory;
+using testing::DroneWords;
 using testing::FakeDevice;
 using testing::FakeHost;
 using testing::FakeSynth;
+using testing::NoteWords;
 using testing::TempFolder;
 using Message = FakeHost::Message;
 using Messages = std::vector<Message>;
@@ -89,16 +92,15 @@ TEST_P(NoteScriptTest, WritesTheScriptAndRendersIt) {
   EXPECT_EQ(synth.renders[0].script, GetParam().script);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, NoteScriptTest,
-    ::testing::Values(NoteCase{1, 164.8f, 150, {150, 15, 151, 0, 1648, 150, 149, 139}},
-                      NoteCase{4, 659.2f, 70, {150, 15, 151, 3, 6592, 70, 149, 139}},
-                      NoteCase{1, 392.0f, 150, {150, 15, 151, 3, 3920, 150, 149, 139}},
-                      NoteCase{1, 130.25f, 70, {150, 15, 151, 0, 1302, 70, 149, 139}},
-                      NoteCase{1, 130.75f, 70, {150, 15, 151, 0, 1308, 70, 149, 139}},
-                      // A negative frequency goes to the library unchanged.
-                      NoteCase{1, -13.2f, 70, {150, 15, 151, 0, -132, 70, 149, 139}}),
-    ::nadavex::testing::PrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(Examples, NoteScriptTest,
+                         ::testing::Values(NoteCase{1, 164.8f, 150, NoteWords(0, 1648, 150)},
+                                           NoteCase{4, 659.2f, 70, NoteWords(3, 6592, 70)},
+                                           NoteCase{1, 392.0f, 150, NoteWords(3, 3920, 150)},
+                                           NoteCase{1, 130.25f, 70, NoteWords(0, 1302, 70)},
+                                           NoteCase{1, 130.75f, 70, NoteWords(0, 1308, 70)},
+                                           // A negative frequency goes to the library unchanged.
+                                           NoteCase{1, -13.2f, 70, NoteWords(0, -132, 70)}),
+                         ::nadavex::testing::PrintedCaseName());
 
 TEST_F(PlayDriverTest, NotePlayLoadsRendersQueuesAndWaitsForTheEnd) {
   settings.droneVol = 8;
@@ -114,9 +116,9 @@ TEST_F(PlayDriverTest, NotePlayLoadsRendersQueuesAndWaitsForTheEnd) {
   ASSERT_EQ(synth.renders.size(), 1u);
   const FakeSynth::Render& render = synth.renders[0];
   EXPECT_EQ(render.outBuf, reinterpret_cast<int16_t*>(output.PlayBufferA()));
-  EXPECT_EQ(render.outBytes, 100000);
+  EXPECT_EQ(render.outBytes, GAMASYNTH_PLAY_BUDGET_BYTES);
   EXPECT_EQ(render.droneBuf, reinterpret_cast<int16_t*>(output.DroneBuffer()));
-  EXPECT_EQ(render.rate, 11025);
+  EXPECT_EQ(render.rate, GAMASYNTH_SAMPLE_RATE);
   EXPECT_EQ(render.instrument, 1);
   EXPECT_EQ(render.weight, 8);
   EXPECT_EQ(render.debug, 0);
@@ -180,10 +182,10 @@ TEST_F(PlayDriverTest, TamburaPlaysTheDroneAloneAtWeightNine) {
   settings.droneVol = 0;
   driver.PlayDrone(250, settings);
   Words written(driver.DroneScript().begin(), driver.DroneScript().end());
-  EXPECT_EQ(written, (Words{150, 250, 149, 139}));
+  EXPECT_EQ(written, DroneWords(250));
   ASSERT_EQ(synth.renders.size(), 1u);
-  EXPECT_EQ(synth.renders[0].script, (Words{150, 250, 149, 139}));
-  EXPECT_EQ(synth.renders[0].weight, 9);
+  EXPECT_EQ(synth.renders[0].script, DroneWords(250));
+  EXPECT_EQ(synth.renders[0].weight, GAMASYNTH_TAMBURA_WEIGHT);
   EXPECT_EQ(settings.droneVol, 0);
   EXPECT_EQ(host.events, (Strings{"wait"})) << "no pointer change";
   ExpectIdle();
@@ -455,7 +457,7 @@ TEST_P(RequestBatchTest, PlaysWhatTheLastRequestsAskFor) {
 
   Strings played;
   for (const FakeSynth::Render& render : synth.renders) {
-    played.push_back(render.script[0] == 150 && render.script[2] == 151
+    played.push_back(render.script[0] == GAMASYNTH_REST && render.script[2] == GAMASYNTH_NOTE(1)
                          ? "note " + std::to_string(render.script[4])
                          : "drone");
   }

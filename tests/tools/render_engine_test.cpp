@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "edge_fades.h"
+#include "note_scripts.h"
+#include "script_words.h"
 #include "temp_folder.h"
 
 namespace nadavex::render {
 namespace {
 
+using testing::DroneWords;
 using testing::TempFolder;
 
 // Records the calls and renders a rest as a running count, so the samples
@@ -32,7 +35,8 @@ class FakeLibrary : public SynthLibrary {
                    const int16_t* droneBuf, int32_t rate, int32_t instrument, int32_t droneWeight,
                    int32_t debug) override {
     Render call;
-    call.script.assign(script, script + (script[0] == 150 && script[2] == 151 ? 8 : 4));
+    call.script.assign(
+        script, script + (script[0] == GAMASYNTH_REST && script[2] == GAMASYNTH_NOTE(1) ? 8 : 4));
     call.outBytes = outBytes;
     call.rate = rate;
     call.instrument = instrument;
@@ -84,7 +88,7 @@ TamburaPlan Tambura(int32_t cs) {
 
 NotePlan Note(int16_t cs = 150) {
   NotePlan plan;
-  plan.script = {150, 15, 151, 0, 1648, cs, 149, 139};
+  plan.script = MakeNoteScript(164.8f, cs, GAMASYNTH_INSTRUMENT_VEENA);
   plan.instrument = 1;
   plan.tableFile = "vnm16a.tbn";
   plan.droneFile = "sr3e.wav";
@@ -127,10 +131,10 @@ TEST_F(RenderEngine, ALongDroneIsRenderedInPhrasesThatAddUpExactly) {
   const int32_t lengths[] = {400, 400, 250};
   for (std::size_t i = 0; i < 3; ++i) {
     const auto& r = lib.renders[i];
-    EXPECT_EQ(r.script, (std::vector<int32_t>{150, lengths[i], 149, 139}));
-    EXPECT_EQ(r.weight, 9);
-    EXPECT_EQ(r.outBytes, 100000);
-    EXPECT_EQ(r.rate, 11025);
+    EXPECT_EQ(r.script, DroneWords(lengths[i]));
+    EXPECT_EQ(r.weight, GAMASYNTH_TAMBURA_WEIGHT);
+    EXPECT_EQ(r.outBytes, GAMASYNTH_PLAY_BUDGET_BYTES);
+    EXPECT_EQ(r.rate, GAMASYNTH_SAMPLE_RATE);
     EXPECT_EQ(r.instrument, 1);
     EXPECT_EQ(r.debug, 0);
     EXPECT_TRUE(r.sameDrone);
@@ -149,13 +153,13 @@ TEST_F(RenderEngine, ALongDroneIsRenderedInPhrasesThatAddUpExactly) {
 TEST_F(RenderEngine, AShortDroneIsTheProgramsOnePhrase) {
   ASSERT_TRUE(Render(Tambura(250)).ok);
   ASSERT_EQ(lib.renders.size(), 1u);
-  EXPECT_EQ(lib.renders[0].script, (std::vector<int32_t>{150, 250, 149, 139}));
+  EXPECT_EQ(lib.renders[0].script, DroneWords(250));
   EXPECT_EQ(sink.samples.size(), 27562u);
 }
 
 TEST_F(RenderEngine, ANoteIsOneRenderOfItsScript) {
   NotePlan plan = Note();
-  plan.script = {150, 15, 151, 2, 2472, 150, 149, 139};
+  plan.script = MakeNoteScript(247.2f, 150, GAMASYNTH_INSTRUMENT_VEENA);
   plan.droneWeight = 4;
   lib.renderCode = 18190;
   const RenderOutcome out = Render(plan, folder.Path().string() + "/");
@@ -192,7 +196,7 @@ TEST_F(RenderEngine, PlannedSamplesAreWhatTheLibraryCountsForTheScript) {
        {NoteCase{150, 1653 + 16537}, NoteCase{70, 1653 + 7717}, NoteCase{438, 1653 + 48289},
         NoteCase{439, 50000}, NoteCase{32767, 50000}}) {
     NotePlan plan;
-    plan.script = {150, 15, 151, 0, 1648, k.cs, 149, 139};
+    plan.script = MakeNoteScript(164.8f, static_cast<int16_t>(k.cs), GAMASYNTH_INSTRUMENT_VEENA);
     EXPECT_EQ(PlannedSamples(plan), k.samples) << k.cs << " cs";
   }
 }

@@ -10,7 +10,9 @@
 #include "about_text.h"
 #include "app_fixture.h"
 #include "help_text_box.h"
+#include "play_constants.h"
 #include "raw_text_label.h"
+#include "script_words.h"
 
 namespace nadavex {
 namespace {
@@ -121,8 +123,8 @@ TEST_F(AppHandlersTest, PlayTamburaPlaysTheDroneAloneAtWeightNine) {
   Option(w(), "optsruthiHalf")->click();
   Button(w(), "cmdPlayTamb")->click();
   ASSERT_EQ(synth.renders.size(), 1u);
-  EXPECT_EQ(synth.renders[0].script, (std::vector<int32_t>{150, 250, 149, 139}));
-  EXPECT_EQ(synth.renders[0].weight, 9);
+  EXPECT_EQ(synth.renders[0].script, testing::DroneWords(kTamburaCs));
+  EXPECT_EQ(synth.renders[0].weight, kTamburaDroneVol);
   EXPECT_EQ(app->model().State().DroneVol, 4);
 }
 
