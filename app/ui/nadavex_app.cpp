@@ -47,9 +47,10 @@ NadavexApp::NadavexApp(PlatformParts parts)
 }
 
 NadavexApp::~NadavexApp() {
-  // Whatever way the program ends, the sound stops before the buffers go.
-  output_.StopPlayback();
-  output_.ReleaseBuffers(output_.MemStatus());
+  // Exit and closing the main window have stopped the sound and released
+  // the buffers already; any other end stops and releases here, the sound
+  // first.
+  if (!ending_) stopAndRelease();
 }
 
 bool NadavexApp::start() {
