@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "case_names.h"
+#include "data_files.h"
 #include "device_codes.h"
 #include "heap_memory_blocks.h"
 #include "safe_file_len.h"
@@ -44,9 +45,9 @@ class PlayDriverTest : public ::testing::Test {
   PlayDriverTest() {
     settings.instrument = 1;
     settings.droneVol = 0;
-    settings.tableFile = folder.WriteFile("vnm16a.tbn", 100);
-    settings.droneFile = folder.WriteFile("sr3e.wav", 2000);
-    folder.WriteFile("sil.wav", 2000, '\0');
+    settings.tableFile = folder.WriteFile(data_files::kVeenaTables, 100);
+    settings.droneFile = folder.WriteFile(data_files::kDrones[2], 2000);
+    folder.WriteFile(data_files::kSilence, 2000, '\0');
     host.idleWait = [this] { device.FinishBuffer(); };
     EXPECT_EQ(output.AllocateBuffers(), 1);
   }
@@ -242,6 +243,8 @@ std::string Name(const ::testing::TestParamInfo<RefusalCase>& info) {
   return info.param.name;
 }
 
+// The messages are spelled out: they are the exact texts the user reads,
+// file names and all.
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusalTest,
     ::testing::Values(
@@ -258,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     false},
         RefusalCase{"TableMissing",
-                    [](auto&, auto& s, auto&, auto&) { s.tableFile = "flm16b.tbn"; },
+                    [](auto&, auto& s, auto&, auto&) { s.tableFile = data_files::kFluteTables; },
                     false,
                     {"File flm16b.tbn not found", ""},
                     false,
@@ -282,15 +285,15 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     false},
         RefusalCase{"TamburaDroneMissing",
-                    [](auto&, auto& s, auto&, auto&) { s.droneFile = "sr1e2.wav"; },
+                    [](auto&, auto& s, auto&, auto&) { s.droneFile = data_files::kDrones[0]; },
                     true,
                     {"Unable to open sr1e2.wav", ""},
                     false,
                     false},
         RefusalCase{"TamburaDroneEmpty",
                     [](auto& t, auto& s, auto&, auto&) {
-                      t.folder.WriteFile("sr2e.wav", 0);
-                      s.droneFile = "sr2e.wav";
+                      t.folder.WriteFile(data_files::kDrones[1], 0);
+                      s.droneFile = data_files::kDrones[1];
                     },
                     true,
                     {"Unable to open sr2e.wav", ""},
@@ -331,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
     Name);
 
 TEST_F(PlayDriverTest, RefusedNoteRestoresTheArrowAfterItsMessage) {
-  settings.tableFile = "flm16b.tbn";
+  settings.tableFile = data_files::kFluteTables;
   driver.PlayNote(220.0f, 70, settings);
   EXPECT_EQ(host.events, (Strings{"busy", "message File flm16b.tbn not found", "arrow", "arrow"}));
 }
@@ -352,29 +355,29 @@ TEST_F(PlayDriverTest, EmptyDroneNameLoadsSilence) {
   settings.droneFile.clear();
   driver.PlayDrone(250, settings);
   ASSERT_EQ(synth.loads.size(), 1u);
-  EXPECT_EQ(synth.loads[0].drone, "sil.wav");
+  EXPECT_EQ(synth.loads[0].drone, data_files::kSilence);
 }
 
 TEST_F(PlayDriverTest, NoteWithoutItsDroneRecordingPlaysOverSilence) {
   for (int32_t volume : {0, 4, 8}) {
     synth.loads.clear();
-    settings.droneFile = "sr5.wav";
+    settings.droneFile = data_files::kDrones[4];
     settings.droneVol = volume;
     driver.PlayNote(220.0f, 70, settings);
     ASSERT_EQ(synth.loads.size(), 1u);
-    EXPECT_EQ(synth.loads[0].drone, "sil.wav");
+    EXPECT_EQ(synth.loads[0].drone, data_files::kSilence);
     EXPECT_EQ(synth.renders.back().weight, volume);
   }
   EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(PlayDriverTest, WithoutSilWavTheSilenceIsMadeInMemory) {
-  std::filesystem::remove(folder.Path() / "sil.wav");
-  settings.droneFile = "sr5.wav";
+  std::filesystem::remove(folder.Path() / data_files::kSilence);
+  settings.droneFile = data_files::kDrones[4];
   driver.PlayNote(220.0f, 70, settings);
   ASSERT_EQ(synth.loads.size(), 1u);
   const std::string path = synth.loads[0].drone;
-  EXPECT_NE(path, "sil.wav");
+  EXPECT_NE(path, data_files::kSilence);
   EXPECT_TRUE(host.messages.empty());
   // A real recording: a 44-byte header and 88200 bytes of silence.
   ASSERT_EQ(SafeFileLen(path), 88244);

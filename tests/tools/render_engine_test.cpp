@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "data_files.h"
 #include "edge_fades.h"
 #include "note_scripts.h"
 #include "script_words.h"
@@ -83,15 +84,15 @@ class CollectingSink : public SampleSink {
 };
 
 TamburaPlan Tambura(int32_t cs) {
-  return {1, "vnm16a.tbn", "sr2e.wav", cs};
+  return {1, data_files::kVeenaTables, data_files::kDrones[1], cs};
 }
 
 NotePlan Note(int16_t cs = 150) {
   NotePlan plan;
   plan.script = MakeNoteScript(164.8f, cs, GAMASYNTH_INSTRUMENT_VEENA);
   plan.instrument = 1;
-  plan.tableFile = "vnm16a.tbn";
-  plan.droneFile = "sr3e.wav";
+  plan.tableFile = data_files::kVeenaTables;
+  plan.droneFile = data_files::kDrones[2];
   return plan;
 }
 
@@ -99,7 +100,8 @@ NotePlan Note(int16_t cs = 150) {
 class RenderEngine : public ::testing::Test {
  protected:
   RenderEngine() {
-    for (const char* name : {"vnm16a.tbn", "sr2e.wav", "sr3e.wav", "sil.wav"}) {
+    for (const char* name : {data_files::kVeenaTables, data_files::kDrones[1],
+                             data_files::kDrones[2], data_files::kSilence}) {
       folder.WriteFile(name, 100);
     }
   }
@@ -125,8 +127,8 @@ TEST_F(RenderEngine, ALongDroneIsRenderedInPhrasesThatAddUpExactly) {
   const RenderOutcome out = Render(Tambura(1050));
   ASSERT_TRUE(out.ok) << out.error;
   ASSERT_EQ(lib.loads.size(), 1u);
-  EXPECT_EQ(lib.loads[0].table, folder.File("vnm16a.tbn"));
-  EXPECT_EQ(lib.loads[0].drone, folder.File("sr2e.wav"));
+  EXPECT_EQ(lib.loads[0].table, folder.File(data_files::kVeenaTables));
+  EXPECT_EQ(lib.loads[0].drone, folder.File(data_files::kDrones[1]));
   ASSERT_EQ(lib.renders.size(), 3u);
   const int32_t lengths[] = {400, 400, 250};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -165,8 +167,8 @@ TEST_F(RenderEngine, ANoteIsOneRenderOfItsScript) {
   const RenderOutcome out = Render(plan, folder.Path().string() + "/");
   ASSERT_TRUE(out.ok) << out.error;
   EXPECT_FALSE(out.noteCut);
-  EXPECT_EQ(lib.loads[0].table, folder.File("vnm16a.tbn"));
-  EXPECT_EQ(lib.loads[0].drone, folder.File("sr3e.wav"));
+  EXPECT_EQ(lib.loads[0].table, folder.File(data_files::kVeenaTables));
+  EXPECT_EQ(lib.loads[0].drone, folder.File(data_files::kDrones[2]));
   ASSERT_EQ(lib.renders.size(), 1u);
   EXPECT_EQ(lib.renders[0].script, (std::vector<int32_t>(plan.script.begin(), plan.script.end())));
   EXPECT_EQ(lib.renders[0].weight, 4);
@@ -202,8 +204,8 @@ TEST_F(RenderEngine, PlannedSamplesAreWhatTheLibraryCountsForTheScript) {
 }
 
 TEST_F(RenderEngine, LoaderCodesBecomeMessagesThatNameTheFile) {
-  const std::string table = folder.File("vnm16a.tbn");
-  const std::string drone = folder.File("sr2e.wav");
+  const std::string table = folder.File(data_files::kVeenaTables);
+  const std::string drone = folder.File(data_files::kDrones[1]);
   struct Case {
     int32_t code;
     std::string error;
@@ -227,28 +229,29 @@ TEST_F(RenderEngine, LoaderCodesBecomeMessagesThatNameTheFile) {
 // sil.wav, or over silence made in memory without it; the tambura alone
 // refuses, naming the file, and loads nothing.
 TEST_F(RenderEngine, AMissingDroneRecordingIsSilenceUnderANoteAndRefusedForTheTambura) {
-  std::filesystem::remove(folder.File("sr3e.wav"));
+  std::filesystem::remove(folder.File(data_files::kDrones[2]));
   ASSERT_TRUE(Render(Note()).ok);
-  EXPECT_EQ(lib.loads.back().drone, folder.File("sil.wav"));
+  EXPECT_EQ(lib.loads.back().drone, folder.File(data_files::kSilence));
 
-  std::filesystem::remove(folder.File("sil.wav"));
+  std::filesystem::remove(folder.File(data_files::kSilence));
   ASSERT_TRUE(Render(Note()).ok);
   EXPECT_TRUE(lib.loads.back().drone.starts_with("/proc/self/fd/")) << lib.loads.back().drone;
 
   lib = FakeLibrary{};
-  std::filesystem::remove(folder.File("sr2e.wav"));
+  std::filesystem::remove(folder.File(data_files::kDrones[1]));
   const RenderOutcome out = Render(Tambura(250));
   EXPECT_FALSE(out.ok);
-  EXPECT_EQ(out.error, "cannot open the drone recording " + folder.File("sr2e.wav") +
+  EXPECT_EQ(out.error, "cannot open the drone recording " + folder.File(data_files::kDrones[1]) +
                            ": No such file or directory");
   EXPECT_TRUE(lib.loads.empty());
 }
 
 TEST_F(RenderEngine, AMissingOrEmptyTableIsNamedBeforeAnythingLoads) {
-  folder.WriteFile("vnm16a.tbn", 0);
+  folder.WriteFile(data_files::kVeenaTables, 0);
   const RenderOutcome out = Render(Note());
   EXPECT_FALSE(out.ok);
-  EXPECT_EQ(out.error, "cannot open the wave tables " + folder.File("vnm16a.tbn") + ": Empty file");
+  EXPECT_EQ(out.error, "cannot open the wave tables " + folder.File(data_files::kVeenaTables) +
+                           ": Empty file");
   EXPECT_TRUE(lib.loads.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data_files.h"
 #include "dl_synth_library.h"
 #include "edge_fades.h"
 #include "note_scripts.h"
@@ -37,7 +38,8 @@ TEST(ProgramUnderXvfb, PlaySaDeliversTheRenderedNoteOverTheDroneAndExitEndsWithZ
   for (const char* tool : {"xvfb-run", "xdotool"}) {
     if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
   }
-  for (const char* name : {"nadavex", "libgamasynth.so", "vnm16a.tbn", "sr3e.wav"}) {
+  for (const char* name :
+       {"nadavex", "libgamasynth.so", data_files::kVeenaTables, data_files::kDrones[2]}) {
     if (!fs::exists(fs::path(kBin) / name)) GTEST_SKIP() << name << " is not built";
   }
 
@@ -62,8 +64,9 @@ TEST(ProgramUnderXvfb, PlaySaDeliversTheRenderedNoteOverTheDroneAndExitEndsWithZ
   DlSynthLibrary synth(kBin);
   ASSERT_EQ(synth.Bind(), "");
   std::vector<uint8_t> drone(GAMASYNTH_DRONE_BUFFER_BYTES);
-  ASSERT_EQ(synth.rdtbsrbn16((kBin + "/vnm16a.tbn").c_str(), (kBin + "/sr3e.wav").c_str(),
-                             drone.data(), GAMASYNTH_INSTRUMENT_VEENA, 0),
+  ASSERT_EQ(synth.rdtbsrbn16((kBin + "/" + data_files::kVeenaTables).c_str(),
+                             (kBin + "/" + data_files::kDrones[2]).c_str(), drone.data(),
+                             GAMASYNTH_INSTRUMENT_VEENA, 0),
             0);
   const NoteScriptWords script = MakeNoteScript(164.8f, kPlayButtonCs, GAMASYNTH_INSTRUMENT_VEENA);
   std::vector<int16_t> samples(GAMASYNTH_PLAY_BUFFER_BYTES / 2);
