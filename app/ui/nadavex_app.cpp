@@ -48,9 +48,9 @@ NadavexApp::NadavexApp(PlatformParts parts)
 
 NadavexApp::~NadavexApp() {
   // Exit and closing the main window have stopped the sound and released
-  // the buffers already; any other end stops and releases here, the sound
-  // first.
-  if (!ending_) stopAndRelease();
+  // the buffers already. Any other end stops the sound here, before the
+  // driver and the windows go; the output releases what is still held.
+  if (!ending_) output_.StopPlayback();
 }
 
 bool NadavexApp::start() {
