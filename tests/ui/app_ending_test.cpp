@@ -125,10 +125,8 @@ TEST_F(AppEndingTest, ExitAfterClosingRunsNoSecondShutDown) {
     Action(app->window(), "mnuExit")->trigger();
   });
   EXPECT_EQ(status, 0);
-  // One stop and one release: the frees of three blocks, once each.
-  int frees = 0;
-  for (const std::string& entry : memory.log) frees += entry.rfind("free ", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(frees, 3);
+  // One stop and one release: each of the three blocks unlocked and freed once.
+  expectEachBlockReleasedOnce();
 }
 
 }  // namespace
