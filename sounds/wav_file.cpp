@@ -18,15 +18,6 @@ void putU16(std::uint8_t* at, std::uint32_t v) {
   at[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
 
-void putU32(std::uint8_t* at, std::uint32_t v) {
-  putU16(at, v & 0xFFFF);
-  putU16(at + 2, v >> 16);
-}
-
-void putTag(std::uint8_t* at, const char (&tag)[5]) {
-  std::memcpy(at, tag, 4);
-}
-
 std::uint32_t getU16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8);
 }
@@ -48,23 +39,7 @@ bool fail(std::string* error, const std::string& path, int errorNumber) {
 
 std::array<std::uint8_t, kWavHeaderBytes> wavHeader16Mono(std::uint32_t samples,
                                                           std::int32_t sampleRate) {
-  const std::uint32_t dataBytes = samples * 2;
-  const auto rate = static_cast<std::uint32_t>(sampleRate);
-  std::array<std::uint8_t, kWavHeaderBytes> h{};
-  putTag(&h[0], "RIFF");
-  putU32(&h[4], 36 + dataBytes);
-  putTag(&h[8], "WAVE");
-  putTag(&h[12], "fmt ");
-  putU32(&h[16], 16);        // size of the format chunk
-  putU16(&h[20], 1);         // PCM
-  putU16(&h[22], 1);         // mono
-  putU32(&h[24], rate);      // samples per second
-  putU32(&h[28], rate * 2);  // bytes per second
-  putU16(&h[32], 2);         // bytes per sample frame
-  putU16(&h[34], 16);        // bits per sample
-  putTag(&h[36], "data");
-  putU32(&h[40], dataBytes);
-  return h;
+  return wav::Header16Mono(samples, static_cast<std::uint32_t>(sampleRate));
 }
 
 void appendWavSamples16(std::vector<std::uint8_t>& out, std::span<const std::int16_t> samples) {

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "gamasynth.h"
+#include "wav_header.h"
 
 namespace nadavex::sounds {
 
-inline constexpr std::size_t kWavHeaderBytes = GAMASYNTH_DRONE_HEADER_BYTES;
+inline constexpr std::size_t kWavHeaderBytes = wav::kHeaderBytes;
 // The RIFF size (36 + 2 per sample) is a 32-bit field.
 inline constexpr std::uint64_t kMostWavSamples = (0xFFFFFFFFull - 36) / 2;
 

@@ -22,7 +22,8 @@ AudioOutput::AudioOutput(AudioDevice& device, MemoryBlocks& memory, HostServices
 
 AudioOutput::~AudioOutput() {
   StopPlayback();
-  ReleaseBuffers(memStatus_);
+  // Only what its owner has not released already.
+  if (memStatus_ != 0) ReleaseBuffers(memStatus_);
 }
 
 void AudioOutput::FillWaveFormat16() {

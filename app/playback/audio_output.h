@@ -27,7 +27,7 @@ class AudioOutput {
   AudioOutput(AudioDevice& device, MemoryBlocks& memory, HostServices& host);
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
-  // Stops the device and releases what MemStatus says is held.
+  // Stops the device and releases what MemStatus says is still held.
   ~AudioOutput();
 
   // 16 when the device takes 16-bit mono PCM at SampleRate, plus 8 for 8-bit;

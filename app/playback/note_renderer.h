@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "data_files.h"
 #include "gamasynth.h"
 #include "silent_drone.h"
 #include "synth_library.h"
@@ -15,7 +16,7 @@ inline constexpr int32_t kRenderCapacityBytes = GAMASYNTH_PLAY_BUDGET_BYTES;
 // The weight of the drone under a tambura play, whatever the drone volume.
 inline constexpr int32_t kTamburaWeight = GAMASYNTH_TAMBURA_WEIGHT;
 inline constexpr int32_t kMaxDroneWeight = GAMASYNTH_MAX_WEIGHT;
-inline constexpr const char* kSilenceFile = "sil.wav";
+inline constexpr const char* kSilenceFile = data_files::kSilence;
 
 // What a play does when its drone recording is missing.
 enum class MissingDrone {

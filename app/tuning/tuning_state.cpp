@@ -1,5 +1,7 @@
 #include "tuning_state.h"
 
+#include <algorithm>
+
 #include "play_constants.h"
 
 namespace nadavex {
@@ -29,7 +31,7 @@ void SetStartTuningValues(TuningState& state) {
 }
 
 void SetSruthiLists(TuningState& state) {
-  state.DroneFiles = {"sr1e2.wav", "sr2e.wav", "sr3e.wav", "sr4e.wav", "sr5.wav"};
+  std::copy(data_files::kDrones.begin(), data_files::kDrones.end(), state.DroneFiles.begin());
   state.SruthiNames = {"C 1Kat", "D 2Kat", "E 3Kat", "F 4Kat", "G 5Kat"};
 }
 

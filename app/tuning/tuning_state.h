@@ -4,21 +4,22 @@
 #include <cstdint>
 #include <string>
 
+#include "data_files.h"
 #include "gamasynth.h"
 
 namespace nadavex {
 
-// Number of sruthi options (C to G kattai); SruthiFreqs holds two more
-// entries that no option uses.
-inline constexpr int kSruthiCount = 5;
+// Number of sruthi options (C to G kattai), one drone recording each;
+// SruthiFreqs holds two more entries that no option uses.
+inline constexpr int kSruthiCount = static_cast<int>(data_files::kDrones.size());
 inline constexpr int kSruthiFreqCount = 7;
 
 // Instrument numbers handed to the synthesis library.
 inline constexpr int32_t kInstrumentVeena = GAMASYNTH_INSTRUMENT_VEENA;
 inline constexpr int32_t kInstrumentFlute = GAMASYNTH_INSTRUMENT_FLUTE;
 
-inline constexpr const char* kVeenaTableFile = "vnm16a.tbn";
-inline constexpr const char* kFluteTableFile = "flm16b.tbn";
+inline constexpr const char* kVeenaTableFile = data_files::kVeenaTables;
+inline constexpr const char* kFluteTableFile = data_files::kFluteTables;
 
 // What the user has chosen in the main window plus the tuned note. The field
 // names are those the play driver and the window use; a play request's

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "about_text.h"
+#include "data_files.h"
 #include "help_field.h"
 #include "play_constants.h"
 #include "qt_host_services.h"
@@ -12,8 +13,6 @@
 namespace nadavex {
 
 namespace {
-constexpr const char* kHelpFile = "UsingNadavex.txt";
-
 void Step(TuningModel& model, PitchStep step) {
   switch (step) {
     case PitchStep::UpLarge:
@@ -48,9 +47,10 @@ NadavexApp::NadavexApp(PlatformParts parts)
 }
 
 NadavexApp::~NadavexApp() {
-  // Whatever way the program ends, the sound stops before the buffers go.
-  output_.StopPlayback();
-  output_.ReleaseBuffers(output_.MemStatus());
+  // Exit and closing the main window have stopped the sound and released
+  // the buffers already. Any other end stops the sound here, before the
+  // driver and the windows go; the output releases what is still held.
+  if (!ending_) output_.StopPlayback();
 }
 
 bool NadavexApp::start() {
@@ -91,7 +91,7 @@ void NadavexApp::wireWindowHandlers() {
 }
 
 void NadavexApp::showHelpFile() {
-  const HelpFileText help = readHelpFile(kHelpFile);
+  const HelpFileText help = readHelpFile(data_files::kHelp);
   if (!help.ok) {
     host_.ShowMessage(help.error, "");
     return;

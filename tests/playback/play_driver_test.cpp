@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "case_names.h"
+#include "data_files.h"
 #include "device_codes.h"
 #include "heap_memory_blocks.h"
 #include "safe_file_len.h"
+#include "script_words.h"
 #include "support/fake_device.h"
 #include "support/fake_host.h"
 #include "support/fake_synth.h"
@@ -24,9 +26,11 @@ namespace nadavex {
 namespace {
 
 using testing::CurrentDirectory;
+using testing::DroneWords;
 using testing::FakeDevice;
 using testing::FakeHost;
 using testing::FakeSynth;
+using testing::NoteWords;
 using testing::TempFolder;
 using Message = FakeHost::Message;
 using Messages = std::vector<Message>;
@@ -41,9 +45,9 @@ class PlayDriverTest : public ::testing::Test {
   PlayDriverTest() {
     settings.instrument = 1;
     settings.droneVol = 0;
-    settings.tableFile = folder.WriteFile("vnm16a.tbn", 100);
-    settings.droneFile = folder.WriteFile("sr3e.wav", 2000);
-    folder.WriteFile("sil.wav", 2000, '\0');
+    settings.tableFile = folder.WriteFile(data_files::kVeenaTables, 100);
+    settings.droneFile = folder.WriteFile(data_files::kDrones[2], 2000);
+    folder.WriteFile(data_files::kSilence, 2000, '\0');
     host.idleWait = [this] { device.FinishBuffer(); };
     EXPECT_EQ(output.AllocateBuffers(), 1);
   }
@@ -89,16 +93,15 @@ TEST_P(NoteScriptTest, WritesTheScriptAndRendersIt) {
   EXPECT_EQ(synth.renders[0].script, GetParam().script);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, NoteScriptTest,
-    ::testing::Values(NoteCase{1, 164.8f, 150, {150, 15, 151, 0, 1648, 150, 149, 139}},
-                      NoteCase{4, 659.2f, 70, {150, 15, 151, 3, 6592, 70, 149, 139}},
-                      NoteCase{1, 392.0f, 150, {150, 15, 151, 3, 3920, 150, 149, 139}},
-                      NoteCase{1, 130.25f, 70, {150, 15, 151, 0, 1302, 70, 149, 139}},
-                      NoteCase{1, 130.75f, 70, {150, 15, 151, 0, 1308, 70, 149, 139}},
-                      // A negative frequency goes to the library unchanged.
-                      NoteCase{1, -13.2f, 70, {150, 15, 151, 0, -132, 70, 149, 139}}),
-    ::nadavex::testing::PrintedCaseName());
+INSTANTIATE_TEST_SUITE_P(Examples, NoteScriptTest,
+                         ::testing::Values(NoteCase{1, 164.8f, 150, NoteWords(0, 1648, 150)},
+                                           NoteCase{4, 659.2f, 70, NoteWords(3, 6592, 70)},
+                                           NoteCase{1, 392.0f, 150, NoteWords(3, 3920, 150)},
+                                           NoteCase{1, 130.25f, 70, NoteWords(0, 1302, 70)},
+                                           NoteCase{1, 130.75f, 70, NoteWords(0, 1308, 70)},
+                                           // A negative frequency goes to the library unchanged.
+                                           NoteCase{1, -13.2f, 70, NoteWords(0, -132, 70)}),
+                         ::nadavex::testing::PrintedCaseName());
 
 TEST_F(PlayDriverTest, NotePlayLoadsRendersQueuesAndWaitsForTheEnd) {
   settings.droneVol = 8;
@@ -114,9 +117,9 @@ TEST_F(PlayDriverTest, NotePlayLoadsRendersQueuesAndWaitsForTheEnd) {
   ASSERT_EQ(synth.renders.size(), 1u);
   const FakeSynth::Render& render = synth.renders[0];
   EXPECT_EQ(render.outBuf, reinterpret_cast<int16_t*>(output.PlayBufferA()));
-  EXPECT_EQ(render.outBytes, 100000);
+  EXPECT_EQ(render.outBytes, GAMASYNTH_PLAY_BUDGET_BYTES);
   EXPECT_EQ(render.droneBuf, reinterpret_cast<int16_t*>(output.DroneBuffer()));
-  EXPECT_EQ(render.rate, 11025);
+  EXPECT_EQ(render.rate, GAMASYNTH_SAMPLE_RATE);
   EXPECT_EQ(render.instrument, 1);
   EXPECT_EQ(render.weight, 8);
   EXPECT_EQ(render.debug, 0);
@@ -180,10 +183,10 @@ TEST_F(PlayDriverTest, TamburaPlaysTheDroneAloneAtWeightNine) {
   settings.droneVol = 0;
   driver.PlayDrone(250, settings);
   Words written(driver.DroneScript().begin(), driver.DroneScript().end());
-  EXPECT_EQ(written, (Words{150, 250, 149, 139}));
+  EXPECT_EQ(written, DroneWords(250));
   ASSERT_EQ(synth.renders.size(), 1u);
-  EXPECT_EQ(synth.renders[0].script, (Words{150, 250, 149, 139}));
-  EXPECT_EQ(synth.renders[0].weight, 9);
+  EXPECT_EQ(synth.renders[0].script, DroneWords(250));
+  EXPECT_EQ(synth.renders[0].weight, GAMASYNTH_TAMBURA_WEIGHT);
   EXPECT_EQ(settings.droneVol, 0);
   EXPECT_EQ(host.events, (Strings{"wait"})) << "no pointer change";
   ExpectIdle();
@@ -240,6 +243,8 @@ std::string Name(const ::testing::TestParamInfo<RefusalCase>& info) {
   return info.param.name;
 }
 
+// The messages are spelled out: they are the exact texts the user reads,
+// file names and all.
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusalTest,
     ::testing::Values(
@@ -256,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     false},
         RefusalCase{"TableMissing",
-                    [](auto&, auto& s, auto&, auto&) { s.tableFile = "flm16b.tbn"; },
+                    [](auto&, auto& s, auto&, auto&) { s.tableFile = data_files::kFluteTables; },
                     false,
                     {"File flm16b.tbn not found", ""},
                     false,
@@ -280,15 +285,15 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     false},
         RefusalCase{"TamburaDroneMissing",
-                    [](auto&, auto& s, auto&, auto&) { s.droneFile = "sr1e2.wav"; },
+                    [](auto&, auto& s, auto&, auto&) { s.droneFile = data_files::kDrones[0]; },
                     true,
                     {"Unable to open sr1e2.wav", ""},
                     false,
                     false},
         RefusalCase{"TamburaDroneEmpty",
                     [](auto& t, auto& s, auto&, auto&) {
-                      t.folder.WriteFile("sr2e.wav", 0);
-                      s.droneFile = "sr2e.wav";
+                      t.folder.WriteFile(data_files::kDrones[1], 0);
+                      s.droneFile = data_files::kDrones[1];
                     },
                     true,
                     {"Unable to open sr2e.wav", ""},
@@ -329,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
     Name);
 
 TEST_F(PlayDriverTest, RefusedNoteRestoresTheArrowAfterItsMessage) {
-  settings.tableFile = "flm16b.tbn";
+  settings.tableFile = data_files::kFluteTables;
   driver.PlayNote(220.0f, 70, settings);
   EXPECT_EQ(host.events, (Strings{"busy", "message File flm16b.tbn not found", "arrow", "arrow"}));
 }
@@ -350,29 +355,29 @@ TEST_F(PlayDriverTest, EmptyDroneNameLoadsSilence) {
   settings.droneFile.clear();
   driver.PlayDrone(250, settings);
   ASSERT_EQ(synth.loads.size(), 1u);
-  EXPECT_EQ(synth.loads[0].drone, "sil.wav");
+  EXPECT_EQ(synth.loads[0].drone, data_files::kSilence);
 }
 
 TEST_F(PlayDriverTest, NoteWithoutItsDroneRecordingPlaysOverSilence) {
   for (int32_t volume : {0, 4, 8}) {
     synth.loads.clear();
-    settings.droneFile = "sr5.wav";
+    settings.droneFile = data_files::kDrones[4];
     settings.droneVol = volume;
     driver.PlayNote(220.0f, 70, settings);
     ASSERT_EQ(synth.loads.size(), 1u);
-    EXPECT_EQ(synth.loads[0].drone, "sil.wav");
+    EXPECT_EQ(synth.loads[0].drone, data_files::kSilence);
     EXPECT_EQ(synth.renders.back().weight, volume);
   }
   EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(PlayDriverTest, WithoutSilWavTheSilenceIsMadeInMemory) {
-  std::filesystem::remove(folder.Path() / "sil.wav");
-  settings.droneFile = "sr5.wav";
+  std::filesystem::remove(folder.Path() / data_files::kSilence);
+  settings.droneFile = data_files::kDrones[4];
   driver.PlayNote(220.0f, 70, settings);
   ASSERT_EQ(synth.loads.size(), 1u);
   const std::string path = synth.loads[0].drone;
-  EXPECT_NE(path, "sil.wav");
+  EXPECT_NE(path, data_files::kSilence);
   EXPECT_TRUE(host.messages.empty());
   // A real recording: a 44-byte header and 88200 bytes of silence.
   ASSERT_EQ(SafeFileLen(path), 88244);
@@ -455,7 +460,7 @@ TEST_P(RequestBatchTest, PlaysWhatTheLastRequestsAskFor) {
 
   Strings played;
   for (const FakeSynth::Render& render : synth.renders) {
-    played.push_back(render.script[0] == 150 && render.script[2] == 151
+    played.push_back(render.script[0] == GAMASYNTH_REST && render.script[2] == GAMASYNTH_NOTE(1)
                          ? "note " + std::to_string(render.script[4])
                          : "drone");
   }

@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "data_files.h"
 #include "edge_fades.h"
 #include "gamasynth.h"
 #include "living_tambura.h"
 #include "render_engine.h"
 #include "run_command.h"
+#include "script_words.h"
 #include "temp_folder.h"
 #include "wav_file.h"
 
@@ -27,8 +29,10 @@ namespace {
 
 using testing::CommandOptions;
 using testing::CommandResult;
+using testing::DroneWords;
 using testing::Lines;
 using testing::ListFolder;
+using testing::NoteWords;
 using testing::RunCommand;
 using testing::TempFolder;
 
@@ -44,7 +48,7 @@ std::vector<int16_t> Samples(const std::string& path) {
   auto wav = sounds::readWav16Mono(path);
   EXPECT_TRUE(wav.has_value()) << path << " is not a canonical 16-bit mono WAV file";
   if (!wav) return {};
-  EXPECT_EQ(wav->sampleRate, 11025);
+  EXPECT_EQ(wav->sampleRate, GAMASYNTH_SAMPLE_RATE);
   return wav->samples;
 }
 
@@ -57,8 +61,8 @@ std::vector<int16_t> LibraryRender(const std::vector<std::vector<int32_t>>& phra
   const std::string out = dir.File("samples");
   const pid_t pid = ::fork();
   if (pid == 0) {
-    std::vector<int16_t> droneBuf(45000);
-    std::vector<int16_t> play(50005);
+    std::vector<int16_t> droneBuf(GAMASYNTH_DRONE_BUFFER_BYTES / 2);
+    std::vector<int16_t> play(GAMASYNTH_PLAY_BUFFER_BYTES / 2);
     std::ofstream file(out, std::ios::binary);
     const std::string t = kBinDir + "/" + table;
     const std::string d = kBinDir + "/" + drone;
@@ -67,8 +71,8 @@ std::vector<int16_t> LibraryRender(const std::vector<std::vector<int32_t>>& phra
       ::_exit(1);
     }
     for (const auto& script : phrases) {
-      const int32_t n = dwrbin32(script.data(), play.data(), 100000, droneBuf.data(), 11025,
-                                 instrument, weight, 0);
+      const int32_t n = dwrbin32(script.data(), play.data(), GAMASYNTH_PLAY_BUDGET_BYTES,
+                                 droneBuf.data(), GAMASYNTH_SAMPLE_RATE, instrument, weight, 0);
       if (n < 0) ::_exit(2);
       file.write(reinterpret_cast<const char*>(play.data()), static_cast<std::streamsize>(n) * 2);
     }
@@ -105,30 +109,30 @@ struct NoteCase {
 TEST(RenderCli, NotesAreTheLibrarysOutputForTheProgramsScript) {
   const NoteCase cases[] = {
       {{"--sruthi", "E", "--instrument", "veena", "--note", "pa", "--drone", "medium"},
-       {150, 15, 151, 2, 2472, 150, 149, 139},
-       "vnm16a.tbn",
-       "sr3e.wav",
+       NoteWords(2, 2472, 150),
+       data_files::kVeenaTables,
+       data_files::kDrones[2],
        1,
        4},
       {{"--sruthi", "C", "--instrument", "flute", "--note", "ga", "--drone", "high"},
-       {150, 15, 151, 3, 6540, 150, 149, 139},
-       "flm16b.tbn",
-       "sr1e2.wav",
+       NoteWords(3, 6540, 150),
+       data_files::kFluteTables,
+       data_files::kDrones[0],
        4,
        8},
       {{"--sruthi", "G", "--note", "upper-sa", "--duration", "70"},
-       {150, 15, 151, 3, 3920, 70, 149, 139},
-       "vnm16a.tbn",
-       "sr5.wav",
+       NoteWords(3, 3920, 70),
+       data_files::kVeenaTables,
+       data_files::kDrones[4],
        1,
        0},
       {{"--sruthi", "F", "--note", "ma", "--drone", "high"},
-       {150, 15, 151, 1, 2328, 150, 149, 139},
-       "vnm16a.tbn",
-       "sr4e.wav",
+       NoteWords(1, 2328, 150),
+       data_files::kVeenaTables,
+       data_files::kDrones[3],
        1,
        8},
-      {{}, {150, 15, 151, 0, 1648, 150, 149, 139}, "vnm16a.tbn", "sr3e.wav", 1, 0},
+      {{}, NoteWords(0, 1648, 150), data_files::kVeenaTables, data_files::kDrones[2], 1, 0},
   };
   for (const NoteCase& k : cases) {
     TempFolder dir;
@@ -153,8 +157,8 @@ TEST(RenderCli, ANoteLongerThanThePlayBufferIsCutThereAndSaysSo) {
   EXPECT_EQ(r.err,
             "nadavex-render: the note was cut at 4.54 s, the end of the program's play buffer, "
             "as the program plays it\n");
-  const auto expected =
-      LibraryRender({{150, 15, 151, 2, 2518, 1000, 149, 139}}, "vnm16a.tbn", "sr3e.wav", 1, 8);
+  const auto expected = LibraryRender({NoteWords(2, 2518, 1000)}, data_files::kVeenaTables,
+                                      data_files::kDrones[2], 1, 8);
   EXPECT_EQ(expected.size(), 50000u);
   EXPECT_EQ(Samples(dir.File("l.wav")), Faded(expected));
 }
@@ -164,7 +168,8 @@ TEST(RenderCli, TheDefaultTamburaIsThePlayTamburaButton) {
   const CommandResult r = Render({"--tambura", "--sruthi", "D", "-o", dir.File("t.wav")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Samples(dir.File("t.wav")),
-            Faded(LibraryRender({{150, 250, 149, 139}}, "vnm16a.tbn", "sr2e.wav", 1, 9)));
+            Faded(LibraryRender({DroneWords(250)}, data_files::kVeenaTables, data_files::kDrones[1],
+                                1, GAMASYNTH_TAMBURA_WEIGHT)));
 }
 
 // Up to one cycle the track is the drone recording itself, mixed at Play
@@ -175,7 +180,7 @@ TEST(RenderCli, AFourSecondTamburaIsTheRecording) {
       Render({"--tambura", "--sruthi", "D", "--seconds", "4", "-o", dir.File("cycle.wav")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<int16_t> track = Samples(dir.File("cycle.wav"));
-  const auto drone = sounds::readWav16Mono(kBinDir + "/sr2e.wav");
+  const auto drone = sounds::readWav16Mono(kBinDir + "/" + data_files::kDrones[1]);
   ASSERT_TRUE(drone.has_value());
   ASSERT_EQ(track.size(), drone->samples.size());
   std::vector<int16_t> mixed(track.size());
@@ -188,7 +193,8 @@ TEST(RenderCli, AFourSecondTamburaIsTheRecording) {
     ASSERT_EQ(track[i], expected[i]) << "sample " << i;
   }
   // Its first 2.5 s, up to Play Tambura's release, are what that plays.
-  const auto button = Faded(LibraryRender({{150, 250, 149, 139}}, "vnm16a.tbn", "sr2e.wav", 1, 9));
+  const auto button = Faded(LibraryRender({DroneWords(250)}, data_files::kVeenaTables,
+                                          data_files::kDrones[1], 1, GAMASYNTH_TAMBURA_WEIGHT));
   EXPECT_TRUE(std::equal(button.begin(), button.end() - 110, track.begin()));
 }
 
@@ -325,8 +331,8 @@ TEST(RenderCli, AMissingLibraryOrDataFileIsNamedAndLeavesNothing) {
   std::filesystem::copy_file(kBinDir + "/libgamasynth.so", folder.File("libgamasynth.so"));
   r = RunCommand({folder.File("nadavex-render"), "-o", out.File("x.wav")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "nadavex-render: cannot open the wave tables " + folder.File("vnm16a.tbn") +
-                       ": No such file or directory\n");
+  EXPECT_EQ(r.err, "nadavex-render: cannot open the wave tables " +
+                       folder.File(data_files::kVeenaTables) + ": No such file or directory\n");
   EXPECT_EQ(ListFolder(out.Path()), "");
 }
 
@@ -335,7 +341,8 @@ TEST(RenderCli, AMissingLibraryOrDataFileIsNamedAndLeavesNothing) {
 TEST(RenderCli, ANoteWithoutItsDroneRecordingPlaysOverSilence) {
   TempFolder folder;
   TempFolder out;
-  for (const char* name : {"nadavex-render", "libgamasynth.so", "vnm16a.tbn", "sil.wav"}) {
+  for (const char* name :
+       {"nadavex-render", "libgamasynth.so", data_files::kVeenaTables, data_files::kSilence}) {
     std::filesystem::copy_file(kBinDir + "/" + name, folder.File(name));
   }
   std::filesystem::permissions(folder.File("nadavex-render"), std::filesystem::perms::owner_all);
@@ -344,13 +351,13 @@ TEST(RenderCli, ANoteWithoutItsDroneRecordingPlaysOverSilence) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Samples(out.File("n.wav")),
-            Faded(LibraryRender({{150, 15, 151, 0, 1648, 150, 149, 139}}, "vnm16a.tbn", "sil.wav",
-                                1, 8)));
+            Faded(LibraryRender({NoteWords(0, 1648, 150)}, data_files::kVeenaTables,
+                                data_files::kSilence, 1, 8)));
 
   r = RunCommand({folder.File("nadavex-render"), "--tambura", "-o", out.File("t.wav")});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "nadavex-render: cannot open the drone recording " + folder.File("sr3e.wav") +
-                       ": No such file or directory\n");
+  EXPECT_EQ(r.err, "nadavex-render: cannot open the drone recording " +
+                       folder.File(data_files::kDrones[2]) + ": No such file or directory\n");
   EXPECT_EQ(ListFolder(out.Path()), "n.wav");
 }
 

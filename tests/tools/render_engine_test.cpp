@@ -7,12 +7,16 @@
 #include <type_traits>
 #include <vector>
 
+#include "data_files.h"
 #include "edge_fades.h"
+#include "note_scripts.h"
+#include "script_words.h"
 #include "temp_folder.h"
 
 namespace nadavex::render {
 namespace {
 
+using testing::DroneWords;
 using testing::TempFolder;
 
 // Records the calls and renders a rest as a running count, so the samples
@@ -32,7 +36,8 @@ class FakeLibrary : public SynthLibrary {
                    const int16_t* droneBuf, int32_t rate, int32_t instrument, int32_t droneWeight,
                    int32_t debug) override {
     Render call;
-    call.script.assign(script, script + (script[0] == 150 && script[2] == 151 ? 8 : 4));
+    call.script.assign(
+        script, script + (script[0] == GAMASYNTH_REST && script[2] == GAMASYNTH_NOTE(1) ? 8 : 4));
     call.outBytes = outBytes;
     call.rate = rate;
     call.instrument = instrument;
@@ -79,15 +84,15 @@ class CollectingSink : public SampleSink {
 };
 
 TamburaPlan Tambura(int32_t cs) {
-  return {1, "vnm16a.tbn", "sr2e.wav", cs};
+  return {1, data_files::kVeenaTables, data_files::kDrones[1], cs};
 }
 
 NotePlan Note(int16_t cs = 150) {
   NotePlan plan;
-  plan.script = {150, 15, 151, 0, 1648, cs, 149, 139};
+  plan.script = MakeNoteScript(164.8f, cs, GAMASYNTH_INSTRUMENT_VEENA);
   plan.instrument = 1;
-  plan.tableFile = "vnm16a.tbn";
-  plan.droneFile = "sr3e.wav";
+  plan.tableFile = data_files::kVeenaTables;
+  plan.droneFile = data_files::kDrones[2];
   return plan;
 }
 
@@ -95,7 +100,8 @@ NotePlan Note(int16_t cs = 150) {
 class RenderEngine : public ::testing::Test {
  protected:
   RenderEngine() {
-    for (const char* name : {"vnm16a.tbn", "sr2e.wav", "sr3e.wav", "sil.wav"}) {
+    for (const char* name : {data_files::kVeenaTables, data_files::kDrones[1],
+                             data_files::kDrones[2], data_files::kSilence}) {
       folder.WriteFile(name, 100);
     }
   }
@@ -121,16 +127,16 @@ TEST_F(RenderEngine, ALongDroneIsRenderedInPhrasesThatAddUpExactly) {
   const RenderOutcome out = Render(Tambura(1050));
   ASSERT_TRUE(out.ok) << out.error;
   ASSERT_EQ(lib.loads.size(), 1u);
-  EXPECT_EQ(lib.loads[0].table, folder.File("vnm16a.tbn"));
-  EXPECT_EQ(lib.loads[0].drone, folder.File("sr2e.wav"));
+  EXPECT_EQ(lib.loads[0].table, folder.File(data_files::kVeenaTables));
+  EXPECT_EQ(lib.loads[0].drone, folder.File(data_files::kDrones[1]));
   ASSERT_EQ(lib.renders.size(), 3u);
   const int32_t lengths[] = {400, 400, 250};
   for (std::size_t i = 0; i < 3; ++i) {
     const auto& r = lib.renders[i];
-    EXPECT_EQ(r.script, (std::vector<int32_t>{150, lengths[i], 149, 139}));
-    EXPECT_EQ(r.weight, 9);
-    EXPECT_EQ(r.outBytes, 100000);
-    EXPECT_EQ(r.rate, 11025);
+    EXPECT_EQ(r.script, DroneWords(lengths[i]));
+    EXPECT_EQ(r.weight, GAMASYNTH_TAMBURA_WEIGHT);
+    EXPECT_EQ(r.outBytes, GAMASYNTH_PLAY_BUDGET_BYTES);
+    EXPECT_EQ(r.rate, GAMASYNTH_SAMPLE_RATE);
     EXPECT_EQ(r.instrument, 1);
     EXPECT_EQ(r.debug, 0);
     EXPECT_TRUE(r.sameDrone);
@@ -149,20 +155,20 @@ TEST_F(RenderEngine, ALongDroneIsRenderedInPhrasesThatAddUpExactly) {
 TEST_F(RenderEngine, AShortDroneIsTheProgramsOnePhrase) {
   ASSERT_TRUE(Render(Tambura(250)).ok);
   ASSERT_EQ(lib.renders.size(), 1u);
-  EXPECT_EQ(lib.renders[0].script, (std::vector<int32_t>{150, 250, 149, 139}));
+  EXPECT_EQ(lib.renders[0].script, DroneWords(250));
   EXPECT_EQ(sink.samples.size(), 27562u);
 }
 
 TEST_F(RenderEngine, ANoteIsOneRenderOfItsScript) {
   NotePlan plan = Note();
-  plan.script = {150, 15, 151, 2, 2472, 150, 149, 139};
+  plan.script = MakeNoteScript(247.2f, 150, GAMASYNTH_INSTRUMENT_VEENA);
   plan.droneWeight = 4;
   lib.renderCode = 18190;
   const RenderOutcome out = Render(plan, folder.Path().string() + "/");
   ASSERT_TRUE(out.ok) << out.error;
   EXPECT_FALSE(out.noteCut);
-  EXPECT_EQ(lib.loads[0].table, folder.File("vnm16a.tbn"));
-  EXPECT_EQ(lib.loads[0].drone, folder.File("sr3e.wav"));
+  EXPECT_EQ(lib.loads[0].table, folder.File(data_files::kVeenaTables));
+  EXPECT_EQ(lib.loads[0].drone, folder.File(data_files::kDrones[2]));
   ASSERT_EQ(lib.renders.size(), 1u);
   EXPECT_EQ(lib.renders[0].script, (std::vector<int32_t>(plan.script.begin(), plan.script.end())));
   EXPECT_EQ(lib.renders[0].weight, 4);
@@ -192,14 +198,14 @@ TEST_F(RenderEngine, PlannedSamplesAreWhatTheLibraryCountsForTheScript) {
        {NoteCase{150, 1653 + 16537}, NoteCase{70, 1653 + 7717}, NoteCase{438, 1653 + 48289},
         NoteCase{439, 50000}, NoteCase{32767, 50000}}) {
     NotePlan plan;
-    plan.script = {150, 15, 151, 0, 1648, k.cs, 149, 139};
+    plan.script = MakeNoteScript(164.8f, static_cast<int16_t>(k.cs), GAMASYNTH_INSTRUMENT_VEENA);
     EXPECT_EQ(PlannedSamples(plan), k.samples) << k.cs << " cs";
   }
 }
 
 TEST_F(RenderEngine, LoaderCodesBecomeMessagesThatNameTheFile) {
-  const std::string table = folder.File("vnm16a.tbn");
-  const std::string drone = folder.File("sr2e.wav");
+  const std::string table = folder.File(data_files::kVeenaTables);
+  const std::string drone = folder.File(data_files::kDrones[1]);
   struct Case {
     int32_t code;
     std::string error;
@@ -223,28 +229,29 @@ TEST_F(RenderEngine, LoaderCodesBecomeMessagesThatNameTheFile) {
 // sil.wav, or over silence made in memory without it; the tambura alone
 // refuses, naming the file, and loads nothing.
 TEST_F(RenderEngine, AMissingDroneRecordingIsSilenceUnderANoteAndRefusedForTheTambura) {
-  std::filesystem::remove(folder.File("sr3e.wav"));
+  std::filesystem::remove(folder.File(data_files::kDrones[2]));
   ASSERT_TRUE(Render(Note()).ok);
-  EXPECT_EQ(lib.loads.back().drone, folder.File("sil.wav"));
+  EXPECT_EQ(lib.loads.back().drone, folder.File(data_files::kSilence));
 
-  std::filesystem::remove(folder.File("sil.wav"));
+  std::filesystem::remove(folder.File(data_files::kSilence));
   ASSERT_TRUE(Render(Note()).ok);
   EXPECT_TRUE(lib.loads.back().drone.starts_with("/proc/self/fd/")) << lib.loads.back().drone;
 
   lib = FakeLibrary{};
-  std::filesystem::remove(folder.File("sr2e.wav"));
+  std::filesystem::remove(folder.File(data_files::kDrones[1]));
   const RenderOutcome out = Render(Tambura(250));
   EXPECT_FALSE(out.ok);
-  EXPECT_EQ(out.error, "cannot open the drone recording " + folder.File("sr2e.wav") +
+  EXPECT_EQ(out.error, "cannot open the drone recording " + folder.File(data_files::kDrones[1]) +
                            ": No such file or directory");
   EXPECT_TRUE(lib.loads.empty());
 }
 
 TEST_F(RenderEngine, AMissingOrEmptyTableIsNamedBeforeAnythingLoads) {
-  folder.WriteFile("vnm16a.tbn", 0);
+  folder.WriteFile(data_files::kVeenaTables, 0);
   const RenderOutcome out = Render(Note());
   EXPECT_FALSE(out.ok);
-  EXPECT_EQ(out.error, "cannot open the wave tables " + folder.File("vnm16a.tbn") + ": Empty file");
+  EXPECT_EQ(out.error, "cannot open the wave tables " + folder.File(data_files::kVeenaTables) +
+                           ": Empty file");
   EXPECT_TRUE(lib.loads.empty());
 }
 

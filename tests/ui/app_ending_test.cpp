@@ -25,6 +25,22 @@ class AppEndingTest : public AppFixture {
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
     return QApplication::exec();
   }
+  // Runs the event loop to the program's end by `leave`; every buffer must
+  // have been released there exactly once, and the teardown that follows
+  // must touch the memory no more.
+  void expectOneReleaseBy(std::function<void()> leave) {
+    EXPECT_EQ(runEventLoop(std::move(leave)), 0);
+    expectEachBlockReleasedOnce();
+    const std::vector<std::string> atTheEnd = memory.log;
+    app.reset();
+    EXPECT_EQ(memory.log, atTheEnd) << "the teardown released again";
+  }
+  void expectEachBlockReleasedOnce() const {
+    for (const std::string handle : {"1", "2", "3"}) {
+      EXPECT_EQ(memory.Count("unlock " + handle), 1u) << "block " << handle;
+      EXPECT_EQ(memory.Count("free " + handle), 1u) << "block " << handle;
+    }
+  }
   bool stoppedAndReleased() const {
     return !device.Playing() && memory.HeldBlocks() == 0 && app->output().MemStatus() == 0 &&
            app->output().DeviceOpen() == 0;
@@ -90,16 +106,27 @@ TEST_F(AppEndingTest, NoPlayAfterTheEndTouchesTheReleasedBuffers) {
   EXPECT_TRUE(stoppedAndReleased());
 }
 
+TEST_F(AppEndingTest, ExitReleasesEachBufferOnce) {
+  expectOneReleaseBy([this] { Action(app->window(), "mnuExit")->trigger(); });
+}
+
+TEST_F(AppEndingTest, ClosingTheMainWindowReleasesEachBufferOnce) {
+  expectOneReleaseBy([this] { app->window().close(); });
+}
+
+TEST_F(AppEndingTest, ATeardownWithoutEitherWayOutStillReleasesEachBufferOnce) {
+  app.reset();
+  expectEachBlockReleasedOnce();
+}
+
 TEST_F(AppEndingTest, ExitAfterClosingRunsNoSecondShutDown) {
   const int status = runEventLoop([this] {
     app->window().close();
     Action(app->window(), "mnuExit")->trigger();
   });
   EXPECT_EQ(status, 0);
-  // One stop and one release: the frees of three blocks, once each.
-  int frees = 0;
-  for (const std::string& entry : memory.log) frees += entry.rfind("free ", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(frees, 3);
+  // One stop and one release: each of the three blocks unlocked and freed once.
+  expectEachBlockReleasedOnce();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data_files.h"
 #include "nadavex_app.h"
 #include "qt_host_services.h"
 #include "support/fake_device.h"
@@ -38,11 +39,8 @@ class AppFixture : public ::testing::Test {
         }) {
     device.finishOnWrite = true;
     device.wake = [this] { host.WakeUp(); };
-    for (const char* name : {"vnm16a.tbn", "flm16b.tbn", "sr1e2.wav", "sr2e.wav", "sr3e.wav",
-                             "sr4e.wav", "sr5.wav", "sil.wav"}) {
-      writeFile(name, "data");
-    }
-    writeFile("UsingNadavex.txt", "\"How to use it,\r\nstep by step\"\r\n");
+    for (const char* name : data_files::kAll) writeFile(name, "data");
+    writeFile(data_files::kHelp, "\"How to use it,\r\nstep by step\"\r\n");
     previousFolder = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
   }

@@ -9,8 +9,11 @@
 
 #include "about_text.h"
 #include "app_fixture.h"
+#include "data_files.h"
 #include "help_text_box.h"
+#include "play_constants.h"
 #include "raw_text_label.h"
+#include "script_words.h"
 
 namespace nadavex {
 namespace {
@@ -95,14 +98,14 @@ TEST_F(AppHandlersTest, SruthiAndInstrumentOptionsChangeSaTargetLabelsAndDrone) 
   EXPECT_EQ(RawLabel(w(), "lblcFreq")->rawText(), "294.0");
   Button(w(), "cmdSa")->click();
   ASSERT_EQ(synth.loads.size(), 1u);
-  EXPECT_EQ(synth.loads[0].drone, "sr5.wav");
-  EXPECT_EQ(synth.loads[0].table, "vnm16a.tbn");
+  EXPECT_EQ(synth.loads[0].drone, data_files::kDrones[4]);
+  EXPECT_EQ(synth.loads[0].table, data_files::kVeenaTables);
   EXPECT_EQ(pitchWords().back(), 1960);
 
   Option(w(), "optFlute")->click();
   EXPECT_EQ(RawLabel(w(), "lblSruthi")->rawText(), " 784 hz");
   Button(w(), "cmdThaara")->click();
-  EXPECT_EQ(synth.loads.back().table, "flm16b.tbn");
+  EXPECT_EQ(synth.loads.back().table, data_files::kFluteTables);
   EXPECT_EQ(synth.renders.back().instrument, 4);
   EXPECT_EQ(pitchWords().back(), 15680);
 
@@ -113,7 +116,7 @@ TEST_F(AppHandlersTest, SruthiAndInstrumentOptionsChangeSaTargetLabelsAndDrone) 
   EXPECT_EQ(RawLabel(w(), "lblcFreq")->rawText(), "261.6");
   EXPECT_EQ(RawLabel(w(), "lblCNoteName")->rawText(), "Sa");
   Button(w(), "cmdCorrect")->click();
-  EXPECT_EQ(synth.loads.back().drone, "sr1e2.wav");
+  EXPECT_EQ(synth.loads.back().drone, data_files::kDrones[0]);
   EXPECT_EQ(pitchWords().back(), 2616);
 }
 
@@ -121,8 +124,8 @@ TEST_F(AppHandlersTest, PlayTamburaPlaysTheDroneAloneAtWeightNine) {
   Option(w(), "optsruthiHalf")->click();
   Button(w(), "cmdPlayTamb")->click();
   ASSERT_EQ(synth.renders.size(), 1u);
-  EXPECT_EQ(synth.renders[0].script, (std::vector<int32_t>{150, 250, 149, 139}));
-  EXPECT_EQ(synth.renders[0].weight, 9);
+  EXPECT_EQ(synth.renders[0].script, testing::DroneWords(kTamburaCs));
+  EXPECT_EQ(synth.renders[0].weight, kTamburaDroneVol);
   EXPECT_EQ(app->model().State().DroneVol, 4);
 }
 
@@ -148,12 +151,13 @@ TEST_F(AppHandlersTest, BusyPointerWhileANotePlaysArrowAfter) {
 }
 
 TEST_F(AppHandlersTest, MissingDroneForTamburaIsReportedNotesPlayOverSilence) {
-  removeFile("sr3e.wav");
+  removeFile(data_files::kDrones[2]);
   Button(w(), "cmdPlayTamb")->click();
+  // The exact box the user sees.
   EXPECT_EQ(boxes, (std::vector<Box>{{"Unable to open sr3e.wav", "Nadavex"}}));
   Button(w(), "cmdSa")->click();
   ASSERT_EQ(synth.loads.size(), 1u);
-  EXPECT_EQ(synth.loads[0].drone, "sil.wav");
+  EXPECT_EQ(synth.loads[0].drone, data_files::kSilence);
 }
 
 TEST_F(AppHandlersTest, UsingShowsTheHelpFilesQuotedField) {
@@ -163,13 +167,13 @@ TEST_F(AppHandlersTest, UsingShowsTheHelpFilesQuotedField) {
 }
 
 TEST_F(AppHandlersTest, UnquotedHelpFileShowsItsFirstLineUpToTheComma) {
-  writeFile("UsingNadavex.txt", "Using Nadavex, a short guide\r\nSecond line\r\n");
+  writeFile(data_files::kHelp, "Using Nadavex, a short guide\r\nSecond line\r\n");
   Action(w(), "mnuUse")->trigger();
   EXPECT_EQ(app->helpWindow().txtHelp->toPlainText(), "Using Nadavex");
 }
 
 TEST_F(AppHandlersTest, MissingHelpFileGivesTheErrorAndNoHelpWindow) {
-  removeFile("UsingNadavex.txt");
+  removeFile(data_files::kHelp);
   Action(w(), "mnuUse")->trigger();
   EXPECT_EQ(boxes, (std::vector<Box>{{"No such file or directory", "Nadavex"}}));
   EXPECT_FALSE(app->helpWindow().isVisible());
@@ -177,7 +181,7 @@ TEST_F(AppHandlersTest, MissingHelpFileGivesTheErrorAndNoHelpWindow) {
 
 TEST_F(AppHandlersTest, HelpErrorLeavesAnOpenHelpWindowAsItWas) {
   Action(w(), "mnuAbout")->trigger();
-  writeFile("UsingNadavex.txt", "\r\n");
+  writeFile(data_files::kHelp, "\r\n");
   Action(w(), "mnuUse")->trigger();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Input past end of file");

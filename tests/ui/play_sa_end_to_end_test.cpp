@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "data_files.h"
 #include "dl_synth_library.h"
 #include "edge_fades.h"
 #include "note_scripts.h"
+#include "play_constants.h"
 #include "program_runner.h"
 #include "support/alsa_test_config.h"
 #include "temp_folder.h"
@@ -36,7 +38,8 @@ TEST(ProgramUnderXvfb, PlaySaDeliversTheRenderedNoteOverTheDroneAndExitEndsWithZ
   for (const char* tool : {"xvfb-run", "xdotool"}) {
     if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
   }
-  for (const char* name : {"nadavex", "libgamasynth.so", "vnm16a.tbn", "sr3e.wav"}) {
+  for (const char* name :
+       {"nadavex", "libgamasynth.so", data_files::kVeenaTables, data_files::kDrones[2]}) {
     if (!fs::exists(fs::path(kBin) / name)) GTEST_SKIP() << name << " is not built";
   }
 
@@ -60,15 +63,17 @@ TEST(ProgramUnderXvfb, PlaySaDeliversTheRenderedNoteOverTheDroneAndExitEndsWithZ
   // over sruthi E's drone at the medium weight, from a fresh load.
   DlSynthLibrary synth(kBin);
   ASSERT_EQ(synth.Bind(), "");
-  std::vector<uint8_t> drone(90000);
-  ASSERT_EQ(synth.rdtbsrbn16((kBin + "/vnm16a.tbn").c_str(), (kBin + "/sr3e.wav").c_str(),
-                             drone.data(), 1, 0),
+  std::vector<uint8_t> drone(GAMASYNTH_DRONE_BUFFER_BYTES);
+  ASSERT_EQ(synth.rdtbsrbn16((kBin + "/" + data_files::kVeenaTables).c_str(),
+                             (kBin + "/" + data_files::kDrones[2]).c_str(), drone.data(),
+                             GAMASYNTH_INSTRUMENT_VEENA, 0),
             0);
-  const NoteScriptWords script = MakeNoteScript(164.8f, 150, 1);
-  std::vector<int16_t> samples(100010 / 2);
+  const NoteScriptWords script = MakeNoteScript(164.8f, kPlayButtonCs, GAMASYNTH_INSTRUMENT_VEENA);
+  std::vector<int16_t> samples(GAMASYNTH_PLAY_BUFFER_BYTES / 2);
   const int32_t count =
-      synth.dwrbin32(script.data(), samples.data(), 100000,
-                     reinterpret_cast<const int16_t*>(drone.data()), 11025, 1, 4, 0);
+      synth.dwrbin32(script.data(), samples.data(), GAMASYNTH_PLAY_BUDGET_BYTES,
+                     reinterpret_cast<const int16_t*>(drone.data()), GAMASYNTH_SAMPLE_RATE,
+                     GAMASYNTH_INSTRUMENT_VEENA, kDroneVolHalf, 0);
   ASSERT_EQ(count, 1653 + 16537);
   // The program fades the play's edges in and out before it is queued.
   ApplyEdgeFades(std::span(samples).first(static_cast<size_t>(count)));

@@ -1,5 +1,7 @@
 #include "fake_memory_blocks.h"
 
+#include <algorithm>
+
 namespace nadavex::testing {
 
 BlockHandle FakeMemoryBlocks::Allocate(std::size_t bytes) {
@@ -30,6 +32,10 @@ void FakeMemoryBlocks::Unlock(BlockHandle block) {
 void FakeMemoryBlocks::Free(BlockHandle block) {
   log.push_back("free " + std::to_string(block));
   storage_.erase(block);
+}
+
+std::size_t FakeMemoryBlocks::Count(const std::string& entry) const {
+  return static_cast<std::size_t>(std::count(log.begin(), log.end(), entry));
 }
 
 }  // namespace nadavex::testing

@@ -24,6 +24,8 @@ class FakeMemoryBlocks : public MemoryBlocks {
   // "free <handle>"; handles are 1, 2, 3 in order of allocation.
   std::vector<std::string> log;
   std::size_t HeldBlocks() const { return storage_.size(); }
+  // How often `entry` stands in the log, e.g. "free 1".
+  std::size_t Count(const std::string& entry) const;
 
  private:
   std::map<BlockHandle, std::vector<uint8_t>> storage_;
