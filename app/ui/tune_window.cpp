@@ -70,7 +70,9 @@ void TuneWindow::buildMenus() {
 
 QMenu* TuneWindow::practiceMenu() {
   if (practiceMenu_ == nullptr) {
-    practiceMenu_ = menuBar()->addMenu(QStringLiteral("&Practice"));
+    // Its access key is A: P already belongs to Play Sa, whose Alt+P must
+    // keep pressing that button.
+    practiceMenu_ = menuBar()->addMenu(QStringLiteral("Pr&actice"));
     practiceMenu_->setObjectName(QStringLiteral("mnuPractice"));
   }
   return practiceMenu_;

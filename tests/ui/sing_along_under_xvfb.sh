@@ -32,12 +32,12 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 menu=$((HEIGHT - 446))
 xdotool mousemove --window "$window" 300 $((menu + 282)) click 1
 sleep 0.3
-# The first keys after start-up may be lost: press Alt+P until the Practice
+# The first keys after start-up may be lost: press Alt+A until the Practice
 # menu (a second visible window) is up.
 visible() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 before=$(visible)
 for _ in $(seq 10); do
-  xdotool key alt+p
+  xdotool key alt+a
   sleep 0.4
   [ "$(visible)" -gt "$before" ] && break
   xdotool key Escape
