@@ -1,8 +1,7 @@
 // A small seeded generator (SplitMix64) whose sequence is fixed by its own
 // arithmetic, so the data files come out byte-identical on every build;
 // the standard library's distributions give no such promise.
-#ifndef NADAVEX_SOUNDS_DETERMINISTIC_RANDOM_H
-#define NADAVEX_SOUNDS_DETERMINISTIC_RANDOM_H
+#pragma once
 
 #include <cstdint>
 
@@ -27,5 +26,3 @@ class DeterministicRandom {
 };
 
 }  // namespace nadavex::sounds
-
-#endif

@@ -1,8 +1,7 @@
 // The flute's wave tables: a soft-onset tone of three
 // harmonics, in five stages (silent onset, sustain, release, late release,
 // silent end) that the renderer times from each note's length.
-#ifndef NADAVEX_SOUNDS_FLUTE_DESIGN_H
-#define NADAVEX_SOUNDS_FLUTE_DESIGN_H
+#pragma once
 
 #include "note_rules.h"
 #include "tbn_file.h"
@@ -20,5 +19,3 @@ double fluteSustainRms();
 WaveTableFile makeFluteTables();
 
 }  // namespace nadavex::sounds
-
-#endif

@@ -1,6 +1,5 @@
 // Writes every data file the program reads into one folder.
-#ifndef NADAVEX_SOUNDS_GENERATE_SOUNDS_H
-#define NADAVEX_SOUNDS_GENERATE_SOUNDS_H
+#pragma once
 
 #include <array>
 #include <cstdint>
@@ -34,5 +33,3 @@ inline constexpr const char* kFluteTableFile = data_files::kFluteTables;
 bool generateSoundFiles(const std::string& folder, std::string* error);
 
 }  // namespace nadavex::sounds
-
-#endif

@@ -1,7 +1,6 @@
 // One period of a waveform built from harmonic amplitudes, for tables that
 // the renderer reads with linear interpolation.
-#ifndef NADAVEX_SOUNDS_HARMONIC_TABLE_H
-#define NADAVEX_SOUNDS_HARMONIC_TABLE_H
+#pragma once
 
 #include <span>
 #include <vector>
@@ -62,5 +61,3 @@ Table quantise(std::span<const double> samples, double scale);
 double dbToAmplitude(double db);
 
 }  // namespace nadavex::sounds
-
-#endif

@@ -1,8 +1,7 @@
 // A tambura drone of any length that never repeats itself, for practice:
 // the drone files' four strings, cycle after cycle, every pluck with its own
 // small variation. Streams a block at a time, cheap enough for real time.
-#ifndef NADAVEX_SOUNDS_LIVING_TAMBURA_H
-#define NADAVEX_SOUNDS_LIVING_TAMBURA_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -48,5 +47,3 @@ class LivingTambura {
 };
 
 }  // namespace nadavex::sounds
-
-#endif

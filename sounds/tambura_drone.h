@@ -4,8 +4,7 @@
 // the string decays, and every partial swells and fades slowly on its own.
 // The drone files hold one 4.0 s cycle, looped by the renderer; the living
 // drone (living_tambura.h) plays cycle after cycle with fresh variation.
-#ifndef NADAVEX_SOUNDS_TAMBURA_DRONE_H
-#define NADAVEX_SOUNDS_TAMBURA_DRONE_H
+#pragma once
 
 #include <cstdint>
 #include <vector>
@@ -100,5 +99,3 @@ std::vector<std::int16_t> makeTamburaDrone(double saHz, std::uint64_t seed);
 double tamburaBandEdgeHz(double seconds, double hz);
 
 }  // namespace nadavex::sounds
-
-#endif

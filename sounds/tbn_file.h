@@ -1,7 +1,6 @@
 // Wave-table files (.tbn): a stage count, then per table set its table length
 // and that many samples for each stage, every field 16-bit little-endian.
-#ifndef NADAVEX_SOUNDS_TBN_FILE_H
-#define NADAVEX_SOUNDS_TBN_FILE_H
+#pragma once
 
 #include <cstdint>
 #include <optional>
@@ -34,5 +33,3 @@ std::optional<WaveTableFile> decodeTbn(std::span<const std::uint8_t> bytes, int 
 std::optional<WaveTableFile> readTbn(const std::string& path, int setCount);
 
 }  // namespace nadavex::sounds
-
-#endif

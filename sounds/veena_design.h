@@ -1,7 +1,6 @@
 // The veena's wave tables: a plucked string whose upper partials bloom and
 // then die faster than the fundamental, in six stages per pitch range.
-#ifndef NADAVEX_SOUNDS_VEENA_DESIGN_H
-#define NADAVEX_SOUNDS_VEENA_DESIGN_H
+#pragma once
 
 #include <vector>
 
@@ -28,5 +27,3 @@ StageLevels veenaStageLevels(int set, int harmonics);
 WaveTableFile makeVeenaTables();
 
 }  // namespace nadavex::sounds
-
-#endif

@@ -1,8 +1,7 @@
 // The veena's pitch ranges: which table set a note of a given pitch plays
 // (the program's rule, in note_rules.h) and the pitch each set's timbre is
 // designed at.
-#ifndef NADAVEX_SOUNDS_VEENA_RANGES_H
-#define NADAVEX_SOUNDS_VEENA_RANGES_H
+#pragma once
 
 #include <array>
 #include <cmath>
@@ -34,5 +33,3 @@ inline double veenaDesignHz(int set) {
 }
 
 }  // namespace nadavex::sounds
-
-#endif

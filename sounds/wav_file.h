@@ -1,8 +1,7 @@
 // Canonical PCM wave files: 16-bit mono samples behind the classic 44-byte
 // RIFF header, the form every player reads and the library's drone loader
 // expects (it skips exactly GAMASYNTH_DRONE_HEADER_BYTES).
-#ifndef NADAVEX_SOUNDS_WAV_FILE_H
-#define NADAVEX_SOUNDS_WAV_FILE_H
+#pragma once
 
 #include <array>
 #include <cstdint>
@@ -49,5 +48,3 @@ std::optional<Wav16Mono> decodeWav16Mono(std::span<const std::uint8_t> bytes);
 std::optional<Wav16Mono> readWav16Mono(const std::string& path);
 
 }  // namespace nadavex::sounds
-
-#endif

@@ -1,7 +1,6 @@
 // The drone's level against the notes, measured as the program plays them:
 // the real note scripts rendered by the library, ungated K-weighted loudness.
-#ifndef NADAVEX_TESTS_SOUNDS_BALANCE_MEASURES_H
-#define NADAVEX_TESTS_SOUNDS_BALANCE_MEASURES_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -43,5 +42,3 @@ double noteLufs(const std::string& folder, int instrument, double hz);
 double noteOverDroneLu(double noteLufs, double droneLufs, int weight);
 
 }  // namespace nadavex::sounds::testing
-
-#endif

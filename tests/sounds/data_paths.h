@@ -1,6 +1,5 @@
 // Where the build put the generated data files and the generator.
-#ifndef NADAVEX_TESTS_SOUNDS_DATA_PATHS_H
-#define NADAVEX_TESTS_SOUNDS_DATA_PATHS_H
+#pragma once
 
 #include <string>
 
@@ -11,5 +10,3 @@ inline std::string binPath(const std::string& name) {
 }
 
 }  // namespace nadavex::sounds::testing
-
-#endif

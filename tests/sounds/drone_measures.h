@@ -1,8 +1,7 @@
 // Measurements of a tambura drone: level steadiness, the bloom after each
 // pluck, the bright band's edge, each partial's slow swell, the loop seam,
 // and for long tracks, repetition and gaps.
-#ifndef NADAVEX_TESTS_SOUNDS_DRONE_MEASURES_H
-#define NADAVEX_TESTS_SOUNDS_DRONE_MEASURES_H
+#pragma once
 
 #include <cstddef>
 #include <span>
@@ -47,5 +46,3 @@ double shiftedCorrelation(std::span<const double> track, std::size_t shift);
 double quietestWindowDb(std::span<const double> track, double rate);
 
 }  // namespace nadavex::sounds::analysis
-
-#endif

@@ -1,7 +1,6 @@
 // Loads the generated files into the real library and renders notes the
 // way the program's play driver does.
-#ifndef NADAVEX_TESTS_SOUNDS_LIBRARY_RENDER_H
-#define NADAVEX_TESTS_SOUNDS_LIBRARY_RENDER_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -42,5 +41,3 @@ RenderedNote renderPlayedNote(int instrument, float hz, int durationCs, int dron
                               const DroneBuffer& drone);
 
 }  // namespace nadavex::sounds::testing
-
-#endif

@@ -2,8 +2,7 @@
 // (ITU-R BS.1770, its two analogue-designed stages redesigned for this rate)
 // and A weighting (a linear-phase filter sampled from the analogue curve,
 // exact up to Nyquist where a bilinear design would fold its 12 kHz poles).
-#ifndef NADAVEX_TESTS_SOUNDS_LOUDNESS_H
-#define NADAVEX_TESTS_SOUNDS_LOUDNESS_H
+#pragma once
 
 #include <span>
 #include <vector>
@@ -31,5 +30,3 @@ std::vector<double> windowLevelsDb(std::span<const double> x, std::size_t window
                                    Extent extent);
 
 }  // namespace nadavex::sounds::analysis
-
-#endif

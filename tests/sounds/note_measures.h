@@ -2,8 +2,7 @@
 // starts, how its timbre and loudness step at a table-set boundary, how
 // much a flute note's upper harmonics move, measured on notes rendered
 // through the real library (drone weight 0, edges not faded).
-#ifndef NADAVEX_TESTS_SOUNDS_NOTE_MEASURES_H
-#define NADAVEX_TESTS_SOUNDS_NOTE_MEASURES_H
+#pragma once
 
 #include <array>
 #include <vector>
@@ -69,5 +68,3 @@ double meanProgramLoudnessLufs(int instrument, int durationCs, const DroneBuffer
 double levelDb(double value, double reference);
 
 }  // namespace nadavex::sounds::testing
-
-#endif

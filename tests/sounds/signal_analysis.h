@@ -1,7 +1,6 @@
 // Measurements on rendered sound: precise pitch, harmonic fit residue,
 // levels, spectral centroid and how a sample step ranks among the others.
-#ifndef NADAVEX_TESTS_SOUNDS_SIGNAL_ANALYSIS_H
-#define NADAVEX_TESTS_SOUNDS_SIGNAL_ANALYSIS_H
+#pragma once
 
 #include <cstdint>
 #include <functional>
@@ -62,5 +61,3 @@ std::vector<double> harmonicAmplitudes(std::span<const double> samples, std::siz
                                        const std::function<double(std::size_t)>& cyclesAt);
 
 }  // namespace nadavex::sounds::analysis
-
-#endif

@@ -125,7 +125,7 @@ class SaidLog {
     QObject::connect(&window, &TuneWindow::sruthiChosen,
                      [=](int i) { said("sruthi " + std::to_string(i)); });
     QObject::connect(&window, &TuneWindow::instrumentChosen, [=](InstrumentOption o) {
-      said(o == InstrumentOption::optVeena ? "veena" : "flute");
+      said(o == InstrumentOption::kVeena ? "veena" : "flute");
     });
     QObject::connect(&window, &TuneWindow::targetChosen,
                      [=](TargetNoteOption o) { said("target " + std::to_string(int(o))); });
@@ -209,10 +209,10 @@ TEST_F(TuneWindowTest, EachTuningLabelWritesItsOwnControl) {
 }
 
 TEST_F(TuneWindowTest, ShowingATargetChoosesItsOption) {
-  const std::pair<TargetNoteOption, const char*> targets[] = {{TargetNoteOption::optGa, "optGa"},
-                                                              {TargetNoteOption::optMa, "optMa"},
-                                                              {TargetNoteOption::optUsa, "optUsa"},
-                                                              {TargetNoteOption::optPa, "optPa"}};
+  const std::pair<TargetNoteOption, const char*> targets[] = {{TargetNoteOption::kGa, "optGa"},
+                                                              {TargetNoteOption::kMa, "optMa"},
+                                                              {TargetNoteOption::kUpperSa, "optUsa"},
+                                                              {TargetNoteOption::kPa, "optPa"}};
   for (const auto& [target, name] : targets) {
     window.showTarget(target);
     EXPECT_TRUE(Option(window, name)->isChecked()) << name;

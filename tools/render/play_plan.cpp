@@ -9,20 +9,20 @@ namespace nadavex::render {
 namespace {
 
 InstrumentOption InstrumentOf(InstrumentChoice choice) {
-  return choice == InstrumentChoice::kFlute ? InstrumentOption::optFlute
-                                            : InstrumentOption::optVeena;
+  return choice == InstrumentChoice::kFlute ? InstrumentOption::kFlute
+                                            : InstrumentOption::kVeena;
 }
 
 DroneVolumeOption DroneOptionOf(DroneVolume volume) {
   switch (volume) {
     case DroneVolume::kOff:
-      return DroneVolumeOption::optSruthiOff;
+      return DroneVolumeOption::kOff;
     case DroneVolume::kMedium:
-      return DroneVolumeOption::optsruthiHalf;
+      return DroneVolumeOption::kMedium;
     case DroneVolume::kHigh:
       break;
   }
-  return DroneVolumeOption::optSruthiOn;
+  return DroneVolumeOption::kHigh;
 }
 
 // The window's options as the request sets them; the target note is the
@@ -43,13 +43,13 @@ PlayControl ControlFor(NamedNote note, TuningChoice& choice) {
     case NamedNote::kUpperSa:
       return PlayControl::cmdThaara;
     case NamedNote::kGa:
-      choice.target = TargetNoteOption::optGa;
+      choice.target = TargetNoteOption::kGa;
       break;
     case NamedNote::kMa:
-      choice.target = TargetNoteOption::optMa;
+      choice.target = TargetNoteOption::kMa;
       break;
     case NamedNote::kPa:
-      choice.target = TargetNoteOption::optPa;
+      choice.target = TargetNoteOption::kPa;
       break;
   }
   return PlayControl::cmdCorrect;

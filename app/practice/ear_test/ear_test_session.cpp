@@ -11,8 +11,8 @@ namespace nadavex {
 namespace {
 
 constexpr std::array<TargetNoteOption, 4> kTargets = {
-    TargetNoteOption::optGa, TargetNoteOption::optMa, TargetNoteOption::optPa,
-    TargetNoteOption::optUsa};
+    TargetNoteOption::kGa, TargetNoteOption::kMa, TargetNoteOption::kPa,
+    TargetNoteOption::kUpperSa};
 
 TargetNoteOption DrawTarget(RandomSource& random) {
   const auto index = static_cast<std::size_t>(random.NextUnit() * kTargets.size());
