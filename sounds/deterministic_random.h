@@ -11,7 +11,7 @@ class DeterministicRandom {
  public:
   explicit DeterministicRandom(std::uint64_t seed) : state_(seed) {}
 
-  std::uint64_t next() {
+  std::uint64_t Next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
@@ -19,7 +19,7 @@ class DeterministicRandom {
   }
 
   // Uniform in [0, 1), 53 random bits.
-  double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+  double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
 
  private:
   std::uint64_t state_;

@@ -13,9 +13,9 @@ inline constexpr int kFluteHarmonics = 3;  // 3 x 1570 Hz stays below 5000 Hz
 inline constexpr int kFluteSetPlayed = kOtherInstrumentSet;
 
 // RMS of the sustained tone (stage 1) in 16-bit units.
-double fluteSustainRms();
+double FluteSustainRms();
 
 // 11 sets, all the same: the program plays set 3 at every pitch.
-WaveTableFile makeFluteTables();
+WaveTableFile MakeFluteTables();
 
 }  // namespace nadavex::sounds

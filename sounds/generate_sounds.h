@@ -30,6 +30,6 @@ inline constexpr const char* kFluteTableFile = data_files::kFluteTables;
 
 // Writes the two wave-table files, the five drones and the silent drone into
 // `folder` (which must exist). The same program always writes the same bytes.
-bool generateSoundFiles(const std::string& folder, std::string* error);
+bool GenerateSoundFiles(const std::string& folder, std::string* error);
 
 }  // namespace nadavex::sounds

@@ -25,7 +25,7 @@ class LivingTambura {
 
   // Writes the next `count` samples (11025 Hz mono, the drone files' level),
   // continuing seamlessly. Never allocates.
-  void render(std::int16_t* out, std::size_t count);
+  void Render(std::int16_t* out, std::size_t count);
 
  private:
   struct StringState {
@@ -36,7 +36,7 @@ class LivingTambura {
     PluckVariation nextVariation;
   };
 
-  void pluck(std::size_t s);
+  void Pluck(std::size_t s);
 
   double saHz_;
   double scale_;  // to 16-bit samples at the drone files' level

@@ -28,7 +28,7 @@ inline constexpr double kVeenaAliasFreeUpToHz = 1100.0;
 // partials' frequencies in Hz at the design pitch, so adjacent sets differ
 // by one sixth-octave step of that design and the timbre barely changes
 // where a note crosses a set's top (the centroid by about 6 %).
-inline double veenaDesignHz(int set) {
+inline double VeenaDesignHz(int set) {
   return 200.0 * std::exp2(set / 6.0);
 }
 

@@ -24,7 +24,7 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace nadavex::sounds::testing {
 
-long allocationsSoFar() {
+long AllocationsSoFar() {
   return allocations.load();
 }
 

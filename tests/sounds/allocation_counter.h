@@ -4,6 +4,6 @@
 
 namespace nadavex::sounds::testing {
 
-long allocationsSoFar();
+long AllocationsSoFar();
 
 }  // namespace nadavex::sounds::testing

@@ -5,7 +5,7 @@
 
 namespace nadavex::sounds::testing {
 
-inline std::string binPath(const std::string& name) {
+inline std::string BinPath(const std::string& name) {
   return std::string(NADAVEX_TEST_BIN_DIR) + "/" + name;
 }
 

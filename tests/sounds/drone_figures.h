@@ -7,6 +7,6 @@
 
 namespace nadavex::sounds::testing {
 
-void printDroneAndBalanceFigures(const std::string& folder);
+void PrintDroneAndBalanceFigures(const std::string& folder);
 
 }  // namespace nadavex::sounds::testing

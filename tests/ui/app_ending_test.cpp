@@ -19,13 +19,13 @@ class AppEndingTest : public AppFixture {
   }
   // Runs the program's event loop with `first` as its first event; the
   // loop's exit status.
-  int runEventLoop(std::function<void()> first) {
+  int RunEventLoop(std::function<void()> first) {
     QTimer::singleShot(0, std::move(first));
     // A program that does not end would hang the test: give up after 10 s.
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
     return QApplication::exec();
   }
-  bool stoppedAndReleased() const {
+  bool StoppedAndReleased() const {
     return !device.Playing() && memory.HeldBlocks() == 0 && app->output().MemStatus() == 0 &&
            app->output().DeviceOpen() == 0;
   }
@@ -33,8 +33,8 @@ class AppEndingTest : public AppFixture {
 
 TEST_F(AppEndingTest, ExitWhenIdleStopsReleasesAndEnds) {
   Action(app->window(), "mnuAbout")->trigger();
-  EXPECT_EQ(runEventLoop([this] { Action(app->window(), "mnuExit")->trigger(); }), 0);
-  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_EQ(RunEventLoop([this] { Action(app->window(), "mnuExit")->trigger(); }), 0);
+  EXPECT_TRUE(StoppedAndReleased());
   EXPECT_TRUE(host.IsQuitting());
   EXPECT_FALSE(app->helpWindow().isVisible());
 }
@@ -42,14 +42,14 @@ TEST_F(AppEndingTest, ExitWhenIdleStopsReleasesAndEnds) {
 TEST_F(AppEndingTest, ExitInsideAPlaysWaitEndsTheWaitAndTheProgram) {
   device.finishOnWrite = false;  // the note plays until it is stopped
   bool playReturned = false;
-  const int status = runEventLoop([&] {
+  const int status = RunEventLoop([&] {
     QTimer::singleShot(20, [this] { Action(app->window(), "mnuExit")->trigger(); });
     Button(app->window(), "cmdSa")->click();
     playReturned = true;
   });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(playReturned);
-  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_TRUE(StoppedAndReleased());
   // The sound was stopped: the device was reset and closed.
   ASSERT_GE(device.calls.size(), 2u);
   EXPECT_EQ(device.calls[device.calls.size() - 2], "reset");
@@ -62,14 +62,14 @@ TEST_F(AppEndingTest, ClosingTheMainWindowInsideAPlaysWaitClosesHelpAndEnds) {
   Action(app->window(), "mnuUse")->trigger();
   ASSERT_TRUE(app->helpWindow().isVisible());
   bool playReturned = false;
-  const int status = runEventLoop([&] {
+  const int status = RunEventLoop([&] {
     QTimer::singleShot(20, [this] { app->window().close(); });
     Button(app->window(), "cmdPlayTamb")->click();
     playReturned = true;
   });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(playReturned);
-  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_TRUE(StoppedAndReleased());
   EXPECT_FALSE(app->helpWindow().isVisible());
   EXPECT_FALSE(app->helpWindow().isLoaded());
   EXPECT_FALSE(app->window().isVisible());
@@ -77,7 +77,7 @@ TEST_F(AppEndingTest, ClosingTheMainWindowInsideAPlaysWaitClosesHelpAndEnds) {
 
 TEST_F(AppEndingTest, NoPlayAfterTheEndTouchesTheReleasedBuffers) {
   device.finishOnWrite = false;
-  const int status = runEventLoop([&] {
+  const int status = RunEventLoop([&] {
     QTimer::singleShot(20, [this] {
       app->window().close();
       // A click that was already on its way when the window closed.
@@ -87,11 +87,11 @@ TEST_F(AppEndingTest, NoPlayAfterTheEndTouchesTheReleasedBuffers) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(synth.renders.size(), 1u);
-  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_TRUE(StoppedAndReleased());
 }
 
 TEST_F(AppEndingTest, ExitAfterClosingRunsNoSecondShutDown) {
-  const int status = runEventLoop([this] {
+  const int status = RunEventLoop([this] {
     app->window().close();
     Action(app->window(), "mnuExit")->trigger();
   });
@@ -128,12 +128,12 @@ TEST_F(EarTestEndingTest, ExitDuringARoundsStepKeepsTheRoundsBeforeAndNothingOfI
   Button(app->window(), "cmdShow")->click();    // round 1, kept
   app->earTest().panel().cmdNewRound->click();  // round 2 in progress
   device.finishOnWrite = false;                 // its step's note plays until stopped
-  const int status = runEventLoop([this] {
+  const int status = RunEventLoop([this] {
     QTimer::singleShot(20, [this] { Action(app->window(), "mnuExit")->trigger(); });
     Button(app->window(), "cmdUL")->click();
   });
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_TRUE(StoppedAndReleased());
   EXPECT_FALSE(app->earTest().panel().isVisible());
   const std::string history = (folder.Path() / "data" / "nadavex" / "history.sqlite3").string();
   EXPECT_EQ(ReadHistory(history).rounds.size(), 1u);

@@ -209,10 +209,11 @@ TEST_F(TuneWindowTest, EachTuningLabelWritesItsOwnControl) {
 }
 
 TEST_F(TuneWindowTest, ShowingATargetChoosesItsOption) {
-  const std::pair<TargetNoteOption, const char*> targets[] = {{TargetNoteOption::kGa, "optGa"},
-                                                              {TargetNoteOption::kMa, "optMa"},
-                                                              {TargetNoteOption::kUpperSa, "optUsa"},
-                                                              {TargetNoteOption::kPa, "optPa"}};
+  const std::pair<TargetNoteOption, const char*> targets[] = {
+      {TargetNoteOption::kGa, "optGa"},
+      {TargetNoteOption::kMa, "optMa"},
+      {TargetNoteOption::kUpperSa, "optUsa"},
+      {TargetNoteOption::kPa, "optPa"}};
   for (const auto& [target, name] : targets) {
     window.showTarget(target);
     EXPECT_TRUE(Option(window, name)->isChecked()) << name;
@@ -358,7 +359,7 @@ TEST_F(TuneWindowTest, SharedAccessKeyMovesFocusBetweenItsButtonsWithoutClicking
 }
 
 // The options Tab stops at, in order, going once round the window.
-std::vector<QWidget*> tabStopsAtOptions(TuneWindow& window) {
+std::vector<QWidget*> TabStopsAtOptions(TuneWindow& window) {
   std::vector<QWidget*> stops;
   Button(window, "cmdPlayTamb")->setFocus();
   for (int i = 0; i < 40; ++i) {
@@ -374,7 +375,7 @@ TEST_F(TuneWindowTest, TabEntersEachGroupOnItsChosenOptionAndArrowsMoveTheChoice
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  EXPECT_EQ(tabStopsAtOptions(window),
+  EXPECT_EQ(TabStopsAtOptions(window),
             (std::vector<QWidget*>{Option(window, "optSruthi_2"), Option(window, "optVeena"),
                                    Option(window, "optSruthiOff"), Option(window, "optPa")}));
 
@@ -384,7 +385,7 @@ TEST_F(TuneWindowTest, TabEntersEachGroupOnItsChosenOptionAndArrowsMoveTheChoice
   EXPECT_TRUE(Option(window, "optUsa")->isChecked());
   EXPECT_EQ(QApplication::focusWidget(), Option(window, "optUsa"));
   Option(window, "optSruthi_4")->setChecked(true);
-  EXPECT_EQ(tabStopsAtOptions(window),
+  EXPECT_EQ(TabStopsAtOptions(window),
             (std::vector<QWidget*>{Option(window, "optSruthi_4"), Option(window, "optVeena"),
                                    Option(window, "optSruthiOff"), Option(window, "optUsa")}));
 }
