@@ -9,13 +9,14 @@
 
 namespace nadavex::sounds {
 
-struct DroneFileSpec {
+// A drone recording and the Sa frequency it sounds.
+struct SruthiDrone {
   const char* name;
   double saHz;
 };
 
 // One drone per sruthi, C to G kattai.
-inline constexpr std::array<DroneFileSpec, 5> kDroneFiles = {{
+inline constexpr std::array<SruthiDrone, 5> kDroneFiles = {{
     {data_files::kDrones[0], 130.8},
     {data_files::kDrones[1], 146.8},
     {data_files::kDrones[2], 164.8},

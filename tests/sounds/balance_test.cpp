@@ -17,7 +17,7 @@
 
 namespace nadavex::sounds {
 
-void PrintTo(const DroneFileSpec& spec, std::ostream* os) {
+void PrintTo(const SruthiDrone& spec, std::ostream* os) {
   *os << spec.name;
 }
 
@@ -39,7 +39,7 @@ std::string TestName(const std::string& label) {
   return name;
 }
 
-class PlayTambura : public ::testing::TestWithParam<DroneFileSpec> {};
+class PlayTambura : public ::testing::TestWithParam<SruthiDrone> {};
 
 // Successive plays start where the last one left the loop; each is 2.5 s
 // of a 4 s cycle, so their mean stands for a play from anywhere.
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Notes, NoteOverDrone, ::testing::ValuesIn(BalanceNotes(
 // beyond the range would wrap round. The mix is a weighted mean, so every
 // sample must stay within the larger of the note's and the drone's peaks.
 TEST(Mix, NeverLeavesTheRangeOfItsParts) {
-  for (const DroneFileSpec& d : kDroneFiles) {
+  for (const SruthiDrone& d : kDroneFiles) {
     for (int instrument : {kVeena, kFlute}) {
       DroneBuffer drone;
       ASSERT_EQ(LoadIntoLibrary(TableFileFor(instrument), d.name, instrument, drone), 0);

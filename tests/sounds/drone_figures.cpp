@@ -25,7 +25,7 @@ void DroneFiles(const std::string& folder) {
   std::printf(
       "file       rms dBFS  peak  range dB  seam  bloom dB @ s (each pluck)          "
       "edge kHz at 0.2 s\n");
-  for (const DroneFileSpec& d : kDroneFiles) {
+  for (const SruthiDrone& d : kDroneFiles) {
     const auto wav = ReadWav16Mono(folder + "/" + d.name);
     if (!wav) continue;
     const std::vector<double> x = analysis::ToDouble(wav->samples);

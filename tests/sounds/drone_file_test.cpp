@@ -17,7 +17,7 @@
 namespace nadavex::sounds {
 
 // Names the drone in test output instead of its bytes.
-void PrintTo(const DroneFileSpec& spec, std::ostream* os) {
+void PrintTo(const SruthiDrone& spec, std::ostream* os) {
   *os << spec.name;
 }
 
@@ -35,7 +35,7 @@ std::vector<double> LoadDrone(const std::string& name) {
   return analysis::ToDouble(wav->samples);
 }
 
-class DroneFile : public ::testing::TestWithParam<DroneFileSpec> {
+class DroneFile : public ::testing::TestWithParam<SruthiDrone> {
  protected:
   void SetUp() override { x_ = LoadDrone(GetParam().name); }
   std::vector<double> x_;

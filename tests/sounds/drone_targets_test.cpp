@@ -22,13 +22,13 @@
 namespace nadavex::sounds {
 
 // Names the drone in test output (defined beside the drone file tests).
-void PrintTo(const DroneFileSpec& spec, std::ostream* os);
+void PrintTo(const SruthiDrone& spec, std::ostream* os);
 
 namespace {
 
 using testing::BinPath;
 
-class DroneTargets : public ::testing::TestWithParam<DroneFileSpec> {
+class DroneTargets : public ::testing::TestWithParam<SruthiDrone> {
  protected:
   void SetUp() override {
     const auto wav = ReadWav16Mono(BinPath(GetParam().name));

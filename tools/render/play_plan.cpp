@@ -77,7 +77,7 @@ TamburaPlan PlanTambura(const RenderRequest& request) {
   TamburaPlan plan{play.instrument, play.tableFile, play.droneFile, request.tamburaCs};
   // The sruthi's Sa is the pitch its drone recording was made at.
   double sa = request.tamburaSaHz;
-  for (const sounds::DroneFileSpec& file : sounds::kDroneFiles) {
+  for (const sounds::SruthiDrone& file : sounds::kDroneFiles) {
     if (sa == 0.0 && plan.droneFile == file.name) sa = file.saHz;
   }
   plan.saHz = sa * std::pow(2.0, request.tamburaCents / 1200.0);
