@@ -91,8 +91,7 @@ void TuneWindow::connectChoices() {
   onChosen(c_.paOption, [this] { emit targetChosen(TargetNoteOption::kPa); });
   onChosen(c_.upperSaOption, [this] { emit targetChosen(TargetNoteOption::kUpperSa); });
   onChosen(c_.droneOffOption, [this] { emit droneVolumeChosen(DroneVolumeOption::kOff); });
-  onChosen(c_.droneMediumOption,
-           [this] { emit droneVolumeChosen(DroneVolumeOption::kMedium); });
+  onChosen(c_.droneMediumOption, [this] { emit droneVolumeChosen(DroneVolumeOption::kMedium); });
   onChosen(c_.droneHighOption, [this] { emit droneVolumeChosen(DroneVolumeOption::kHigh); });
 }
 

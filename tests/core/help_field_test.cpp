@@ -56,7 +56,8 @@ class ReadHelpFile : public ::testing::Test {
 };
 
 TEST_F(ReadHelpFile, GivesTheFirstFieldOfTheFile) {
-  const HelpFileText help = nadavex::ReadHelpFile(Write("UsingNadavex.txt", "\"Help\r\ntext\"\r\n"));
+  const HelpFileText help =
+      nadavex::ReadHelpFile(Write("UsingNadavex.txt", "\"Help\r\ntext\"\r\n"));
   EXPECT_TRUE(help.ok);
   EXPECT_EQ(help.text, "Help\r\ntext");
 }

@@ -2,8 +2,8 @@
 // global operator new), so a test can show that a stretch of code made none.
 #pragma once
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
 long AllocationsSoFar();
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

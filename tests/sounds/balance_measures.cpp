@@ -12,7 +12,13 @@
 #include "sound_constants.h"
 #include "wav_file.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
+
+using sounds::kDroneFiles;
+using sounds::kSampleRate;
+using sounds::kSilenceFile;
+using sounds::ReadWav16Mono;
+
 namespace {
 
 std::string InFolder(const std::string& folder, const std::string& name) {
@@ -70,7 +76,7 @@ Range PlayTamburaLufs(const std::string& folder, const std::string& drone) {
                  kSampleRate, kVeena, kTamburaWeight, 0);
     if (count <= 0) return {};
     const std::vector<double> x(out.begin(), out.begin() + count);
-    const double lufs = analysis::LoudnessLufs(x, kSampleRate, analysis::Extent::kOnce);
+    const double lufs = LoudnessLufs(x, kSampleRate, Extent::kOnce);
     range.low = std::min(range.low, lufs);
     range.high = std::max(range.high, lufs);
     energy += std::pow(10.0, lufs / 10) / 4;
@@ -82,8 +88,7 @@ Range PlayTamburaLufs(const std::string& folder, const std::string& drone) {
 double DroneLufs(const std::string& folder, const std::string& drone) {
   const auto wav = ReadWav16Mono(InFolder(folder, drone));
   if (!wav) return 0;
-  return analysis::LoudnessLufs(analysis::ToDouble(wav->samples), kSampleRate,
-                                analysis::Extent::kLoop);
+  return LoudnessLufs(ToDouble(wav->samples), kSampleRate, Extent::kLoop);
 }
 
 double NoteLufs(const std::string& folder, int instrument, double hz) {
@@ -92,7 +97,7 @@ double NoteLufs(const std::string& folder, int instrument, double hz) {
   const RenderedNote r =
       RenderPlayedNote(instrument, static_cast<float>(hz), kPlayButtonCs, 0, buffer);
   if (r.note.empty()) return 0;
-  return analysis::LoudnessLufs(r.note, kSampleRate, analysis::Extent::kOnce);
+  return LoudnessLufs(r.note, kSampleRate, Extent::kOnce);
 }
 
 double NoteOverDroneLu(double noteLufs, double droneLufs, int weight) {
@@ -100,4 +105,4 @@ double NoteOverDroneLu(double noteLufs, double droneLufs, int weight) {
   return noteLufs - droneLufs + 20 * std::log10(10.0 / weight);
 }
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

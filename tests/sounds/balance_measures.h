@@ -7,7 +7,7 @@
 
 #include "play_constants.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
 inline constexpr int kMediumDrone = kDroneVolHalf;
 inline constexpr int kHighDrone = kDroneVolOn;
@@ -41,4 +41,4 @@ double NoteLufs(const std::string& folder, int instrument, double hz);
 // How far the note stands over the drone in a mix at `weight`.
 double NoteOverDroneLu(double noteLufs, double droneLufs, int weight);
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

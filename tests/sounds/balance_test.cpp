@@ -15,16 +15,36 @@
 #include "signal_analysis.h"
 #include "sound_constants.h"
 
-namespace nadavex::sounds {
-
-void PrintTo(const SruthiDrone& spec, std::ostream* os) {
-  *os << spec.name;
-}
-
-namespace testing {
+namespace nadavex::testing {
 
 void PrintTo(const BalanceNote& note, std::ostream* os) {
   *os << note.label;
+}
+
+}  // namespace nadavex::testing
+
+namespace nadavex::sounds {
+
+using testing::BalanceNote;
+using testing::BalanceNotes;
+using testing::DroneBuffer;
+using testing::DroneLufs;
+using testing::kFlute;
+using testing::kHighDrone;
+using testing::kMediumDrone;
+using testing::kTamburaWeight;
+using testing::kVeena;
+using testing::LoadIntoLibrary;
+using testing::NoteLufs;
+using testing::NoteOverDroneLu;
+using testing::PlayTamburaLufs;
+using testing::Range;
+using testing::RenderedNote;
+using testing::RenderPlayedNote;
+using testing::TableFileFor;
+
+void PrintTo(const SruthiDrone& spec, std::ostream* os) {
+  *os << spec.name;
 }
 
 namespace {
@@ -80,7 +100,7 @@ TEST(Mix, NeverLeavesTheRangeOfItsParts) {
     for (int instrument : {kVeena, kFlute}) {
       DroneBuffer drone;
       ASSERT_EQ(LoadIntoLibrary(TableFileFor(instrument), d.name, instrument, drone), 0);
-      const double dronePeak = analysis::Peak(analysis::ToDouble(drone.samples));
+      const double dronePeak = testing::Peak(testing::ToDouble(drone.samples));
       EXPECT_LE(dronePeak, kPeakLimit) << d.name;
       const double sa = instrument == kFlute ? 4 * d.saHz : d.saHz;
       for (double ratio : {1.0, 1.5, 2.0}) {
@@ -88,11 +108,11 @@ TEST(Mix, NeverLeavesTheRangeOfItsParts) {
         ASSERT_EQ(LoadIntoLibrary(TableFileFor(instrument), kSilenceFile, instrument, silent), 0);
         const auto hz = static_cast<float>(sa * ratio);
         const double notePeak =
-            analysis::Peak(RenderPlayedNote(instrument, hz, kPlayButtonCs, 0, silent).all);
+            testing::Peak(RenderPlayedNote(instrument, hz, kPlayButtonCs, 0, silent).all);
         ASSERT_EQ(LoadIntoLibrary(TableFileFor(instrument), d.name, instrument, drone), 0);
         for (int weight : {kMediumDrone, kHighDrone, kTamburaWeight, 20}) {
           const RenderedNote mix = RenderPlayedNote(instrument, hz, kPlayButtonCs, weight, drone);
-          EXPECT_LE(analysis::Peak(mix.all), std::max(notePeak, dronePeak) + 1)
+          EXPECT_LE(testing::Peak(mix.all), std::max(notePeak, dronePeak) + 1)
               << d.name << " " << hz << " Hz at weight " << weight;
         }
       }
@@ -101,5 +121,4 @@ TEST(Mix, NeverLeavesTheRangeOfItsParts) {
 }
 
 }  // namespace
-}  // namespace testing
 }  // namespace nadavex::sounds

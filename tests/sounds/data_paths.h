@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
 inline std::string BinPath(const std::string& name) {
   return std::string(NADAVEX_TEST_BIN_DIR) + "/" + name;
 }
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

@@ -17,7 +17,22 @@
 #include "tambura_drone.h"
 #include "wav_file.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
+
+using sounds::DeterministicRandom;
+using sounds::kDroneCycleSamples;
+using sounds::kDroneFiles;
+using sounds::kDroneSeed;
+using sounds::kSampleRate;
+using sounds::LivingTambura;
+using sounds::NominalPluck;
+using sounds::ReadWav16Mono;
+using sounds::RenderTamburaCycle;
+using sounds::SruthiDrone;
+using sounds::TamburaString;
+using sounds::TamburaStrings;
+using sounds::TamburaVoice;
+
 namespace {
 
 void DroneFiles(const std::string& folder) {
@@ -28,17 +43,17 @@ void DroneFiles(const std::string& folder) {
   for (const SruthiDrone& d : kDroneFiles) {
     const auto wav = ReadWav16Mono(folder + "/" + d.name);
     if (!wav) continue;
-    const std::vector<double> x = analysis::ToDouble(wav->samples);
-    const std::vector<double> band = analysis::BrightBand(x, kSampleRate, analysis::Extent::kLoop);
-    std::printf("%-10s %6.1f %6.0f %7.1f %7.2f ", d.name, analysis::Dbfs(analysis::Rms(x)),
-                analysis::Peak(x), analysis::LevelRangeDb(x), analysis::SeamResidualRatio(x));
-    for (std::size_t p : analysis::DronePluckSamples()) {
-      const analysis::Bloom b = analysis::BloomAfter(band, p);
+    const std::vector<double> x = ToDouble(wav->samples);
+    const std::vector<double> band = BrightBand(x, kSampleRate, Extent::kLoop);
+    std::printf("%-10s %6.1f %6.0f %7.1f %7.2f ", d.name, Dbfs(Rms(x)), Peak(x), LevelRangeDb(x),
+                SeamResidualRatio(x));
+    for (std::size_t p : DronePluckSamples()) {
+      const Bloom b = BloomAfter(band, p);
       std::printf(" %+5.1f@%.2f", b.riseDb, b.peakSeconds);
     }
     std::printf("  ");
-    for (std::size_t p : analysis::DronePluckSamples()) {
-      std::printf(" %.2f", analysis::BandEdgeHz(x, p + 2205) / 1000);
+    for (std::size_t p : DronePluckSamples()) {
+      std::printf(" %.2f", BandEdgeHz(x, p + 2205) / 1000);
     }
     std::printf("\n");
   }
@@ -51,16 +66,15 @@ void PluckVariation() {
     const std::vector<double> nominal =
         RenderTamburaCycle(kDroneFiles[i].saHz, kDroneSeed + i, false);
     const std::vector<double> varied = RenderTamburaCycle(kDroneFiles[i].saHz, kDroneSeed + i);
-    const auto nominalBand = analysis::BrightBand(nominal, kSampleRate, analysis::Extent::kLoop);
-    const auto variedBand = analysis::BrightBand(varied, kSampleRate, analysis::Extent::kLoop);
+    const auto nominalBand = BrightBand(nominal, kSampleRate, Extent::kLoop);
+    const auto variedBand = BrightBand(varied, kSampleRate, Extent::kLoop);
     std::printf("%-10s", kDroneFiles[i].name);
-    for (std::size_t p : analysis::DronePluckSamples()) {
+    for (std::size_t p : DronePluckSamples()) {
       auto levelDb = [&](const std::vector<double>& x) {
-        return 20 * std::log10(analysis::Rms(std::span(x).subspan(p, kSampleRate / 2)));
+        return 20 * std::log10(Rms(std::span(x).subspan(p, kSampleRate / 2)));
       };
-      std::printf(
-          "  %+.2f/%+.2f", levelDb(varied) - levelDb(nominal),
-          analysis::BloomAfter(variedBand, p).riseDb - analysis::BloomAfter(nominalBand, p).riseDb);
+      std::printf("  %+.2f/%+.2f", levelDb(varied) - levelDb(nominal),
+                  BloomAfter(variedBand, p).riseDb - BloomAfter(nominalBand, p).riseDb);
     }
     std::printf("\n");
   }
@@ -76,8 +90,7 @@ void Swells() {
     voice.Start(164.8, s, NominalPluck(random), 11, kDroneCycleSamples);
     voice.AddTo(note.data(), note.size());
     std::printf("%.4f x Sa:", s.ratio);
-    for (int h = 2; h <= 6; ++h)
-      std::printf(" %.1f", analysis::PartialSwellDb(note, h * hz, 0.5, 3.5));
+    for (int h = 2; h <= 6; ++h) std::printf(" %.1f", PartialSwellDb(note, h * hz, 0.5, 3.5));
     std::printf("\n");
   }
 }
@@ -116,21 +129,19 @@ void Living() {
     drone.Render(out.data(), out.size());
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    const std::vector<double> x = analysis::ToDouble(out);
+    const std::vector<double> x = ToDouble(out);
     double worst = -1;
     for (std::size_t k = 1; k < cycles; ++k)
-      worst = std::max(worst, analysis::ShiftedCorrelation(x, k * kDroneCycleSamples));
+      worst = std::max(worst, ShiftedCorrelation(x, k * kDroneCycleSamples));
     auto cents = [&](double ratio) {
-      const double f =
-          analysis::StrongestPartialHz(x, kSampleRate, sa * ratio * 0.97, sa * ratio * 1.03);
+      const double f = StrongestPartialHz(x, kSampleRate, sa * ratio * 0.97, sa * ratio * 1.03);
       return 1200 * std::log2(f / (sa * ratio));
     };
     std::printf(
         "Sa %.1f Hz: %.2f %% of a core, rms %.1f dBFS, peak %.0f, worst cycle correlation %.3f, "
         "quietest 10 ms %.1f dB, partials %+.2f %+.2f %+.2f cents (0.5, 0.75, 1 x Sa)\n",
-        sa, 100 * seconds / (static_cast<double>(out.size()) / kSampleRate),
-        analysis::Dbfs(analysis::Rms(x)), analysis::Peak(x), worst,
-        analysis::QuietestWindowDb(x, kSampleRate), cents(0.5), cents(0.75), cents(1.0));
+        sa, 100 * seconds / (static_cast<double>(out.size()) / kSampleRate), Dbfs(Rms(x)), Peak(x),
+        worst, QuietestWindowDb(x, kSampleRate), cents(0.5), cents(0.75), cents(1.0));
   }
 }
 
@@ -144,4 +155,4 @@ void PrintDroneAndBalanceFigures(const std::string& folder) {
   Living();
 }
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

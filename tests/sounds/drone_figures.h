@@ -5,8 +5,8 @@
 
 #include <string>
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
 void PrintDroneAndBalanceFigures(const std::string& folder);
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

@@ -23,8 +23,8 @@ void PrintTo(const SruthiDrone& spec, std::ostream* os) {
 
 namespace {
 
-using analysis::PercentileRank;
 using testing::BinPath;
+using testing::PercentileRank;
 
 std::vector<double> LoadDrone(const std::string& name) {
   const auto wav = ReadWav16Mono(BinPath(name));
@@ -32,7 +32,7 @@ std::vector<double> LoadDrone(const std::string& name) {
     ADD_FAILURE() << name << " is not a canonical 16-bit mono wave file";
     return {};
   }
-  return analysis::ToDouble(wav->samples);
+  return testing::ToDouble(wav->samples);
 }
 
 class DroneFile : public ::testing::TestWithParam<SruthiDrone> {
@@ -74,11 +74,11 @@ TEST_P(DroneFile, StrongestLowPartialsAreLowSaPaAndSa) {
   const double rate = kSampleRate;
   for (double ratio : {0.5, 0.75, 1.0}) {
     const double found =
-        analysis::StrongestPartialHz(x_, rate, sa * (ratio - 0.1), sa * (ratio + 0.1));
+        testing::StrongestPartialHz(x_, rate, sa * (ratio - 0.1), sa * (ratio + 0.1));
     EXPECT_NEAR(found / (sa * ratio), 1.0, 0.004) << "partial at " << ratio << " x Sa";
   }
   // ...and they outrank every other peak below 1.2 x Sa.
-  const std::vector<double> spectrum = analysis::MagnitudeSpectrum(x_, 1 << 17);
+  const std::vector<double> spectrum = testing::MagnitudeSpectrum(x_, 1 << 17);
   const double binHz = rate / (1 << 17);
   auto levelNear = [&](double hz) {
     const auto k = static_cast<std::size_t>(std::lround(hz / binHz));
@@ -98,11 +98,11 @@ TEST_P(DroneFile, StrongestLowPartialsAreLowSaPaAndSa) {
 
 TEST_P(DroneFile, LevelsSitUnderNotesWithHeadroom) {
   ASSERT_FALSE(x_.empty());
-  const double rmsDb = analysis::Dbfs(analysis::Rms(x_));
-  const double peak = analysis::Peak(x_);
+  const double rmsDb = testing::Dbfs(testing::Rms(x_));
+  const double peak = testing::Peak(x_);
   EXPECT_NEAR(rmsDb, -16.8, 1.0);
   EXPECT_LE(peak, kPeakLimit);
-  const double crestDb = analysis::ToDb(peak / analysis::Rms(x_));
+  const double crestDb = testing::ToDb(peak / testing::Rms(x_));
   EXPECT_GT(crestDb, 11.0);
   EXPECT_LT(crestDb, 18.0);
 }
@@ -119,7 +119,7 @@ TEST_P(DroneFile, BrightnessFallsBetweenPlucks) {
       const auto start = static_cast<std::size_t>(seconds * kSampleRate);
       for (int i = 0; i < window; ++i)
         part[static_cast<std::size_t>(i)] = x_[(start + i) % x_.size()];
-      return analysis::SpectralCentroidHz(part, kSampleRate);
+      return testing::SpectralCentroidHz(part, kSampleRate);
     };
     EXPECT_GT(centroidAt(pluck + 0.05), centroidAt(next - 0.25)) << "pluck at " << pluck << " s";
   }

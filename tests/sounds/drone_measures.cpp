@@ -10,7 +10,12 @@
 #include "sound_constants.h"
 #include "tambura_drone.h"
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
+
+using sounds::kSampleRate;
+using sounds::TamburaString;
+using sounds::TamburaStrings;
+
 namespace {
 
 constexpr double kRate = kSampleRate;
@@ -187,4 +192,4 @@ double QuietestWindowDb(std::span<const double> track, double rate) {
   return *std::min_element(levels.begin(), levels.end()) - 20 * std::log10(Rms(track) / 32768.0);
 }
 
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

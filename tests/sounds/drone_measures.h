@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
 
 // The sample of each pluck in a drone file's cycle, from the generator's
 // schedule (onset detection would be fooled by the bloom).
@@ -45,4 +45,4 @@ double ShiftedCorrelation(std::span<const double> track, std::size_t shift);
 // Level of the quietest 10 ms window in dB re the whole track's RMS.
 double QuietestWindowDb(std::span<const double> track, double rate);
 
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

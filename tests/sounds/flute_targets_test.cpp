@@ -9,7 +9,19 @@
 
 #include "note_measures.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::sounds {
+
+using testing::DroneBuffer;
+using testing::FluteMotion;
+using testing::kFlute;
+using testing::kVeena;
+using testing::LoadInstrument;
+using testing::MeanProgramLoudnessLufs;
+using testing::NoteLoudnessLufs;
+using testing::PitchErrorCents;
+using testing::ProgramNotes;
+using testing::RenderPlayedNote;
+
 namespace {
 
 struct FluteCase {
@@ -84,4 +96,4 @@ TEST(FluteTargets, MatchesTheVeenasLoudness) {
 }
 
 }  // namespace
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::sounds

@@ -9,7 +9,12 @@
 #include "sound_constants.h"
 #include "veena_ranges.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
+
+using sounds::kFluteSetPlayed;
+using sounds::kFluteTableFile;
+using sounds::kSampleRate;
+using sounds::kVeenaTableFile;
 
 const char* TableFileFor(int instrument) {
   return instrument == kFlute ? kFluteTableFile : kVeenaTableFile;
@@ -47,4 +52,4 @@ RenderedNote RenderPlayedNote(int instrument, float hz, int durationCs, int dron
   return r;
 }
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

@@ -9,7 +9,7 @@
 #include "gamasynth.h"
 #include "play_constants.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
 inline constexpr int kVeena = GAMASYNTH_INSTRUMENT_VEENA;
 inline constexpr int kFlute = GAMASYNTH_INSTRUMENT_FLUTE;
@@ -40,4 +40,4 @@ struct RenderedNote {
 RenderedNote RenderPlayedNote(int instrument, float hz, int durationCs, int droneWeight,
                               const DroneBuffer& drone);
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

@@ -55,18 +55,18 @@ TEST(LivingTambura, StreamsWithoutAllocating) {
 class LivingTamburaAtSa : public ::testing::TestWithParam<double> {
  protected:
   static constexpr std::size_t kCycles = 8;
-  void SetUp() override { x_ = analysis::ToDouble(Render(GetParam(), 4, kCycles * kCycle, 1024)); }
+  void SetUp() override { x_ = testing::ToDouble(Render(GetParam(), 4, kCycles * kCycle, 1024)); }
   std::vector<double> x_;
 };
 
 TEST_P(LivingTamburaAtSa, NeverRepeatsAWholeCycle) {
   for (std::size_t k = 1; k < kCycles; ++k) {
-    EXPECT_LT(analysis::ShiftedCorrelation(x_, k * kCycle), 0.98) << k << " cycles on";
+    EXPECT_LT(testing::ShiftedCorrelation(x_, k * kCycle), 0.98) << k << " cycles on";
   }
 }
 
 TEST_P(LivingTamburaAtSa, HasNoGapAnywhere) {
-  EXPECT_GT(analysis::QuietestWindowDb(x_, kSampleRate), -50.0);
+  EXPECT_GT(testing::QuietestWindowDb(x_, kSampleRate), -50.0);
 }
 
 // Low Sa and Pa exactly; the Sa line blends Sa with its twin 4 cents sharp.
@@ -74,7 +74,7 @@ TEST_P(LivingTamburaAtSa, StringsSitOnTheirRatiosOfSa) {
   const double sa = GetParam();
   auto cents = [&](double ratio) {
     const double hz =
-        analysis::StrongestPartialHz(x_, kSampleRate, 0.97 * sa * ratio, 1.03 * sa * ratio);
+        testing::StrongestPartialHz(x_, kSampleRate, 0.97 * sa * ratio, 1.03 * sa * ratio);
     return 1200 * std::log2(hz / (sa * ratio));
   };
   EXPECT_NEAR(cents(0.5), 0.0, 1.0);
@@ -85,9 +85,9 @@ TEST_P(LivingTamburaAtSa, StringsSitOnTheirRatiosOfSa) {
 
 TEST_P(LivingTamburaAtSa, PlaysAtTheDroneFilesLevelWithHeadroom) {
   const std::vector<double> file = RenderTamburaCycle(GetParam(), kDroneSeed);
-  const double fileRmsDb = analysis::ToDb(TamburaDroneScale(file) * analysis::Rms(file));
-  EXPECT_NEAR(analysis::ToDb(analysis::Rms(x_)), fileRmsDb, 1.0);
-  EXPECT_LE(analysis::Peak(x_), kPeakLimit);
+  const double fileRmsDb = testing::ToDb(TamburaDroneScale(file) * testing::Rms(file));
+  EXPECT_NEAR(testing::ToDb(testing::Rms(x_)), fileRmsDb, 1.0);
+  EXPECT_LE(testing::Peak(x_), kPeakLimit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sa, LivingTamburaAtSa, ::testing::Values(60.0, 138.6, 196.0, 400.0),

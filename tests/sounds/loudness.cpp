@@ -5,7 +5,7 @@
 #include <functional>
 #include <numbers>
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -148,4 +148,4 @@ std::vector<double> WindowLevelsDb(std::span<const double> x, std::size_t window
   return levels;
 }
 
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
 
 // Whether a signal is one cycle of a loop (weighted as if it had always
 // been playing) or a stretch that starts from silence.
@@ -29,4 +29,4 @@ double LoudnessLufs(std::span<const double> x, double rate, Extent extent);
 std::vector<double> WindowLevelsDb(std::span<const double> x, std::size_t window, std::size_t hop,
                                    Extent extent);
 
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

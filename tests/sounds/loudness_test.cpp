@@ -12,7 +12,11 @@
 #include "sound_constants.h"
 #include "tambura_drone.h"
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
+
+using sounds::kSampleRate;
+using sounds::RenderTamburaCycle;
+
 namespace {
 
 constexpr double kRate = kSampleRate;
@@ -71,4 +75,4 @@ TEST(Bloom, RisesInTheBrightBandAfterADullStart) {
 }
 
 }  // namespace
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

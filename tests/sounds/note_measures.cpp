@@ -6,7 +6,12 @@
 #include "signal_analysis.h"
 #include "sound_constants.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
+
+using sounds::kDroneFiles;
+using sounds::kSampleRate;
+using sounds::kSilenceFile;
+
 namespace {
 
 constexpr int kNoteCs = kPlayButtonCs;
@@ -26,34 +31,33 @@ bool LoadInstrument(int instrument, DroneBuffer& drone) {
 
 double LevelDb(double value, double reference) {
   const double v = std::abs(value);
-  return v > 0.0 && reference > 0.0 ? analysis::ToDb(v / reference) : -200.0;
+  return v > 0.0 && reference > 0.0 ? ToDb(v / reference) : -200.0;
 }
 
 VeenaShape MeasureVeenaShape(float hz, const DroneBuffer& drone) {
   const RenderedNote r = RenderPlayedNote(kVeena, hz, kNoteCs, 0, drone);
   if (r.note.size() <= kTwentyMs) return {0, -200, 0};
-  const double loudest = analysis::LoudestWindowRms(r.note, kTwentyMs);
-  const double last = analysis::WindowRms(r.note, r.note.size() - kTwentyMs, kTwentyMs);
-  return {LevelDb(last, loudest), LevelDb(analysis::WindowRms(r.note, At(0.5), kTwentyMs), loudest),
-          LevelDb(r.note.front(), analysis::Peak(r.note))};
+  const double loudest = LoudestWindowRms(r.note, kTwentyMs);
+  const double last = WindowRms(r.note, r.note.size() - kTwentyMs, kTwentyMs);
+  return {LevelDb(last, loudest), LevelDb(WindowRms(r.note, At(0.5), kTwentyMs), loudest),
+          LevelDb(r.note.front(), Peak(r.note))};
 }
 
 double CentroidAtHz(const RenderedNote& r, double seconds) {
   const std::size_t start = At(seconds);
   if (start + kCentroidWindow > r.note.size()) return 0.0;
-  return analysis::SpectralCentroidHz(std::span(r.note).subspan(start, kCentroidWindow),
-                                      kSampleRate);
+  return SpectralCentroidHz(std::span(r.note).subspan(start, kCentroidWindow), kSampleRate);
 }
 
 double NoteLoudnessLufs(const RenderedNote& r) {
-  return analysis::IntegratedLoudnessLufs(r.note, kSampleRate);
+  return IntegratedLoudnessLufs(r.note, kSampleRate);
 }
 
 double AttackResidueDb(const RenderedNote& r, float hz) {
   if (r.note.size() < kAttackSamples) return 0.0;
   const std::span attack = std::span(r.note).first(kAttackSamples);
-  return 10.0 * std::log10(analysis::HarmonicResidue(
-                    attack, kSampleRate, hz, [&](std::size_t n) { return r.tableCycles[n]; }));
+  return 10.0 * std::log10(HarmonicResidue(attack, kSampleRate, hz,
+                                           [&](std::size_t n) { return r.tableCycles[n]; }));
 }
 
 BoundaryStep MeasureBoundary(float topHz, const DroneBuffer& drone) {
@@ -82,7 +86,7 @@ std::vector<float> ProgramNotes(int instrument) {
 double PitchErrorCents(int instrument, float hz, const DroneBuffer& drone) {
   const RenderedNote r = RenderPlayedNote(instrument, hz, kNoteCs, 0, drone);
   if (r.note.empty()) return 1200.0;
-  const double found = analysis::StrongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
+  const double found = StrongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
   return 1200.0 * std::log2(found / hz);
 }
 
@@ -99,16 +103,16 @@ FluteMotion MeasureFluteMotion(float hz, const DroneBuffer& drone) {
   FluteMotion m{};
   if (r.note.size() < At(1.25)) return m;
   auto relative = [&](double fromSeconds, std::array<double, 2>& out) {
-    const std::vector<double> a = analysis::HarmonicAmplitudes(
+    const std::vector<double> a = HarmonicAmplitudes(
         r.note, At(fromSeconds), At(0.1), 3, [&](std::size_t n) { return r.tableCycles[n]; });
     out = {LevelDb(a[1], a[0]), LevelDb(a[2], a[0])};
   };
   relative(0.10, m.earlyDb);
   relative(1.13, m.lateDb);
-  const double peak = analysis::Peak(r.note);
+  const double peak = Peak(r.note);
   m.firstSampleDb = LevelDb(r.note.front(), peak);
   m.lastSampleDb = LevelDb(r.note.back(), peak);
   return m;
 }
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

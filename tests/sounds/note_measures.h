@@ -9,7 +9,7 @@
 
 #include "library_render.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
 // Load the instrument's table file (over silence) before measuring.
 bool LoadInstrument(int instrument, DroneBuffer& drone);
@@ -67,4 +67,4 @@ double MeanProgramLoudnessLufs(int instrument, int durationCs, const DroneBuffer
 // dB of |value| re `reference`, -200 for silence.
 double LevelDb(double value, double reference);
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

@@ -15,7 +15,16 @@
 #include "signal_analysis.h"
 #include "sound_constants.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::sounds {
+
+using testing::DroneBuffer;
+using testing::kFlute;
+using testing::kLeadInSamples;
+using testing::kVeena;
+using testing::LoadIntoLibrary;
+using testing::RenderedNote;
+using testing::TableFileFor;
+
 namespace {
 
 struct Pitch {
@@ -76,7 +85,7 @@ TEST_P(PlayedNote, SoundsAtTheRequestedPitch) {
   const RenderedNote r = Render(kPlayButtonCs);
   ASSERT_GT(r.result, kLeadInSamples);
   const double hz = GetParam().hz;
-  const double found = analysis::StrongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
+  const double found = testing::StrongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
   EXPECT_NEAR(found / hz, 1.0, 0.001) << "found " << found << " Hz";
 }
 
@@ -89,8 +98,8 @@ TEST_P(PlayedNote, AliasingResidueAtTheAttackStaysLow) {
   const std::size_t window = GetParam().instrument == kVeena ? 1320 : 551;
   ASSERT_GE(r.note.size(), window);
   const std::vector<double> attack(r.note.begin(), r.note.begin() + static_cast<long>(window));
-  const double residue = analysis::HarmonicResidue(attack, kSampleRate, GetParam().hz,
-                                                   [&](std::size_t n) { return r.tableCycles[n]; });
+  const double residue = testing::HarmonicResidue(attack, kSampleRate, GetParam().hz,
+                                                  [&](std::size_t n) { return r.tableCycles[n]; });
   EXPECT_LT(10 * std::log10(residue), -35.0);
 }
 
@@ -101,7 +110,7 @@ TEST_P(PlayedNote, StartsWithoutAClick) {
   ASSERT_GT(r.note.size(), 1103u);
   std::vector<double> steps;
   for (std::size_t n = 1; n < 1103; ++n) steps.push_back(std::abs(r.note[n] - r.note[n - 1]));
-  EXPECT_LT(analysis::PercentileRank(steps, std::abs(r.note[0])), 90.0)
+  EXPECT_LT(testing::PercentileRank(steps, std::abs(r.note[0])), 90.0)
       << "first sample " << r.note[0];
 }
 
@@ -114,7 +123,7 @@ TEST_P(PlayedNote, LoudestMixStaysInsideSixteenBits) {
       const RenderedNote r =
           RenderPlayedNote(GetParam().instrument, GetParam().hz, 400, weight, drone_);
       ASSERT_GT(r.result, kLeadInSamples);
-      EXPECT_LT(analysis::Peak(r.all), 32767.0) << droneFile.name << " at weight " << weight;
+      EXPECT_LT(testing::Peak(r.all), 32767.0) << droneFile.name << " at weight " << weight;
     }
   }
 }
@@ -129,9 +138,9 @@ TEST_F(LoadedLibrary, VeenaFadesIntoSilenceAtFourSeconds) {
     SCOPED_TRACE(hz);
     const RenderedNote r = RenderPlayedNote(kVeena, hz, 420, 0, drone_);
     ASSERT_GT(r.note.size(), 44100u);
-    const double loudest = analysis::Peak(r.note);
+    const double loudest = testing::Peak(r.note);
     const std::vector<double> lastHundredth(r.note.begin() + 44000 - 110, r.note.begin() + 44001);
-    EXPECT_LT(analysis::Peak(lastHundredth), loudest * 0.001);
+    EXPECT_LT(testing::Peak(lastHundredth), loudest * 0.001);
     EXPECT_TRUE(std::all_of(r.note.begin() + 44001, r.note.end(), [](double v) { return v == 0; }));
   }
 }
@@ -161,4 +170,4 @@ TEST_F(LoadedLibrary, FluteNotesOfAnyLengthMoveNoFasterThanTheirSustain) {
 }
 
 }  // namespace
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::sounds

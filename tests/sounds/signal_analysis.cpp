@@ -5,7 +5,7 @@
 #include <complex>
 #include <numbers>
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -318,4 +318,4 @@ std::vector<double> HarmonicAmplitudes(std::span<const double> samples, std::siz
   return amplitudes;
 }
 
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

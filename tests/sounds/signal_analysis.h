@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
 
 std::vector<double> ToDouble(std::span<const std::int16_t> samples);
 
@@ -60,4 +60,4 @@ std::vector<double> HarmonicAmplitudes(std::span<const double> samples, std::siz
                                        std::size_t length, int harmonics,
                                        const std::function<double(std::size_t)>& cyclesAt);
 
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

@@ -10,7 +10,11 @@
 #include "deterministic_random.h"
 #include "sound_constants.h"
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
+
+using sounds::DeterministicRandom;
+using sounds::kSampleRate;
+
 namespace {
 
 constexpr double kRate = kSampleRate;
@@ -112,4 +116,4 @@ TEST(HarmonicAmplitudes, RecoversEachHarmonicOfAFittedPhase) {
 }
 
 }  // namespace
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

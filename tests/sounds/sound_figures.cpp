@@ -21,13 +21,13 @@
 
 using namespace nadavex;
 using namespace nadavex::sounds;
-using namespace nadavex::sounds::testing;
+using namespace nadavex::testing;
 
 namespace {
 
 // Power-weighted mean frequency, for comparison with the amplitude-weighted one.
 double PowerCentroidHz(const std::vector<double>& x) {
-  const std::vector<double> spectrum = analysis::MagnitudeSpectrum(x, x.size());
+  const std::vector<double> spectrum = testing::MagnitudeSpectrum(x, x.size());
   const double binHz = kSampleRate / static_cast<double>(2 * (spectrum.size() - 1));
   double weighted = 0, total = 0;
   for (std::size_t k = 1; k < spectrum.size(); ++k) {
@@ -39,7 +39,7 @@ double PowerCentroidHz(const std::vector<double>& x) {
 
 // Level with the ear's A weighting, in dB re full scale.
 double AWeightedDbfs(const std::vector<double>& x) {
-  const std::vector<double> spectrum = analysis::MagnitudeSpectrum(x, x.size());
+  const std::vector<double> spectrum = testing::MagnitudeSpectrum(x, x.size());
   const double binHz = kSampleRate / static_cast<double>(2 * (spectrum.size() - 1));
   double weighted = 0, plain = 0;
   for (std::size_t k = 1; k < spectrum.size(); ++k) {
@@ -51,7 +51,7 @@ double AWeightedDbfs(const std::vector<double>& x) {
     weighted += spectrum[k] * spectrum[k] * gain * gain;
     plain += spectrum[k] * spectrum[k];
   }
-  return analysis::Dbfs(analysis::Rms(x)) + 10 * std::log10(weighted / plain);
+  return testing::Dbfs(testing::Rms(x)) + 10 * std::log10(weighted / plain);
 }
 
 void PitchAndAliasing() {
@@ -72,12 +72,12 @@ void PitchAndAliasing() {
     }
     for (float hz : pitches) {
       const RenderedNote r = RenderPlayedNote(instrument, hz, kPlayButtonCs, 0, drone);
-      const double found = analysis::StrongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
+      const double found = testing::StrongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
       const double err = std::abs(found / hz - 1) * 100;
       const std::size_t window = instrument == kVeena ? 1320 : 551;
       const std::vector<double> attack(r.note.begin(), r.note.begin() + static_cast<long>(window));
       const double residue =
-          10 * std::log10(analysis::HarmonicResidue(
+          10 * std::log10(testing::HarmonicResidue(
                    attack, kSampleRate, hz, [&](std::size_t n) { return r.tableCycles[n]; }));
       const int slot = instrument == kVeena ? VeenaTableSet(hz) : 5;
       if (instrument == kVeena && hz > 5512.5 / 6) continue;  // beyond the veena's roaming range
@@ -97,8 +97,8 @@ void PitchAndAliasing() {
     LoadIntoLibrary(TableFileFor(instrument), kSilenceFile, instrument, drone);
     const RenderedNote r = RenderPlayedNote(instrument, hz, kStepButtonCs, 0, drone);
     std::printf("%s %.1f Hz, 0.7 s note: RMS %.1f dBFS, A-weighted %.1f dBFS, peak %.0f\n",
-                instrument == kVeena ? "veena" : "flute", hz, analysis::Dbfs(analysis::Rms(r.note)),
-                AWeightedDbfs(r.note), analysis::Peak(r.note));
+                instrument == kVeena ? "veena" : "flute", hz, testing::Dbfs(testing::Rms(r.note)),
+                AWeightedDbfs(r.note), testing::Peak(r.note));
   }
 
   double loudest = 0;
@@ -109,7 +109,7 @@ void PitchAndAliasing() {
                                              : std::vector<float>{523.2f, 1000, 1568}) {
           LoadIntoLibrary(TableFileFor(instrument), d.name, instrument, drone);
           const RenderedNote r = RenderPlayedNote(instrument, hz, 400, w, drone);
-          loudest = std::max(loudest, analysis::Peak(r.all));
+          loudest = std::max(loudest, testing::Peak(r.all));
         }
       }
     }
@@ -122,22 +122,22 @@ void Drones() {
   for (const auto& d : kDroneFiles) {
     const auto wav = ReadWav16Mono(testing::BinPath(d.name));
     if (!wav) continue;
-    const std::vector<double> x = analysis::ToDouble(wav->samples);
+    const std::vector<double> x = testing::ToDouble(wav->samples);
     const std::size_t n = x.size();
     std::vector<double> steps, bends;
     for (std::size_t i = 1; i < n; ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
     for (std::size_t i = 1; i + 1 < n; ++i)
       bends.push_back(std::abs(x[i + 1] - 2 * x[i] + x[i - 1]));
-    const double seam = analysis::PercentileRank(steps, std::abs(x[0] - x[n - 1]));
-    const double bendA = analysis::PercentileRank(bends, std::abs(x[1] - 2 * x[0] + x[n - 1]));
-    const double bendB = analysis::PercentileRank(bends, std::abs(x[0] - 2 * x[n - 1] + x[n - 2]));
-    const double rmsDb = analysis::Dbfs(analysis::Rms(x));
-    const double peak = analysis::Peak(x);
+    const double seam = testing::PercentileRank(steps, std::abs(x[0] - x[n - 1]));
+    const double bendA = testing::PercentileRank(bends, std::abs(x[1] - 2 * x[0] + x[n - 1]));
+    const double bendB = testing::PercentileRank(bends, std::abs(x[0] - 2 * x[n - 1] + x[n - 2]));
+    const double rmsDb = testing::Dbfs(testing::Rms(x));
+    const double peak = testing::Peak(x);
     std::vector<double> centroids, powerCentroids;
     for (std::size_t at = 0; at + 2048 <= n; at += 1102) {
       const std::vector<double> part(x.begin() + static_cast<long>(at),
                                      x.begin() + static_cast<long>(at) + 2048);
-      centroids.push_back(analysis::SpectralCentroidHz(part, kSampleRate));
+      centroids.push_back(testing::SpectralCentroidHz(part, kSampleRate));
       powerCentroids.push_back(PowerCentroidHz(part));
     }
     double powerMean = 0;
@@ -150,8 +150,8 @@ void Drones() {
         "%-9s seam step %4.1f %%ile, bends %4.1f / %4.1f %%ile; RMS %.1f dBFS, peak %.0f "
         "(%.1f dBFS), crest %.1f dB; centroid %.0f-%.0f Hz, mean %.0f Hz; power-weighted "
         "%.0f-%.0f, mean %.0f Hz\n",
-        d.name, seam, bendA, bendB, rmsDb, peak, analysis::Dbfs(peak),
-        analysis::ToDb(peak / analysis::Rms(x)),
+        d.name, seam, bendA, bendB, rmsDb, peak, testing::Dbfs(peak),
+        testing::ToDb(peak / testing::Rms(x)),
         *std::min_element(centroids.begin(), centroids.end()),
         *std::max_element(centroids.begin(), centroids.end()), mean,
         *std::min_element(powerCentroids.begin(), powerCentroids.end()),
@@ -159,7 +159,7 @@ void Drones() {
   }
   const auto wav = ReadWav16Mono(testing::BinPath("sr3e.wav"));
   if (!wav) return;
-  const std::vector<double> x = analysis::ToDouble(wav->samples);
+  const std::vector<double> x = testing::ToDouble(wav->samples);
   std::printf(
       "sr3e.wav centroid every 0.5 s (2048-sample window from there; plucks at 0.2, 1.0, "
       "1.8, 2.6 s):\n ");
@@ -167,7 +167,7 @@ void Drones() {
     std::vector<double> part(2048);
     for (std::size_t k = 0; k < part.size(); ++k)
       part[k] = x[(i * 5512 + 5 * (i > 0) + k) % x.size()];
-    std::printf(" %.1fs %.0f/%.0f", i * 0.5, analysis::SpectralCentroidHz(part, kSampleRate),
+    std::printf(" %.1fs %.0f/%.0f", i * 0.5, testing::SpectralCentroidHz(part, kSampleRate),
                 PowerCentroidHz(part));
   }
   std::printf("\n");
@@ -185,7 +185,7 @@ void Tables() {
       sum += static_cast<double>(s) * s;
       peak = std::max(peak, std::abs(static_cast<int>(s)));
     }
-    return std::pair{analysis::Dbfs(std::sqrt(sum / static_cast<double>(t.size()))), peak};
+    return std::pair{testing::Dbfs(std::sqrt(sum / static_cast<double>(t.size()))), peak};
   };
   for (int set = 0; set < 5; ++set) {
     std::printf("veena set %d:", set);

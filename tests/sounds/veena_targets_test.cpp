@@ -11,7 +11,20 @@
 #include "note_measures.h"
 #include "veena_ranges.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::sounds {
+
+using testing::AttackResidueDb;
+using testing::BoundaryStep;
+using testing::DroneBuffer;
+using testing::kCentroidTimes;
+using testing::kVeena;
+using testing::LoadInstrument;
+using testing::MeasureVeenaShape;
+using testing::PitchErrorCents;
+using testing::ProgramNotes;
+using testing::RenderedNote;
+using testing::VeenaShape;
+
 namespace {
 
 std::string HzName(const ::testing::TestParamInfo<float>& info) {
@@ -80,4 +93,4 @@ TEST_F(VeenaTargets, ProgramNotesSoundWithinThreeQuartersOfACent) {
 }
 
 }  // namespace
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::sounds

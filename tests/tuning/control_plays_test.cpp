@@ -72,8 +72,7 @@ TEST(ControlPlays, AgreeWithTheWindowsButtonsForEveryControlAndChoice) {
   const InstrumentOption instruments[] = {InstrumentOption::kVeena, InstrumentOption::kFlute};
   const TargetNoteOption targets[] = {TargetNoteOption::kGa, TargetNoteOption::kMa,
                                       TargetNoteOption::kPa, TargetNoteOption::kUpperSa};
-  const DroneVolumeOption volumes[] = {DroneVolumeOption::kOff,
-                                       DroneVolumeOption::kMedium,
+  const DroneVolumeOption volumes[] = {DroneVolumeOption::kOff, DroneVolumeOption::kMedium,
                                        DroneVolumeOption::kHigh};
   for (int sruthi : {-1, 0, 1, 2, 3, 4, 5}) {
     for (InstrumentOption instrument : instruments) {

@@ -333,9 +333,8 @@ TEST_F(TuningModelTest, DroneVolumeChangesOnlyDroneVol) {
     DroneVolumeOption option;
     int32_t vol;
   };
-  for (const Case& c :
-       {Case{DroneVolumeOption::kHigh, 8}, Case{DroneVolumeOption::kMedium, 4},
-        Case{DroneVolumeOption::kOff, 0}}) {
+  for (const Case& c : {Case{DroneVolumeOption::kHigh, 8}, Case{DroneVolumeOption::kMedium, 4},
+                        Case{DroneVolumeOption::kOff, 0}}) {
     TuningState expected = model.State();
     expected.DroneVol = c.vol;
     model.ChooseDroneVolume(c.option);

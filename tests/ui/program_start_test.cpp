@@ -136,15 +136,16 @@ TEST_F(ProgramStart, NoWindowSystemPluginThatStartsGivesOneLineAndStatusOne) {
 TEST_F(ProgramStart, WithoutProcItRefusesToStartInsteadOfUsingTheCurrentFolder) {
   if (!OnPath("unshare")) GTEST_SKIP() << "unshare is not installed";
   const std::string hideProc = "unshare -m sh -c 'mount -t tmpfs none /proc && exec \"$0\"' ";
-  if (RunCommand(hideProc + "true").status != 0) GTEST_SKIP() << "cannot make a mount namespace here";
+  if (RunCommand(hideProc + "true").status != 0)
+    GTEST_SKIP() << "cannot make a mount namespace here";
   // Started from a folder that holds a library of that name.
   testing::TempFolder planted;
   std::ofstream(planted.Path() / "libgamasynth.so") << "not a library";
   // A sanitizer's leak check cannot run without /proc either.
   const CommandResult result =
       RunCommand("cd " + Quoted(planted.Path().string()) +
-          " && env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 " + hideProc +
-          Quoted(kProgram));
+                 " && env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 " + hideProc +
+                 Quoted(kProgram));
   const std::string said = WithoutSanitizerNotes(result.out);
   EXPECT_EQ(result.status, 1) << result.out;
   EXPECT_TRUE(OneLine(said)) << result.out;
@@ -168,10 +169,11 @@ TEST_F(ProgramStart, UnderXvfbTheWindowsClassMatchesTheDesktopEntryAndItsIconIsT
   testing::TempFolder folder;
   const std::string config =
       testing::WriteInstantFileConfig(folder.Path().string(), (folder.Path() / "out.raw").string());
-  const CommandResult shown = RunCommand("env -u NADAVEX_ALSA_DEVICE ALSA_CONFIG_PATH=" + Quoted(config) +
-                                  " LSAN_OPTIONS=suppressions=" + Quoted(kLeakSuppressions) +
-                                  " xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                                  Quoted(kIdentityScript) + " " + Quoted(kProgram));
+  const CommandResult shown =
+      RunCommand("env -u NADAVEX_ALSA_DEVICE ALSA_CONFIG_PATH=" + Quoted(config) +
+                 " LSAN_OPTIONS=suppressions=" + Quoted(kLeakSuppressions) +
+                 " xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(kIdentityScript) + " " +
+                 Quoted(kProgram));
   ASSERT_EQ(shown.status, 0) << shown.out;
 
   // WM_CLASS(STRING) = "instance", "class"

@@ -143,12 +143,12 @@ TEST(SingAlongUnderXvfb, ASessionRunsEndToEndThroughAFileMicrophone) {
   const std::string pictures = folder.File("window");
 
   std::string out;
-  const int status =
-      RunCommand("env -u NADAVEX_ALSA_DEVICE -u NADAVEX_ALSA_CAPTURE_DEVICE ALSA_CONFIG_PATH=" +
-              Quoted(config) + " LSAN_OPTIONS=suppressions=" + Quoted(NADAVEX_LSAN_SUPPRESSIONS) +
-              " xvfb-run -a -s '-screen 0 1600x1200x24' " + Quoted(NADAVEX_SING_SCRIPT) + " " +
-              Quoted(kProgram) + " " + Quoted(pictures) + " " + (seconds ? seconds : "6.5"),
-          &out);
+  const int status = RunCommand(
+      "env -u NADAVEX_ALSA_DEVICE -u NADAVEX_ALSA_CAPTURE_DEVICE ALSA_CONFIG_PATH=" +
+          Quoted(config) + " LSAN_OPTIONS=suppressions=" + Quoted(NADAVEX_LSAN_SUPPRESSIONS) +
+          " xvfb-run -a -s '-screen 0 1600x1200x24' " + Quoted(NADAVEX_SING_SCRIPT) + " " +
+          Quoted(kProgram) + " " + Quoted(pictures) + " " + (seconds ? seconds : "6.5"),
+      &out);
   EXPECT_EQ(status, 0) << out;
   const std::size_t figures = out.find("singing:");
   if (figures != std::string::npos) std::printf("%s", out.substr(figures).c_str());

@@ -9,8 +9,7 @@ namespace nadavex::render {
 namespace {
 
 InstrumentOption InstrumentOf(InstrumentChoice choice) {
-  return choice == InstrumentChoice::kFlute ? InstrumentOption::kFlute
-                                            : InstrumentOption::kVeena;
+  return choice == InstrumentChoice::kFlute ? InstrumentOption::kFlute : InstrumentOption::kVeena;
 }
 
 DroneVolumeOption DroneOptionOf(DroneVolume volume) {

@@ -149,10 +149,10 @@ TEST_F(EarTestRounds, ARoundInterruptedByExitIsNotKeptAndItsNumberIsReused) {
 }
 
 TEST_F(EarTestRounds, ChangingSruthiInstrumentOrNoteCancelsTheRound) {
-  for (auto change : std::vector<std::function<void()>>{
-           [&] { model.ChooseSruthi(0); },
-           [&] { model.ChooseInstrument(InstrumentOption::kFlute); },
-           [&] { model.ChooseTargetNote(TargetNoteOption::kMa); }}) {
+  for (auto change :
+       std::vector<std::function<void()>>{[&] { model.ChooseSruthi(0); },
+                                          [&] { model.ChooseInstrument(InstrumentOption::kFlute); },
+                                          [&] { model.ChooseTargetNote(TargetNoteOption::kMa); }}) {
     ASSERT_TRUE(session.NewRound());
     change();
     EXPECT_EQ(session.Phase(), RoundPhase::NoRound);
