@@ -218,7 +218,7 @@ std::vector<double> QuietStartPhases(const std::vector<std::vector<double>>& amp
     auto [c, refined] = refine(p);
     if (c < bestCost) bestCost = c, best = refined;
   }
-  // Into [0, 2 pi), so the design's phases read plainly.
+  // Into [0, 2 pi), so the chosen phases read plainly.
   for (double& v : best) v -= 2.0 * std::numbers::pi * std::floor(v / (2.0 * std::numbers::pi));
   return best;
 }

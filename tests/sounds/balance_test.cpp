@@ -43,8 +43,8 @@ using testing::RenderedNote;
 using testing::RenderPlayedNote;
 using testing::TableFileFor;
 
-void PrintTo(const SruthiDrone& spec, std::ostream* os) {
-  *os << spec.name;
+void PrintTo(const SruthiDrone& drone, std::ostream* os) {
+  *os << drone.name;
 }
 
 namespace {

@@ -17,8 +17,8 @@
 namespace nadavex::sounds {
 
 // Names the drone in test output instead of its bytes.
-void PrintTo(const SruthiDrone& spec, std::ostream* os) {
-  *os << spec.name;
+void PrintTo(const SruthiDrone& drone, std::ostream* os) {
+  *os << drone.name;
 }
 
 namespace {

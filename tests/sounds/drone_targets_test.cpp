@@ -22,7 +22,7 @@
 namespace nadavex::sounds {
 
 // Names the drone in test output (defined beside the drone file tests).
-void PrintTo(const SruthiDrone& spec, std::ostream* os);
+void PrintTo(const SruthiDrone& drone, std::ostream* os);
 
 namespace {
 

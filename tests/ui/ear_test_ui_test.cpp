@@ -84,7 +84,7 @@ TEST_F(EarTestUiTest, PracticeMenuStartsARoundOffTheTargetWithNoNumberShown) {
   const double cents = std::fabs(CentsBetween(s.TunedFreq, s.TargetFreq));
   EXPECT_GE(cents, 20.0);
   EXPECT_LE(cents, 150.0);
-  // The specified labels keep what the exercise shows them.
+  // The tuning labels keep what the exercise shows them.
   EXPECT_EQ(RawLabel(w(), "lblSruthi")->rawText(), " 164.8 hz");
   EXPECT_EQ(RawLabel(w(), "lblcFreq")->rawText(), "247.2");
   EXPECT_TRUE(RawLabel(w(), "lblNoteFr")->isHidden());
