@@ -17,7 +17,7 @@ struct Biquad {
 // The two K-weighting stages from their analogue prototypes (a high shelf
 // and a high pass), by the bilinear transform warped at each corner, so
 // that they hold at any rate.
-std::vector<Biquad> kStages(double rate) {
+std::vector<Biquad> KWeightingStages(double rate) {
   std::vector<Biquad> stages;
   {
     const double gainDb = 3.999843853973347, q = 0.7071752369554196, hz = 1681.974450955533;
@@ -108,7 +108,7 @@ double AWeightingDb(double hz) {
 }
 
 std::vector<double> KWeighted(std::span<const double> x, double rate, Extent extent) {
-  return RunBiquads(x, kStages(rate), extent);
+  return RunBiquads(x, KWeightingStages(rate), extent);
 }
 
 std::vector<double> AWeighted(std::span<const double> x, double rate, Extent extent) {

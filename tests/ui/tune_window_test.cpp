@@ -25,7 +25,7 @@
 namespace nadavex {
 namespace {
 
-int px(int twips) {
+int PixelsOf(int twips) {
   return static_cast<int>(std::lround(twips / 15.0));
 }
 
@@ -222,7 +222,7 @@ TEST_F(TuneWindowTest, ShowingATargetChoosesItsOption) {
 
 TEST_F(TuneWindowTest, ClientAreaBelowTheMenuHasItsSizePlaceAndTheWindowItsCaption) {
   EXPECT_EQ(window.windowTitle(), "Nadavex");
-  EXPECT_EQ(window.centralWidget()->size(), QSize(px(9345), px(6690)));
+  EXPECT_EQ(window.centralWidget()->size(), QSize(PixelsOf(9345), PixelsOf(6690)));
   window.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_GE(window.centralWidget()->y(), window.menuBar()->height());
@@ -230,7 +230,8 @@ TEST_F(TuneWindowTest, ClientAreaBelowTheMenuHasItsSizePlaceAndTheWindowItsCapti
   // The client area itself sits at its place on the screen, whatever frame
   // the window gets (the offscreen platform gives it a frame too).
   ASSERT_GT(window.frameGeometry().width(), window.width());
-  EXPECT_EQ(window.centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(px(1680), px(2175)));
+  EXPECT_EQ(window.centralWidget()->mapToGlobal(QPoint(0, 0)),
+            QPoint(PixelsOf(1680), PixelsOf(2175)));
 }
 
 TEST_F(TuneWindowTest, StartsWithSruthiEVeenaPaAndDroneOff) {
