@@ -23,20 +23,20 @@ int main(int argc, char** argv) {
   // A file-size limit then fails the history's write with an error the
   // program reports, instead of killing it.
   std::signal(SIGXFSZ, SIG_IGN);
-  if (const auto answered = nadavex::answerTerminalOptions(argc, argv, std::cout, std::cerr)) {
+  if (const auto answered = nadavex::AnswerTerminalOptions(argc, argv, std::cout, std::cerr)) {
     return *answered;
   }
   const nadavex::EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
-  if (!nadavex::displayAvailable(environment)) {
-    std::cerr << nadavex::noDisplayMessage() << '\n';
+  if (!nadavex::DisplayAvailable(environment)) {
+    std::cerr << nadavex::NoDisplayMessage() << '\n';
     return 1;
   }
 
   // The library and the data files are found by bare name in the program's
   // folder, and nowhere else: without it the program does not start.
   std::string error;
-  const std::string folder = nadavex::programFolder(&error);
-  if (folder.empty() || !nadavex::enterFolder(folder, &error)) {
+  const std::string folder = nadavex::ProgramFolder(&error);
+  if (folder.empty() || !nadavex::EnterFolder(folder, &error)) {
     std::cerr << "nadavex: " << error << '\n';
     return 1;
   }

@@ -45,41 +45,41 @@ constexpr std::array<StageSpectrum, kFluteStages> kStages = {{
 // and its 1.5 s notes within 2 LU (means over the program's notes).
 constexpr double kLoudestBelowLimitDb = -5.2;
 
-std::vector<std::vector<double>> fluteStageAmplitudes() {
+std::vector<std::vector<double>> FluteStageAmplitudes() {
   std::vector<std::vector<double>> amplitudes;
   for (const StageSpectrum& stage : kStages) {
     amplitudes.emplace_back();
     if (stage.silent) continue;
-    for (double db : stage.db) amplitudes.back().push_back(dbToAmplitude(db));
+    for (double db : stage.db) amplitudes.back().push_back(DbToAmplitude(db));
   }
   return amplitudes;
 }
 
 // Scale from the played sound's units to 16-bit samples.
-double fluteScale(const std::vector<std::vector<double>>& amplitudes,
+double FluteScale(const std::vector<std::vector<double>>& amplitudes,
                   const std::vector<int>& signs) {
   double peak = 0.0;
   for (const auto& stage : amplitudes) {
-    peak = std::max(peak, peakOf(harmonicPeriod(stage, kTableLength, signs)));
+    peak = std::max(peak, PeakOf(HarmonicPeriod(stage, kTableLength, signs)));
   }
-  return kPeakLimit * dbToAmplitude(kLoudestBelowLimitDb) / peak;
+  return kPeakLimit * DbToAmplitude(kLoudestBelowLimitDb) / peak;
 }
 
 }  // namespace
 
-double fluteSustainRms() {
-  const auto amplitudes = fluteStageAmplitudes();
-  const auto signs = gentleStartSigns(amplitudes, kTableLength);
-  return harmonicRms(amplitudes[1]) * fluteScale(amplitudes, signs);
+double FluteSustainRms() {
+  const auto amplitudes = FluteStageAmplitudes();
+  const auto signs = GentleStartSigns(amplitudes, kTableLength);
+  return HarmonicRms(amplitudes[1]) * FluteScale(amplitudes, signs);
 }
 
-WaveTableFile makeFluteTables() {
-  const auto amplitudes = fluteStageAmplitudes();
-  const auto signs = gentleStartSigns(amplitudes, kTableLength);
-  const double scale = fluteScale(amplitudes, signs);
+WaveTableFile MakeFluteTables() {
+  const auto amplitudes = FluteStageAmplitudes();
+  const auto signs = GentleStartSigns(amplitudes, kTableLength);
+  const double scale = FluteScale(amplitudes, signs);
   TableSet set;
   for (const auto& stage : amplitudes) {
-    set.stages.push_back(quantise(harmonicPeriod(stage, kTableLength, signs), scale));
+    set.stages.push_back(Quantise(HarmonicPeriod(stage, kTableLength, signs), scale));
   }
   WaveTableFile file;
   file.sets.assign(kTableSets, set);

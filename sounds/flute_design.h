@@ -1,8 +1,7 @@
 // The flute's wave tables: a soft-onset tone of three
 // harmonics, in five stages (silent onset, sustain, release, late release,
 // silent end) that the renderer times from each note's length.
-#ifndef NADAVEX_SOUNDS_FLUTE_DESIGN_H
-#define NADAVEX_SOUNDS_FLUTE_DESIGN_H
+#pragma once
 
 #include "note_rules.h"
 #include "tbn_file.h"
@@ -14,11 +13,9 @@ inline constexpr int kFluteHarmonics = 3;  // 3 x 1570 Hz stays below 5000 Hz
 inline constexpr int kFluteSetPlayed = kOtherInstrumentSet;
 
 // RMS of the sustained tone (stage 1) in 16-bit units.
-double fluteSustainRms();
+double FluteSustainRms();
 
 // 11 sets, all the same: the program plays set 3 at every pitch.
-WaveTableFile makeFluteTables();
+WaveTableFile MakeFluteTables();
 
 }  // namespace nadavex::sounds
-
-#endif

@@ -1,6 +1,5 @@
 // Writes every data file the program reads into one folder.
-#ifndef NADAVEX_SOUNDS_GENERATE_SOUNDS_H
-#define NADAVEX_SOUNDS_GENERATE_SOUNDS_H
+#pragma once
 
 #include <array>
 #include <cstdint>
@@ -10,13 +9,14 @@
 
 namespace nadavex::sounds {
 
-struct DroneFileSpec {
+// A drone recording and the Sa frequency it sounds.
+struct SruthiDrone {
   const char* name;
   double saHz;
 };
 
 // One drone per sruthi, C to G kattai.
-inline constexpr std::array<DroneFileSpec, 5> kDroneFiles = {{
+inline constexpr std::array<SruthiDrone, 5> kDroneFiles = {{
     {data_files::kDrones[0], 130.8},
     {data_files::kDrones[1], 146.8},
     {data_files::kDrones[2], 164.8},
@@ -31,8 +31,6 @@ inline constexpr const char* kFluteTableFile = data_files::kFluteTables;
 
 // Writes the two wave-table files, the five drones and the silent drone into
 // `folder` (which must exist). The same program always writes the same bytes.
-bool generateSoundFiles(const std::string& folder, std::string* error);
+bool GenerateSoundFiles(const std::string& folder, std::string* error);
 
 }  // namespace nadavex::sounds
-
-#endif

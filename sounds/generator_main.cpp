@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  if (!nadavex::sounds::generateSoundFiles(argv[1], &error)) {
+  if (!nadavex::sounds::GenerateSoundFiles(argv[1], &error)) {
     std::fprintf(stderr, "nadavex-sounds: %s\n", error.c_str());
     return 1;
   }

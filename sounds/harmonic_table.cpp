@@ -9,20 +9,20 @@
 
 namespace nadavex::sounds {
 
-double interpolationGain(int harmonic, int length) {
+double InterpolationGain(int harmonic, int length) {
   const double x = std::numbers::pi * harmonic / length;
   if (x == 0.0) return 1.0;
   const double sinc = std::sin(x) / x;
   return sinc * sinc;
 }
 
-std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int length,
+std::vector<double> HarmonicPeriod(std::span<const double> amplitudes, int length,
                                    std::span<const int> signs) {
   std::vector<double> period(static_cast<std::size_t>(std::max(length, 0)), 0.0);
   for (std::size_t i = 0; i < amplitudes.size(); ++i) {
     const int h = static_cast<int>(i) + 1;
     const double sign = i < signs.size() && signs[i] < 0 ? -1.0 : 1.0;
-    const double a = sign * amplitudes[i] / interpolationGain(h, length);
+    const double a = sign * amplitudes[i] / InterpolationGain(h, length);
     if (a == 0.0) continue;
     for (int n = 0; n < length; ++n) {
       // h * n mod N keeps the argument exact and small; sample 0 is exactly 0.
@@ -45,7 +45,7 @@ class PhasedSet {
     for (const auto& a : amplitudesPerTable) {
       std::vector<double> scaled(harmonics_, 0.0);
       for (std::size_t i = 0; i < a.size(); ++i) {
-        scaled[i] = a[i] / interpolationGain(static_cast<int>(i) + 1, length);
+        scaled[i] = a[i] / InterpolationGain(static_cast<int>(i) + 1, length);
       }
       amplitudes_.push_back(std::move(scaled));
     }
@@ -58,13 +58,13 @@ class PhasedSet {
       }
     }
   }
-  std::size_t harmonics() const { return harmonics_; }
+  std::size_t Harmonics() const { return harmonics_; }
 
   struct Shape {
     double peak = 0.0;   // the largest sample of any table
     double start = 0.0;  // the largest of the first table's samples first..last
   };
-  Shape shape(const std::vector<double>& phases, int first, int last) const {
+  Shape MeasureShape(const std::vector<double>& phases, int first, int last) const {
     std::vector<double> c(harmonics_), s(harmonics_);
     for (std::size_t i = 0; i < harmonics_; ++i) {
       c[i] = std::cos(phases[i]);
@@ -87,8 +87,8 @@ class PhasedSet {
   }
 
   // The peak plus a steep penalty for a start louder than `quiet` x the peak.
-  double cost(const std::vector<double>& phases, int first, int last, double quiet) const {
-    const Shape s = shape(phases, first, last);
+  double Cost(const std::vector<double>& phases, int first, int last, double quiet) const {
+    const Shape s = MeasureShape(phases, first, last);
     constexpr double kPenalty = 20.0;
     return s.peak + kPenalty * std::max(0.0, s.start - quiet * s.peak);
   }
@@ -102,7 +102,7 @@ class PhasedSet {
 
 }  // namespace
 
-std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
+std::vector<int> GentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
                                   int length, int firstIndex, int lastIndex) {
   std::size_t harmonics = 0;
   for (const auto& a : amplitudesPerTable) harmonics = std::max(harmonics, a.size());
@@ -111,7 +111,7 @@ std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplit
   auto shape = [&] {
     std::vector<double> phases(harmonics);
     for (std::size_t i = 0; i < harmonics; ++i) phases[i] = signs[i] < 0 ? std::numbers::pi : 0.0;
-    return set.shape(phases, firstIndex, lastIndex);
+    return set.MeasureShape(phases, firstIndex, lastIndex);
   };
   constexpr double kStartWeight = 6.0;
   auto cost = [&] {
@@ -156,12 +156,12 @@ std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplit
   return signs;
 }
 
-std::vector<double> harmonicPeriodPhased(std::span<const double> amplitudes, int length,
+std::vector<double> HarmonicPeriodPhased(std::span<const double> amplitudes, int length,
                                          std::span<const double> phases) {
   std::vector<double> period(static_cast<std::size_t>(std::max(length, 0)), 0.0);
   for (std::size_t i = 0; i < amplitudes.size(); ++i) {
     const int h = static_cast<int>(i) + 1;
-    const double a = amplitudes[i] / interpolationGain(h, length);
+    const double a = amplitudes[i] / InterpolationGain(h, length);
     const double phase = i < phases.size() ? phases[i] : 0.0;
     if (a == 0.0) continue;
     for (int n = 0; n < length; ++n) {
@@ -173,13 +173,13 @@ std::vector<double> harmonicPeriodPhased(std::span<const double> amplitudes, int
   return period;
 }
 
-std::vector<double> quietStartPhases(const std::vector<std::vector<double>>& amplitudesPerTable,
+std::vector<double> QuietStartPhases(const std::vector<std::vector<double>>& amplitudesPerTable,
                                      int length, int firstIndex, int lastIndex) {
   const PhasedSet set(amplitudesPerTable, length);
-  const std::size_t harmonics = set.harmonics();
+  const std::size_t harmonics = set.Harmonics();
   constexpr double kQuiet = 0.04;  // -28 dB
   auto cost = [&](const std::vector<double>& p) {
-    return set.cost(p, firstIndex, lastIndex, kQuiet);
+    return set.Cost(p, firstIndex, lastIndex, kQuiet);
   };
   auto refine = [&](std::vector<double> p) {
     double best = cost(p);
@@ -206,7 +206,7 @@ std::vector<double> quietStartPhases(const std::vector<std::vector<double>>& amp
   };
   std::vector<double> fromSigns(harmonics, 0.0);
   const std::vector<int> signs =
-      gentleStartSigns(amplitudesPerTable, length, firstIndex, lastIndex);
+      GentleStartSigns(amplitudesPerTable, length, firstIndex, lastIndex);
   for (std::size_t i = 0; i < harmonics; ++i) fromSigns[i] = signs[i] < 0 ? std::numbers::pi : 0.0;
   auto [bestCost, best] = refine(fromSigns);
   // Fewer starts where every one costs more.
@@ -214,28 +214,28 @@ std::vector<double> quietStartPhases(const std::vector<std::vector<double>>& amp
   DeterministicRandom random(0x5048415345ULL + harmonics);
   for (int k = 0; k < starts; ++k) {
     std::vector<double> p(harmonics);
-    for (double& v : p) v = 2.0 * std::numbers::pi * random.uniform();
+    for (double& v : p) v = 2.0 * std::numbers::pi * random.Uniform();
     auto [c, refined] = refine(p);
     if (c < bestCost) bestCost = c, best = refined;
   }
-  // Into [0, 2 pi), so the design's phases read plainly.
+  // Into [0, 2 pi), so the chosen phases read plainly.
   for (double& v : best) v -= 2.0 * std::numbers::pi * std::floor(v / (2.0 * std::numbers::pi));
   return best;
 }
 
-double harmonicRms(std::span<const double> amplitudes) {
+double HarmonicRms(std::span<const double> amplitudes) {
   double sum = 0.0;
   for (double a : amplitudes) sum += a * a;
   return std::sqrt(sum / 2.0);
 }
 
-double peakOf(std::span<const double> samples) {
+double PeakOf(std::span<const double> samples) {
   double peak = 0.0;
   for (double s : samples) peak = std::max(peak, std::abs(s));
   return peak;
 }
 
-Table quantise(std::span<const double> samples, double scale) {
+Table Quantise(std::span<const double> samples, double scale) {
   Table table(samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const double v = std::clamp(std::round(samples[i] * scale), -32768.0, 32767.0);
@@ -244,7 +244,7 @@ Table quantise(std::span<const double> samples, double scale) {
   return table;
 }
 
-double dbToAmplitude(double db) {
+double DbToAmplitude(double db) {
   return std::pow(10.0, db / 20.0);
 }
 

@@ -1,7 +1,6 @@
 // One period of a waveform built from harmonic amplitudes, for tables that
 // the renderer reads with linear interpolation.
-#ifndef NADAVEX_SOUNDS_HARMONIC_TABLE_H
-#define NADAVEX_SOUNDS_HARMONIC_TABLE_H
+#pragma once
 
 #include <span>
 #include <vector>
@@ -12,14 +11,14 @@ namespace nadavex::sounds {
 
 // How much linear interpolation between table samples keeps of harmonic
 // `harmonic` of a table of `length` samples: sinc^2(h / N).
-double interpolationGain(int harmonic, int length);
+double InterpolationGain(int harmonic, int length);
 
 // Sum of sines from phase 0 or pi (so sample 0 is exactly 0, and tables
 // with the same signs blend amplitudes without cancelling). amplitudes[i]
 // belongs to harmonic i + 1 and is the level wanted in the played sound:
 // each one is divided by interpolationGain to undo the interpolation's
 // droop. signs[i] is +1 or -1; missing entries count as +1.
-std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int length,
+std::vector<double> HarmonicPeriod(std::span<const double> amplitudes, int length,
                                    std::span<const int> signs = {});
 
 // Signs shared by the tables of one set (amplitudes per table, as above).
@@ -32,12 +31,12 @@ std::vector<double> harmonicPeriod(std::span<const double> amplitudes, int lengt
 // it wins where there is one; above that, starting from all +1, one
 // harmonic at a time is flipped while that lowers the cost. Deterministic:
 // the same amplitudes always give the same signs.
-std::vector<int> gentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
+std::vector<int> GentleStartSigns(const std::vector<std::vector<double>>& amplitudesPerTable,
                                   int length, int firstIndex = 1, int lastIndex = 3);
 
 // The same sum with any phase: harmonic h is sin(2 pi h n / N + phases[h - 1])
 // (missing entries count as 0).
-std::vector<double> harmonicPeriodPhased(std::span<const double> amplitudes, int length,
+std::vector<double> HarmonicPeriodPhased(std::span<const double> amplitudes, int length,
                                          std::span<const double> phases);
 
 // Phases shared by the tables of one set that let it be as loud as the
@@ -48,19 +47,17 @@ std::vector<double> harmonicPeriodPhased(std::span<const double> amplitudes, int
 // five-harmonic tone). Starts from gentleStartSigns' choice and from a fixed
 // set of seeded random phases, each refined by coordinate descent with
 // halving steps. Deterministic.
-std::vector<double> quietStartPhases(const std::vector<std::vector<double>>& amplitudesPerTable,
+std::vector<double> QuietStartPhases(const std::vector<std::vector<double>>& amplitudesPerTable,
                                      int length, int firstIndex, int lastIndex);
 
 // RMS of the played sound for these harmonic amplitudes.
-double harmonicRms(std::span<const double> amplitudes);
+double HarmonicRms(std::span<const double> amplitudes);
 
-double peakOf(std::span<const double> samples);
+double PeakOf(std::span<const double> samples);
 
 // Rounds scale * samples to 16 bits (to nearest, clamped to the range).
-Table quantise(std::span<const double> samples, double scale);
+Table Quantise(std::span<const double> samples, double scale);
 
-double dbToAmplitude(double db);
+double DbToAmplitude(double db);
 
 }  // namespace nadavex::sounds
-
-#endif

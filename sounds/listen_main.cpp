@@ -38,17 +38,17 @@ struct Options {
   std::vector<std::string> args;  // the command and its arguments
 };
 
-std::string inData(const Options& o, const std::string& name) {
+std::string InData(const Options& o, const std::string& name) {
   return name.find('/') == std::string::npos ? o.data + "/" + name : name;
 }
 
-bool toNumber(const std::string& text, double& out) {
+bool ToNumber(const std::string& text, double& out) {
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
   return !text.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
-int usage() {
+int Usage() {
   std::fprintf(stderr,
                "usage: nadavex-listen [--data FOLDER] [--drone FILE.wav] [--weight W] COMMAND\n"
                "  note veena|flute HZ [CENTISECONDS] OUT.wav\n"
@@ -57,20 +57,20 @@ int usage() {
   return 2;
 }
 
-bool write(const std::string& path, const std::vector<std::int16_t>& samples) {
+bool Write(const std::string& path, const std::vector<std::int16_t>& samples) {
   std::string error;
-  if (!writeWav16Mono(path, samples, kSampleRate, &error)) {
+  if (!WriteWav16Mono(path, samples, kSampleRate, &error)) {
     std::fprintf(stderr, "nadavex-listen: %s\n", error.c_str());
     return false;
   }
   return true;
 }
 
-int note(const Options& o) {
+int RunNote(const Options& o) {
   const auto& a = o.args;
-  if (a.size() < 4 || a.size() > 5 || (a[1] != "veena" && a[1] != "flute")) return usage();
+  if (a.size() < 4 || a.size() > 5 || (a[1] != "veena" && a[1] != "flute")) return Usage();
   double hz = 0, centiseconds = kDefaultNoteCs;
-  if (!toNumber(a[2], hz) || (a.size() == 5 && !toNumber(a[3], centiseconds)) || hz <= 0 ||
+  if (!ToNumber(a[2], hz) || (a.size() == 5 && !ToNumber(a[3], centiseconds)) || hz <= 0 ||
       hz > 20000 || centiseconds < 1 || centiseconds > 440) {
     std::fprintf(stderr, "nadavex-listen: HZ must be 0-20000 and CENTISECONDS 1-440\n");
     return 2;
@@ -84,7 +84,7 @@ int note(const Options& o) {
   const auto f = static_cast<float>(hz);
   std::vector<std::int16_t> drone(GAMASYNTH_DRONE_MAX_BYTES / 2, 0);
   const std::int32_t code = rdtbsrbn16(
-      inData(o, veena ? kVeenaTableFile : kFluteTableFile).c_str(), inData(o, o.drone).c_str(),
+      InData(o, veena ? kVeenaTableFile : kFluteTableFile).c_str(), InData(o, o.drone).c_str(),
       reinterpret_cast<std::uint8_t*>(drone.data()), instrument, 0);
   if (code != 0) {
     std::fprintf(stderr, "nadavex-listen: the library could not load the files (code %d)\n", code);
@@ -108,30 +108,30 @@ int note(const Options& o) {
     return 1;
   }
   out.resize(static_cast<std::size_t>(count));
-  return write(a.back(), out) ? 0 : 1;
+  return Write(a.back(), out) ? 0 : 1;
 }
 
-int table(const Options& o) {
+int RunTable(const Options& o) {
   const auto& a = o.args;
-  if (a.size() < 5 || a.size() > 7) return usage();
+  if (a.size() < 5 || a.size() > 7) return Usage();
   double set = 0, stage = 0, hz = 220, seconds = 1;
-  if (!toNumber(a[2], set) || !toNumber(a[3], stage) || (a.size() >= 6 && !toNumber(a[4], hz)) ||
-      (a.size() == 7 && !toNumber(a[5], seconds)) || hz <= 0 || hz > 20000 || seconds <= 0 ||
+  if (!ToNumber(a[2], set) || !ToNumber(a[3], stage) || (a.size() >= 6 && !ToNumber(a[4], hz)) ||
+      (a.size() == 7 && !ToNumber(a[5], seconds)) || hz <= 0 || hz > 20000 || seconds <= 0 ||
       seconds > 60) {
-    return usage();
+    return Usage();
   }
-  const auto file = readTbn(inData(o, a[1]), kTableSets);
+  const auto file = ReadTbn(InData(o, a[1]), kTableSets);
   if (!file) {
     std::fprintf(stderr, "nadavex-listen: %s is not a wave-table file of 11 sets\n", a[1].c_str());
     return 1;
   }
   if (set < 0 || set >= static_cast<double>(file->sets.size()) || set != std::floor(set)) {
-    return usage();
+    return Usage();
   }
   const TableSet& s = file->sets[static_cast<std::size_t>(set)];
   if (stage < 0 || stage >= static_cast<double>(s.stages.size()) || stage != std::floor(stage) ||
       s.stages[static_cast<std::size_t>(stage)].empty()) {
-    return usage();
+    return Usage();
   }
   const Table& t = s.stages[static_cast<std::size_t>(stage)];
   const double length = static_cast<double>(t.size());
@@ -144,15 +144,15 @@ int table(const Options& o) {
     const double frac = phase - std::floor(phase);
     out[n] = static_cast<std::int16_t>(t[i] + (t[next] - t[i]) * frac);
   }
-  return write(a.back(), out) ? 0 : 1;
+  return Write(a.back(), out) ? 0 : 1;
 }
 
-int drone(const Options& o) {
+int RunDrone(const Options& o) {
   const auto& a = o.args;
-  if (a.size() < 3 || a.size() > 4) return usage();
+  if (a.size() < 3 || a.size() > 4) return Usage();
   double cycles = 3;
-  if (a.size() == 4 && (!toNumber(a[2], cycles) || cycles < 1 || cycles > 100)) return usage();
-  const auto wav = readWav16Mono(inData(o, a[1]));
+  if (a.size() == 4 && (!ToNumber(a[2], cycles) || cycles < 1 || cycles > 100)) return Usage();
+  const auto wav = ReadWav16Mono(InData(o, a[1]));
   if (!wav || wav->samples.empty()) {
     std::fprintf(stderr, "nadavex-listen: %s is not a 16-bit mono wave file\n", a[1].c_str());
     return 1;
@@ -161,7 +161,7 @@ int drone(const Options& o) {
   for (int c = 0; c < static_cast<int>(cycles); ++c) {
     out.insert(out.end(), wav->samples.begin(), wav->samples.end());
   }
-  return write(a.back(), out) ? 0 : 1;
+  return Write(a.back(), out) ? 0 : 1;
 }
 
 }  // namespace
@@ -178,9 +178,9 @@ int main(int argc, char** argv) {
       if (arg == "--data") o.data = value;
       if (arg == "--drone") o.drone = value;
       if (arg == "--weight") {
-        if (!toNumber(value, w) || w != std::floor(w) || w < GAMASYNTH_MIN_WEIGHT ||
+        if (!ToNumber(value, w) || w != std::floor(w) || w < GAMASYNTH_MIN_WEIGHT ||
             w > GAMASYNTH_MAX_WEIGHT) {
-          return usage();
+          return Usage();
         }
         o.weight = static_cast<int>(w);
       }
@@ -188,9 +188,9 @@ int main(int argc, char** argv) {
       o.args.push_back(arg);
     }
   }
-  if (o.args.empty()) return usage();
-  if (o.args[0] == "note") return note(o);
-  if (o.args[0] == "table") return table(o);
-  if (o.args[0] == "drone") return drone(o);
-  return usage();
+  if (o.args.empty()) return Usage();
+  if (o.args[0] == "note") return RunNote(o);
+  if (o.args[0] == "table") return RunTable(o);
+  if (o.args[0] == "drone") return RunDrone(o);
+  return Usage();
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kBlockSamples = 256;
 
-std::int64_t toSamples(double seconds) {
+std::int64_t ToSamples(double seconds) {
   return static_cast<std::int64_t>(std::llround(seconds * kSampleRate));
 }
 
@@ -19,48 +19,48 @@ std::int64_t toSamples(double seconds) {
 LivingTambura::LivingTambura(double saHz, std::uint64_t seed)
     : saHz_(std::clamp(saHz, kLowestSaHz, kHighestSaHz)), block_(kBlockSamples) {
   // The level of a drone file of this Sa, from one cycle without variation.
-  scale_ = tamburaDroneScale(renderTamburaCycle(saHz_, seed, false));
+  scale_ = TamburaDroneScale(RenderTamburaCycle(saHz_, seed, false));
 
   DeterministicRandom seeds(seed);
-  const std::vector<TamburaString> strings = tamburaStrings();
+  const std::vector<TamburaString> strings = TamburaStrings();
   // The first string sounds at once: the counts start at the first pluck.
   const double firstPluck = strings.front().pluckSeconds;
   for (const TamburaString& string : strings) {
     StringState state;
     state.string = string;
     state.string.pluckSeconds -= firstPluck;
-    state.random = DeterministicRandom(seeds.next());
-    state.nextVariation = variedPluck(state.random);
+    state.random = DeterministicRandom(seeds.Next());
+    state.nextVariation = VariedPluck(state.random);
     if (state.string.pluckSeconds == 0.0) state.nextVariation.timingSeconds = 0.0;
-    state.nextPluck = toSamples(state.string.pluckSeconds + state.nextVariation.timingSeconds);
+    state.nextPluck = ToSamples(state.string.pluckSeconds + state.nextVariation.timingSeconds);
     strings_.push_back(state);
     voices_.emplace_back(0.5 * saHz_);
   }
 }
 
 // Plucks string s now and plans its next pluck, one cycle on.
-void LivingTambura::pluck(std::size_t s) {
+void LivingTambura::Pluck(std::size_t s) {
   StringState& state = strings_[s];
   const PluckVariation variation = state.nextVariation;
   ++state.cycle;
-  state.nextVariation = variedPluck(state.random);
+  state.nextVariation = VariedPluck(state.random);
   state.nextPluck = state.cycle * kDroneCycleSamples +
-                    toSamples(state.string.pluckSeconds + state.nextVariation.timingSeconds);
-  voices_[s].start(saHz_, state.string, variation, state.random.next(), state.nextPluck - now_,
+                    ToSamples(state.string.pluckSeconds + state.nextVariation.timingSeconds);
+  voices_[s].Start(saHz_, state.string, variation, state.random.Next(), state.nextPluck - now_,
                    now_);
 }
 
-void LivingTambura::render(std::int16_t* out, std::size_t count) {
+void LivingTambura::Render(std::int16_t* out, std::size_t count) {
   while (count > 0) {
     for (std::size_t s = 0; s < strings_.size(); ++s) {
-      if (strings_[s].nextPluck <= now_) pluck(s);
+      if (strings_[s].nextPluck <= now_) Pluck(s);
     }
     // Up to the next pluck, so every note starts on its own sample.
     std::int64_t until = now_ + static_cast<std::int64_t>(std::min(count, kBlockSamples));
     for (const StringState& state : strings_) until = std::min(until, state.nextPluck);
     const auto n = static_cast<std::size_t>(until - now_);
     std::fill(block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
-    for (TamburaVoice& voice : voices_) voice.addTo(block_.data(), n);
+    for (TamburaVoice& voice : voices_) voice.AddTo(block_.data(), n);
     for (std::size_t i = 0; i < n; ++i) {
       const double v = std::clamp(std::round(block_[i] * scale_), -32768.0, 32767.0);
       out[i] = static_cast<std::int16_t>(v);

@@ -1,8 +1,7 @@
 // A tambura drone of any length that never repeats itself, for practice:
 // the drone files' four strings, cycle after cycle, every pluck with its own
 // small variation. Streams a block at a time, cheap enough for real time.
-#ifndef NADAVEX_SOUNDS_LIVING_TAMBURA_H
-#define NADAVEX_SOUNDS_LIVING_TAMBURA_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +25,7 @@ class LivingTambura {
 
   // Writes the next `count` samples (11025 Hz mono, the drone files' level),
   // continuing seamlessly. Never allocates.
-  void render(std::int16_t* out, std::size_t count);
+  void Render(std::int16_t* out, std::size_t count);
 
  private:
   struct StringState {
@@ -37,7 +36,7 @@ class LivingTambura {
     PluckVariation nextVariation;
   };
 
-  void pluck(std::size_t s);
+  void Pluck(std::size_t s);
 
   double saHz_;
   double scale_;  // to 16-bit samples at the drone files' level
@@ -48,5 +47,3 @@ class LivingTambura {
 };
 
 }  // namespace nadavex::sounds
-
-#endif

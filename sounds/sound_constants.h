@@ -1,7 +1,6 @@
 // Figures every data file shares: the output rate, the table length and the
 // level limits that keep the renderer's unsaturated mix inside 16 bits.
-#ifndef NADAVEX_SOUNDS_SOUND_CONSTANTS_H
-#define NADAVEX_SOUNDS_SOUND_CONSTANTS_H
+#pragma once
 
 #include <cstdint>
 
@@ -31,5 +30,3 @@ inline constexpr double kPeakLimit = 30000.0;
 inline constexpr int kDroneCycleSamples = 4 * kSampleRate;
 
 }  // namespace nadavex::sounds
-
-#endif

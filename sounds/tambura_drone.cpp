@@ -93,18 +93,18 @@ constexpr double kSwellFastestHz = 1.5;
 constexpr double kDroneRmsDbfs = -16.8;
 constexpr int kBlock = 32;  // samples between envelope points
 
-double uniformIn(DeterministicRandom& random, double low, double high) {
-  return low + (high - low) * random.uniform();
+double UniformIn(DeterministicRandom& random, double low, double high) {
+  return low + (high - low) * random.Uniform();
 }
 
-double bloomWeight(double hz) {
+double BloomWeight(double hz) {
   const double u = std::clamp((hz - kBloomFromHz) / (kBloomFullHz - kBloomFromHz), 0.0, 1.0);
   return u * u * (3.0 - 2.0 * u);
 }
 
 }  // namespace
 
-std::vector<TamburaString> tamburaStrings() {
+std::vector<TamburaString> TamburaStrings() {
   const double sharpSa = std::pow(2.0, kSharpSaCents / 1200.0);
   return {
       {0.75, kFirstPluck, kDecayDbPerSecond, 0.0, 1.0},
@@ -114,24 +114,24 @@ std::vector<TamburaString> tamburaStrings() {
   };
 }
 
-PluckVariation variedPluck(DeterministicRandom& random) {
+PluckVariation VariedPluck(DeterministicRandom& random) {
   PluckVariation v;
-  v.gainDb = uniformIn(random, -1.0, 1.0);
-  v.bloomDepth = uniformIn(random, 0.85, 1.15);
-  v.swellDb = kSwellDb * uniformIn(random, 0.85, 1.15);
-  v.swellSeed = random.next();
-  v.timingSeconds = uniformIn(random, -0.008, 0.008);
+  v.gainDb = UniformIn(random, -1.0, 1.0);
+  v.bloomDepth = UniformIn(random, 0.85, 1.15);
+  v.swellDb = kSwellDb * UniformIn(random, 0.85, 1.15);
+  v.swellSeed = random.Next();
+  v.timingSeconds = UniformIn(random, -0.008, 0.008);
   return v;
 }
 
-PluckVariation nominalPluck(DeterministicRandom& random) {
+PluckVariation NominalPluck(DeterministicRandom& random) {
   PluckVariation v;
-  v.swellSeed = variedPluck(random).swellSeed;
+  v.swellSeed = VariedPluck(random).swellSeed;
   v.swellDb = kSwellDb;
   return v;
 }
 
-double tamburaBandEdgeHz(double seconds, double hz) {
+double TamburaBandEdgeHz(double seconds, double hz) {
   double fraction = kEdgeFraction.back();
   for (std::size_t i = 1; i < kEdgeSeconds.size(); ++i) {
     if (seconds <= kEdgeSeconds[i]) {
@@ -154,7 +154,7 @@ TamburaVoice::TamburaVoice(double lowestHz)
   }
 }
 
-void TamburaVoice::start(double saHz, const TamburaString& string, const PluckVariation& variation,
+void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVariation& variation,
                          std::uint64_t phaseSeed, std::int64_t lengthSamples,
                          std::int64_t clockSample) {
   const double hz = saHz * string.ratio;
@@ -172,7 +172,7 @@ void TamburaVoice::start(double saHz, const TamburaString& string, const PluckVa
     const auto k = static_cast<std::size_t>(i);
     const double partialHz = (i + 1) * hz;
     const double step = kTwoPi * partialHz / kSampleRate;
-    double phase = kTwoPi * phases.uniform();
+    double phase = kTwoPi * phases.Uniform();
     if (i == 0) {
       const double cycles = hz * static_cast<double>(clockSample) / kSampleRate;
       phase = kTwoPi * (cycles - std::floor(cycles));
@@ -181,20 +181,20 @@ void TamburaVoice::start(double saHz, const TamburaString& string, const PluckVa
     im_[k] = std::sin(phase);
     cosStep_[k] = std::cos(step);
     sinStep_[k] = std::sin(step);
-    bloomWeight_[k] = bloomWeight(partialHz);
+    bloomWeight_[k] = BloomWeight(partialHz);
     plateauDb_[k] = i == 0 ? 0.0 : kPlateauDb + kPlateauDbPerKHz * (partialHz - 2 * hz) / 1000.0;
     for (int s = 0; s < 2; ++s) {
-      swellRate_[s][k] = kTwoPi * uniformIn(swells, kSwellSlowestHz, kSwellFastestHz);
-      swellPhase_[s][k] = kTwoPi * swells.uniform();
+      swellRate_[s][k] = kTwoPi * UniformIn(swells, kSwellSlowestHz, kSwellFastestHz);
+      swellPhase_[s][k] = kTwoPi * swells.Uniform();
     }
   }
   // The first block holds its amplitudes; the onset gate opens them.
-  planBlock();
+  PlanBlock();
 }
 
-void TamburaVoice::planBlock() {
+void TamburaVoice::PlanBlock() {
   const double t = static_cast<double>(position_ + kBlock) / kSampleRate;
-  const double edge = tamburaBandEdgeHz(t * edgeClock_, hz_);
+  const double edge = TamburaBandEdgeHz(t * edgeClock_, hz_);
   const double peak = (t - kBloomPeakSeconds) / kBloomPeakWidth;
   const double bloom = variation_.bloomDepth * (-kBloomDepthDb * std::exp(-t / kBloomSeconds) +
                                                 kBloomPeakDb * std::exp(-peak * peak));
@@ -209,18 +209,18 @@ void TamburaVoice::planBlock() {
       db += swellHalf * (0.6 * std::sin(swellRate_[0][k] * t + swellPhase_[0][k]) +
                          0.4 * std::sin(swellRate_[1][k] * t + swellPhase_[1][k]));
     }
-    const double target = dbToAmplitude(db);
+    const double target = DbToAmplitude(db);
     if (position_ == 0) amp_[k] = target;
     ampStep_[k] = (target - amp_[k]) / kBlock;
   }
 }
 
-void TamburaVoice::addTo(double* out, std::size_t count) {
+void TamburaVoice::AddTo(double* out, std::size_t count) {
   const auto onset = static_cast<std::int64_t>(std::lround(kOnsetSeconds * kSampleRate));
   const auto fade = static_cast<std::int64_t>(std::lround(kFadeSeconds * kSampleRate));
   for (std::size_t n = 0; n < count && position_ < length_; ++n) {
     if (position_ % kBlock == 0) {
-      if (position_ > 0) planBlock();
+      if (position_ > 0) PlanBlock();
       // Keeps each oscillator on the unit circle against rounding drift.
       for (int i = 0; i < harmonics_; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -253,21 +253,21 @@ void TamburaVoice::addTo(double* out, std::size_t count) {
   }
 }
 
-std::vector<double> renderTamburaCycle(double saHz, std::uint64_t seed, bool varied) {
+std::vector<double> RenderTamburaCycle(double saHz, std::uint64_t seed, bool varied) {
   const int length = kDroneCycleSamples;
   std::vector<double> cycle(static_cast<std::size_t>(length), 0.0);
   std::vector<double> note(static_cast<std::size_t>(length));
   DeterministicRandom random(seed);
   TamburaVoice voice(0.5 * saHz);
-  for (const TamburaString& string : tamburaStrings()) {
-    const std::uint64_t phaseSeed = random.next();
-    DeterministicRandom pluckRandom(random.next());
-    PluckVariation variation = varied ? variedPluck(pluckRandom) : nominalPluck(pluckRandom);
+  for (const TamburaString& string : TamburaStrings()) {
+    const std::uint64_t phaseSeed = random.Next();
+    DeterministicRandom pluckRandom(random.Next());
+    PluckVariation variation = varied ? VariedPluck(pluckRandom) : NominalPluck(pluckRandom);
     variation.timingSeconds = 0.0;  // a loop keeps the counts exact
     const int start = static_cast<int>(std::lround(string.pluckSeconds * kSampleRate));
-    voice.start(saHz, string, variation, phaseSeed, length, start);
+    voice.Start(saHz, string, variation, phaseSeed, length, start);
     std::fill(note.begin(), note.end(), 0.0);
-    voice.addTo(note.data(), note.size());
+    voice.AddTo(note.data(), note.size());
     for (int n = 0; n < length; ++n) {
       cycle[static_cast<std::size_t>((start + n) % length)] += note[static_cast<std::size_t>(n)];
     }
@@ -275,17 +275,17 @@ std::vector<double> renderTamburaCycle(double saHz, std::uint64_t seed, bool var
   return cycle;
 }
 
-double tamburaDroneScale(const std::vector<double>& cycle) {
+double TamburaDroneScale(const std::vector<double>& cycle) {
   double sum = 0.0;
   for (double x : cycle) sum += x * x;
   const double rms = std::sqrt(sum / static_cast<double>(cycle.size()));
-  const double scale = 32768.0 * dbToAmplitude(kDroneRmsDbfs) / rms;
-  return std::min(scale, kPeakLimit / peakOf(cycle));
+  const double scale = 32768.0 * DbToAmplitude(kDroneRmsDbfs) / rms;
+  return std::min(scale, kPeakLimit / PeakOf(cycle));
 }
 
-std::vector<std::int16_t> makeTamburaDrone(double saHz, std::uint64_t seed) {
-  const std::vector<double> cycle = renderTamburaCycle(saHz, seed);
-  const Table table = quantise(cycle, tamburaDroneScale(cycle));
+std::vector<std::int16_t> MakeTamburaDrone(double saHz, std::uint64_t seed) {
+  const std::vector<double> cycle = RenderTamburaCycle(saHz, seed);
+  const Table table = Quantise(cycle, TamburaDroneScale(cycle));
   return {table.begin(), table.end()};
 }
 

@@ -4,8 +4,7 @@
 // the string decays, and every partial swells and fades slowly on its own.
 // The drone files hold one 4.0 s cycle, looped by the renderer; the living
 // drone (living_tambura.h) plays cycle after cycle with fresh variation.
-#ifndef NADAVEX_SOUNDS_TAMBURA_DRONE_H
-#define NADAVEX_SOUNDS_TAMBURA_DRONE_H
+#pragma once
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +22,7 @@ struct TamburaString {
 };
 
 // The four strings in playing order, counts 1, 1, 1, 2 of 0.8 s.
-std::vector<TamburaString> tamburaStrings();
+std::vector<TamburaString> TamburaStrings();
 
 // How one pluck differs from the next: a real player never plucks twice alike.
 struct PluckVariation {
@@ -35,14 +34,14 @@ struct PluckVariation {
 };
 
 // A pluck with small random variation of every figure above.
-PluckVariation variedPluck(DeterministicRandom& random);
+PluckVariation VariedPluck(DeterministicRandom& random);
 // The same draw without the variation: only the swells' pattern is kept,
 // so a nominal pluck can be compared with its varied twin.
-PluckVariation nominalPluck(DeterministicRandom& random);
+PluckVariation NominalPluck(DeterministicRandom& random);
 
 // One string's note from its pluck, rendered a block at a time with
-// recursive oscillators. All storage is reserved at construction; start()
-// and addTo() never allocate.
+// recursive oscillators. All storage is reserved at construction; Start()
+// and AddTo() never allocate.
 class TamburaVoice {
  public:
   // Room for a string as low as `lowestHz`.
@@ -54,17 +53,17 @@ class TamburaVoice {
   // the fundamental takes the phase it would have if it had sounded since
   // sample 0, `clockSample` being the pluck's sample, so that successive
   // plucks of one string keep one steady pitch line.
-  void start(double saHz, const TamburaString& string, const PluckVariation& variation,
+  void Start(double saHz, const TamburaString& string, const PluckVariation& variation,
              std::uint64_t phaseSeed, std::int64_t lengthSamples, std::int64_t clockSample = 0);
 
   // Adds the next `count` samples of the note into `out` (nothing once it
   // has ended). h1 of a fresh pluck has amplitude 1.
-  void addTo(double* out, std::size_t count);
+  void AddTo(double* out, std::size_t count);
 
-  bool sounding() const { return position_ < length_; }
+  bool Sounding() const { return position_ < length_; }
 
  private:
-  void planBlock();  // amplitudes at the end of the block that starts at position_
+  void PlanBlock();  // amplitudes at the end of the block that starts at position_
 
   int capacity_ = 0;
   int harmonics_ = 0;
@@ -86,19 +85,17 @@ class TamburaVoice {
 // its own variation drawn from `seed` (or none when `varied` is false: the
 // same phases and swell patterns, nominal strength, bloom and swell depth). A
 // sample index wraps seamlessly from the last to the first sample.
-std::vector<double> renderTamburaCycle(double saHz, std::uint64_t seed, bool varied = true);
+std::vector<double> RenderTamburaCycle(double saHz, std::uint64_t seed, bool varied = true);
 
 // The scale that brings a cycle to the drones' common level (RMS, kept
 // under the peak limit).
-double tamburaDroneScale(const std::vector<double>& cycle);
+double TamburaDroneScale(const std::vector<double>& cycle);
 
 // The cycle in 16 bits at the drones' common level.
-std::vector<std::int16_t> makeTamburaDrone(double saHz, std::uint64_t seed);
+std::vector<std::int16_t> MakeTamburaDrone(double saHz, std::uint64_t seed);
 
 // The band edge in Hz of a pluck `seconds` after it (on the model string's
 // clock), for a string of pitch `hz`.
-double tamburaBandEdgeHz(double seconds, double hz);
+double TamburaBandEdgeHz(double seconds, double hz);
 
 }  // namespace nadavex::sounds
-
-#endif

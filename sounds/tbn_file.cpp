@@ -6,34 +6,34 @@
 namespace nadavex::sounds {
 namespace {
 
-void putU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v & 0xFF));
   out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> encodeTbn(const WaveTableFile& file) {
+std::optional<std::vector<std::uint8_t>> EncodeTbn(const WaveTableFile& file) {
   if (file.sets.empty()) return std::nullopt;
   const std::size_t stages = file.sets.front().stages.size();
   if (stages == 0 || stages > 0xFFFF) return std::nullopt;
   std::vector<std::uint8_t> out;
-  putU16(out, static_cast<std::uint16_t>(stages));
+  PutU16(out, static_cast<std::uint16_t>(stages));
   for (const TableSet& set : file.sets) {
     if (set.stages.size() != stages) return std::nullopt;
     const std::size_t length = set.stages.front().size();
     if (length > 0xFFFF) return std::nullopt;
-    putU16(out, static_cast<std::uint16_t>(length));
+    PutU16(out, static_cast<std::uint16_t>(length));
     for (const Table& table : set.stages) {
       if (table.size() != length) return std::nullopt;
-      for (std::int16_t s : table) putU16(out, static_cast<std::uint16_t>(s));
+      for (std::int16_t s : table) PutU16(out, static_cast<std::uint16_t>(s));
     }
   }
   return out;
 }
 
-bool writeTbn(const std::string& path, const WaveTableFile& file, std::string* error) {
-  const auto bytes = encodeTbn(file);
+bool WriteTbn(const std::string& path, const WaveTableFile& file, std::string* error) {
+  const auto bytes = EncodeTbn(file);
   if (!bytes) {
     if (error) *error = "inconsistent table sets for " + path;
     return false;
@@ -50,7 +50,7 @@ bool writeTbn(const std::string& path, const WaveTableFile& file, std::string* e
   return true;
 }
 
-std::optional<WaveTableFile> decodeTbn(std::span<const std::uint8_t> bytes, int setCount) {
+std::optional<WaveTableFile> DecodeTbn(std::span<const std::uint8_t> bytes, int setCount) {
   std::size_t pos = 0;
   auto next = [&](std::uint16_t& v) {
     if (bytes.size() - pos < 2) return false;
@@ -77,12 +77,12 @@ std::optional<WaveTableFile> decodeTbn(std::span<const std::uint8_t> bytes, int 
   return file;
 }
 
-std::optional<WaveTableFile> readTbn(const std::string& path, int setCount) {
+std::optional<WaveTableFile> ReadTbn(const std::string& path, int setCount) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
-  return decodeTbn(bytes, setCount);
+  return DecodeTbn(bytes, setCount);
 }
 
 }  // namespace nadavex::sounds

@@ -1,7 +1,6 @@
 // Wave-table files (.tbn): a stage count, then per table set its table length
 // and that many samples for each stage, every field 16-bit little-endian.
-#ifndef NADAVEX_SOUNDS_TBN_FILE_H
-#define NADAVEX_SOUNDS_TBN_FILE_H
+#pragma once
 
 #include <cstdint>
 #include <optional>
@@ -25,14 +24,12 @@ struct WaveTableFile {
 
 // Encoding refuses what the format cannot hold (no sets, sets with differing
 // stage counts or table lengths above 65535): nullopt.
-std::optional<std::vector<std::uint8_t>> encodeTbn(const WaveTableFile& file);
-bool writeTbn(const std::string& path, const WaveTableFile& file, std::string* error = nullptr);
+std::optional<std::vector<std::uint8_t>> EncodeTbn(const WaveTableFile& file);
+bool WriteTbn(const std::string& path, const WaveTableFile& file, std::string* error = nullptr);
 
 // Reads `setCount` sets (the count belongs to the instrument, not the file).
 // nullopt when the file is shorter than that or its stage count is below 1.
-std::optional<WaveTableFile> decodeTbn(std::span<const std::uint8_t> bytes, int setCount);
-std::optional<WaveTableFile> readTbn(const std::string& path, int setCount);
+std::optional<WaveTableFile> DecodeTbn(std::span<const std::uint8_t> bytes, int setCount);
+std::optional<WaveTableFile> ReadTbn(const std::string& path, int setCount);
 
 }  // namespace nadavex::sounds
-
-#endif

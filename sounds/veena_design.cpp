@@ -66,7 +66,7 @@ constexpr double kDecayPerKhz = 12.0;
 constexpr double kBodyRollOffHz = 1200.0;
 constexpr double kBodyDbPerOctave = 18.0;
 
-double pluckDb(int h) {
+double PluckDb(int h) {
   if (h <= kPluckHarmonics.front()) return kPluckDb.front();
   for (std::size_t i = 1; i < kPluckHarmonics.size(); ++i) {
     if (h <= kPluckHarmonics[i]) {
@@ -81,12 +81,12 @@ double pluckDb(int h) {
 // Level of a partial at `hz` at stage `stage`, dB re h1 at the pluck; the
 // frequency-dependent parts are taken relative to 200 Hz, the lowest range's
 // design pitch, so every range's fundamental follows kFundamentalDb closely.
-double partialDb(int h, double hz, int stage) {
+double PartialDb(int h, double hz, int stage) {
   const double t = kStageSeconds[static_cast<std::size_t>(stage)];
   const double decay =
       kFundamentalDb[static_cast<std::size_t>(stage)] - kDecayPerKhz * t * (hz - 200.0) / 1000.0;
   const double body = hz > kBodyRollOffHz ? -kBodyDbPerOctave * std::log2(hz / kBodyRollOffHz) : 0;
-  return pluckDb(h) + body + decay;
+  return PluckDb(h) + body + decay;
 }
 
 // Sets with more than 20 harmonics (h / N above 1/4) leave interpolation
@@ -96,7 +96,7 @@ double partialDb(int h, double hz, int stage) {
 constexpr int kTaperAbove = 20;
 constexpr double kTaperFrom = 0.6;
 
-double taperDb(int h, int harmonics) {
+double TaperDb(int h, int harmonics) {
   const double start = kTaperFrom * harmonics;
   if (harmonics <= kTaperAbove || h <= start) return 0.0;
   const double c = std::cos(std::numbers::pi / 2.0 * (h - start) / (harmonics + 1 - start));
@@ -105,7 +105,7 @@ double taperDb(int h, int harmonics) {
 
 // Table indices a set's first read can land on: the first sample is read
 // at phase 80 f / 11025, between the two table samples around it.
-std::pair<int, int> firstReadIndices(int set) {
+std::pair<int, int> FirstReadIndices(int set) {
   const auto s = static_cast<std::size_t>(set);
   const double low = kTableLength * kVeenaSetLowHz[s] / kSampleRate;
   const double high = kTableLength * kVeenaSetHighHz[s] / kSampleRate;
@@ -113,10 +113,10 @@ std::pair<int, int> firstReadIndices(int set) {
 }
 
 // Amplitude-weighted mean harmonic number of a stage.
-double harmonicCentroid(const std::vector<double>& db) {
+double HarmonicCentroid(const std::vector<double>& db) {
   double weighted = 0.0, total = 0.0;
   for (std::size_t i = 0; i < db.size(); ++i) {
-    const double a = dbToAmplitude(db[i]);
+    const double a = DbToAmplitude(db[i]);
     weighted += static_cast<double>(i + 1) * a;
     total += a;
   }
@@ -133,55 +133,55 @@ constexpr double kBrightnessMatch = 0.94;
 // the set below still plays at their common boundary; tilting its harmonics
 // up (dB per harmonic above h1) gives back the brightness, stage by stage,
 // as the amplitude-weighted mean harmonic `targetCentroid`.
-void matchBrightness(std::vector<double>& db, double targetCentroid) {
+void MatchBrightness(std::vector<double>& db, double targetCentroid) {
   double low = 0.0, high = 6.0;
   auto tilted = [&](double tilt) {
     std::vector<double> t = db;
     for (std::size_t i = 0; i < t.size(); ++i) t[i] += tilt * static_cast<double>(i);
     return t;
   };
-  if (harmonicCentroid(db) >= targetCentroid) return;
+  if (HarmonicCentroid(db) >= targetCentroid) return;
   for (int i = 0; i < 60; ++i) {
     const double mid = (low + high) / 2.0;
-    (harmonicCentroid(tilted(mid)) < targetCentroid ? low : high) = mid;
+    (HarmonicCentroid(tilted(mid)) < targetCentroid ? low : high) = mid;
   }
   db = tilted(low);
 }
 
 }  // namespace
 
-int veenaHarmonicCount(int set) {
+int VeenaHarmonicCount(int set) {
   const double top = kVeenaSetHighHz[static_cast<std::size_t>(set)];
   const int count = static_cast<int>(std::floor(kHighestHarmonicHz / top));
   if (set < kVeenaSetsUsed - 1) return count;
   return std::min(count, static_cast<int>(std::floor(kNyquistHz / kVeenaAliasFreeUpToHz)));
 }
 
-StageLevels veenaStageLevels(int set) {
+StageLevels VeenaStageLevels(int set) {
   if (set == kVeenaSetsUsed - 1) {
-    StageLevels below = veenaStageLevels(set - 1);
-    StageLevels levels = veenaStageLevels(set, veenaHarmonicCount(set));
+    StageLevels below = VeenaStageLevels(set - 1);
+    StageLevels levels = VeenaStageLevels(set, VeenaHarmonicCount(set));
     for (std::size_t k = 0; k < levels.size(); ++k) {
-      matchBrightness(levels[k], kBrightnessMatch * harmonicCentroid(below[k]));
+      MatchBrightness(levels[k], kBrightnessMatch * HarmonicCentroid(below[k]));
     }
     return levels;
   }
-  return veenaStageLevels(set, veenaHarmonicCount(set));
+  return VeenaStageLevels(set, VeenaHarmonicCount(set));
 }
 
-StageLevels veenaStageLevels(int set, int harmonics) {
-  const double hz = veenaDesignHz(set);
+StageLevels VeenaStageLevels(int set, int harmonics) {
+  const double hz = VeenaDesignHz(set);
   StageLevels levels(kShapedStages, std::vector<double>(static_cast<std::size_t>(harmonics)));
   for (int k = 0; k < kShapedStages; ++k) {
     for (int h = 1; h <= harmonics; ++h) {
       levels[static_cast<std::size_t>(k)][static_cast<std::size_t>(h - 1)] =
-          partialDb(h, h * hz, k) + taperDb(h, harmonics);
+          PartialDb(h, h * hz, k) + TaperDb(h, harmonics);
     }
   }
   return levels;
 }
 
-WaveTableFile makeVeenaTables() {
+WaveTableFile MakeVeenaTables() {
   struct Shaped {
     std::vector<std::vector<double>> periods;
     double rms = 0.0;   // of stage 0 as played
@@ -191,16 +191,16 @@ WaveTableFile makeVeenaTables() {
   for (int set = 0; set < kVeenaSetsUsed; ++set) {
     Shaped& s = shaped[static_cast<std::size_t>(set)];
     std::vector<std::vector<double>> amplitudes;
-    for (const auto& stage : veenaStageLevels(set)) {
+    for (const auto& stage : VeenaStageLevels(set)) {
       amplitudes.emplace_back();
-      for (double db : stage) amplitudes.back().push_back(dbToAmplitude(db));
+      for (double db : stage) amplitudes.back().push_back(DbToAmplitude(db));
     }
-    const auto [first, last] = firstReadIndices(set);
-    const std::vector<double> phases = quietStartPhases(amplitudes, kTableLength, first, last);
-    s.rms = harmonicRms(amplitudes.front());
+    const auto [first, last] = FirstReadIndices(set);
+    const std::vector<double> phases = QuietStartPhases(amplitudes, kTableLength, first, last);
+    s.rms = HarmonicRms(amplitudes.front());
     for (const auto& stage : amplitudes) {
-      s.periods.push_back(harmonicPeriodPhased(stage, kTableLength, phases));
-      s.peak = std::max(s.peak, peakOf(s.periods.back()));
+      s.periods.push_back(HarmonicPeriodPhased(stage, kTableLength, phases));
+      s.peak = std::max(s.peak, PeakOf(s.periods.back()));
     }
   }
   // One stage-0 loudness for all sets, as high as the peakiest set allows.
@@ -211,7 +211,7 @@ WaveTableFile makeVeenaTables() {
   for (int set = 0; set < kTableSets; ++set) {
     const Shaped& s = shaped[static_cast<std::size_t>(std::min(set, kVeenaSetsUsed - 1))];
     TableSet tables;
-    for (const auto& period : s.periods) tables.stages.push_back(quantise(period, rms / s.rms));
+    for (const auto& period : s.periods) tables.stages.push_back(Quantise(period, rms / s.rms));
     tables.stages.push_back(Table(kTableLength, 0));
     file.sets.push_back(std::move(tables));
   }

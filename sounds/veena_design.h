@@ -1,7 +1,6 @@
 // The veena's wave tables: a plucked string whose upper partials bloom and
 // then die faster than the fundamental, in six stages per pitch range.
-#ifndef NADAVEX_SOUNDS_VEENA_DESIGN_H
-#define NADAVEX_SOUNDS_VEENA_DESIGN_H
+#pragma once
 
 #include <vector>
 
@@ -16,17 +15,15 @@ inline constexpr int kVeenaStages = 6;
 using StageLevels = std::vector<std::vector<double>>;
 
 // Harmonics a set keeps so that the top of its range stays below 5000 Hz.
-int veenaHarmonicCount(int set);
+int VeenaHarmonicCount(int set);
 
 // The spectrum of set 0-4 at its design pitch.
-StageLevels veenaStageLevels(int set);
+StageLevels VeenaStageLevels(int set);
 // The same before the highest set's brightness is matched to the set below.
-StageLevels veenaStageLevels(int set, int harmonics);
+StageLevels VeenaStageLevels(int set, int harmonics);
 
 // All 11 sets (5-10 repeat set 4, so every set the format allows is
 // valid), 6 stages of 80 samples, stage 0 at the same RMS in every set.
-WaveTableFile makeVeenaTables();
+WaveTableFile MakeVeenaTables();
 
 }  // namespace nadavex::sounds
-
-#endif

@@ -1,8 +1,7 @@
 // The veena's pitch ranges: which table set a note of a given pitch plays
 // (the program's rule, in note_rules.h) and the pitch each set's timbre is
 // designed at.
-#ifndef NADAVEX_SOUNDS_VEENA_RANGES_H
-#define NADAVEX_SOUNDS_VEENA_RANGES_H
+#pragma once
 
 #include <array>
 #include <cmath>
@@ -29,10 +28,8 @@ inline constexpr double kVeenaAliasFreeUpToHz = 1100.0;
 // partials' frequencies in Hz at the design pitch, so adjacent sets differ
 // by one sixth-octave step of that design and the timbre barely changes
 // where a note crosses a set's top (the centroid by about 6 %).
-inline double veenaDesignHz(int set) {
+inline double VeenaDesignHz(int set) {
   return 200.0 * std::exp2(set / 6.0);
 }
 
 }  // namespace nadavex::sounds
-
-#endif

@@ -13,56 +13,56 @@
 namespace nadavex::sounds {
 namespace {
 
-void putU16(std::uint8_t* at, std::uint32_t v) {
+void PutU16(std::uint8_t* at, std::uint32_t v) {
   at[0] = static_cast<std::uint8_t>(v & 0xFF);
   at[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
 
-std::uint32_t getU16(std::span<const std::uint8_t> b, std::size_t at) {
+std::uint32_t GetU16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8);
 }
 
-std::uint32_t getU32(std::span<const std::uint8_t> b, std::size_t at) {
-  return getU16(b, at) | (getU16(b, at + 2) << 16);
+std::uint32_t GetU32(std::span<const std::uint8_t> b, std::size_t at) {
+  return GetU16(b, at) | (GetU16(b, at + 2) << 16);
 }
 
-bool hasTag(std::span<const std::uint8_t> b, std::size_t at, const char (&tag)[5]) {
+bool HasTag(std::span<const std::uint8_t> b, std::size_t at, const char (&tag)[5]) {
   return std::memcmp(b.data() + at, tag, 4) == 0;
 }
 
-bool fail(std::string* error, const std::string& path, int errorNumber) {
+bool Fail(std::string* error, const std::string& path, int errorNumber) {
   if (error) *error = "cannot write " + path + ": " + std::strerror(errorNumber);
   return false;
 }
 
 }  // namespace
 
-std::array<std::uint8_t, kWavHeaderBytes> wavHeader16Mono(std::uint32_t samples,
+std::array<std::uint8_t, kWavHeaderBytes> WavHeader16Mono(std::uint32_t samples,
                                                           std::int32_t sampleRate) {
   return wav::Header16Mono(samples, static_cast<std::uint32_t>(sampleRate));
 }
 
-void appendWavSamples16(std::vector<std::uint8_t>& out, std::span<const std::int16_t> samples) {
+void AppendWavSamples16(std::vector<std::uint8_t>& out, std::span<const std::int16_t> samples) {
   const std::size_t start = out.size();
   out.resize(start + samples.size() * 2);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    putU16(&out[start + 2 * i], static_cast<std::uint16_t>(samples[i]));
+    PutU16(&out[start + 2 * i], static_cast<std::uint16_t>(samples[i]));
   }
 }
 
-std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples,
+std::vector<std::uint8_t> EncodeWav16Mono(std::span<const std::int16_t> samples,
                                           std::int32_t sampleRate) {
-  const auto header = wavHeader16Mono(static_cast<std::uint32_t>(samples.size()), sampleRate);
+  const auto header = WavHeader16Mono(static_cast<std::uint32_t>(samples.size()), sampleRate);
   std::vector<std::uint8_t> out(header.begin(), header.end());
-  appendWavSamples16(out, samples);
+  AppendWavSamples16(out, samples);
   return out;
 }
 
-bool writeWav16Mono(const std::string& path, std::span<const std::int16_t> samples,
+bool WriteWav16Mono(const std::string& path, std::span<const std::int16_t> samples,
                     std::int32_t sampleRate, std::string* error) {
-  const std::vector<std::uint8_t> bytes = encodeWav16Mono(samples, sampleRate);
+  const std::vector<std::uint8_t> bytes = EncodeWav16Mono(samples, sampleRate);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(error, path, errno);
+  if (fd < 0) return Fail(error, path, errno);
   struct stat written {};
   const bool regular = ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode);
   int failure = 0;
@@ -83,41 +83,41 @@ bool writeWav16Mono(const std::string& path, std::span<const std::int16_t> sampl
       named.st_ino == written.st_ino) {
     ::unlink(path.c_str());
   }
-  return fail(error, path, failure);
+  return Fail(error, path, failure);
 }
 
-std::optional<Wav16Mono> decodeWav16Mono(std::span<const std::uint8_t> bytes) {
+std::optional<Wav16Mono> DecodeWav16Mono(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kWavHeaderBytes) return std::nullopt;
-  if (!hasTag(bytes, 0, "RIFF") || !hasTag(bytes, 8, "WAVE") || !hasTag(bytes, 12, "fmt ") ||
-      !hasTag(bytes, 36, "data")) {
+  if (!HasTag(bytes, 0, "RIFF") || !HasTag(bytes, 8, "WAVE") || !HasTag(bytes, 12, "fmt ") ||
+      !HasTag(bytes, 36, "data")) {
     return std::nullopt;
   }
-  if (getU32(bytes, 16) != 16 || getU16(bytes, 20) != 1 || getU16(bytes, 22) != 1 ||
-      getU16(bytes, 32) != 2 || getU16(bytes, 34) != 16) {
+  if (GetU32(bytes, 16) != 16 || GetU16(bytes, 20) != 1 || GetU16(bytes, 22) != 1 ||
+      GetU16(bytes, 32) != 2 || GetU16(bytes, 34) != 16) {
     return std::nullopt;
   }
-  const std::uint32_t rate = getU32(bytes, 24);
-  const std::uint32_t dataBytes = getU32(bytes, 40);
+  const std::uint32_t rate = GetU32(bytes, 24);
+  const std::uint32_t dataBytes = GetU32(bytes, 40);
   if (rate == 0 || rate > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
-      getU32(bytes, 28) != rate * 2 || dataBytes % 2 != 0 ||
-      dataBytes != bytes.size() - kWavHeaderBytes || getU32(bytes, 4) != 36 + dataBytes) {
+      GetU32(bytes, 28) != rate * 2 || dataBytes % 2 != 0 ||
+      dataBytes != bytes.size() - kWavHeaderBytes || GetU32(bytes, 4) != 36 + dataBytes) {
     return std::nullopt;
   }
   Wav16Mono wav;
   wav.sampleRate = static_cast<std::int32_t>(rate);
   wav.samples.resize(dataBytes / 2);
   for (std::size_t i = 0; i < wav.samples.size(); ++i) {
-    wav.samples[i] = static_cast<std::int16_t>(getU16(bytes, kWavHeaderBytes + 2 * i));
+    wav.samples[i] = static_cast<std::int16_t>(GetU16(bytes, kWavHeaderBytes + 2 * i));
   }
   return wav;
 }
 
-std::optional<Wav16Mono> readWav16Mono(const std::string& path) {
+std::optional<Wav16Mono> ReadWav16Mono(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                         std::istreambuf_iterator<char>());
-  return decodeWav16Mono(bytes);
+  return DecodeWav16Mono(bytes);
 }
 
 }  // namespace nadavex::sounds

@@ -1,8 +1,7 @@
 // Canonical PCM wave files: 16-bit mono samples behind the classic 44-byte
 // RIFF header, the form every player reads and the library's drone loader
 // expects (it skips exactly GAMASYNTH_DRONE_HEADER_BYTES).
-#ifndef NADAVEX_SOUNDS_WAV_FILE_H
-#define NADAVEX_SOUNDS_WAV_FILE_H
+#pragma once
 
 #include <array>
 #include <cstdint>
@@ -23,20 +22,20 @@ inline constexpr std::uint64_t kMostWavSamples = (0xFFFFFFFFull - 36) / 2;
 // The header of a file of `samples` samples at `sampleRate` per second:
 // RIFF/WAVE, a "fmt " chunk of 16 bytes and the "data" chunk's size, every
 // field low byte first. A writer that streams can fill it in last.
-std::array<std::uint8_t, kWavHeaderBytes> wavHeader16Mono(std::uint32_t samples,
+std::array<std::uint8_t, kWavHeaderBytes> WavHeader16Mono(std::uint32_t samples,
                                                           std::int32_t sampleRate);
 
 // Appends the samples' bytes as they follow the header, low byte first.
-void appendWavSamples16(std::vector<std::uint8_t>& out, std::span<const std::int16_t> samples);
+void AppendWavSamples16(std::vector<std::uint8_t>& out, std::span<const std::int16_t> samples);
 
 // The whole file as bytes: the header above, then the samples.
-std::vector<std::uint8_t> encodeWav16Mono(std::span<const std::int16_t> samples,
+std::vector<std::uint8_t> EncodeWav16Mono(std::span<const std::int16_t> samples,
                                           std::int32_t sampleRate);
 
 // Writes the file; false (and `error` filled, with the system's reason) when
 // any write or the close fails, and then a regular file it left incomplete
 // is removed.
-bool writeWav16Mono(const std::string& path, std::span<const std::int16_t> samples,
+bool WriteWav16Mono(const std::string& path, std::span<const std::int16_t> samples,
                     std::int32_t sampleRate, std::string* error = nullptr);
 
 struct Wav16Mono {
@@ -46,9 +45,7 @@ struct Wav16Mono {
 
 // Reads back a canonical 16-bit mono file as written above. Anything else
 // (other layouts, sizes that disagree with the file) gives nullopt.
-std::optional<Wav16Mono> decodeWav16Mono(std::span<const std::uint8_t> bytes);
-std::optional<Wav16Mono> readWav16Mono(const std::string& path);
+std::optional<Wav16Mono> DecodeWav16Mono(std::span<const std::uint8_t> bytes);
+std::optional<Wav16Mono> ReadWav16Mono(const std::string& path);
 
 }  // namespace nadavex::sounds
-
-#endif

@@ -26,11 +26,11 @@ constexpr std::array<std::string_view, 13> kQtOptionsWithValue{
 constexpr std::array<std::string_view, 3> kQtFlags{"reverse", "widgetcount", "qmljsdebugger"};
 
 template <std::size_t N>
-bool oneOf(const std::array<std::string_view, N>& names, std::string_view name) {
+bool OneOf(const std::array<std::string_view, N>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::string helpText() {
+std::string HelpText() {
   return std::string(
              "Usage: nadavex [--help] [--version]\n"
              "Nadavex trains the ear for pitch in Carnatic music: it plays Sa, a target\n"
@@ -51,7 +51,7 @@ std::string helpText() {
 
 // Writes an answer to the terminal; a write that fails is an error, as a
 // full disk or a closed pipe must not pass for a shown text.
-int writeAnswer(const std::string& text, std::ostream& out, std::ostream& err) {
+int WriteAnswer(const std::string& text, std::ostream& out, std::ostream& err) {
   errno = 0;
   out << text;
   out.flush();
@@ -63,43 +63,43 @@ int writeAnswer(const std::string& text, std::ostream& out, std::ostream& err) {
   return kExitWriteFailed;
 }
 
-int badArguments(const std::string& what, std::ostream& err) {
+int BadArguments(const std::string& what, std::ostream& err) {
   err << "nadavex: " << what << "; try 'nadavex --help'\n";
   return kExitBadArguments;
 }
 
 }  // namespace
 
-std::optional<int> answerTerminalOptions(int argc, const char* const* argv, std::ostream& out,
+std::optional<int> AnswerTerminalOptions(int argc, const char* const* argv, std::ostream& out,
                                          std::ostream& err) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
-    if (arg == "--help" || arg == "-h") return writeAnswer(helpText(), out, err);
+    if (arg == "--help" || arg == "-h") return WriteAnswer(HelpText(), out, err);
     if (arg == "--version") {
-      return writeAnswer(std::string("nadavex ") + NADAVEX_VERSION + "\n", out, err);
+      return WriteAnswer(std::string("nadavex ") + NADAVEX_VERSION + "\n", out, err);
     }
   }
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
     if (arg.size() < 2 || arg[0] != '-') {
-      return badArguments("unexpected argument '" + std::string(arg) + "'", err);
+      return BadArguments("unexpected argument '" + std::string(arg) + "'", err);
     }
     std::string_view name = arg.substr(arg.starts_with("--") ? 2 : 1);
     const std::size_t equals = name.find('=');
     const bool inlineValue = equals != std::string_view::npos;
     name = name.substr(0, equals);
-    if (oneOf(kQtFlags, name)) continue;
-    if (!oneOf(kQtOptionsWithValue, name)) {
-      return badArguments("unknown option '" + std::string(arg) + "'", err);
+    if (OneOf(kQtFlags, name)) continue;
+    if (!OneOf(kQtOptionsWithValue, name)) {
+      return BadArguments("unknown option '" + std::string(arg) + "'", err);
     }
     if (!inlineValue && ++i >= argc) {
-      return badArguments("option '" + std::string(arg) + "' needs a value", err);
+      return BadArguments("option '" + std::string(arg) + "' needs a value", err);
     }
   }
   return std::nullopt;
 }
 
-bool displayAvailable(const EnvironmentLookup& lookup) {
+bool DisplayAvailable(const EnvironmentLookup& lookup) {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
     const char* value = lookup(name);
     if (value != nullptr && *value != '\0') return true;
@@ -107,7 +107,7 @@ bool displayAvailable(const EnvironmentLookup& lookup) {
   return false;
 }
 
-const char* noDisplayMessage() {
+const char* NoDisplayMessage() {
   return "nadavex: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
          "start it from a desktop session or under xvfb-run";
 }

@@ -16,7 +16,7 @@ constexpr int kExitBadArguments = 2;
 // gives one line on `err` and 2. Otherwise nothing: the program starts, and
 // Qt's own options (-platform NAME, -display NAME, -style NAME, ...) go on
 // to Qt.
-std::optional<int> answerTerminalOptions(int argc, const char* const* argv, std::ostream& out,
+std::optional<int> AnswerTerminalOptions(int argc, const char* const* argv, std::ostream& out,
                                          std::ostream& err);
 
 // Looks up an environment variable: its value, or null when it is not set.
@@ -24,9 +24,9 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 
 // Whether Qt can find a place to show windows: an X or Wayland display, or a
 // platform chosen explicitly (QT_QPA_PLATFORM, e.g. offscreen).
-bool displayAvailable(const EnvironmentLookup& lookup);
+bool DisplayAvailable(const EnvironmentLookup& lookup);
 
 // The one-line message for a start with no display.
-const char* noDisplayMessage();
+const char* NoDisplayMessage();
 
 }  // namespace nadavex

@@ -8,18 +8,18 @@ namespace nadavex {
 
 namespace {
 
-bool isSkippedBeforeField(char c) {
+bool IsSkippedBeforeField(char c) {
   return c == ' ' || c == '\r' || c == '\n';
 }
-bool endsUnquotedField(char c) {
+bool EndsUnquotedField(char c) {
   return c == ',' || c == '\r' || c == '\n';
 }
 
 }  // namespace
 
-std::optional<std::string> firstTextField(std::string_view content) {
+std::optional<std::string> FirstTextField(std::string_view content) {
   size_t pos = 0;
-  while (pos < content.size() && isSkippedBeforeField(content[pos])) ++pos;
+  while (pos < content.size() && IsSkippedBeforeField(content[pos])) ++pos;
   if (pos == content.size()) return std::nullopt;
 
   if (content[pos] == '"') {
@@ -30,13 +30,13 @@ std::optional<std::string> firstTextField(std::string_view content) {
   }
 
   size_t end = pos;
-  while (end < content.size() && !endsUnquotedField(content[end])) ++end;
+  while (end < content.size() && !EndsUnquotedField(content[end])) ++end;
   size_t last = end;
   while (last > pos && content[last - 1] == ' ') --last;
   return std::string(content.substr(pos, last - pos));
 }
 
-HelpFileText readHelpFile(const std::string& path) {
+HelpFileText ReadHelpFile(const std::string& path) {
   HelpFileText result;
   const FileContent file = ReadRegularFile(path, kMaxHelpFileBytes);
   if (!file.ok) {
@@ -44,7 +44,7 @@ HelpFileText readHelpFile(const std::string& path) {
     return result;
   }
   const std::string_view content(file.bytes.data(), file.bytes.size());
-  std::optional<std::string> field = firstTextField(content);
+  std::optional<std::string> field = FirstTextField(content);
   if (!field) {
     result.error = "Input past end of file";
     return result;

@@ -15,7 +15,7 @@ namespace nadavex {
 // double quote (commas and line breaks included); one without a closing
 // quote runs to the end. An unquoted field runs to the next comma, CR, LF or
 // the end, and loses its trailing blanks.
-std::optional<std::string> firstTextField(std::string_view content);
+std::optional<std::string> FirstTextField(std::string_view content);
 
 // What reading the help file gave: its text, or the description of the error
 // that stopped it.
@@ -31,6 +31,6 @@ inline constexpr int64_t kMaxHelpFileBytes = int64_t{1024} * 1024;
 // Reads the named file and takes its first field. Only a regular file is
 // read, opened without blocking, so a FIFO or a device in its place gives an
 // error at once.
-HelpFileText readHelpFile(const std::string& path);
+HelpFileText ReadHelpFile(const std::string& path);
 
 }  // namespace nadavex

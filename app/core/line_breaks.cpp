@@ -2,7 +2,7 @@
 
 namespace nadavex {
 
-std::string toDisplayLineBreaks(std::string_view text) {
+std::string ToDisplayLineBreaks(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

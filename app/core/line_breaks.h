@@ -9,6 +9,6 @@ namespace nadavex {
 // text, LF CR. Qt's widgets break on LF alone and draw a lone CR as a glyph,
 // so for display each LF CR or CR LF pair, and any lone CR or LF, becomes
 // one LF.
-std::string toDisplayLineBreaks(std::string_view text);
+std::string ToDisplayLineBreaks(std::string_view text);
 
 }  // namespace nadavex

@@ -9,7 +9,7 @@
 
 namespace nadavex {
 
-std::string programPath(std::string* error, const char* selfLink) {
+std::string ProgramPath(std::string* error, const char* selfLink) {
   std::unique_ptr<char, decltype(&::free)> resolved(::realpath(selfLink, nullptr), &::free);
   if (!resolved) {
     if (error != nullptr) {
@@ -21,8 +21,8 @@ std::string programPath(std::string* error, const char* selfLink) {
   return resolved.get();
 }
 
-std::string programFolder(std::string* error, const char* selfLink) {
-  const std::string path = programPath(error, selfLink);
+std::string ProgramFolder(std::string* error, const char* selfLink) {
+  const std::string path = ProgramPath(error, selfLink);
   if (path.empty()) return {};
   const std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos) {
@@ -32,7 +32,7 @@ std::string programFolder(std::string* error, const char* selfLink) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-bool enterFolder(const std::string& folder, std::string* error) {
+bool EnterFolder(const std::string& folder, std::string* error) {
   if (::chdir(folder.c_str()) == 0) return true;
   if (error != nullptr) {
     *error = "cannot enter the program's folder " + folder + ": " + std::strerror(errno);

@@ -10,14 +10,14 @@ namespace nadavex {
 // Empty, with `error` saying why, when it cannot be found (as without
 // /proc): the program then refuses to start rather than take its library
 // and data from wherever it was started.
-std::string programFolder(std::string* error, const char* selfLink = "/proc/self/exe");
+std::string ProgramFolder(std::string* error, const char* selfLink = "/proc/self/exe");
 
 // The running program itself, found the same way: the file `selfLink`
 // leads to. Empty, with `error` saying why, when it cannot be found.
-std::string programPath(std::string* error, const char* selfLink = "/proc/self/exe");
+std::string ProgramPath(std::string* error, const char* selfLink = "/proc/self/exe");
 
 // Makes `folder` the current directory, so that data files are found by
 // bare name. False, with `error` saying why, when that is not possible.
-bool enterFolder(const std::string& folder, std::string* error);
+bool EnterFolder(const std::string& folder, std::string* error);
 
 }  // namespace nadavex

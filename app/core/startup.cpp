@@ -11,18 +11,18 @@
 
 namespace nadavex {
 
-bool regularFileExists(const std::string& name) {
+bool RegularFileExists(const std::string& name) {
   std::error_code error;
   return std::filesystem::is_regular_file(name, error);
 }
 
-std::string missingDronesMessage(const std::string& missingNames) {
+std::string MissingDronesMessage(const std::string& missingNames) {
   if (missingNames.empty()) return {};
   return "Sruthi files for " + missingNames +
          " not found. For these sruthis there will be no background Thamboora";
 }
 
-bool runStartup(TuningState& state, AudioOutput& output, HostServices& host,
+bool RunStartup(TuningState& state, AudioOutput& output, HostServices& host,
                 const FileExists& exists) {
   state = TuningState{};
 
@@ -54,7 +54,7 @@ bool runStartup(TuningState& state, AudioOutput& output, HostServices& host,
   for (std::size_t i = 0; i < state.DroneFiles.size(); ++i) {
     if (!exists(state.DroneFiles[i])) missing += state.SruthiNames[i] + ",";
   }
-  if (!missing.empty()) host.ShowMessage(missingDronesMessage(missing), "");
+  if (!missing.empty()) host.ShowMessage(MissingDronesMessage(missing), "");
 
   SetSruthiFreqs(state);
   SetStartDrone(state);

@@ -11,7 +11,7 @@ struct TuningState;
 
 // Whether a file of that name exists in the current directory.
 using FileExists = std::function<bool(const std::string& name)>;
-bool regularFileExists(const std::string& name);
+bool RegularFileExists(const std::string& name);
 
 // The start-up checks and initial values, run before the main window is
 // shown and after the program's folder has become the current directory:
@@ -19,11 +19,11 @@ bool regularFileExists(const std::string& name);
 // the device formats (end), the buffers (release what was got and end), the
 // drone recordings (warn and go on), the sruthi frequencies and the drone
 // choice. Returns false when the program must end at once.
-bool runStartup(TuningState& state, AudioOutput& output, HostServices& host,
-                const FileExists& exists = regularFileExists);
+bool RunStartup(TuningState& state, AudioOutput& output, HostServices& host,
+                const FileExists& exists = RegularFileExists);
 
 // The text for drones that are missing, given the sruthi names of the
 // missing ones each followed by ","; empty names give no text.
-std::string missingDronesMessage(const std::string& missingNames);
+std::string MissingDronesMessage(const std::string& missingNames);
 
 }  // namespace nadavex

@@ -15,13 +15,13 @@ constexpr float kSnapRangeHz = 10.0f;
 
 TargetNote TargetNoteOf(TargetNoteOption option) {
   switch (option) {
-    case TargetNoteOption::optGa:
+    case TargetNoteOption::kGa:
       return {5, 4, "ga"};
-    case TargetNoteOption::optMa:
+    case TargetNoteOption::kMa:
       return {4, 3, "ma"};
-    case TargetNoteOption::optPa:
+    case TargetNoteOption::kPa:
       return {3, 2, "pa"};
-    case TargetNoteOption::optUsa:
+    case TargetNoteOption::kUpperSa:
       break;
   }
   return {2, 1, "Sa"};
@@ -29,22 +29,22 @@ TargetNote TargetNoteOf(TargetNoteOption option) {
 
 int32_t DroneVolOf(DroneVolumeOption option) {
   switch (option) {
-    case DroneVolumeOption::optSruthiOff:
+    case DroneVolumeOption::kOff:
       return kDroneVolOff;
-    case DroneVolumeOption::optsruthiHalf:
+    case DroneVolumeOption::kMedium:
       return kDroneVolHalf;
-    case DroneVolumeOption::optSruthiOn:
+    case DroneVolumeOption::kHigh:
       break;
   }
   return kDroneVolOn;
 }
 
 int32_t InstrumentNumberOf(InstrumentOption option) {
-  return option == InstrumentOption::optVeena ? kInstrumentVeena : kInstrumentFlute;
+  return option == InstrumentOption::kVeena ? kInstrumentVeena : kInstrumentFlute;
 }
 
 const char* TableFileOf(InstrumentOption option) {
-  return option == InstrumentOption::optVeena ? kVeenaTableFile : kFluteTableFile;
+  return option == InstrumentOption::kVeena ? kVeenaTableFile : kFluteTableFile;
 }
 
 float SaFreqOf(const std::string& sruthiFreq, int32_t instrument) {

@@ -59,9 +59,9 @@ enum class PlayControl {
 // The choices a press depends on, as the window's options hold them.
 struct TuningChoice {
   int sruthi = 2;  // optSruthi index, 0 (C) to 4 (G)
-  InstrumentOption instrument = InstrumentOption::optVeena;
-  TargetNoteOption target = TargetNoteOption::optPa;
-  DroneVolumeOption droneVolume = DroneVolumeOption::optSruthiOff;
+  InstrumentOption instrument = InstrumentOption::kVeena;
+  TargetNoteOption target = TargetNoteOption::kPa;
+  DroneVolumeOption droneVolume = DroneVolumeOption::kOff;
 };
 
 // The request one press makes of the play driver, the tuned note where the

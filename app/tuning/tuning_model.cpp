@@ -78,20 +78,20 @@ void TuningModel::ChooseDroneVolume(DroneVolumeOption option) {
   state_.DroneVol = DroneVolOf(option);
 }
 
-void TuningModel::PlayFor150(float freq) {
+void TuningModel::PlayNoteAtButtonLength(float freq) {
   state_.NoteDur = kPlayButtonCs;
   player_.PlayNote(freq, state_.NoteDur, state_);
 }
 
 void TuningModel::PlaySa() {
-  PlayFor150(state_.SaFreq);
+  PlayNoteAtButtonLength(state_.SaFreq);
 }
 void TuningModel::PlayTunedNote() {
-  PlayFor150(state_.TunedFreq);
+  PlayNoteAtButtonLength(state_.TunedFreq);
 }
 void TuningModel::PlayCorrectNote() {
   if (observer_ != nullptr) observer_->CorrectNotePlayed();
-  PlayFor150(state_.TargetFreq);
+  PlayNoteAtButtonLength(state_.TargetFreq);
 }
 
 void TuningModel::PlayThaaraSa() {

@@ -55,7 +55,7 @@ class TuningModel {
  private:
   void ShowSaAndTarget();
   void ShowTarget();
-  void PlayFor150(float freq);
+  void PlayNoteAtButtonLength(float freq);
   void StepCoarse(int step);
   void StepSmall(int direction);
   void TellSettingsChosen();

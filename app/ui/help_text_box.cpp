@@ -22,7 +22,7 @@ HelpTextBox::HelpTextBox(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void HelpTextBox::setHelpText(std::string_view text) {
-  setPlainText(QString::fromStdString(toDisplayLineBreaks(text)));
+  setPlainText(QString::fromStdString(ToDisplayLineBreaks(text)));
   moveCursor(QTextCursor::Start);
 }
 

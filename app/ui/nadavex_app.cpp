@@ -54,7 +54,7 @@ NadavexApp::~NadavexApp() {
 }
 
 bool NadavexApp::start() {
-  return runStartup(model_.MutableState(), output_, host_);
+  return RunStartup(model_.MutableState(), output_, host_);
 }
 
 void NadavexApp::show() {
@@ -91,7 +91,7 @@ void NadavexApp::wireWindowHandlers() {
 }
 
 void NadavexApp::showHelpFile() {
-  const HelpFileText help = readHelpFile(data_files::kHelp);
+  const HelpFileText help = ReadHelpFile(data_files::kHelp);
   if (!help.ok) {
     host_.ShowMessage(help.error, "");
     return;

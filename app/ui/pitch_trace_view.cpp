@@ -55,14 +55,14 @@ void PitchTraceView::paintBackground(QPainter& p) {
   for (int octave = -1; octave <= 1; ++octave) {
     for (int i = 0; i < static_cast<int>(sing::kJustSwaras.size()); ++i) {
       if (octave != 0 && i == sing::kUpperSaIndex) continue;
-      const double cents = sing::swaraCents(i) + 1200.0 * octave;
+      const double cents = sing::SwaraCents(i) + 1200.0 * octave;
       if (cents < kLowestCents || cents > kHighestCents) continue;
       const double y = yOf(cents, h);
       const bool target = std::abs(cents - targetCents_) < 0.01;
       p.setPen(QPen(target ? QColor(30, 120, 30) : QColor(150, 150, 150), 1));
       p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
       p.setPen(palette().color(QPalette::Text));
-      const QString name = QString::fromStdString(sing::nearestSwara(cents).name);
+      const QString name = QString::fromStdString(sing::FindNearestSwara(cents).name);
       p.drawText(QRectF(2, y - metrics.height() / 2.0, kLabelWidth - 4, metrics.height()),
                  Qt::AlignRight | Qt::AlignVCenter, name);
     }

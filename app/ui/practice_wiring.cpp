@@ -56,8 +56,8 @@ void PracticeWiring::showSingAlong() {
     capture_ = std::make_unique<alsa::AlsaCapture>();
     droneOutput_ = std::make_unique<alsa::AlsaStreamOutput>();
     SingAlongParts parts{
-        *capture_, *droneOutput_, [] { return pitch::makeAubioPitchDetector(); },
-        [](double saHz) { return sing::makeTamburaDroneSource(saHz, std::random_device{}()); },
+        *capture_, *droneOutput_, [] { return pitch::MakeAubioPitchDetector(); },
+        [](double saHz) { return sing::MakeTamburaDroneSource(saHz, std::random_device{}()); },
         [this] { output_.StopPlayback(); }};
     singAlong_ = std::make_unique<SingAlongWindow>(std::move(parts));
   }

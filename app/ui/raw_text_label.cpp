@@ -12,7 +12,7 @@ RawTextLabel::RawTextLabel(QWidget* parent) : QLabel(parent) {
 
 void RawTextLabel::setRawText(std::string_view text) {
   raw_ = std::string(text);
-  setText(QString::fromStdString(toDisplayLineBreaks(raw_)));
+  setText(QString::fromStdString(ToDisplayLineBreaks(raw_)));
 }
 
 }  // namespace nadavex

@@ -44,8 +44,8 @@ SingAlongWindow::SingAlongWindow(SingAlongParts parts, QWidget* parent)
 }
 
 SingAlongWindow::~SingAlongWindow() {
-  session_.stop();
-  drone_.stop();
+  session_.Stop();
+  drone_.Stop();
 }
 
 void SingAlongWindow::build() {
@@ -140,7 +140,7 @@ void SingAlongWindow::build() {
   connect(keyBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::updateSaLabel);
   connect(fineBox, &QSpinBox::valueChanged, this, &SingAlongWindow::updateSaLabel);
   connect(droneBox, &QCheckBox::toggled, this, &SingAlongWindow::droneToggled);
-  connect(volumeSlider, &QSlider::valueChanged, this, [this] { drone_.setVolume(volume()); });
+  connect(volumeSlider, &QSlider::valueChanged, this, [this] { drone_.SetVolume(volume()); });
   connect(targetBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::targetChanged);
   connect(toleranceBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::targetChanged);
   connect(startButton, &QPushButton::clicked, this, &SingAlongWindow::startOrStop);
@@ -150,16 +150,16 @@ void SingAlongWindow::build() {
 }
 
 void SingAlongWindow::setStartingPoint(double saHz, int targetSwara) {
-  if (session_.running()) return;
-  const int key = sing::nearestSaKey(saHz);
-  double fine = std::remainder(sing::centsOver(saHz, sing::kSaKeys[key].hz), 1200.0);
+  if (session_.Running()) return;
+  const int key = sing::NearestSaKey(saHz);
+  double fine = std::remainder(sing::CentsOver(saHz, sing::kSaKeys[key].hz), 1200.0);
   keyBox->setCurrentIndex(key);
   fineBox->setValue(static_cast<int>(std::lround(std::clamp(fine, -50.0, 50.0))));
   targetBox->setCurrentIndex(targetSwara);
 }
 
 double SingAlongWindow::saHz() const {
-  return sing::saHzOf(keyBox->currentIndex(), fineBox->value());
+  return sing::SaHzOf(keyBox->currentIndex(), fineBox->value());
 }
 
 QString SingAlongWindow::readoutText() const {
@@ -169,8 +169,8 @@ QString SingAlongWindow::readoutText() const {
 void SingAlongWindow::updateSaLabel() {
   saLabel->setText(QStringLiteral("Sa = ") + HzText(saHz()));
   // A drone playing without the microphone follows the new Sa.
-  if (drone_.playing() && !session_.running()) {
-    drone_.stop();
+  if (drone_.Playing() && !session_.Running()) {
+    drone_.Stop();
     startDrone();
   }
 }
@@ -185,8 +185,8 @@ double SingAlongWindow::volume() const {
 
 void SingAlongWindow::targetChanged() {
   const sing::SingTarget t = target();
-  session_.setTarget(t);
-  trace->setTarget(sing::swaraCents(t.swaraIndex), t.toleranceCents);
+  session_.SetTarget(t);
+  trace->setTarget(sing::SwaraCents(t.swaraIndex), t.toleranceCents);
 }
 
 void SingAlongWindow::setStatus(const QString& text) {
@@ -195,7 +195,7 @@ void SingAlongWindow::setStatus(const QString& text) {
 }
 
 void SingAlongWindow::startOrStop() {
-  if (session_.running()) {
+  if (session_.Running()) {
     stop();
   } else {
     start();
@@ -203,16 +203,16 @@ void SingAlongWindow::startOrStop() {
 }
 
 void SingAlongWindow::startDrone() {
-  if (drone_.playing()) return;
+  if (drone_.Playing()) return;
   if (parts_.stopOtherSound) parts_.stopOtherSound();
-  const std::string error = drone_.start(parts_.makeDrone(saHz()), volume());
+  const std::string error = drone_.Start(parts_.makeDrone(saHz()), volume());
   if (!error.empty()) setStatus(QString::fromStdString(error));
 }
 
 void SingAlongWindow::droneToggled(bool on) {
   if (!on) {
-    drone_.stop();
-  } else if (session_.running()) {
+    drone_.Stop();
+  } else if (session_.Running()) {
     startDrone();
   }
 }
@@ -223,7 +223,7 @@ void SingAlongWindow::start() {
   saveButton->setEnabled(false);
   if (parts_.stopOtherSound) parts_.stopOtherSound();
   if (droneBox->isChecked()) startDrone();
-  const std::string error = session_.start(saHz(), target());
+  const std::string error = session_.Start(saHz(), target());
   if (!error.empty()) {
     // The drone plays on; Start tries the microphone again.
     setStatus(QString::fromStdString(error));
@@ -239,22 +239,22 @@ void SingAlongWindow::start() {
 }
 
 void SingAlongWindow::stop() {
-  session_.stop();
-  drone_.stop();
+  session_.Stop();
+  drone_.Stop();
   refresh();
 }
 
 void SingAlongWindow::endSession() {
-  if (session_.running() || drone_.playing()) stop();
+  if (session_.Running() || drone_.Playing()) stop();
 }
 
 void SingAlongWindow::refresh() {
-  const sing::SingSnapshot s = session_.snapshot();
+  const sing::SingSnapshot s = session_.Snapshot();
   trace->setTrace(s.trace, s.traceCapacity);
   if (!sinceReadout_.isValid() || sinceReadout_.elapsed() >= kReadoutMs || !s.running) {
     const QString text =
         QString::fromStdString(
-            sing::readoutText(s.running ? s.latest : std::nullopt, target().swaraIndex))
+            sing::ReadoutText(s.running ? s.latest : std::nullopt, target().swaraIndex))
             .replace(QLatin1Char('\n'), QStringLiteral("   "));
     if (text != readout->text()) {
       readout->setText(text);
@@ -267,7 +267,7 @@ void SingAlongWindow::refresh() {
     if (!status.isEmpty()) status += QStringLiteral("  ");
     status += QStringLiteral("Microphone overruns recovered: %1").arg(s.overruns);
   }
-  const std::string droneLost = drone_.lostMessage();
+  const std::string droneLost = drone_.LostMessage();
   if (!droneLost.empty()) status += QStringLiteral("  ") + QString::fromStdString(droneLost);
   if (!s.stopMessage.empty()) {
     status = QString::fromStdString(s.stopMessage) + QStringLiteral(" The session stopped.");
@@ -278,12 +278,12 @@ void SingAlongWindow::refresh() {
     // Ended by Stop, by a play elsewhere or by the microphone going.
     wasRunning_ = false;
     refreshTimer_.stop();
-    if (!s.stopMessage.empty()) drone_.stop();
+    if (!s.stopMessage.empty()) drone_.Stop();
     keyBox->setEnabled(true);
     fineBox->setEnabled(true);
     startButton->setText(QStringLiteral("S&tart"));
-    summary->setText(QString::fromStdString(sing::summaryText(s.summary)));
-    saveButton->setEnabled(!take_.empty());
+    summary->setText(QString::fromStdString(sing::SummaryText(s.summary)));
+    saveButton->setEnabled(!take_.Empty());
   }
 }
 
@@ -295,7 +295,7 @@ void SingAlongWindow::chooseSaveFile() {
 
 bool SingAlongWindow::saveTakeTo(const QString& path) {
   std::string error;
-  if (take_.save(path.toStdString(), &error)) {
+  if (take_.Save(path.toStdString(), &error)) {
     setStatus(QStringLiteral("Take saved as %1").arg(path));
     return true;
   }

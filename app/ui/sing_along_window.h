@@ -47,7 +47,7 @@ class SingAlongWindow : public QWidget {
 
   // Takes Sa and the target from the main window (while no session runs).
   void setStartingPoint(double saHz, int targetSwara);
-  bool sessionRunning() const { return session_.running(); }
+  bool sessionRunning() const { return session_.Running(); }
   // Ends the session and the drone, if they run (a play elsewhere does this).
   void endSession();
   // Writes the last take as a WAV file; false (and a status line) if it fails.

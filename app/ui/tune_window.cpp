@@ -86,16 +86,15 @@ void TuneWindow::connectChoices() {
   for (int i = 0; i < static_cast<int>(c_.sruthiOptions.size()); ++i) {
     onChosen(c_.sruthiOptions[static_cast<std::size_t>(i)], [this, i] { emit sruthiChosen(i); });
   }
-  onChosen(c_.veenaOption, [this] { emit instrumentChosen(InstrumentOption::optVeena); });
-  onChosen(c_.fluteOption, [this] { emit instrumentChosen(InstrumentOption::optFlute); });
-  onChosen(c_.gaOption, [this] { emit targetChosen(TargetNoteOption::optGa); });
-  onChosen(c_.maOption, [this] { emit targetChosen(TargetNoteOption::optMa); });
-  onChosen(c_.paOption, [this] { emit targetChosen(TargetNoteOption::optPa); });
-  onChosen(c_.upperSaOption, [this] { emit targetChosen(TargetNoteOption::optUsa); });
-  onChosen(c_.droneOffOption, [this] { emit droneVolumeChosen(DroneVolumeOption::optSruthiOff); });
-  onChosen(c_.droneMediumOption,
-           [this] { emit droneVolumeChosen(DroneVolumeOption::optsruthiHalf); });
-  onChosen(c_.droneHighOption, [this] { emit droneVolumeChosen(DroneVolumeOption::optSruthiOn); });
+  onChosen(c_.veenaOption, [this] { emit instrumentChosen(InstrumentOption::kVeena); });
+  onChosen(c_.fluteOption, [this] { emit instrumentChosen(InstrumentOption::kFlute); });
+  onChosen(c_.gaOption, [this] { emit targetChosen(TargetNoteOption::kGa); });
+  onChosen(c_.maOption, [this] { emit targetChosen(TargetNoteOption::kMa); });
+  onChosen(c_.paOption, [this] { emit targetChosen(TargetNoteOption::kPa); });
+  onChosen(c_.upperSaOption, [this] { emit targetChosen(TargetNoteOption::kUpperSa); });
+  onChosen(c_.droneOffOption, [this] { emit droneVolumeChosen(DroneVolumeOption::kOff); });
+  onChosen(c_.droneMediumOption, [this] { emit droneVolumeChosen(DroneVolumeOption::kMedium); });
+  onChosen(c_.droneHighOption, [this] { emit droneVolumeChosen(DroneVolumeOption::kHigh); });
 }
 
 void TuneWindow::connectButtons() {
@@ -149,15 +148,15 @@ const std::string& TuneWindow::label(TuningLabel label) const {
 void TuneWindow::showTarget(TargetNoteOption option) {
   QRadioButton* shown = c_.paOption;
   switch (option) {
-    case TargetNoteOption::optGa:
+    case TargetNoteOption::kGa:
       shown = c_.gaOption;
       break;
-    case TargetNoteOption::optMa:
+    case TargetNoteOption::kMa:
       shown = c_.maOption;
       break;
-    case TargetNoteOption::optPa:
+    case TargetNoteOption::kPa:
       break;
-    case TargetNoteOption::optUsa:
+    case TargetNoteOption::kUpperSa:
       shown = c_.upperSaOption;
       break;
   }

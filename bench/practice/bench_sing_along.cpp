@@ -39,7 +39,7 @@ std::vector<std::optional<double>> trackOf(const std::vector<std::int16_t>& samp
   std::vector<std::optional<double>> points;
   for (std::size_t at = 0; at + kHop <= samples.size(); at += kHop) {
     for (std::size_t i = 0; i < kHop; ++i) hop[i] = samples[at + i] / 32768.0f;
-    points.push_back(track.push(detector.analyse(hop.data())));
+    points.push_back(track.Push(detector.Analyse(hop.data())));
   }
   return points;
 }
@@ -66,10 +66,10 @@ struct NoteFigures {
 };
 
 NoteFigures figuresOf(const SingingVoice& v) {
-  const testing::SingingSignal signal = testing::makeSingingVoice(v);
+  const testing::SingingSignal signal = testing::MakeSingingVoice(v);
   const double saHz = v.droneSaHz > 0 ? v.droneSaHz : v.hz;
   const auto points = trackOf(signal.samples, saHz);
-  const double nominal = sing::centsOver(v.hz, saHz);
+  const double nominal = sing::CentsOver(v.hz, saHz);
   NoteFigures f;
   double sum = 0.0, truth = 0.0;
   int voiced = 0;
@@ -136,7 +136,7 @@ void BM_OnsetLatency(benchmark::State& state) {
       v.seconds = 1.0;
       v.leadSilenceSeconds = 0.5 + 0.00037 * n;  // onsets at different places in a hop
       v.droneSaHz = 0.0;                         // headphones: the voice and noise only
-      const testing::SingingSignal signal = testing::makeSingingVoice(v);
+      const testing::SingingSignal signal = testing::MakeSingingVoice(v);
       const auto points = trackOf(signal.samples, v.hz);
       for (std::size_t i = 0; i < points.size(); ++i) {
         const std::size_t end = (i + 1) * kHop;
@@ -156,7 +156,7 @@ BENCHMARK(BM_OnsetLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 // One hop through the detector, the track and the figures: the session's
 // work for 10 ms of voice.
 void BM_DetectionPerHop(benchmark::State& state) {
-  const testing::SingingSignal signal = testing::makeSingingVoice(sungNote(220.0, 7));
+  const testing::SingingSignal signal = testing::MakeSingingVoice(sungNote(220.0, 7));
   pitch::AubioPitchDetector detector;
   sing::PitchTrack track(146.83, 1000);
   sing::SessionStats stats(0.01);
@@ -165,7 +165,7 @@ void BM_DetectionPerHop(benchmark::State& state) {
   for (auto _ : state) {
     if (at + kHop > signal.samples.size()) at = 0;
     for (std::size_t i = 0; i < kHop; ++i) hop[i] = signal.samples[at + i] / 32768.0f;
-    stats.add(track.push(detector.analyse(hop.data())));
+    stats.Add(track.Push(detector.Analyse(hop.data())));
     at += kHop;
   }
   state.counters["core_percent_realtime"] = benchmark::Counter(
@@ -175,10 +175,10 @@ BENCHMARK(BM_DetectionPerHop)->Unit(benchmark::kMicrosecond);
 
 // One second of the drone with its volume applied, as the stream plays it.
 void BM_DronePerSecond(benchmark::State& state) {
-  auto drone = sing::makeTamburaDroneSource(146.83, 1);
+  auto drone = sing::MakeTamburaDroneSource(146.83, 1);
   std::vector<std::int16_t> block(sing::kDroneRate);
   for (auto _ : state) {
-    drone->render(block.data(), block.size());
+    drone->Render(block.data(), block.size());
     for (auto& s : block) s = static_cast<std::int16_t>(std::lround(s * 0.6));
     benchmark::DoNotOptimize(block.data());
   }
@@ -205,15 +205,15 @@ long residentKb() {
 class LoopingCapture : public sing::CaptureDevice {
  public:
   explicit LoopingCapture(std::vector<std::int16_t> loop) : loop_(std::move(loop)) {}
-  std::string open(unsigned) override { return ""; }
-  sing::CaptureRead read(std::int16_t* out, std::size_t frames) override {
+  std::string Open(unsigned) override { return ""; }
+  sing::CaptureRead Read(std::int16_t* out, std::size_t frames) override {
     for (std::size_t i = 0; i < frames; ++i) {
       out[i] = loop_[next_];
       next_ = (next_ + 1) % loop_.size();
     }
     return {sing::CaptureStatus::kSamples, frames, ""};
   }
-  void close() override {}
+  void Close() override {}
 
  private:
   std::vector<std::int16_t> loop_;
@@ -222,12 +222,12 @@ class LoopingCapture : public sing::CaptureDevice {
 
 class NullOutput : public sing::StreamOutput {
  public:
-  std::string open(unsigned) override { return ""; }
-  bool write(const std::int16_t*, std::size_t) override {
+  std::string Open(unsigned) override { return ""; }
+  bool Write(const std::int16_t*, std::size_t) override {
     std::this_thread::sleep_for(std::chrono::microseconds(50));
     return true;
   }
-  void close() override {}
+  void Close() override {}
 };
 
 // 30 minutes of singing with the drone and the take, faster than real time;
@@ -237,7 +237,7 @@ void BM_LongSessionMemory(benchmark::State& state) {
   for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
     SingingVoice v = sungNote(146.83 * ratio, 3);
     v.seconds = 2.5;
-    const auto note = testing::makeSingingVoice(v).samples;
+    const auto note = testing::MakeSingingVoice(v).samples;
     phrase.insert(phrase.end(), note.begin(), note.end());
   }
   long afterFirstMinute = 0, atEnd = 0;
@@ -247,20 +247,20 @@ void BM_LongSessionMemory(benchmark::State& state) {
     sing::TakeRecorder take(sing::kVoiceRate, sing::kDroneRate, 300.0);
     sing::DroneStreamer drone(output, &take);
     sing::SingSession session(
-        capture, [] { return pitch::makeAubioPitchDetector(); }, &take);
-    drone.start(sing::makeTamburaDroneSource(146.83, 1), 0.6);
-    session.start(146.83, {4, 10.0});
+        capture, [] { return pitch::MakeAubioPitchDetector(); }, &take);
+    drone.Start(sing::MakeTamburaDroneSource(146.83, 1), 0.6);
+    session.Start(146.83, {4, 10.0});
     const std::size_t minute = 6000;
-    while (session.snapshot().frames < minute)
+    while (session.Snapshot().frames < minute)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     afterFirstMinute = residentKb();
-    while (session.snapshot().frames < 30 * minute) {
-      benchmark::DoNotOptimize(session.snapshot().trace.data());  // the window's polling
+    while (session.Snapshot().frames < 30 * minute) {
+      benchmark::DoNotOptimize(session.Snapshot().trace.data());  // the window's polling
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     atEnd = residentKb();
-    session.stop();
-    drone.stop();
+    session.Stop();
+    drone.Stop();
   }
   state.counters["rss_after_1min_kb"] = static_cast<double>(afterFirstMinute);
   state.counters["rss_after_30min_kb"] = static_cast<double>(atEnd);

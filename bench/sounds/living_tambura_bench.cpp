@@ -21,7 +21,7 @@ void StreamOneSecond(benchmark::State& state) {
   std::vector<std::int16_t> block(512);
   for (auto _ : state) {
     for (int done = 0; done < kSampleRate; done += static_cast<int>(block.size())) {
-      drone.render(block.data(), block.size());
+      drone.Render(block.data(), block.size());
     }
     benchmark::DoNotOptimize(block.data());
   }

@@ -16,27 +16,27 @@ struct Answer {
   std::string err;
 };
 
-Answer answer(std::vector<const char*> args) {
+Answer AnswerFor(std::vector<const char*> args) {
   args.insert(args.begin(), "nadavex");
   std::ostringstream out;
   std::ostringstream err;
   Answer result;
-  result.status = answerTerminalOptions(static_cast<int>(args.size()), args.data(), out, err);
+  result.status = AnswerTerminalOptions(static_cast<int>(args.size()), args.data(), out, err);
   result.out = out.str();
   result.err = err.str();
   return result;
 }
 
 TEST(TerminalOptions, HelpAndVersionAnswerAndEndWithZero) {
-  const Answer help = answer({"--help"});
+  const Answer help = AnswerFor({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: nadavex", 0), 0u);
   EXPECT_NE(help.out.find("Report problems: the project's issue tracker"), std::string::npos);
-  EXPECT_EQ(answer({"-h"}).out, help.out);
+  EXPECT_EQ(AnswerFor({"-h"}).out, help.out);
   // Help wins over anything else on the line, as in nadavex-render.
-  EXPECT_EQ(answer({"--bogus", "--help"}).status, 0);
+  EXPECT_EQ(AnswerFor({"--bogus", "--help"}).status, 0);
 
-  const Answer version = answer({"--version"});
+  const Answer version = AnswerFor({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "nadavex " NADAVEX_TEST_VERSION "\n");
   EXPECT_TRUE(version.err.empty());
@@ -47,7 +47,7 @@ TEST(TerminalOptions, AnswerThatCannotBeWrittenEndsWithOne) {
     std::ostream broken(nullptr);  // every write fails
     std::ostringstream err;
     const char* args[] = {"nadavex", option};
-    EXPECT_EQ(answerTerminalOptions(2, args, broken, err), 1) << option;
+    EXPECT_EQ(AnswerTerminalOptions(2, args, broken, err), 1) << option;
     EXPECT_EQ(err.str().rfind("nadavex: cannot write to standard output", 0), 0u) << err.str();
   }
 }
@@ -61,7 +61,7 @@ struct BadLine {
 class BadCommandLines : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadCommandLines, GiveOneLineOnStandardErrorAndTwo) {
-  const Answer result = answer(GetParam().args);
+  const Answer result = AnswerFor(GetParam().args);
   EXPECT_EQ(result.status, 2);
   EXPECT_TRUE(result.out.empty());
   EXPECT_EQ(result.err, std::string("nadavex: ") + GetParam().message + "; try 'nadavex --help'\n");
@@ -88,7 +88,7 @@ TEST(TerminalOptions, NoArgumentsAndQtsOwnOptionsGoOnToTheWindows) {
       {"-display", ":1", "-name", "nadavex"},
   };
   for (const auto& line : lines) {
-    const Answer result = answer(line);
+    const Answer result = AnswerFor(line);
     EXPECT_EQ(result.status, std::nullopt) << line.size();
     EXPECT_TRUE(result.out.empty());
     EXPECT_TRUE(result.err.empty()) << result.err;
@@ -105,13 +105,13 @@ TEST(Display, FoundThroughXWaylandOrAChosenPlatform) {
       {{{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}, false},
   };
   for (const auto& [env, expected] : cases) {
-    const bool found = displayAvailable([&env](const char* name) -> const char* {
+    const bool found = DisplayAvailable([&env](const char* name) -> const char* {
       auto it = env.find(name);
       return it == env.end() ? nullptr : it->second.c_str();
     });
     EXPECT_EQ(found, expected) << env.size();
   }
-  EXPECT_EQ(std::string(noDisplayMessage()).find('\n'), std::string::npos);
+  EXPECT_EQ(std::string(NoDisplayMessage()).find('\n'), std::string::npos);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct FieldCase {
 class FirstTextField : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FirstTextField, ReadsTheFirstField) {
-  EXPECT_EQ(firstTextField(GetParam().content), GetParam().field);
+  EXPECT_EQ(nadavex::FirstTextField(GetParam().content), GetParam().field);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ReadHelpFile : public ::testing::Test {
  protected:
-  std::string write(const std::string& name, const std::string& content) {
+  std::string Write(const std::string& name, const std::string& content) {
     const std::filesystem::path path = folder_.Path() / name;
     std::ofstream(path, std::ios::binary) << content;
     return path.string();
@@ -56,26 +56,27 @@ class ReadHelpFile : public ::testing::Test {
 };
 
 TEST_F(ReadHelpFile, GivesTheFirstFieldOfTheFile) {
-  const HelpFileText help = readHelpFile(write("UsingNadavex.txt", "\"Help\r\ntext\"\r\n"));
+  const HelpFileText help =
+      nadavex::ReadHelpFile(Write("UsingNadavex.txt", "\"Help\r\ntext\"\r\n"));
   EXPECT_TRUE(help.ok);
   EXPECT_EQ(help.text, "Help\r\ntext");
 }
 
 TEST_F(ReadHelpFile, MissingFileGivesTheSystemsDescription) {
-  const HelpFileText help = readHelpFile((folder_.Path() / "UsingNadavex.txt").string());
+  const HelpFileText help = nadavex::ReadHelpFile((folder_.Path() / "UsingNadavex.txt").string());
   EXPECT_FALSE(help.ok);
   EXPECT_EQ(help.error, "No such file or directory");
 }
 
 TEST_F(ReadHelpFile, FileWithoutFieldIsAnError) {
-  const HelpFileText help = readHelpFile(write("UsingNadavex.txt", "\r\n  \r\n"));
+  const HelpFileText help = nadavex::ReadHelpFile(Write("UsingNadavex.txt", "\r\n  \r\n"));
   EXPECT_FALSE(help.ok);
   EXPECT_EQ(help.error, "Input past end of file");
 }
 
 TEST_F(ReadHelpFile, FolderInPlaceOfTheFileIsAnError) {
   std::filesystem::create_directory(folder_.Path() / "UsingNadavex.txt");
-  const HelpFileText help = readHelpFile((folder_.Path() / "UsingNadavex.txt").string());
+  const HelpFileText help = nadavex::ReadHelpFile((folder_.Path() / "UsingNadavex.txt").string());
   EXPECT_FALSE(help.ok);
   EXPECT_FALSE(help.error.empty());
 }
@@ -100,7 +101,7 @@ TEST_P(OddHelpFile, GivesItsOutcomeAtOnce) {
   testing::TempFolder folder;
   const std::string path = folder.File("UsingNadavex.txt");
   GetParam().make(path);
-  EXPECT_EQ(testing::RunBounded([&path] { return Outcome(readHelpFile(path)); }),
+  EXPECT_EQ(testing::RunBounded([&path] { return Outcome(nadavex::ReadHelpFile(path)); }),
             GetParam().outcome);
 }
 

@@ -16,7 +16,7 @@ struct BreakCase {
 class DisplayLineBreaks : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(DisplayLineBreaks, GivesOneBreakPerPair) {
-  EXPECT_EQ(toDisplayLineBreaks(GetParam().raw), GetParam().shown);
+  EXPECT_EQ(ToDisplayLineBreaks(GetParam().raw), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

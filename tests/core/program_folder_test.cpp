@@ -25,7 +25,7 @@ TEST(ProgramFolder, FollowsEveryLinkToTheRealProgram) {
   fs::create_symlink("second", folder.Path() / "links" / "first");
 
   std::string error;
-  EXPECT_EQ(programFolder(&error, folder.File("links/first").c_str()),
+  EXPECT_EQ(ProgramFolder(&error, folder.File("links/first").c_str()),
             fs::canonical(folder.Path() / "install" / "bin").string());
   EXPECT_EQ(error, "");
 }
@@ -35,37 +35,37 @@ TEST(ProgramFolder, ThePathIsTheFileTheLinksLeadTo) {
   folder.WriteFile("real", 10);
   fs::create_symlink("real", folder.Path() / "link");
   std::string error;
-  EXPECT_EQ(programPath(&error, folder.File("link").c_str()),
+  EXPECT_EQ(ProgramPath(&error, folder.File("link").c_str()),
             fs::canonical(folder.Path() / "real").string());
-  EXPECT_EQ(programPath(&error, folder.File("missing").c_str()), "");
+  EXPECT_EQ(ProgramPath(&error, folder.File("missing").c_str()), "");
   EXPECT_NE(error, "");
 }
 
 TEST(ProgramFolder, ProgramInTheRootFolderIsInSlash) {
   TempFolder folder;
   fs::create_directory_symlink("/etc", folder.Path() / "top");
-  EXPECT_EQ(programFolder(nullptr, folder.File("top").c_str()), "/");
+  EXPECT_EQ(ProgramFolder(nullptr, folder.File("top").c_str()), "/");
 }
 
 TEST(ProgramFolder, MissingLinkGivesNoFolderAndSaysWhy) {
   TempFolder folder;
   const std::string link = folder.File("exe");
   std::string error;
-  EXPECT_EQ(programFolder(&error, link.c_str()), "");
+  EXPECT_EQ(ProgramFolder(&error, link.c_str()), "");
   EXPECT_EQ(error, "cannot find the program's folder: " + link +
                        ": No such file or directory (is /proc mounted?)");
-  EXPECT_EQ(programFolder(nullptr, link.c_str()), "") << "the error is optional";
+  EXPECT_EQ(ProgramFolder(nullptr, link.c_str()), "") << "the error is optional";
 }
 
 TEST(EnterFolder, MakesTheFolderCurrentOrSaysWhyNot) {
   TempFolder folder;
   testing::CurrentDirectory restore(fs::current_path());
   std::string error;
-  ASSERT_TRUE(enterFolder(folder.Path().string(), &error)) << error;
+  ASSERT_TRUE(EnterFolder(folder.Path().string(), &error)) << error;
   EXPECT_EQ(fs::current_path(), fs::canonical(folder.Path()));
 
   const std::string missing = folder.File("missing");
-  EXPECT_FALSE(enterFolder(missing, &error));
+  EXPECT_FALSE(EnterFolder(missing, &error));
   EXPECT_EQ(error, "cannot enter the program's folder " + missing + ": No such file or directory");
   EXPECT_EQ(fs::current_path(), fs::canonical(folder.Path())) << "a failed entry stays put";
 }

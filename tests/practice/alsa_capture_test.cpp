@@ -32,7 +32,7 @@ using sing::SingSnapshot;
 constexpr double kSa = 146.83;  // D
 
 template <typename Done>
-bool waitFor(Done done, std::chrono::seconds limit = 20s) {
+bool WaitFor(Done done, std::chrono::seconds limit = 20s) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -44,15 +44,15 @@ bool waitFor(Done done, std::chrono::seconds limit = 20s) {
 class AlsaCaptureTest : public ::testing::Test {
  protected:
   // Puts a test microphone with `signal` (or nothing) in place as "default".
-  void useMicrophone(const std::vector<std::int16_t>& signal, testing::TestMicrophone m = {}) {
+  void UseMicrophone(const std::vector<std::int16_t>& signal, testing::TestMicrophone m = {}) {
     m.rawFile = folder_.File("voice.raw");
     testing::WriteRawSamples(m.rawFile, signal.data(), signal.size());
     testing::UseAlsaConfig(
         testing::WriteTestMicrophoneConfig(folder_.Path().string(), NADAVEX_CAPTURE_PCM_PLUGIN, m));
   }
 
-  SingSession::DetectorFactory aubio() {
-    return [] { return pitch::makeAubioPitchDetector(); };
+  SingSession::DetectorFactory Aubio() {
+    return [] { return pitch::MakeAubioPitchDetector(); };
   }
 
   testing::TempFolder folder_;
@@ -69,18 +69,18 @@ TEST_F(AlsaCaptureTest, TraceReadoutAndSummaryFollowTheSungPitch) {
   voice.jitterCents = 5.0;
   voice.snrDb = 20.0;
   voice.droneSaHz = kSa;
-  const testing::SingingSignal signal = testing::makeSingingVoice(voice);
+  const testing::SingingSignal signal = testing::MakeSingingVoice(voice);
   testing::TestMicrophone m;
   m.speed = 4;
-  useMicrophone(signal.samples, m);
+  UseMicrophone(signal.samples, m);
 
   alsa::AlsaCapture capture;
-  SingSession session(capture, aubio());
-  ASSERT_EQ(session.start(kSa, {4, 20.0}), "");
+  SingSession session(capture, Aubio());
+  ASSERT_EQ(session.Start(kSa, {4, 20.0}), "");
   const std::size_t frames = signal.samples.size() / 441;
-  ASSERT_TRUE(waitFor([&] { return session.snapshot().frames >= frames; }));
-  const SingSnapshot s = session.snapshot();
-  session.stop();
+  ASSERT_TRUE(WaitFor([&] { return session.Snapshot().frames >= frames; }));
+  const SingSnapshot s = session.Snapshot();
+  session.Stop();
   EXPECT_EQ(s.overruns, 0u);
 
   // The trace: blank before the voice, pa within the vibrato after it.
@@ -108,7 +108,7 @@ TEST_F(AlsaCaptureTest, TraceReadoutAndSummaryFollowTheSungPitch) {
   // silence after it), and the summary against pa.
   const float nearEnd = s.trace[frames - 5];
   ASSERT_FALSE(std::isnan(nearEnd));
-  const std::string readout = sing::readoutText(nearEnd, 4);
+  const std::string readout = sing::ReadoutText(nearEnd, 4);
   EXPECT_EQ(readout.rfind("pa ", 0), 0u) << readout;
   EXPECT_NE(readout.find("\nto pa: "), std::string::npos) << readout;
   EXPECT_NEAR(s.summary.voicedSeconds, 1.5, 0.1);
@@ -121,23 +121,23 @@ TEST_F(AlsaCaptureTest, TraceReadoutAndSummaryFollowTheSungPitch) {
 TEST_F(AlsaCaptureTest, NoDeviceNamesTheDeviceAndAlsasReason) {
   testing::UseAlsaConfig(testing::WriteNoDeviceConfig(folder_.Path().string()));
   alsa::AlsaCapture capture;
-  SingSession session(capture, aubio());
-  const std::string error = session.start(kSa, {});
+  SingSession session(capture, Aubio());
+  const std::string error = session.Start(kSa, {});
   EXPECT_EQ(error.rfind("No microphone on \"default\": ", 0), 0u) << error;
   EXPECT_GT(error.size(), std::string("No microphone on \"default\": ").size());
-  EXPECT_FALSE(session.running());
+  EXPECT_FALSE(session.Running());
 }
 
 TEST_F(AlsaCaptureTest, ADeviceThatRefusesTheFormatSaysSo) {
   testing::TestMicrophone m;
   m.rate = 8000;
   m.plug = false;  // nothing converts its one rate
-  useMicrophone({}, m);
+  UseMicrophone({}, m);
   alsa::AlsaCapture capture;
-  SingSession session(capture, aubio());
-  EXPECT_EQ(session.start(kSa, {}),
+  SingSession session(capture, Aubio());
+  EXPECT_EQ(session.Start(kSa, {}),
             "The microphone on \"default\" refuses 16-bit mono at 44100 Hz: Invalid argument");
-  EXPECT_FALSE(session.running());
+  EXPECT_FALSE(session.Running());
 }
 
 TEST_F(AlsaCaptureTest, ADeviceLostMidSessionEndsTheSessionWithAMessage) {
@@ -147,16 +147,16 @@ TEST_F(AlsaCaptureTest, ADeviceLostMidSessionEndsTheSessionWithAMessage) {
   testing::TestMicrophone m;
   m.speed = 4;
   m.loseAfter = 22050;
-  useMicrophone(testing::makeSingingVoice(voice).samples, m);
+  UseMicrophone(testing::MakeSingingVoice(voice).samples, m);
   alsa::AlsaCapture capture;
-  SingSession session(capture, aubio());
-  ASSERT_EQ(session.start(kSa, {7, 10.0}), "");
-  ASSERT_TRUE(waitFor([&] { return !session.running(); }, 10s));
-  const SingSnapshot s = session.snapshot();
+  SingSession session(capture, Aubio());
+  ASSERT_EQ(session.Start(kSa, {7, 10.0}), "");
+  ASSERT_TRUE(WaitFor([&] { return !session.Running(); }, 10s));
+  const SingSnapshot s = session.Snapshot();
   EXPECT_EQ(s.stopMessage.rfind("The microphone on \"default\" was lost: ", 0), 0u)
       << s.stopMessage;
   EXPECT_NEAR(static_cast<double>(s.frames), 50.0, 6.0);
-  session.stop();
+  session.Stop();
 }
 
 TEST_F(AlsaCaptureTest, AnOverrunIsRecoveredAndCounted) {
@@ -165,27 +165,27 @@ TEST_F(AlsaCaptureTest, AnOverrunIsRecoveredAndCounted) {
   testing::TestMicrophone m;
   m.speed = 4;
   m.overrunAt = 11025;
-  useMicrophone(testing::makeSingingVoice(voice).samples, m);
+  UseMicrophone(testing::MakeSingingVoice(voice).samples, m);
   alsa::AlsaCapture capture;
-  SingSession session(capture, aubio());
-  ASSERT_EQ(session.start(kSa, {}), "");
-  ASSERT_TRUE(waitFor([&] { return session.snapshot().frames >= 80; }));
-  const SingSnapshot s = session.snapshot();
+  SingSession session(capture, Aubio());
+  ASSERT_EQ(session.Start(kSa, {}), "");
+  ASSERT_TRUE(WaitFor([&] { return session.Snapshot().frames >= 80; }));
+  const SingSnapshot s = session.Snapshot();
   EXPECT_TRUE(s.running);
   EXPECT_EQ(s.overruns, 1u);
-  session.stop();
+  session.Stop();
 }
 
 TEST_F(AlsaCaptureTest, TheDroneStreamsInRealTimeWithAFadeIn) {
   testing::TestMicrophone m;
   m.pacedPlugin = NADAVEX_PACED_PCM_PLUGIN;
   m.playbackFile = folder_.File("drone.raw");
-  useMicrophone({}, m);
+  UseMicrophone({}, m);
   alsa::AlsaStreamOutput output;
   sing::DroneStreamer drone(output);
-  ASSERT_EQ(drone.start(sing::makeTamburaDroneSource(kSa, 1), 1.0), "");
+  ASSERT_EQ(drone.Start(sing::MakeTamburaDroneSource(kSa, 1), 1.0), "");
   std::this_thread::sleep_for(400ms);
-  drone.stop();
+  drone.Stop();
 
   std::ifstream in(m.playbackFile, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),

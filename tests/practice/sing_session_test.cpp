@@ -24,7 +24,7 @@ using testing::FakeCapture;
 using testing::FakeOutput;
 
 template <typename Done>
-void waitFor(Done done) {
+void WaitFor(Done done) {
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (!done()) {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "timed out";
@@ -32,8 +32,8 @@ void waitFor(Done done) {
   }
 }
 
-SingSession::DetectorFactory aubio() {
-  return [] { return pitch::makeAubioPitchDetector(); };
+SingSession::DetectorFactory Aubio() {
+  return [] { return pitch::MakeAubioPitchDetector(); };
 }
 
 TEST(SingSession, RunsUntilTheMicrophoneIsLostCountingOverruns) {
@@ -41,14 +41,14 @@ TEST(SingSession, RunsUntilTheMicrophoneIsLostCountingOverruns) {
   testing::SingingVoice voice;
   voice.hz = 146.83 * 1.5;  // pa over D
   voice.seconds = 1.0;
-  capture.samples = testing::makeSingingVoice(voice).samples;
+  capture.samples = testing::MakeSingingVoice(voice).samples;
   capture.overrunAfter = 22050;
   TakeRecorder take(kVoiceRate, kDroneRate, 5.0);
-  SingSession session(capture, aubio(), &take);
+  SingSession session(capture, Aubio(), &take);
 
-  ASSERT_EQ(session.start(146.83, {4, 10.0}), "");
-  waitFor([&] { return !session.running(); });
-  const SingSnapshot s = session.snapshot();
+  ASSERT_EQ(session.Start(146.83, {4, 10.0}), "");
+  WaitFor([&] { return !session.Running(); });
+  const SingSnapshot s = session.Snapshot();
   EXPECT_FALSE(s.running);
   EXPECT_EQ(s.stopMessage, "The microphone on \"fake\" was lost: No such device");
   EXPECT_EQ(s.overruns, 1u);
@@ -56,25 +56,25 @@ TEST(SingSession, RunsUntilTheMicrophoneIsLostCountingOverruns) {
   ASSERT_TRUE(s.latest);
   EXPECT_NEAR(*s.latest, 701.96, 2.0);
   EXPECT_GT(s.summary.inBandShare, 0.9);
-  EXPECT_EQ(take.mix().size(), capture.samples.size());
+  EXPECT_EQ(take.Mix().size(), capture.samples.size());
 
-  session.stop();
+  session.Stop();
   EXPECT_EQ(capture.closes, 1);
 }
 
 TEST(SingSession, AnOpenErrorStartsNothingAndStartWorksAgainLater) {
   FakeCapture capture;
   capture.openError = "No microphone on \"fake\": No such file or directory";
-  SingSession session(capture, aubio());
-  EXPECT_EQ(session.start(146.83, {}), capture.openError);
-  EXPECT_FALSE(session.running());
+  SingSession session(capture, Aubio());
+  EXPECT_EQ(session.Start(146.83, {}), capture.openError);
+  EXPECT_FALSE(session.Running());
 
   capture.openError.clear();
   capture.loseAtEnd = false;
-  ASSERT_EQ(session.start(146.83, {}), "");
-  EXPECT_TRUE(session.running());
-  session.stop();  // a stop while it waits on the microphone returns
-  EXPECT_FALSE(session.running());
+  ASSERT_EQ(session.Start(146.83, {}), "");
+  EXPECT_TRUE(session.Running());
+  session.Stop();  // a stop while it waits on the microphone returns
+  EXPECT_FALSE(session.Running());
   EXPECT_EQ(capture.opens, 2);
   EXPECT_EQ(capture.closes, 1);
 }
@@ -82,16 +82,16 @@ TEST(SingSession, AnOpenErrorStartsNothingAndStartWorksAgainLater) {
 TEST(DroneStreamer, FadesInGlidesToEachVolumeAndFadesOut) {
   FakeOutput output;
   DroneStreamer drone(output);
-  ASSERT_EQ(drone.start(std::make_unique<ConstantDrone>(), 0.5), "");
-  waitFor([&] { return output.written().size() > 4000; });
-  drone.setVolume(1.0);
-  const std::size_t atChange = output.written().size();
-  waitFor([&] { return output.written().size() > atChange + 4000; });
-  drone.stop();
-  EXPECT_FALSE(drone.playing());
+  ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 0.5), "");
+  WaitFor([&] { return output.Written().size() > 4000; });
+  drone.SetVolume(1.0);
+  const std::size_t atChange = output.Written().size();
+  WaitFor([&] { return output.Written().size() > atChange + 4000; });
+  drone.Stop();
+  EXPECT_FALSE(drone.Playing());
   EXPECT_EQ(output.closes, 1);
 
-  const std::vector<std::int16_t> w = output.written();
+  const std::vector<std::int16_t> w = output.Written();
   const std::size_t fade = DroneStreamer::kFadeSamples;
   // Fade in: from silence to half volume over the fade, never a jump.
   EXPECT_LT(w[0], 100);
@@ -107,14 +107,14 @@ TEST(DroneStreamer, ReportsALostOutputAndAnOpenError) {
   FakeOutput output;
   output.failAfter = 1024;
   DroneStreamer drone(output);
-  ASSERT_EQ(drone.start(std::make_unique<ConstantDrone>(), 1.0), "");
-  waitFor([&] { return !drone.playing(); });
-  EXPECT_NE(drone.lostMessage(), "");
-  drone.stop();
+  ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), "");
+  WaitFor([&] { return !drone.Playing(); });
+  EXPECT_NE(drone.LostMessage(), "");
+  drone.Stop();
 
   output.openError = "No sound output on \"fake\": Device or resource busy";
-  EXPECT_EQ(drone.start(std::make_unique<ConstantDrone>(), 1.0), output.openError);
-  EXPECT_FALSE(drone.playing());
+  EXPECT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), output.openError);
+  EXPECT_FALSE(drone.Playing());
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
-long allocationsSoFar() {
+long AllocationsSoFar() {
   return allocations.load();
 }
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

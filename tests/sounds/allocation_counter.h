@@ -1,12 +1,9 @@
 // Counts the allocations of the program it is linked into (it replaces the
 // global operator new), so a test can show that a stretch of code made none.
-#ifndef NADAVEX_TESTS_SOUNDS_ALLOCATION_COUNTER_H
-#define NADAVEX_TESTS_SOUNDS_ALLOCATION_COUNTER_H
+#pragma once
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
-long allocationsSoFar();
+long AllocationsSoFar();
 
-}  // namespace nadavex::sounds::testing
-
-#endif
+}  // namespace nadavex::testing

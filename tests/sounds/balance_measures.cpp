@@ -12,23 +12,29 @@
 #include "sound_constants.h"
 #include "wav_file.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
+
+using sounds::kDroneFiles;
+using sounds::kSampleRate;
+using sounds::kSilenceFile;
+using sounds::ReadWav16Mono;
+
 namespace {
 
-std::string inFolder(const std::string& folder, const std::string& name) {
+std::string InFolder(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-bool load(const std::string& folder, int instrument, const std::string& drone,
+bool Load(const std::string& folder, int instrument, const std::string& drone,
           DroneBuffer& buffer) {
-  return rdtbsrbn16(inFolder(folder, tableFileFor(instrument)).c_str(),
-                    inFolder(folder, drone).c_str(),
+  return rdtbsrbn16(InFolder(folder, TableFileFor(instrument)).c_str(),
+                    InFolder(folder, drone).c_str(),
                     reinterpret_cast<std::uint8_t*>(buffer.samples.data()), instrument, 0) == 0;
 }
 
 }  // namespace
 
-std::vector<BalanceNote> balanceNotes() {
+std::vector<BalanceNote> BalanceNotes() {
   struct Sruthi {
     const char* drone;
     double sa;
@@ -56,9 +62,9 @@ std::vector<BalanceNote> balanceNotes() {
   return out;
 }
 
-Range playTamburaLufs(const std::string& folder, const std::string& drone) {
+Range PlayTamburaLufs(const std::string& folder, const std::string& drone) {
   DroneBuffer buffer;
-  if (!load(folder, kVeena, drone, buffer)) return {};
+  if (!Load(folder, kVeena, drone, buffer)) return {};
   Range range{1e9, -1e9, 0};
   double energy = 0;
   const std::int32_t script[] = {GAMASYNTH_REST, kTamburaCs, GAMASYNTH_PHRASE_END,
@@ -70,7 +76,7 @@ Range playTamburaLufs(const std::string& folder, const std::string& drone) {
                  kSampleRate, kVeena, kTamburaWeight, 0);
     if (count <= 0) return {};
     const std::vector<double> x(out.begin(), out.begin() + count);
-    const double lufs = analysis::loudnessLufs(x, kSampleRate, analysis::Extent::kOnce);
+    const double lufs = LoudnessLufs(x, kSampleRate, Extent::kOnce);
     range.low = std::min(range.low, lufs);
     range.high = std::max(range.high, lufs);
     energy += std::pow(10.0, lufs / 10) / 4;
@@ -79,25 +85,24 @@ Range playTamburaLufs(const std::string& folder, const std::string& drone) {
   return range;
 }
 
-double droneLufs(const std::string& folder, const std::string& drone) {
-  const auto wav = readWav16Mono(inFolder(folder, drone));
+double DroneLufs(const std::string& folder, const std::string& drone) {
+  const auto wav = ReadWav16Mono(InFolder(folder, drone));
   if (!wav) return 0;
-  return analysis::loudnessLufs(analysis::toDouble(wav->samples), kSampleRate,
-                                analysis::Extent::kLoop);
+  return LoudnessLufs(ToDouble(wav->samples), kSampleRate, Extent::kLoop);
 }
 
-double noteLufs(const std::string& folder, int instrument, double hz) {
+double NoteLufs(const std::string& folder, int instrument, double hz) {
   DroneBuffer buffer;
-  if (!load(folder, instrument, kSilenceFile, buffer)) return 0;
+  if (!Load(folder, instrument, kSilenceFile, buffer)) return 0;
   const RenderedNote r =
-      renderPlayedNote(instrument, static_cast<float>(hz), kPlayButtonCs, 0, buffer);
+      RenderPlayedNote(instrument, static_cast<float>(hz), kPlayButtonCs, 0, buffer);
   if (r.note.empty()) return 0;
-  return analysis::loudnessLufs(r.note, kSampleRate, analysis::Extent::kOnce);
+  return LoudnessLufs(r.note, kSampleRate, Extent::kOnce);
 }
 
-double noteOverDroneLu(double noteLufs, double droneLufs, int weight) {
+double NoteOverDroneLu(double noteLufs, double droneLufs, int weight) {
   // In the mix the note is scaled by 10 / (w + 10) and the drone by w / (w + 10).
   return noteLufs - droneLufs + 20 * std::log10(10.0 / weight);
 }
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

@@ -1,14 +1,13 @@
 // The drone's level against the notes, measured as the program plays them:
 // the real note scripts rendered by the library, ungated K-weighted loudness.
-#ifndef NADAVEX_TESTS_SOUNDS_BALANCE_MEASURES_H
-#define NADAVEX_TESTS_SOUNDS_BALANCE_MEASURES_H
+#pragma once
 
 #include <string>
 #include <vector>
 
 #include "play_constants.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
 inline constexpr int kMediumDrone = kDroneVolHalf;
 inline constexpr int kHighDrone = kDroneVolOn;
@@ -23,7 +22,7 @@ struct BalanceNote {
 
 // Sa, pa and upper Sa on veena and flute over sruthis C, E and G, at the
 // pitches the main window gives them.
-std::vector<BalanceNote> balanceNotes();
+std::vector<BalanceNote> BalanceNotes();
 
 // Loudness of four successive Play Tambura plays (kTamburaCs at its weight: each
 // starts where the last left the loop) of the drone file in `folder`: the
@@ -31,17 +30,15 @@ std::vector<BalanceNote> balanceNotes();
 struct Range {
   double low = 0, high = 0, mean = 0;
 };
-Range playTamburaLufs(const std::string& folder, const std::string& drone);
+Range PlayTamburaLufs(const std::string& folder, const std::string& drone);
 
 // Loudness of the drone loop as a whole (the level a listener settles on).
-double droneLufs(const std::string& folder, const std::string& drone);
+double DroneLufs(const std::string& folder, const std::string& drone);
 
 // Loudness of a play button's note alone (drone weight 0), lead-in removed.
-double noteLufs(const std::string& folder, int instrument, double hz);
+double NoteLufs(const std::string& folder, int instrument, double hz);
 
 // How far the note stands over the drone in a mix at `weight`.
-double noteOverDroneLu(double noteLufs, double droneLufs, int weight);
+double NoteOverDroneLu(double noteLufs, double droneLufs, int weight);
 
-}  // namespace nadavex::sounds::testing
-
-#endif
+}  // namespace nadavex::testing

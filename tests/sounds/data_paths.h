@@ -1,15 +1,12 @@
 // Where the build put the generated data files and the generator.
-#ifndef NADAVEX_TESTS_SOUNDS_DATA_PATHS_H
-#define NADAVEX_TESTS_SOUNDS_DATA_PATHS_H
+#pragma once
 
 #include <string>
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
-inline std::string binPath(const std::string& name) {
+inline std::string BinPath(const std::string& name) {
   return std::string(NADAVEX_TEST_BIN_DIR) + "/" + name;
 }
 
-}  // namespace nadavex::sounds::testing
-
-#endif
+}  // namespace nadavex::testing

@@ -19,12 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using nadavex::testing::TempFolder;
 
-std::vector<char> bytesOf(const fs::path& path) {
+std::vector<char> BytesOf(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool runGenerator(const fs::path& folder) {
+bool RunGenerator(const fs::path& folder) {
   const std::string command =
       std::string("'") + NADAVEX_TEST_GENERATOR + "' '" + folder.string() + "'";
   return std::system(command.c_str()) == 0;
@@ -34,22 +34,22 @@ TEST(Generator, WritesTheSameBytesEveryTime) {
   TempFolder first, second;
   ASSERT_FALSE(first.Path().empty());
   ASSERT_FALSE(second.Path().empty());
-  ASSERT_TRUE(runGenerator(first.Path()));
-  ASSERT_TRUE(runGenerator(second.Path()));
+  ASSERT_TRUE(RunGenerator(first.Path()));
+  ASSERT_TRUE(RunGenerator(second.Path()));
   std::vector<std::string> names = {kVeenaTableFile, kFluteTableFile, kSilenceFile};
   for (const auto& drone : kDroneFiles) names.push_back(drone.name);
   for (const std::string& name : names) {
-    const std::vector<char> a = bytesOf(first.Path() / name);
+    const std::vector<char> a = BytesOf(first.Path() / name);
     ASSERT_FALSE(a.empty()) << name;
-    EXPECT_EQ(a, bytesOf(second.Path() / name)) << name;
-    EXPECT_EQ(a, bytesOf(testing::binPath(name))) << name << " in the program's folder";
+    EXPECT_EQ(a, BytesOf(second.Path() / name)) << name;
+    EXPECT_EQ(a, BytesOf(testing::BinPath(name))) << name << " in the program's folder";
   }
 }
 
 TEST(Generator, FailsCleanlyOnAFolderItCannotWrite) {
   TempFolder folder;
   ASSERT_FALSE(folder.Path().empty());
-  EXPECT_FALSE(runGenerator(folder.Path() / "missing" / "folder"));
+  EXPECT_FALSE(RunGenerator(folder.Path() / "missing" / "folder"));
 }
 
 }  // namespace

@@ -17,32 +17,32 @@
 namespace nadavex::sounds {
 
 // Names the drone in test output instead of its bytes.
-void PrintTo(const DroneFileSpec& spec, std::ostream* os) {
-  *os << spec.name;
+void PrintTo(const SruthiDrone& drone, std::ostream* os) {
+  *os << drone.name;
 }
 
 namespace {
 
-using analysis::percentileRank;
-using testing::binPath;
+using testing::BinPath;
+using testing::PercentileRank;
 
-std::vector<double> loadDrone(const std::string& name) {
-  const auto wav = readWav16Mono(binPath(name));
+std::vector<double> LoadDrone(const std::string& name) {
+  const auto wav = ReadWav16Mono(BinPath(name));
   if (!wav) {
     ADD_FAILURE() << name << " is not a canonical 16-bit mono wave file";
     return {};
   }
-  return analysis::toDouble(wav->samples);
+  return testing::ToDouble(wav->samples);
 }
 
-class DroneFile : public ::testing::TestWithParam<DroneFileSpec> {
+class DroneFile : public ::testing::TestWithParam<SruthiDrone> {
  protected:
-  void SetUp() override { x_ = loadDrone(GetParam().name); }
+  void SetUp() override { x_ = LoadDrone(GetParam().name); }
   std::vector<double> x_;
 };
 
 TEST_P(DroneFile, IsOneFourSecondCycleAtTheOutputRate) {
-  const auto wav = readWav16Mono(binPath(GetParam().name));
+  const auto wav = ReadWav16Mono(BinPath(GetParam().name));
   ASSERT_TRUE(wav);
   EXPECT_EQ(wav->sampleRate, kSampleRate);
   EXPECT_EQ(wav->samples.size(), static_cast<std::size_t>(kDroneCycleSamples));
@@ -62,9 +62,9 @@ TEST_P(DroneFile, LoopSeamRanksLikeAnInteriorStep) {
   const double seamStep = std::abs(x_[0] - x_[n - 1]);
   const double bendAfter = std::abs(x_[1] - 2 * x_[0] + x_[n - 1]);
   const double bendBefore = std::abs(x_[0] - 2 * x_[n - 1] + x_[n - 2]);
-  EXPECT_LT(percentileRank(steps, seamStep), 90.0);
-  EXPECT_LT(percentileRank(bends, bendAfter), 90.0);
-  EXPECT_LT(percentileRank(bends, bendBefore), 90.0);
+  EXPECT_LT(PercentileRank(steps, seamStep), 90.0);
+  EXPECT_LT(PercentileRank(bends, bendAfter), 90.0);
+  EXPECT_LT(PercentileRank(bends, bendBefore), 90.0);
 }
 
 // Low Sa, Pa and Sa (with its sharp twin) are the loudest low partials.
@@ -74,11 +74,11 @@ TEST_P(DroneFile, StrongestLowPartialsAreLowSaPaAndSa) {
   const double rate = kSampleRate;
   for (double ratio : {0.5, 0.75, 1.0}) {
     const double found =
-        analysis::strongestPartialHz(x_, rate, sa * (ratio - 0.1), sa * (ratio + 0.1));
+        testing::StrongestPartialHz(x_, rate, sa * (ratio - 0.1), sa * (ratio + 0.1));
     EXPECT_NEAR(found / (sa * ratio), 1.0, 0.004) << "partial at " << ratio << " x Sa";
   }
   // ...and they outrank every other peak below 1.2 x Sa.
-  const std::vector<double> spectrum = analysis::magnitudeSpectrum(x_, 1 << 17);
+  const std::vector<double> spectrum = testing::MagnitudeSpectrum(x_, 1 << 17);
   const double binHz = rate / (1 << 17);
   auto levelNear = [&](double hz) {
     const auto k = static_cast<std::size_t>(std::lround(hz / binHz));
@@ -98,11 +98,11 @@ TEST_P(DroneFile, StrongestLowPartialsAreLowSaPaAndSa) {
 
 TEST_P(DroneFile, LevelsSitUnderNotesWithHeadroom) {
   ASSERT_FALSE(x_.empty());
-  const double rmsDb = analysis::dbfs(analysis::rms(x_));
-  const double peak = analysis::peak(x_);
+  const double rmsDb = testing::Dbfs(testing::Rms(x_));
+  const double peak = testing::Peak(x_);
   EXPECT_NEAR(rmsDb, -16.8, 1.0);
   EXPECT_LE(peak, kPeakLimit);
-  const double crestDb = analysis::toDb(peak / analysis::rms(x_));
+  const double crestDb = testing::ToDb(peak / testing::Rms(x_));
   EXPECT_GT(crestDb, 11.0);
   EXPECT_LT(crestDb, 18.0);
 }
@@ -119,7 +119,7 @@ TEST_P(DroneFile, BrightnessFallsBetweenPlucks) {
       const auto start = static_cast<std::size_t>(seconds * kSampleRate);
       for (int i = 0; i < window; ++i)
         part[static_cast<std::size_t>(i)] = x_[(start + i) % x_.size()];
-      return analysis::spectralCentroidHz(part, kSampleRate);
+      return testing::SpectralCentroidHz(part, kSampleRate);
     };
     EXPECT_GT(centroidAt(pluck + 0.05), centroidAt(next - 0.25)) << "pluck at " << pluck << " s";
   }
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Sruthis, DroneFile, ::testing::ValuesIn(kDroneFiles),
                          });
 
 TEST(SilenceFile, IsAsLongAsADroneAndSilent) {
-  const auto wav = readWav16Mono(binPath(kSilenceFile));
+  const auto wav = ReadWav16Mono(BinPath(kSilenceFile));
   ASSERT_TRUE(wav);
   EXPECT_EQ(wav->sampleRate, kSampleRate);
   EXPECT_EQ(wav->samples.size(), static_cast<std::size_t>(kDroneCycleSamples));

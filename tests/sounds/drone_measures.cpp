@@ -10,16 +10,21 @@
 #include "sound_constants.h"
 #include "tambura_drone.h"
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
+
+using sounds::kSampleRate;
+using sounds::TamburaString;
+using sounds::TamburaStrings;
+
 namespace {
 
 constexpr double kRate = kSampleRate;
 
-std::size_t samplesOf(double seconds) {
+std::size_t SamplesOf(double seconds) {
   return static_cast<std::size_t>(std::lround(seconds * kRate));
 }
 
-double meanSquareDb(std::span<const double> x, std::size_t start, std::size_t length) {
+double MeanSquareDb(std::span<const double> x, std::size_t start, std::size_t length) {
   double sum = 0;
   for (std::size_t i = 0; i < length; ++i) {
     const double v = x[(start + i) % x.size()];
@@ -29,7 +34,7 @@ double meanSquareDb(std::span<const double> x, std::size_t start, std::size_t le
 }
 
 // Least-squares quadratic through (t, y); returns the residuals.
-std::vector<double> withoutQuadratic(const std::vector<double>& t, const std::vector<double>& y) {
+std::vector<double> WithoutQuadratic(const std::vector<double>& t, const std::vector<double>& y) {
   double s[5] = {0, 0, 0, 0, 0}, r[3] = {0, 0, 0};
   for (std::size_t i = 0; i < t.size(); ++i) {
     double p = 1;
@@ -61,26 +66,26 @@ std::vector<double> withoutQuadratic(const std::vector<double>& t, const std::ve
 
 }  // namespace
 
-std::vector<std::size_t> dronePluckSamples() {
+std::vector<std::size_t> DronePluckSamples() {
   std::vector<std::size_t> plucks;
-  for (const TamburaString& s : tamburaStrings()) plucks.push_back(samplesOf(s.pluckSeconds));
+  for (const TamburaString& s : TamburaStrings()) plucks.push_back(SamplesOf(s.pluckSeconds));
   return plucks;
 }
 
-double levelRangeDb(std::span<const double> loop) {
-  const std::vector<double> weighted = aWeighted(loop, kRate, Extent::kLoop);
+double LevelRangeDb(std::span<const double> loop) {
+  const std::vector<double> weighted = AWeighted(loop, kRate, Extent::kLoop);
   const std::vector<double> levels =
-      windowLevelsDb(weighted, samplesOf(0.4), samplesOf(0.01), Extent::kLoop);
+      WindowLevelsDb(weighted, SamplesOf(0.4), SamplesOf(0.01), Extent::kLoop);
   const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
   return *high - *low;
 }
 
-Bloom bloomAfter(std::span<const double> band, std::size_t pluck) {
-  const std::size_t window = samplesOf(0.03), hop = samplesOf(0.005);
-  const double first = meanSquareDb(band, pluck, window);
+Bloom BloomAfter(std::span<const double> band, std::size_t pluck) {
+  const std::size_t window = SamplesOf(0.03), hop = SamplesOf(0.005);
+  const double first = MeanSquareDb(band, pluck, window);
   Bloom bloom{-1e9, 0};
-  for (std::size_t start = pluck; start <= pluck + samplesOf(0.5); start += hop) {
-    const double level = meanSquareDb(band, start, window) - first;
+  for (std::size_t start = pluck; start <= pluck + SamplesOf(0.5); start += hop) {
+    const double level = MeanSquareDb(band, start, window) - first;
     if (level > bloom.riseDb) {
       bloom.riseDb = level;
       bloom.peakSeconds = static_cast<double>(start - pluck + window / 2) / kRate;
@@ -89,12 +94,12 @@ Bloom bloomAfter(std::span<const double> band, std::size_t pluck) {
   return bloom;
 }
 
-double bandEdgeHz(std::span<const double> loop, std::size_t at) {
+double BandEdgeHz(std::span<const double> loop, std::size_t at) {
   const std::size_t window = 2048, fft = 8192;
   std::vector<double> part(window);
   for (std::size_t i = 0; i < window; ++i)
     part[i] = loop[(at + loop.size() - window / 2 + i) % loop.size()];
-  const std::vector<double> spectrum = magnitudeSpectrum(part, fft);
+  const std::vector<double> spectrum = MagnitudeSpectrum(part, fft);
   const double binHz = kRate / static_cast<double>(fft);
   const double bandHz = 100.0;
   std::vector<double> bands(static_cast<std::size_t>(kRate / 2 / bandHz) + 1, 0.0);
@@ -111,12 +116,12 @@ double bandEdgeHz(std::span<const double> loop, std::size_t at) {
   return static_cast<double>(top + 1) * bandHz;
 }
 
-double partialSwellDb(std::span<const double> note, double hz, double fromSeconds,
+double PartialSwellDb(std::span<const double> note, double hz, double fromSeconds,
                       double toSeconds) {
   const std::size_t window = 1024;
   std::vector<double> t, levels;
-  for (std::size_t centre = samplesOf(fromSeconds); centre <= samplesOf(toSeconds);
-       centre += samplesOf(0.02)) {
+  for (std::size_t centre = SamplesOf(fromSeconds); centre <= SamplesOf(toSeconds);
+       centre += SamplesOf(0.02)) {
     std::complex<double> sum = 0;
     for (std::size_t i = 0; i < window; ++i) {
       const std::size_t n = centre - window / 2 + i;
@@ -127,12 +132,12 @@ double partialSwellDb(std::span<const double> note, double hz, double fromSecond
     t.push_back(static_cast<double>(centre) / kRate);
     levels.push_back(20 * std::log10(std::abs(sum) + 1e-30));
   }
-  const std::vector<double> residual = withoutQuadratic(t, levels);
+  const std::vector<double> residual = WithoutQuadratic(t, levels);
   const auto [low, high] = std::minmax_element(residual.begin(), residual.end());
   return *high - *low;
 }
 
-double seamResidualRatio(std::span<const double> loop) {
+double SeamResidualRatio(std::span<const double> loop) {
   const int order = 32;
   const std::size_t n = loop.size();
   // Circular autocorrelation, then Levinson-Durbin.
@@ -171,7 +176,7 @@ double seamResidualRatio(std::span<const double> loop) {
   return atWrap / inside[static_cast<std::size_t>(0.999 * static_cast<double>(inside.size() - 1))];
 }
 
-double shiftedCorrelation(std::span<const double> track, std::size_t shift) {
+double ShiftedCorrelation(std::span<const double> track, std::size_t shift) {
   double xy = 0, xx = 0, yy = 0;
   for (std::size_t i = 0; i + shift < track.size(); ++i) {
     xy += track[i] * track[i + shift];
@@ -181,10 +186,10 @@ double shiftedCorrelation(std::span<const double> track, std::size_t shift) {
   return xy / std::sqrt(xx * yy);
 }
 
-double quietestWindowDb(std::span<const double> track, double rate) {
+double QuietestWindowDb(std::span<const double> track, double rate) {
   const auto window = static_cast<std::size_t>(std::lround(0.01 * rate));
-  const std::vector<double> levels = windowLevelsDb(track, window, window / 2, Extent::kOnce);
-  return *std::min_element(levels.begin(), levels.end()) - 20 * std::log10(rms(track) / 32768.0);
+  const std::vector<double> levels = WindowLevelsDb(track, window, window / 2, Extent::kOnce);
+  return *std::min_element(levels.begin(), levels.end()) - 20 * std::log10(Rms(track) / 32768.0);
 }
 
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

@@ -1,51 +1,48 @@
 // Measurements of a tambura drone: level steadiness, the bloom after each
 // pluck, the bright band's edge, each partial's slow swell, the loop seam,
 // and for long tracks, repetition and gaps.
-#ifndef NADAVEX_TESTS_SOUNDS_DRONE_MEASURES_H
-#define NADAVEX_TESTS_SOUNDS_DRONE_MEASURES_H
+#pragma once
 
 #include <cstddef>
 #include <span>
 #include <vector>
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
 
 // The sample of each pluck in a drone file's cycle, from the generator's
 // schedule (onset detection would be fooled by the bloom).
-std::vector<std::size_t> dronePluckSamples();
+std::vector<std::size_t> DronePluckSamples();
 
 // Max - min of the loop's A-weighted level in 400 ms windows (10 ms apart).
-double levelRangeDb(std::span<const double> loop);
+double LevelRangeDb(std::span<const double> loop);
 
 struct Bloom {
   double riseDb;       // the 2-4.5 kHz band's loudest 30 ms after the pluck over its first 30 ms
   double peakSeconds;  // when that loudest stretch is centred, after the pluck
 };
-// `band` is brightBand() of the whole loop; looks 0.5 s past `pluck`.
-Bloom bloomAfter(std::span<const double> band, std::size_t pluck);
+// `band` is BrightBand() of the whole loop; looks 0.5 s past `pluck`.
+Bloom BloomAfter(std::span<const double> band, std::size_t pluck);
 
 // Upper edge of the bright band in a 186 ms window centred `at` (wrapping):
 // the top of the highest 100 Hz band above 500 Hz that comes within 20 dB
 // of the strongest one.
-double bandEdgeHz(std::span<const double> loop, std::size_t at);
+double BandEdgeHz(std::span<const double> loop, std::size_t at);
 
 // Peak-to-peak swell (dB) of one partial at `hz` between `fromSeconds` and
 // `toSeconds` of a note, once its decay (a quadratic in dB) is taken out.
-double partialSwellDb(std::span<const double> note, double hz, double fromSeconds,
+double PartialSwellDb(std::span<const double> note, double hz, double fromSeconds,
                       double toSeconds);
 
 // Largest linear-prediction residual at the wrap of a loop (the samples
 // whose prediction reaches across it) over the 99.9th percentile of the
 // residual everywhere else. A dropped or doubled sample at the wrap gives
 // well over 1; a seamless loop gives about as much as any other sample.
-double seamResidualRatio(std::span<const double> loop);
+double SeamResidualRatio(std::span<const double> loop);
 
 // Normalised correlation of a track with itself `shift` samples later.
-double shiftedCorrelation(std::span<const double> track, std::size_t shift);
+double ShiftedCorrelation(std::span<const double> track, std::size_t shift);
 
 // Level of the quietest 10 ms window in dB re the whole track's RMS.
-double quietestWindowDb(std::span<const double> track, double rate);
+double QuietestWindowDb(std::span<const double> track, double rate);
 
-}  // namespace nadavex::sounds::analysis
-
-#endif
+}  // namespace nadavex::testing

@@ -22,42 +22,42 @@
 namespace nadavex::sounds {
 
 // Names the drone in test output (defined beside the drone file tests).
-void PrintTo(const DroneFileSpec& spec, std::ostream* os);
+void PrintTo(const SruthiDrone& drone, std::ostream* os);
 
 namespace {
 
-using testing::binPath;
+using testing::BinPath;
 
-class DroneTargets : public ::testing::TestWithParam<DroneFileSpec> {
+class DroneTargets : public ::testing::TestWithParam<SruthiDrone> {
  protected:
   void SetUp() override {
-    const auto wav = readWav16Mono(binPath(GetParam().name));
+    const auto wav = ReadWav16Mono(BinPath(GetParam().name));
     ASSERT_TRUE(wav) << GetParam().name;
-    x_ = analysis::toDouble(wav->samples);
+    x_ = testing::ToDouble(wav->samples);
   }
   std::vector<double> x_;
 };
 
 TEST_P(DroneTargets, MomentaryLevelStaysWithinSevenDb) {
-  EXPECT_LE(analysis::levelRangeDb(x_), 7.0);
+  EXPECT_LE(testing::LevelRangeDb(x_), 7.0);
 }
 
 // Measured on the whole drone: the strings still ringing from earlier
 // plucks share the band with the new one.
 TEST_P(DroneTargets, EveryPluckBloomsThenStaysBright) {
-  const std::vector<double> band = analysis::brightBand(x_, kSampleRate, analysis::Extent::kLoop);
-  for (std::size_t pluck : analysis::dronePluckSamples()) {
+  const std::vector<double> band = testing::BrightBand(x_, kSampleRate, testing::Extent::kLoop);
+  for (std::size_t pluck : testing::DronePluckSamples()) {
     SCOPED_TRACE("pluck at sample " + std::to_string(pluck));
-    const analysis::Bloom bloom = analysis::bloomAfter(band, pluck);
+    const testing::Bloom bloom = testing::BloomAfter(band, pluck);
     EXPECT_GE(bloom.riseDb, 6.0);
     EXPECT_GE(bloom.peakSeconds, 0.15);
     EXPECT_LE(bloom.peakSeconds, 0.30);
-    EXPECT_GE(analysis::bandEdgeHz(x_, pluck + kSampleRate / 5), 3300.0);
+    EXPECT_GE(testing::BandEdgeHz(x_, pluck + kSampleRate / 5), 3300.0);
   }
 }
 
 TEST_P(DroneTargets, SeamIsInvisibleToLinearPrediction) {
-  EXPECT_LE(analysis::seamResidualRatio(x_), 0.5);
+  EXPECT_LE(testing::SeamResidualRatio(x_), 0.5);
 }
 
 // The file's plucks against the same cycle made without variation: how
@@ -66,20 +66,20 @@ TEST_P(DroneTargets, TheFourPlucksDifferALittle) {
   std::size_t index = 0;
   while (std::string(kDroneFiles[index].name) != GetParam().name) ++index;
   const std::vector<double> nominal =
-      renderTamburaCycle(GetParam().saHz, kDroneSeed + index, /*varied=*/false);
+      RenderTamburaCycle(GetParam().saHz, kDroneSeed + index, /*varied=*/false);
   const std::vector<double>& varied = x_;  // spreads below ignore the file's scale
   const std::vector<double> nominalBand =
-      analysis::brightBand(nominal, kSampleRate, analysis::Extent::kLoop);
+      testing::BrightBand(nominal, kSampleRate, testing::Extent::kLoop);
   const std::vector<double> variedBand =
-      analysis::brightBand(varied, kSampleRate, analysis::Extent::kLoop);
+      testing::BrightBand(varied, kSampleRate, testing::Extent::kLoop);
   std::vector<double> strength, bloom;
-  for (std::size_t pluck : analysis::dronePluckSamples()) {
+  for (std::size_t pluck : testing::DronePluckSamples()) {
     auto levelDb = [&](const std::vector<double>& x) {
-      return 20 * std::log10(analysis::rms(std::span(x).subspan(pluck, kSampleRate / 2)));
+      return 20 * std::log10(testing::Rms(std::span(x).subspan(pluck, kSampleRate / 2)));
     };
     strength.push_back(levelDb(varied) - levelDb(nominal));
-    bloom.push_back(analysis::bloomAfter(variedBand, pluck).riseDb -
-                    analysis::bloomAfter(nominalBand, pluck).riseDb);
+    bloom.push_back(testing::BloomAfter(variedBand, pluck).riseDb -
+                    testing::BloomAfter(nominalBand, pluck).riseDb);
   }
   for (const auto* figure : {&strength, &bloom}) {
     const auto [low, high] = std::minmax_element(figure->begin(), figure->end());
@@ -99,23 +99,23 @@ INSTANTIATE_TEST_SUITE_P(Sruthis, DroneTargets, ::testing::ValuesIn(kDroneFiles)
 // Each string alone: from h2 up every partial swells and fades slowly,
 // by 2-4 dB once the decay is taken out.
 TEST(TamburaSwell, PartialsUndulateByTwoToFourDb) {
-  for (const TamburaString& string : tamburaStrings()) {
+  for (const TamburaString& string : TamburaStrings()) {
     const double sa = 164.8, hz = sa * string.ratio;
     TamburaVoice voice(hz);
     DeterministicRandom random(3);
     std::vector<double> note(kDroneCycleSamples, 0.0);
-    voice.start(sa, string, nominalPluck(random), 5, kDroneCycleSamples);
-    voice.addTo(note.data(), note.size());
+    voice.Start(sa, string, NominalPluck(random), 5, kDroneCycleSamples);
+    voice.AddTo(note.data(), note.size());
     double sum = 0;
     for (int h = 2; h <= 6; ++h) {
-      const double swell = analysis::partialSwellDb(note, h * hz, 0.5, 3.5);
+      const double swell = testing::PartialSwellDb(note, h * hz, 0.5, 3.5);
       EXPECT_LE(swell, 5.0) << "h" << h << " of " << hz << " Hz";
       sum += swell;
     }
     EXPECT_GE(sum / 5, 2.0) << hz << " Hz";
     EXPECT_LE(sum / 5, 4.0) << hz << " Hz";
     // The fundamental does not swell: it carries the pitch.
-    EXPECT_LT(analysis::partialSwellDb(note, hz, 0.5, 3.5), 0.5) << hz << " Hz";
+    EXPECT_LT(testing::PartialSwellDb(note, hz, 0.5, 3.5), 0.5) << hz << " Hz";
   }
 }
 

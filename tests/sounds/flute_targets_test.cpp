@@ -9,7 +9,19 @@
 
 #include "note_measures.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::sounds {
+
+using testing::DroneBuffer;
+using testing::FluteMotion;
+using testing::kFlute;
+using testing::kVeena;
+using testing::LoadInstrument;
+using testing::MeanProgramLoudnessLufs;
+using testing::NoteLoudnessLufs;
+using testing::PitchErrorCents;
+using testing::ProgramNotes;
+using testing::RenderPlayedNote;
+
 namespace {
 
 struct FluteCase {
@@ -21,13 +33,13 @@ void PrintTo(const FluteCase& c, std::ostream* os) {
   *os << c.hz << " Hz";
 }
 
-std::string fluteName(const ::testing::TestParamInfo<FluteCase>& info) {
+std::string FluteName(const ::testing::TestParamInfo<FluteCase>& info) {
   return "Hz" + std::to_string(static_cast<int>(std::lround(info.param.hz * 10))) + "tenths";
 }
 
 class FluteNote : public ::testing::TestWithParam<FluteCase> {
  protected:
-  void SetUp() override { ASSERT_TRUE(loadInstrument(kFlute, drone_)); }
+  void SetUp() override { ASSERT_TRUE(LoadInstrument(kFlute, drone_)); }
   DroneBuffer drone_;
 };
 
@@ -35,7 +47,7 @@ class FluteNote : public ::testing::TestWithParam<FluteCase> {
 // by 4 dB or more, as a blown note settles; it rises from silence and
 // releases into it.
 TEST_P(FluteNote, SettlesOverTheSustainAndStartsAndEndsInSilence) {
-  const FluteMotion m = measureFluteMotion(GetParam().hz, drone_);
+  const FluteMotion m = MeasureFluteMotion(GetParam().hz, drone_);
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_LE(m.lateDb[i] - m.earlyDb[i], -4.0)
         << "h" << i + 2 << " from " << m.earlyDb[i] << " to " << m.lateDb[i] << " dB";
@@ -48,7 +60,7 @@ TEST_P(FluteNote, SettlesOverTheSustainAndStartsAndEndsInSilence) {
 // the drones.
 TEST_P(FluteNote, KeepsItsLoudness) {
   const double lufs =
-      noteLoudnessLufs(renderPlayedNote(kFlute, GetParam().hz, kPlayButtonCs, 0, drone_));
+      NoteLoudnessLufs(RenderPlayedNote(kFlute, GetParam().hz, kPlayButtonCs, 0, drone_));
   EXPECT_NEAR(lufs, GetParam().balancedLufs, 1.0);
 }
 
@@ -57,13 +69,13 @@ INSTANTIATE_TEST_SUITE_P(Pitches, FluteNote,
                          ::testing::Values(FluteCase{523.2f, -11.11}, FluteCase{659.2f, -10.98},
                                            FluteCase{784.0f, -10.81}, FluteCase{988.8f, -10.44},
                                            FluteCase{1318.4f, -9.60}, FluteCase{1568.0f, -8.91}),
-                         fluteName);
+                         FluteName);
 
 TEST(FluteTargets, ProgramNotesSoundWithinThreeQuartersOfACent) {
   DroneBuffer drone;
-  ASSERT_TRUE(loadInstrument(kFlute, drone));
-  for (float hz : programNotes(kFlute)) {
-    EXPECT_LE(std::abs(pitchErrorCents(kFlute, hz, drone)), 0.75) << hz << " Hz";
+  ASSERT_TRUE(LoadInstrument(kFlute, drone));
+  for (float hz : ProgramNotes(kFlute)) {
+    EXPECT_LE(std::abs(PitchErrorCents(kFlute, hz, drone)), 0.75) << hz << " Hz";
   }
 }
 
@@ -75,13 +87,13 @@ TEST(FluteTargets, MatchesTheVeenasLoudness) {
   DroneBuffer drone;
   double flute[2], veena[2];
   const int lengths[2] = {kStepButtonCs, kPlayButtonCs};
-  ASSERT_TRUE(loadInstrument(kFlute, drone));
-  for (int i = 0; i < 2; ++i) flute[i] = meanProgramLoudnessLufs(kFlute, lengths[i], drone);
-  ASSERT_TRUE(loadInstrument(kVeena, drone));
-  for (int i = 0; i < 2; ++i) veena[i] = meanProgramLoudnessLufs(kVeena, lengths[i], drone);
+  ASSERT_TRUE(LoadInstrument(kFlute, drone));
+  for (int i = 0; i < 2; ++i) flute[i] = MeanProgramLoudnessLufs(kFlute, lengths[i], drone);
+  ASSERT_TRUE(LoadInstrument(kVeena, drone));
+  for (int i = 0; i < 2; ++i) veena[i] = MeanProgramLoudnessLufs(kVeena, lengths[i], drone);
   EXPECT_LE(std::abs(flute[0] - veena[0]), 1.0) << "0.7 s notes";
   EXPECT_LE(std::abs(flute[1] - veena[1]), 2.5) << "1.5 s notes";
 }
 
 }  // namespace
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::sounds

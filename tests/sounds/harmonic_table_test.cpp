@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kLength = 80;
 
-double largestOf(const std::vector<double>& period, int first, int last) {
+double LargestOf(const std::vector<double>& period, int first, int last) {
   double m = 0.0;
   for (int n = first; n <= last; ++n)
     m = std::max(m, std::abs(period[static_cast<std::size_t>(n)]));
@@ -25,8 +25,8 @@ TEST(HarmonicPeriod, PhasesZeroAndPiAreTheSignsPlusAndMinus) {
   const std::vector<double> amplitudes = {1.0, 0.5, 0.25};
   const std::vector<int> signs = {1, -1, 1};
   const std::vector<double> phases = {0.0, std::numbers::pi, 0.0};
-  const std::vector<double> bySign = harmonicPeriod(amplitudes, kLength, signs);
-  const std::vector<double> byPhase = harmonicPeriodPhased(amplitudes, kLength, phases);
+  const std::vector<double> bySign = HarmonicPeriod(amplitudes, kLength, signs);
+  const std::vector<double> byPhase = HarmonicPeriodPhased(amplitudes, kLength, phases);
   for (std::size_t n = 0; n < bySign.size(); ++n) EXPECT_NEAR(byPhase[n], bySign[n], 1e-12) << n;
 }
 
@@ -41,22 +41,22 @@ TEST(QuietStartPhases, QuietFirstReadWithLessPeakThanSigns) {
       stages.back().push_back(std::pow(10.0, (-(h - 1) * 1.5 - fall * h / 3.0) / 20.0));
     }
   }
-  const std::vector<double> phases = quietStartPhases(stages, kLength, 2, 6);
+  const std::vector<double> phases = QuietStartPhases(stages, kLength, 2, 6);
   double peak = 0.0;
   for (const auto& stage : stages) {
-    const std::vector<double> p = harmonicPeriodPhased(stage, kLength, phases);
-    peak = std::max(peak, largestOf(p, 0, kLength - 1));
+    const std::vector<double> p = HarmonicPeriodPhased(stage, kLength, phases);
+    peak = std::max(peak, LargestOf(p, 0, kLength - 1));
   }
-  const std::vector<double> first = harmonicPeriodPhased(stages[0], kLength, phases);
-  EXPECT_LE(largestOf(first, 2, 6), 0.04 * peak * 1.001);
+  const std::vector<double> first = HarmonicPeriodPhased(stages[0], kLength, phases);
+  EXPECT_LE(LargestOf(first, 2, 6), 0.04 * peak * 1.001);
 
-  const std::vector<int> signs = gentleStartSigns(stages, kLength, 2, 6);
+  const std::vector<int> signs = GentleStartSigns(stages, kLength, 2, 6);
   double signPeak = 0.0;
   for (const auto& stage : stages) {
-    signPeak = std::max(signPeak, largestOf(harmonicPeriod(stage, kLength, signs), 0, kLength - 1));
+    signPeak = std::max(signPeak, LargestOf(HarmonicPeriod(stage, kLength, signs), 0, kLength - 1));
   }
   EXPECT_LT(peak, signPeak);
-  EXPECT_EQ(quietStartPhases(stages, kLength, 2, 6), phases) << "not deterministic";
+  EXPECT_EQ(QuietStartPhases(stages, kLength, 2, 6), phases) << "not deterministic";
 }
 
 }  // namespace

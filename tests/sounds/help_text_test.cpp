@@ -12,8 +12,8 @@
 namespace nadavex::sounds {
 namespace {
 
-std::string readHelpFileBytes() {
-  std::ifstream in(testing::binPath(data_files::kHelp), std::ios::binary);
+std::string ReadHelpFileBytes() {
+  std::ifstream in(testing::BinPath(data_files::kHelp), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -21,8 +21,8 @@ std::string readHelpFileBytes() {
 // so its commas and line breaks stay in it, with nothing but line ends after
 // its closing quote, which would never be shown.
 TEST(HelpText, ProgramReadsTheWholeFileAsOneQuotedField) {
-  const std::string content = readHelpFileBytes();
-  const HelpFileText help = readHelpFile(testing::binPath(data_files::kHelp));
+  const std::string content = ReadHelpFileBytes();
+  const HelpFileText help = ReadHelpFile(testing::BinPath(data_files::kHelp));
   ASSERT_TRUE(help.ok) << help.error;
   const std::size_t open = content.find_first_not_of(" \r\n");
   ASSERT_NE(open, std::string::npos);
@@ -35,7 +35,7 @@ TEST(HelpText, ProgramReadsTheWholeFileAsOneQuotedField) {
 }
 
 TEST(HelpText, IsPlainAsciiText) {
-  const std::string content = readHelpFileBytes();
+  const std::string content = ReadHelpFileBytes();
   ASSERT_FALSE(content.empty());
   for (std::size_t i = 0; i < content.size(); ++i) {
     const auto c = static_cast<unsigned char>(content[i]);

@@ -9,19 +9,24 @@
 #include "sound_constants.h"
 #include "veena_ranges.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
-const char* tableFileFor(int instrument) {
+using sounds::kFluteSetPlayed;
+using sounds::kFluteTableFile;
+using sounds::kSampleRate;
+using sounds::kVeenaTableFile;
+
+const char* TableFileFor(int instrument) {
   return instrument == kFlute ? kFluteTableFile : kVeenaTableFile;
 }
 
-std::int32_t loadIntoLibrary(const std::string& tableFile, const std::string& droneFile,
+std::int32_t LoadIntoLibrary(const std::string& tableFile, const std::string& droneFile,
                              int instrument, DroneBuffer& drone) {
-  return rdtbsrbn16(binPath(tableFile).c_str(), binPath(droneFile).c_str(),
+  return rdtbsrbn16(BinPath(tableFile).c_str(), BinPath(droneFile).c_str(),
                     reinterpret_cast<std::uint8_t*>(drone.samples.data()), instrument, 0);
 }
 
-RenderedNote renderPlayedNote(int instrument, float hz, int durationCs, int droneWeight,
+RenderedNote RenderPlayedNote(int instrument, float hz, int durationCs, int droneWeight,
                               const DroneBuffer& drone) {
   const int set = instrument == kVeena ? VeenaTableSet(hz) : kFluteSetPlayed;
   // Tenths of Hz, halfway cases to the even integer, as the play driver does.
@@ -47,4 +52,4 @@ RenderedNote renderPlayedNote(int instrument, float hz, int durationCs, int dron
   return r;
 }
 
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::testing

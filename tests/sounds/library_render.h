@@ -1,7 +1,6 @@
 // Loads the generated files into the real library and renders notes the
 // way the program's play driver does.
-#ifndef NADAVEX_TESTS_SOUNDS_LIBRARY_RENDER_H
-#define NADAVEX_TESTS_SOUNDS_LIBRARY_RENDER_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -10,13 +9,13 @@
 #include "gamasynth.h"
 #include "play_constants.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
 inline constexpr int kVeena = GAMASYNTH_INSTRUMENT_VEENA;
 inline constexpr int kFlute = GAMASYNTH_INSTRUMENT_FLUTE;
 inline constexpr int kLeadInSamples = 1653;  // the 15-centisecond rest before every note
 
-const char* tableFileFor(int instrument);
+const char* TableFileFor(int instrument);
 
 // The drone buffer the program owns and the renderer's input.
 struct DroneBuffer {
@@ -25,7 +24,7 @@ struct DroneBuffer {
 };
 
 // rdtbsrbn16 on files of the program's folder; returns its code.
-std::int32_t loadIntoLibrary(const std::string& tableFile, const std::string& droneFile,
+std::int32_t LoadIntoLibrary(const std::string& tableFile, const std::string& droneFile,
                              int instrument, DroneBuffer& drone);
 
 struct RenderedNote {
@@ -38,9 +37,7 @@ struct RenderedNote {
 // The play driver's note script (the lead-in rest, one note of one point,
 // end of phrase, end of script) with the veena's set for the pitch or the
 // flute's set, rendered at the program's rate into its play budget.
-RenderedNote renderPlayedNote(int instrument, float hz, int durationCs, int droneWeight,
+RenderedNote RenderPlayedNote(int instrument, float hz, int durationCs, int droneWeight,
                               const DroneBuffer& drone);
 
-}  // namespace nadavex::sounds::testing
-
-#endif
+}  // namespace nadavex::testing

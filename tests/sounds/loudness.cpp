@@ -5,7 +5,7 @@
 #include <functional>
 #include <numbers>
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -17,7 +17,7 @@ struct Biquad {
 // The two K-weighting stages from their analogue prototypes (a high shelf
 // and a high pass), by the bilinear transform warped at each corner, so
 // that they hold at any rate.
-std::vector<Biquad> kStages(double rate) {
+std::vector<Biquad> KWeightingStages(double rate) {
   std::vector<Biquad> stages;
   {
     const double gainDb = 3.999843853973347, q = 0.7071752369554196, hz = 1681.974450955533;
@@ -35,7 +35,7 @@ std::vector<Biquad> kStages(double rate) {
   return stages;
 }
 
-std::vector<double> runBiquads(std::span<const double> x, const std::vector<Biquad>& stages,
+std::vector<double> RunBiquads(std::span<const double> x, const std::vector<Biquad>& stages,
                                Extent extent) {
   std::vector<double> y(x.begin(), x.end());
   for (const Biquad& f : stages) {
@@ -59,7 +59,7 @@ std::vector<double> runBiquads(std::span<const double> x, const std::vector<Biqu
 
 // A zero-phase filter of 2 * half + 1 taps whose response samples `gain`
 // (linear, of Hz) on a fine grid, Hann-windowed.
-std::vector<double> sampledFilter(const std::function<double(double)>& gain, double rate,
+std::vector<double> SampledFilter(const std::function<double(double)>& gain, double rate,
                                   int half) {
   const int grid = 8192;
   std::vector<double> g(grid / 2 + 1);
@@ -76,7 +76,7 @@ std::vector<double> sampledFilter(const std::function<double(double)>& gain, dou
   return taps;
 }
 
-std::vector<double> convolve(std::span<const double> x, const std::vector<double>& taps,
+std::vector<double> Convolve(std::span<const double> x, const std::vector<double>& taps,
                              Extent extent) {
   const auto size = static_cast<long>(x.size());
   const long half = static_cast<long>(taps.size() / 2);
@@ -99,7 +99,7 @@ std::vector<double> convolve(std::span<const double> x, const std::vector<double
 
 }  // namespace
 
-double aWeightingDb(double hz) {
+double AWeightingDb(double hz) {
   const double f2 = hz * hz;
   const double ra = 12194.0 * 12194.0 * f2 * f2 /
                     ((f2 + 20.6 * 20.6) * std::sqrt((f2 + 107.7 * 107.7) * (f2 + 737.9 * 737.9)) *
@@ -107,30 +107,30 @@ double aWeightingDb(double hz) {
   return 20 * std::log10(std::max(ra, 1e-30)) + 2.0;
 }
 
-std::vector<double> kWeighted(std::span<const double> x, double rate, Extent extent) {
-  return runBiquads(x, kStages(rate), extent);
+std::vector<double> KWeighted(std::span<const double> x, double rate, Extent extent) {
+  return RunBiquads(x, KWeightingStages(rate), extent);
 }
 
-std::vector<double> aWeighted(std::span<const double> x, double rate, Extent extent) {
+std::vector<double> AWeighted(std::span<const double> x, double rate, Extent extent) {
   static const std::vector<double> taps =
-      sampledFilter([](double hz) { return std::pow(10.0, aWeightingDb(hz) / 20.0); }, rate, 1024);
-  return convolve(x, taps, extent);
+      SampledFilter([](double hz) { return std::pow(10.0, AWeightingDb(hz) / 20.0); }, rate, 1024);
+  return Convolve(x, taps, extent);
 }
 
-std::vector<double> brightBand(std::span<const double> x, double rate, Extent extent) {
+std::vector<double> BrightBand(std::span<const double> x, double rate, Extent extent) {
   static const std::vector<double> taps =
-      sampledFilter([](double hz) { return hz >= 2000.0 && hz <= 4500.0 ? 1.0 : 0.0; }, rate, 128);
-  return convolve(x, taps, extent);
+      SampledFilter([](double hz) { return hz >= 2000.0 && hz <= 4500.0 ? 1.0 : 0.0; }, rate, 128);
+  return Convolve(x, taps, extent);
 }
 
-double loudnessLufs(std::span<const double> x, double rate, Extent extent) {
-  const std::vector<double> y = kWeighted(x, rate, extent);
+double LoudnessLufs(std::span<const double> x, double rate, Extent extent) {
+  const std::vector<double> y = KWeighted(x, rate, extent);
   double sum = 0;
   for (double v : y) sum += (v / 32768.0) * (v / 32768.0);
   return -0.691 + 10 * std::log10(std::max(sum / static_cast<double>(y.size()), 1e-30));
 }
 
-std::vector<double> windowLevelsDb(std::span<const double> x, std::size_t window, std::size_t hop,
+std::vector<double> WindowLevelsDb(std::span<const double> x, std::size_t window, std::size_t hop,
                                    Extent extent) {
   const std::size_t n = x.size();
   std::vector<double> prefix(2 * n + 1, 0.0);
@@ -148,4 +148,4 @@ std::vector<double> windowLevelsDb(std::span<const double> x, std::size_t window
   return levels;
 }
 
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

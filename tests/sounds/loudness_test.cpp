@@ -12,12 +12,16 @@
 #include "sound_constants.h"
 #include "tambura_drone.h"
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
+
+using sounds::kSampleRate;
+using sounds::RenderTamburaCycle;
+
 namespace {
 
 constexpr double kRate = kSampleRate;
 
-std::vector<double> sine(double hz, double amplitude, std::size_t n) {
+std::vector<double> Sine(double hz, double amplitude, std::size_t n) {
   std::vector<double> x(n);
   for (std::size_t i = 0; i < n; ++i)
     x[i] = amplitude * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / kRate);
@@ -26,35 +30,35 @@ std::vector<double> sine(double hz, double amplitude, std::size_t n) {
 
 // The reference point of the loudness scale: a full-scale 997 Hz sine.
 TEST(Loudness, FullScaleSineAt997HzIsMinus3Lufs) {
-  EXPECT_NEAR(loudnessLufs(sine(997, 32767, 4 * kSampleRate), kRate, Extent::kOnce), -3.01, 0.1);
+  EXPECT_NEAR(LoudnessLufs(Sine(997, 32767, 4 * kSampleRate), kRate, Extent::kOnce), -3.01, 0.1);
 }
 
 TEST(Loudness, KWeightingCutsTheBassAndLiftsTheTreble) {
-  const double at1k = loudnessLufs(sine(1000, 10000, 22050), kRate, Extent::kOnce);
-  EXPECT_LT(loudnessLufs(sine(40, 10000, 22050), kRate, Extent::kOnce), at1k - 2.0);
-  EXPECT_GT(loudnessLufs(sine(4000, 10000, 22050), kRate, Extent::kOnce), at1k + 3.0);
+  const double at1k = LoudnessLufs(Sine(1000, 10000, 22050), kRate, Extent::kOnce);
+  EXPECT_LT(LoudnessLufs(Sine(40, 10000, 22050), kRate, Extent::kOnce), at1k - 2.0);
+  EXPECT_GT(LoudnessLufs(Sine(4000, 10000, 22050), kRate, Extent::kOnce), at1k + 3.0);
 }
 
 TEST(AWeighting, FollowsTheAnalogueCurveUpToNyquist) {
   for (double hz : {100.0, 250.0, 1000.0, 2000.0, 4000.0, 5000.0}) {
-    const std::vector<double> x = sine(hz, 1000, 22050);
-    const std::vector<double> y = aWeighted(x, kRate, Extent::kOnce);
+    const std::vector<double> x = Sine(hz, 1000, 22050);
+    const std::vector<double> y = AWeighted(x, kRate, Extent::kOnce);
     const auto middle = std::span(y).subspan(5000, kSampleRate);
-    const double gainDb = toDb(rms(middle) / (1000 / std::sqrt(2.0)));
-    EXPECT_NEAR(gainDb, aWeightingDb(hz), 0.3) << hz << " Hz";
+    const double gainDb = ToDb(Rms(middle) / (1000 / std::sqrt(2.0)));
+    EXPECT_NEAR(gainDb, AWeightingDb(hz), 0.3) << hz << " Hz";
   }
 }
 
 // A seamless loop passes; the same loop with one sample dropped or doubled
 // at the wrap stands out.
 TEST(SeamResidual, FindsADroppedOrDoubledSampleAtTheWrap) {
-  const std::vector<double> loop = renderTamburaCycle(164.8, 3);
-  EXPECT_LT(seamResidualRatio(loop), 0.5);
+  const std::vector<double> loop = RenderTamburaCycle(164.8, 3);
+  EXPECT_LT(SeamResidualRatio(loop), 0.5);
   std::vector<double> dropped(loop.begin(), loop.end() - 1);
-  EXPECT_GT(seamResidualRatio(dropped), 1.0);
+  EXPECT_GT(SeamResidualRatio(dropped), 1.0);
   std::vector<double> doubled = loop;
   doubled.push_back(loop.back());
-  EXPECT_GT(seamResidualRatio(doubled), 1.0);
+  EXPECT_GT(SeamResidualRatio(doubled), 1.0);
 }
 
 TEST(Bloom, RisesInTheBrightBandAfterADullStart) {
@@ -65,10 +69,10 @@ TEST(Bloom, RisesInTheBrightBandAfterADullStart) {
     x[i] = std::pow(10.0, (std::min(t, 0.2) / 0.2 * 12 - 12) / 20) *
            std::sin(2 * std::numbers::pi * 3000 * t);
   }
-  const Bloom b = bloomAfter(brightBand(x, kRate, Extent::kOnce), 0);
+  const Bloom b = BloomAfter(BrightBand(x, kRate, Extent::kOnce), 0);
   EXPECT_NEAR(b.riseDb, 10.5, 1.0);  // the first 30 ms already rise 1.8 dB on average
   EXPECT_NEAR(b.peakSeconds, 0.2, 0.3);
 }
 
 }  // namespace
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

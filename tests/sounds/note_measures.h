@@ -2,18 +2,17 @@
 // starts, how its timbre and loudness step at a table-set boundary, how
 // much a flute note's upper harmonics move, measured on notes rendered
 // through the real library (drone weight 0, edges not faded).
-#ifndef NADAVEX_TESTS_SOUNDS_NOTE_MEASURES_H
-#define NADAVEX_TESTS_SOUNDS_NOTE_MEASURES_H
+#pragma once
 
 #include <array>
 #include <vector>
 
 #include "library_render.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::testing {
 
 // Load the instrument's table file (over silence) before measuring.
-bool loadInstrument(int instrument, DroneBuffer& drone);
+bool LoadInstrument(int instrument, DroneBuffer& drone);
 
 // A 150-centisecond veena note, in dB: its last 20 ms and the 20 ms from
 // 0.5 s re its loudest 20 ms, and |first sample| re its peak.
@@ -22,18 +21,18 @@ struct VeenaShape {
   double halfSecondDb;
   double firstSampleDb;
 };
-VeenaShape measureVeenaShape(float hz, const DroneBuffer& drone);
+VeenaShape MeasureVeenaShape(float hz, const DroneBuffer& drone);
 
 // Spectral centroid of the 2048 samples from `seconds` into the note.
-double centroidAtHz(const RenderedNote& r, double seconds);
+double CentroidAtHz(const RenderedNote& r, double seconds);
 
 // Integrated loudness of the note without its lead-in, LUFS.
-double noteLoudnessLufs(const RenderedNote& r);
+double NoteLoudnessLufs(const RenderedNote& r);
 
 // Energy a harmonic fit leaves over the first 0.12 s (the brightest
 // stage) re the note's energy there, in dB: interpolation images and
 // harmonics folded from above Nyquist.
-double attackResidueDb(const RenderedNote& r, float hz);
+double AttackResidueDb(const RenderedNote& r, float hz);
 
 // Veena notes 0.1 Hz either side of a set's top: the centroid's change in
 // percent at 0, 0.6 and 1.2 s and the loudness step in LU (above minus
@@ -43,7 +42,7 @@ struct BoundaryStep {
   std::array<double, 3> centroidChangePercent;
   double loudnessStepLu;
 };
-BoundaryStep measureBoundary(float topHz, const DroneBuffer& drone);
+BoundaryStep MeasureBoundary(float topHz, const DroneBuffer& drone);
 
 // A 150-centisecond flute note: h2 and h3 re h1 (dB) early and late in the
 // sustain, and the first and last samples re the note's peak (dB).
@@ -53,21 +52,19 @@ struct FluteMotion {
   double firstSampleDb;
   double lastSampleDb;
 };
-FluteMotion measureFluteMotion(float hz, const DroneBuffer& drone);
+FluteMotion MeasureFluteMotion(float hz, const DroneBuffer& drone);
 
 // The notes the program plays: Sa, ga, ma, pa and the upper Sa of every
 // sruthi (two octaves up on the flute).
-std::vector<float> programNotes(int instrument);
+std::vector<float> ProgramNotes(int instrument);
 
 // Error of the strongest partial near `hz` of a 150-centisecond note, cents.
-double pitchErrorCents(int instrument, float hz, const DroneBuffer& drone);
+double PitchErrorCents(int instrument, float hz, const DroneBuffer& drone);
 
 // Mean loudness (LUFS) of the program's notes of one length.
-double meanProgramLoudnessLufs(int instrument, int durationCs, const DroneBuffer& drone);
+double MeanProgramLoudnessLufs(int instrument, int durationCs, const DroneBuffer& drone);
 
 // dB of |value| re `reference`, -200 for silence.
-double levelDb(double value, double reference);
+double LevelDb(double value, double reference);
 
-}  // namespace nadavex::sounds::testing
-
-#endif
+}  // namespace nadavex::testing

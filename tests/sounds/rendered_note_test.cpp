@@ -15,7 +15,16 @@
 #include "signal_analysis.h"
 #include "sound_constants.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::sounds {
+
+using testing::DroneBuffer;
+using testing::kFlute;
+using testing::kLeadInSamples;
+using testing::kVeena;
+using testing::LoadIntoLibrary;
+using testing::RenderedNote;
+using testing::TableFileFor;
+
 namespace {
 
 struct Pitch {
@@ -27,7 +36,7 @@ void PrintTo(const Pitch& p, std::ostream* os) {
   *os << (p.instrument == kVeena ? "veena " : "flute ") << p.hz << " Hz";
 }
 
-std::string pitchName(const ::testing::TestParamInfo<Pitch>& info) {
+std::string PitchName(const ::testing::TestParamInfo<Pitch>& info) {
   std::string name = (info.param.instrument == kVeena ? "Veena" : "Flute") +
                      std::to_string(static_cast<int>(std::lround(info.param.hz * 10)));
   return name;
@@ -44,8 +53,8 @@ const std::vector<Pitch> kPitches = {
 
 class LoadedLibrary : public ::testing::Test {
  protected:
-  void load(int instrument, const std::string& droneFile = kSilenceFile) {
-    ASSERT_EQ(loadIntoLibrary(tableFileFor(instrument), droneFile, instrument, drone_), 0);
+  void Load(int instrument, const std::string& droneFile = kSilenceFile) {
+    ASSERT_EQ(LoadIntoLibrary(TableFileFor(instrument), droneFile, instrument, drone_), 0);
   }
   DroneBuffer drone_;
 };
@@ -55,8 +64,8 @@ TEST_F(LoadedLibrary, EveryTableFileLoadsWithEveryDrone) {
   for (const auto& d : kDroneFiles) drones.push_back(d.name);
   for (int instrument : {kVeena, kFlute}) {
     for (const std::string& droneFile : drones) {
-      SCOPED_TRACE(std::string(tableFileFor(instrument)) + " with " + droneFile);
-      EXPECT_EQ(loadIntoLibrary(tableFileFor(instrument), droneFile, instrument, drone_), 0);
+      SCOPED_TRACE(std::string(TableFileFor(instrument)) + " with " + droneFile);
+      EXPECT_EQ(LoadIntoLibrary(TableFileFor(instrument), droneFile, instrument, drone_), 0);
       EXPECT_EQ(numtb, instrument == kVeena ? 6 : 5);
       EXPECT_EQ(srlen, kDroneCycleSamples);
       for (int set = 0; set < kTableSets; ++set) EXPECT_EQ(tblsize[set], kTableLength);
@@ -66,17 +75,17 @@ TEST_F(LoadedLibrary, EveryTableFileLoadsWithEveryDrone) {
 
 class PlayedNote : public LoadedLibrary, public ::testing::WithParamInterface<Pitch> {
  protected:
-  RenderedNote render(int durationCs, int weight = 0) {
-    load(GetParam().instrument);
-    return renderPlayedNote(GetParam().instrument, GetParam().hz, durationCs, weight, drone_);
+  RenderedNote Render(int durationCs, int weight = 0) {
+    Load(GetParam().instrument);
+    return RenderPlayedNote(GetParam().instrument, GetParam().hz, durationCs, weight, drone_);
   }
 };
 
 TEST_P(PlayedNote, SoundsAtTheRequestedPitch) {
-  const RenderedNote r = render(kPlayButtonCs);
+  const RenderedNote r = Render(kPlayButtonCs);
   ASSERT_GT(r.result, kLeadInSamples);
   const double hz = GetParam().hz;
-  const double found = analysis::strongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
+  const double found = testing::StrongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
   EXPECT_NEAR(found / hz, 1.0, 0.001) << "found " << found << " Hz";
 }
 
@@ -84,24 +93,24 @@ TEST_P(PlayedNote, SoundsAtTheRequestedPitch) {
 // loudest and brightest); what is left is mostly interpolation images
 // folded back into the band.
 TEST_P(PlayedNote, AliasingResidueAtTheAttackStaysLow) {
-  const RenderedNote r = render(kPlayButtonCs);
+  const RenderedNote r = Render(kPlayButtonCs);
   ASSERT_GT(r.result, kLeadInSamples);
   const std::size_t window = GetParam().instrument == kVeena ? 1320 : 551;
   ASSERT_GE(r.note.size(), window);
   const std::vector<double> attack(r.note.begin(), r.note.begin() + static_cast<long>(window));
-  const double residue = analysis::harmonicResidue(attack, kSampleRate, GetParam().hz,
-                                                   [&](std::size_t n) { return r.tableCycles[n]; });
+  const double residue = testing::HarmonicResidue(attack, kSampleRate, GetParam().hz,
+                                                  [&](std::size_t n) { return r.tableCycles[n]; });
   EXPECT_LT(10 * std::log10(residue), -35.0);
 }
 
 // A note starts at phase 0 of tables that start at 0: the first step out of
 // the lead-in's silence is no larger than the note's ordinary steps.
 TEST_P(PlayedNote, StartsWithoutAClick) {
-  const RenderedNote r = render(kStepButtonCs);
+  const RenderedNote r = Render(kStepButtonCs);
   ASSERT_GT(r.note.size(), 1103u);
   std::vector<double> steps;
   for (std::size_t n = 1; n < 1103; ++n) steps.push_back(std::abs(r.note[n] - r.note[n - 1]));
-  EXPECT_LT(analysis::percentileRank(steps, std::abs(r.note[0])), 90.0)
+  EXPECT_LT(testing::PercentileRank(steps, std::abs(r.note[0])), 90.0)
       << "first sample " << r.note[0];
 }
 
@@ -110,28 +119,28 @@ TEST_P(PlayedNote, StartsWithoutAClick) {
 TEST_P(PlayedNote, LoudestMixStaysInsideSixteenBits) {
   for (const auto& droneFile : kDroneFiles) {
     for (int weight : {8, 9, 20}) {
-      load(GetParam().instrument, droneFile.name);
+      Load(GetParam().instrument, droneFile.name);
       const RenderedNote r =
-          renderPlayedNote(GetParam().instrument, GetParam().hz, 400, weight, drone_);
+          RenderPlayedNote(GetParam().instrument, GetParam().hz, 400, weight, drone_);
       ASSERT_GT(r.result, kLeadInSamples);
-      EXPECT_LT(analysis::peak(r.all), 32767.0) << droneFile.name << " at weight " << weight;
+      EXPECT_LT(testing::Peak(r.all), 32767.0) << droneFile.name << " at weight " << weight;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pitches, PlayedNote, ::testing::ValuesIn(kPitches), pitchName);
+INSTANTIATE_TEST_SUITE_P(Pitches, PlayedNote, ::testing::ValuesIn(kPitches), PitchName);
 
 // The veena's last stage is silence at 4.0 s: the note fades into it and
 // stays silent, with no step at the boundary.
 TEST_F(LoadedLibrary, VeenaFadesIntoSilenceAtFourSeconds) {
-  load(kVeena);
+  Load(kVeena);
   for (float hz : {130.0f, 220.0f, 280.0f, 360.0f, 560.0f}) {
     SCOPED_TRACE(hz);
-    const RenderedNote r = renderPlayedNote(kVeena, hz, 420, 0, drone_);
+    const RenderedNote r = RenderPlayedNote(kVeena, hz, 420, 0, drone_);
     ASSERT_GT(r.note.size(), 44100u);
-    const double loudest = analysis::peak(r.note);
+    const double loudest = testing::Peak(r.note);
     const std::vector<double> lastHundredth(r.note.begin() + 44000 - 110, r.note.begin() + 44001);
-    EXPECT_LT(analysis::peak(lastHundredth), loudest * 0.001);
+    EXPECT_LT(testing::Peak(lastHundredth), loudest * 0.001);
     EXPECT_TRUE(std::all_of(r.note.begin() + 44001, r.note.end(), [](double v) { return v == 0; }));
   }
 }
@@ -139,16 +148,16 @@ TEST_F(LoadedLibrary, VeenaFadesIntoSilenceAtFourSeconds) {
 // Short flute notes skip a stage (their starts overlap); neither they nor
 // the notes the program plays jump by more than a sustained tone steps.
 TEST_F(LoadedLibrary, FluteNotesOfAnyLengthMoveNoFasterThanTheirSustain) {
-  load(kFlute);
+  Load(kFlute);
   for (float hz : {523.2f, 988.8f, 1568.0f}) {
-    const RenderedNote reference = renderPlayedNote(kFlute, hz, kPlayButtonCs, 0, drone_);
+    const RenderedNote reference = RenderPlayedNote(kFlute, hz, kPlayButtonCs, 0, drone_);
     ASSERT_GT(reference.note.size(), 12000u);
     double sustainStep = 0;
     for (std::size_t n = 2000; n < 12000; ++n) {
       sustainStep = std::max(sustainStep, std::abs(reference.note[n] - reference.note[n - 1]));
     }
     for (int durationCs : {20, 30, 31, int{kStepButtonCs}, int{kPlayButtonCs}}) {
-      const RenderedNote r = renderPlayedNote(kFlute, hz, durationCs, 0, drone_);
+      const RenderedNote r = RenderPlayedNote(kFlute, hz, durationCs, 0, drone_);
       ASSERT_GT(r.note.size(), 1u);
       double largest = std::abs(r.note[0]);
       for (std::size_t n = 1; n < r.note.size(); ++n) {
@@ -161,4 +170,4 @@ TEST_F(LoadedLibrary, FluteNotesOfAnyLengthMoveNoFasterThanTheirSustain) {
 }
 
 }  // namespace
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::sounds

@@ -5,12 +5,12 @@
 #include <complex>
 #include <numbers>
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-void fftInPlace(std::vector<std::complex<double>>& a) {
+void FftInPlace(std::vector<std::complex<double>>& a) {
   const std::size_t n = a.size();
   for (std::size_t i = 1, j = 0; i < n; ++i) {
     std::size_t bit = n >> 1;
@@ -32,46 +32,46 @@ void fftInPlace(std::vector<std::complex<double>>& a) {
   }
 }
 
-double hann(std::size_t n, std::size_t size) {
+double Hann(std::size_t n, std::size_t size) {
   if (size < 2) return 1.0;
   return 0.5 - 0.5 * std::cos(kTwoPi * static_cast<double>(n) / static_cast<double>(size - 1));
 }
 
-std::size_t nextPowerOfTwo(std::size_t n) {
+std::size_t NextPowerOfTwo(std::size_t n) {
   std::size_t p = 1;
   while (p < n) p <<= 1;
   return p;
 }
 
 // |windowed transform| at an arbitrary frequency.
-double windowedMagnitude(std::span<const double> x, double rate, double hz) {
+double WindowedMagnitude(std::span<const double> x, double rate, double hz) {
   std::complex<double> sum = 0.0;
   const double step = -kTwoPi * hz / rate;
   for (std::size_t n = 0; n < x.size(); ++n) {
-    sum += x[n] * hann(n, x.size()) * std::polar(1.0, step * static_cast<double>(n));
+    sum += x[n] * Hann(n, x.size()) * std::polar(1.0, step * static_cast<double>(n));
   }
   return std::abs(sum);
 }
 
 }  // namespace
 
-std::vector<double> toDouble(std::span<const std::int16_t> samples) {
+std::vector<double> ToDouble(std::span<const std::int16_t> samples) {
   return {samples.begin(), samples.end()};
 }
 
-std::vector<double> magnitudeSpectrum(std::span<const double> samples, std::size_t fftSize) {
-  std::vector<std::complex<double>> a(nextPowerOfTwo(std::max(fftSize, samples.size())));
-  for (std::size_t n = 0; n < samples.size(); ++n) a[n] = samples[n] * hann(n, samples.size());
-  fftInPlace(a);
+std::vector<double> MagnitudeSpectrum(std::span<const double> samples, std::size_t fftSize) {
+  std::vector<std::complex<double>> a(NextPowerOfTwo(std::max(fftSize, samples.size())));
+  for (std::size_t n = 0; n < samples.size(); ++n) a[n] = samples[n] * Hann(n, samples.size());
+  FftInPlace(a);
   std::vector<double> magnitude(a.size() / 2 + 1);
   for (std::size_t k = 0; k < magnitude.size(); ++k) magnitude[k] = std::abs(a[k]);
   return magnitude;
 }
 
-double strongestPartialHz(std::span<const double> samples, double rate, double lowHz,
+double StrongestPartialHz(std::span<const double> samples, double rate, double lowHz,
                           double highHz) {
-  const std::size_t size = nextPowerOfTwo(samples.size() * 4);
-  const std::vector<double> magnitude = magnitudeSpectrum(samples, size);
+  const std::size_t size = NextPowerOfTwo(samples.size() * 4);
+  const std::vector<double> magnitude = MagnitudeSpectrum(samples, size);
   const double binHz = rate / static_cast<double>(size);
   const auto first = static_cast<std::size_t>(std::max(1.0, std::ceil(lowHz / binHz)));
   const auto last = std::min(magnitude.size() - 2, static_cast<std::size_t>(highHz / binHz));
@@ -84,22 +84,22 @@ double strongestPartialHz(std::span<const double> samples, double rate, double l
   double b = (static_cast<double>(best) + 1.0) * binHz;
   const double g = (std::sqrt(5.0) - 1.0) / 2.0;
   double c = b - g * (b - a), d = a + g * (b - a);
-  double fc = windowedMagnitude(samples, rate, c), fd = windowedMagnitude(samples, rate, d);
+  double fc = WindowedMagnitude(samples, rate, c), fd = WindowedMagnitude(samples, rate, d);
   for (int i = 0; i < 60 && b - a > 1e-7; ++i) {
     if (fc > fd) {
       b = d, d = c, fd = fc;
       c = b - g * (b - a);
-      fc = windowedMagnitude(samples, rate, c);
+      fc = WindowedMagnitude(samples, rate, c);
     } else {
       a = c, c = d, fc = fd;
       d = a + g * (b - a);
-      fd = windowedMagnitude(samples, rate, d);
+      fd = WindowedMagnitude(samples, rate, d);
     }
   }
   return (a + b) / 2.0;
 }
 
-double harmonicResidue(std::span<const double> samples, double rate, double fundamentalHz,
+double HarmonicResidue(std::span<const double> samples, double rate, double fundamentalHz,
                        const std::function<double(std::size_t)>& cyclesAt) {
   const std::size_t m = samples.size();
   const int harmonics = static_cast<int>(std::ceil(rate / 2.0 / fundamentalHz)) - 1;
@@ -153,29 +153,29 @@ double harmonicResidue(std::span<const double> samples, double rate, double fund
   return residue / energy;
 }
 
-double rms(std::span<const double> samples) {
+double Rms(std::span<const double> samples) {
   if (samples.empty()) return 0.0;
   double sum = 0.0;
   for (double s : samples) sum += s * s;
   return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-double peak(std::span<const double> samples) {
+double Peak(std::span<const double> samples) {
   double p = 0.0;
   for (double s : samples) p = std::max(p, std::abs(s));
   return p;
 }
 
-double toDb(double ratio) {
+double ToDb(double ratio) {
   return 20.0 * std::log10(ratio);
 }
 
-double dbfs(double level) {
-  return toDb(level / 32768.0);
+double Dbfs(double level) {
+  return ToDb(level / 32768.0);
 }
 
-double spectralCentroidHz(std::span<const double> samples, double rate) {
-  const std::vector<double> magnitude = magnitudeSpectrum(samples, samples.size());
+double SpectralCentroidHz(std::span<const double> samples, double rate) {
+  const std::vector<double> magnitude = MagnitudeSpectrum(samples, samples.size());
   const double binHz = rate / static_cast<double>(2 * (magnitude.size() - 1));
   double weighted = 0.0, total = 0.0;
   for (std::size_t k = 1; k < magnitude.size(); ++k) {
@@ -185,7 +185,7 @@ double spectralCentroidHz(std::span<const double> samples, double rate) {
   return total > 0.0 ? weighted / total : 0.0;
 }
 
-double percentileRank(std::span<const double> population, double value) {
+double PercentileRank(std::span<const double> population, double value) {
   if (population.empty()) return 0.0;
   const auto below =
       std::count_if(population.begin(), population.end(), [value](double v) { return v < value; });
@@ -194,13 +194,13 @@ double percentileRank(std::span<const double> population, double value) {
 
 // ---- Note shape and loudness
 
-double windowRms(std::span<const double> samples, std::size_t start, std::size_t length) {
+double WindowRms(std::span<const double> samples, std::size_t start, std::size_t length) {
   if (start >= samples.size()) return 0.0;
-  return rms(samples.subspan(start, std::min(length, samples.size() - start)));
+  return Rms(samples.subspan(start, std::min(length, samples.size() - start)));
 }
 
-double loudestWindowRms(std::span<const double> samples, std::size_t length) {
-  if (samples.size() <= length) return rms(samples);
+double LoudestWindowRms(std::span<const double> samples, std::size_t length) {
+  if (samples.size() <= length) return Rms(samples);
   double sum = 0.0;
   for (std::size_t n = 0; n < length; ++n) sum += samples[n] * samples[n];
   double best = sum;
@@ -226,7 +226,7 @@ struct Biquad {
 // The two stages of the K weighting from their analogue prototypes, by the
 // bilinear transform at the signal's own rate (the published coefficients
 // are for 48 kHz only).
-std::vector<double> kWeighted(std::span<const double> x, double rate) {
+std::vector<double> KWeighted(std::span<const double> x, double rate) {
   const double pi = std::numbers::pi;
   double k = std::tan(pi * 1681.974450955533 / rate);
   const double q1 = 0.7071752369554196;
@@ -247,8 +247,8 @@ std::vector<double> kWeighted(std::span<const double> x, double rate) {
 
 }  // namespace
 
-double integratedLoudnessLufs(std::span<const double> samples, double rate) {
-  const std::vector<double> y = kWeighted(samples, rate);
+double IntegratedLoudnessLufs(std::span<const double> samples, double rate) {
+  const std::vector<double> y = KWeighted(samples, rate);
   const auto block = static_cast<std::size_t>(std::lround(0.4 * rate));
   const std::size_t hop = block / 4;
   std::vector<double> powers;
@@ -272,7 +272,7 @@ double integratedLoudnessLufs(std::span<const double> samples, double rate) {
   return loudness(relative);
 }
 
-std::vector<double> harmonicAmplitudes(std::span<const double> samples, std::size_t start,
+std::vector<double> HarmonicAmplitudes(std::span<const double> samples, std::size_t start,
                                        std::size_t length, int harmonics,
                                        const std::function<double(std::size_t)>& cyclesAt) {
   // Normal equations of a cos and a sin per harmonic, solved by Gaussian
@@ -318,4 +318,4 @@ std::vector<double> harmonicAmplitudes(std::span<const double> samples, std::siz
   return amplitudes;
 }
 
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

@@ -10,12 +10,16 @@
 #include "deterministic_random.h"
 #include "sound_constants.h"
 
-namespace nadavex::sounds::analysis {
+namespace nadavex::testing {
+
+using sounds::DeterministicRandom;
+using sounds::kSampleRate;
+
 namespace {
 
 constexpr double kRate = kSampleRate;
 
-std::vector<double> harmonicTone(double hz, std::size_t n, int harmonics) {
+std::vector<double> HarmonicTone(double hz, std::size_t n, int harmonics) {
   std::vector<double> x(n);
   for (std::size_t i = 0; i < n; ++i) {
     for (int h = 1; h <= harmonics; ++h) {
@@ -29,25 +33,25 @@ std::vector<double> harmonicTone(double hz, std::size_t n, int harmonics) {
 
 TEST(StrongestPartial, FindsADecayingHarmonicToneFarBelowABin) {
   for (double hz : {130.0, 247.2, 799.9, 1570.0}) {
-    const std::vector<double> x = harmonicTone(hz, 16000, 4);
-    EXPECT_NEAR(strongestPartialHz(x, kRate, hz * 0.95, hz * 1.05) / hz, 1.0, 1e-6) << hz;
+    const std::vector<double> x = HarmonicTone(hz, 16000, 4);
+    EXPECT_NEAR(StrongestPartialHz(x, kRate, hz * 0.95, hz * 1.05) / hz, 1.0, 1e-6) << hz;
   }
 }
 
 TEST(HarmonicResidue, IsNilForAHarmonicToneAndMeasuresAddedNoise) {
   const double hz = 180.0;
-  std::vector<double> x = harmonicTone(hz, 1320, 20);
+  std::vector<double> x = HarmonicTone(hz, 1320, 20);
   auto cycles = [&](std::size_t n) { return hz * static_cast<double>(n) / kRate; };
-  EXPECT_LT(harmonicResidue(x, kRate, hz, cycles), 1e-20);
+  EXPECT_LT(HarmonicResidue(x, kRate, hz, cycles), 1e-20);
 
   // Noise 30 dB under the tone: the fit leaves (almost) all of it.
-  const double toneRms = rms(x);
+  const double toneRms = Rms(x);
   DeterministicRandom random(7);
   std::vector<double> noise(x.size());
-  for (double& v : noise) v = (random.uniform() - 0.5) * std::sqrt(12.0);
+  for (double& v : noise) v = (random.Uniform() - 0.5) * std::sqrt(12.0);
   const double noiseScale = toneRms * std::pow(10.0, -30.0 / 20.0);
   for (std::size_t i = 0; i < x.size(); ++i) x[i] += noiseScale * noise[i];
-  const double residueDb = 10 * std::log10(harmonicResidue(x, kRate, hz, cycles));
+  const double residueDb = 10 * std::log10(HarmonicResidue(x, kRate, hz, cycles));
   EXPECT_NEAR(residueDb, -30.0, 1.0);
 }
 
@@ -56,15 +60,15 @@ TEST(Levels, RmsPeakCentroidAndPercentile) {
   for (std::size_t i = 0; i < sine.size(); ++i) {
     sine[i] = 16384 * std::sin(2 * std::numbers::pi * 1000.0 * static_cast<double>(i) / kRate);
   }
-  EXPECT_NEAR(dbfs(rms(sine)), -6.02 - 3.01, 0.01);
-  EXPECT_NEAR(peak(sine), 16384, 1);
-  EXPECT_NEAR(spectralCentroidHz(sine, kRate), 1000.0, 15.0);
+  EXPECT_NEAR(Dbfs(Rms(sine)), -6.02 - 3.01, 0.01);
+  EXPECT_NEAR(Peak(sine), 16384, 1);
+  EXPECT_NEAR(SpectralCentroidHz(sine, kRate), 1000.0, 15.0);
   const std::vector<double> population = {1, 2, 3, 4};
-  EXPECT_DOUBLE_EQ(percentileRank(population, 3), 50.0);
-  EXPECT_DOUBLE_EQ(percentileRank(population, 0.5), 0.0);
+  EXPECT_DOUBLE_EQ(PercentileRank(population, 3), 50.0);
+  EXPECT_DOUBLE_EQ(PercentileRank(population, 0.5), 0.0);
 }
 
-std::vector<double> sineAt(double hz, double amplitude, std::size_t n) {
+std::vector<double> SineAt(double hz, double amplitude, std::size_t n) {
   std::vector<double> x(n);
   for (std::size_t i = 0; i < n; ++i) {
     x[i] = amplitude * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / kRate);
@@ -75,24 +79,24 @@ std::vector<double> sineAt(double hz, double amplitude, std::size_t n) {
 // A full-scale 997 Hz sine reads -3.01 LUFS at any rate; a part 40 dB
 // quieter is gated out, and silence alone reads as nothing.
 TEST(Loudness, KWeightedAndGatedAtTheOutputRate) {
-  EXPECT_NEAR(integratedLoudnessLufs(sineAt(997.0, 32768, 2 * kSampleRate), kRate), -3.01, 0.05);
-  EXPECT_NEAR(integratedLoudnessLufs(sineAt(997.0, 3277, 2 * kSampleRate), kRate), -23.01, 0.05);
-  std::vector<double> loudThenQuiet = sineAt(997.0, 3277, 2 * kSampleRate);
-  const std::vector<double> quiet = sineAt(997.0, 33, 4 * kSampleRate);
+  EXPECT_NEAR(IntegratedLoudnessLufs(SineAt(997.0, 32768, 2 * kSampleRate), kRate), -3.01, 0.05);
+  EXPECT_NEAR(IntegratedLoudnessLufs(SineAt(997.0, 3277, 2 * kSampleRate), kRate), -23.01, 0.05);
+  std::vector<double> loudThenQuiet = SineAt(997.0, 3277, 2 * kSampleRate);
+  const std::vector<double> quiet = SineAt(997.0, 33, 4 * kSampleRate);
   loudThenQuiet.insert(loudThenQuiet.end(), quiet.begin(), quiet.end());
-  EXPECT_NEAR(integratedLoudnessLufs(loudThenQuiet, kRate), -23.01, 0.3);
-  EXPECT_EQ(integratedLoudnessLufs(std::vector<double>(22050, 0.0), kRate), -200.0);
+  EXPECT_NEAR(IntegratedLoudnessLufs(loudThenQuiet, kRate), -23.01, 0.3);
+  EXPECT_EQ(IntegratedLoudnessLufs(std::vector<double>(22050, 0.0), kRate), -200.0);
   // The K weighting's low cut: 40 Hz reads well below 997 Hz.
-  EXPECT_LT(integratedLoudnessLufs(sineAt(40.0, 32768, 22050), kRate), -3.01 - 1.0);
+  EXPECT_LT(IntegratedLoudnessLufs(SineAt(40.0, 32768, 22050), kRate), -3.01 - 1.0);
 }
 
 TEST(Levels, WindowsAndTheLoudestWindow) {
   std::vector<double> x(2000, 0.0);
   for (std::size_t i = 700; i < 920; ++i) x[i] = i % 2 == 0 ? 1000 : -1000;
-  EXPECT_DOUBLE_EQ(loudestWindowRms(x, 220), 1000.0);
-  EXPECT_DOUBLE_EQ(windowRms(x, 700, 220), 1000.0);
-  EXPECT_DOUBLE_EQ(windowRms(x, 810, 220), std::sqrt(0.5) * 1000.0);
-  EXPECT_DOUBLE_EQ(windowRms(x, 1990, 220), 0.0);
+  EXPECT_DOUBLE_EQ(LoudestWindowRms(x, 220), 1000.0);
+  EXPECT_DOUBLE_EQ(WindowRms(x, 700, 220), 1000.0);
+  EXPECT_DOUBLE_EQ(WindowRms(x, 810, 220), std::sqrt(0.5) * 1000.0);
+  EXPECT_DOUBLE_EQ(WindowRms(x, 1990, 220), 0.0);
 }
 
 TEST(HarmonicAmplitudes, RecoversEachHarmonicOfAFittedPhase) {
@@ -106,10 +110,10 @@ TEST(HarmonicAmplitudes, RecoversEachHarmonicOfAFittedPhase) {
     }
   }
   auto cycles = [&](std::size_t n) { return hz * static_cast<double>(n) / kRate; };
-  const std::vector<double> found = harmonicAmplitudes(x, 1000, 1500, 3, cycles);
+  const std::vector<double> found = HarmonicAmplitudes(x, 1000, 1500, 3, cycles);
   ASSERT_EQ(found.size(), 3u);
   for (int h = 0; h < 3; ++h) EXPECT_NEAR(found[h] / wanted[h], 1.0, 1e-6) << "h" << h + 1;
 }
 
 }  // namespace
-}  // namespace nadavex::sounds::analysis
+}  // namespace nadavex::testing

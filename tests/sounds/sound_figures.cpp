@@ -21,13 +21,13 @@
 
 using namespace nadavex;
 using namespace nadavex::sounds;
-using namespace nadavex::sounds::testing;
+using namespace nadavex::testing;
 
 namespace {
 
 // Power-weighted mean frequency, for comparison with the amplitude-weighted one.
-double powerCentroidHz(const std::vector<double>& x) {
-  const std::vector<double> spectrum = analysis::magnitudeSpectrum(x, x.size());
+double PowerCentroidHz(const std::vector<double>& x) {
+  const std::vector<double> spectrum = testing::MagnitudeSpectrum(x, x.size());
   const double binHz = kSampleRate / static_cast<double>(2 * (spectrum.size() - 1));
   double weighted = 0, total = 0;
   for (std::size_t k = 1; k < spectrum.size(); ++k) {
@@ -38,8 +38,8 @@ double powerCentroidHz(const std::vector<double>& x) {
 }
 
 // Level with the ear's A weighting, in dB re full scale.
-double aWeightedDbfs(const std::vector<double>& x) {
-  const std::vector<double> spectrum = analysis::magnitudeSpectrum(x, x.size());
+double AWeightedDbfs(const std::vector<double>& x) {
+  const std::vector<double> spectrum = testing::MagnitudeSpectrum(x, x.size());
   const double binHz = kSampleRate / static_cast<double>(2 * (spectrum.size() - 1));
   double weighted = 0, plain = 0;
   for (std::size_t k = 1; k < spectrum.size(); ++k) {
@@ -51,16 +51,16 @@ double aWeightedDbfs(const std::vector<double>& x) {
     weighted += spectrum[k] * spectrum[k] * gain * gain;
     plain += spectrum[k] * spectrum[k];
   }
-  return analysis::dbfs(analysis::rms(x)) + 10 * std::log10(weighted / plain);
+  return testing::Dbfs(testing::Rms(x)) + 10 * std::log10(weighted / plain);
 }
 
-void pitchAndAliasing() {
+void PitchAndAliasing() {
   std::printf("== notes through the library (drone weight 0)\n");
   DroneBuffer drone;
   double worstPitch[2] = {0, 0};
   double worstResidue[6] = {-200, -200, -200, -200, -200, -200};
   for (int instrument : {kVeena, kFlute}) {
-    if (loadIntoLibrary(tableFileFor(instrument), kSilenceFile, instrument, drone) != 0) {
+    if (LoadIntoLibrary(TableFileFor(instrument), kSilenceFile, instrument, drone) != 0) {
       std::printf("load failed\n");
       return;
     }
@@ -71,13 +71,13 @@ void pitchAndAliasing() {
       for (float hz = 520; hz <= 1580; hz += 9.1f) pitches.push_back(hz);
     }
     for (float hz : pitches) {
-      const RenderedNote r = renderPlayedNote(instrument, hz, kPlayButtonCs, 0, drone);
-      const double found = analysis::strongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
+      const RenderedNote r = RenderPlayedNote(instrument, hz, kPlayButtonCs, 0, drone);
+      const double found = testing::StrongestPartialHz(r.note, kSampleRate, hz * 0.97, hz * 1.03);
       const double err = std::abs(found / hz - 1) * 100;
       const std::size_t window = instrument == kVeena ? 1320 : 551;
       const std::vector<double> attack(r.note.begin(), r.note.begin() + static_cast<long>(window));
       const double residue =
-          10 * std::log10(analysis::harmonicResidue(
+          10 * std::log10(testing::HarmonicResidue(
                    attack, kSampleRate, hz, [&](std::size_t n) { return r.tableCycles[n]; }));
       const int slot = instrument == kVeena ? VeenaTableSet(hz) : 5;
       if (instrument == kVeena && hz > 5512.5 / 6) continue;  // beyond the veena's roaming range
@@ -94,11 +94,11 @@ void pitchAndAliasing() {
   // Loudness of the two instruments over a 0.7 s step note, A weighted.
   for (auto [instrument, hz] : {std::pair{kVeena, 164.8f}, std::pair{kVeena, 247.2f},
                                 std::pair{kFlute, 659.2f}, std::pair{kFlute, 988.8f}}) {
-    loadIntoLibrary(tableFileFor(instrument), kSilenceFile, instrument, drone);
-    const RenderedNote r = renderPlayedNote(instrument, hz, kStepButtonCs, 0, drone);
+    LoadIntoLibrary(TableFileFor(instrument), kSilenceFile, instrument, drone);
+    const RenderedNote r = RenderPlayedNote(instrument, hz, kStepButtonCs, 0, drone);
     std::printf("%s %.1f Hz, 0.7 s note: RMS %.1f dBFS, A-weighted %.1f dBFS, peak %.0f\n",
-                instrument == kVeena ? "veena" : "flute", hz, analysis::dbfs(analysis::rms(r.note)),
-                aWeightedDbfs(r.note), analysis::peak(r.note));
+                instrument == kVeena ? "veena" : "flute", hz, testing::Dbfs(testing::Rms(r.note)),
+                AWeightedDbfs(r.note), testing::Peak(r.note));
   }
 
   double loudest = 0;
@@ -107,9 +107,9 @@ void pitchAndAliasing() {
       for (int w : {8, 9, 20}) {
         for (float hz : instrument == kVeena ? std::vector<float>{130, 250, 350, 600}
                                              : std::vector<float>{523.2f, 1000, 1568}) {
-          loadIntoLibrary(tableFileFor(instrument), d.name, instrument, drone);
-          const RenderedNote r = renderPlayedNote(instrument, hz, 400, w, drone);
-          loudest = std::max(loudest, analysis::peak(r.all));
+          LoadIntoLibrary(TableFileFor(instrument), d.name, instrument, drone);
+          const RenderedNote r = RenderPlayedNote(instrument, hz, 400, w, drone);
+          loudest = std::max(loudest, testing::Peak(r.all));
         }
       }
     }
@@ -117,28 +117,28 @@ void pitchAndAliasing() {
   std::printf("loudest mix peak (weights 8, 9, 20, every drone): %.0f\n", loudest);
 }
 
-void drones() {
+void Drones() {
   std::printf("== drones\n");
   for (const auto& d : kDroneFiles) {
-    const auto wav = readWav16Mono(testing::binPath(d.name));
+    const auto wav = ReadWav16Mono(testing::BinPath(d.name));
     if (!wav) continue;
-    const std::vector<double> x = analysis::toDouble(wav->samples);
+    const std::vector<double> x = testing::ToDouble(wav->samples);
     const std::size_t n = x.size();
     std::vector<double> steps, bends;
     for (std::size_t i = 1; i < n; ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
     for (std::size_t i = 1; i + 1 < n; ++i)
       bends.push_back(std::abs(x[i + 1] - 2 * x[i] + x[i - 1]));
-    const double seam = analysis::percentileRank(steps, std::abs(x[0] - x[n - 1]));
-    const double bendA = analysis::percentileRank(bends, std::abs(x[1] - 2 * x[0] + x[n - 1]));
-    const double bendB = analysis::percentileRank(bends, std::abs(x[0] - 2 * x[n - 1] + x[n - 2]));
-    const double rmsDb = analysis::dbfs(analysis::rms(x));
-    const double peak = analysis::peak(x);
+    const double seam = testing::PercentileRank(steps, std::abs(x[0] - x[n - 1]));
+    const double bendA = testing::PercentileRank(bends, std::abs(x[1] - 2 * x[0] + x[n - 1]));
+    const double bendB = testing::PercentileRank(bends, std::abs(x[0] - 2 * x[n - 1] + x[n - 2]));
+    const double rmsDb = testing::Dbfs(testing::Rms(x));
+    const double peak = testing::Peak(x);
     std::vector<double> centroids, powerCentroids;
     for (std::size_t at = 0; at + 2048 <= n; at += 1102) {
       const std::vector<double> part(x.begin() + static_cast<long>(at),
                                      x.begin() + static_cast<long>(at) + 2048);
-      centroids.push_back(analysis::spectralCentroidHz(part, kSampleRate));
-      powerCentroids.push_back(powerCentroidHz(part));
+      centroids.push_back(testing::SpectralCentroidHz(part, kSampleRate));
+      powerCentroids.push_back(PowerCentroidHz(part));
     }
     double powerMean = 0;
     for (double c : powerCentroids) powerMean += c;
@@ -150,16 +150,16 @@ void drones() {
         "%-9s seam step %4.1f %%ile, bends %4.1f / %4.1f %%ile; RMS %.1f dBFS, peak %.0f "
         "(%.1f dBFS), crest %.1f dB; centroid %.0f-%.0f Hz, mean %.0f Hz; power-weighted "
         "%.0f-%.0f, mean %.0f Hz\n",
-        d.name, seam, bendA, bendB, rmsDb, peak, analysis::dbfs(peak),
-        analysis::toDb(peak / analysis::rms(x)),
+        d.name, seam, bendA, bendB, rmsDb, peak, testing::Dbfs(peak),
+        testing::ToDb(peak / testing::Rms(x)),
         *std::min_element(centroids.begin(), centroids.end()),
         *std::max_element(centroids.begin(), centroids.end()), mean,
         *std::min_element(powerCentroids.begin(), powerCentroids.end()),
         *std::max_element(powerCentroids.begin(), powerCentroids.end()), powerMean);
   }
-  const auto wav = readWav16Mono(testing::binPath("sr3e.wav"));
+  const auto wav = ReadWav16Mono(testing::BinPath("sr3e.wav"));
   if (!wav) return;
-  const std::vector<double> x = analysis::toDouble(wav->samples);
+  const std::vector<double> x = testing::ToDouble(wav->samples);
   std::printf(
       "sr3e.wav centroid every 0.5 s (2048-sample window from there; plucks at 0.2, 1.0, "
       "1.8, 2.6 s):\n ");
@@ -167,16 +167,16 @@ void drones() {
     std::vector<double> part(2048);
     for (std::size_t k = 0; k < part.size(); ++k)
       part[k] = x[(i * 5512 + 5 * (i > 0) + k) % x.size()];
-    std::printf(" %.1fs %.0f/%.0f", i * 0.5, analysis::spectralCentroidHz(part, kSampleRate),
-                powerCentroidHz(part));
+    std::printf(" %.1fs %.0f/%.0f", i * 0.5, testing::SpectralCentroidHz(part, kSampleRate),
+                PowerCentroidHz(part));
   }
   std::printf("\n");
 }
 
-void tables() {
+void Tables() {
   std::printf("== tables\n");
-  const auto veena = readTbn(testing::binPath(kVeenaTableFile), kTableSets);
-  const auto flute = readTbn(testing::binPath(kFluteTableFile), kTableSets);
+  const auto veena = ReadTbn(testing::BinPath(kVeenaTableFile), kTableSets);
+  const auto flute = ReadTbn(testing::BinPath(kFluteTableFile), kTableSets);
   if (!veena || !flute) return;
   auto describe = [](const Table& t) {
     double sum = 0;
@@ -185,7 +185,7 @@ void tables() {
       sum += static_cast<double>(s) * s;
       peak = std::max(peak, std::abs(static_cast<int>(s)));
     }
-    return std::pair{analysis::dbfs(std::sqrt(sum / static_cast<double>(t.size()))), peak};
+    return std::pair{testing::Dbfs(std::sqrt(sum / static_cast<double>(t.size()))), peak};
   };
   for (int set = 0; set < 5; ++set) {
     std::printf("veena set %d:", set);
@@ -206,7 +206,7 @@ void tables() {
 // ---- The notes' design targets: veena decay, onset, set boundaries and
 // aliasing; flute motion; loudness, pitch and DC over the program's notes.
 
-std::vector<float> veenaGrid(float lowest, float highest) {
+std::vector<float> VeenaGrid(float lowest, float highest) {
   std::vector<float> pitches;
   for (float hz = lowest; hz <= highest; hz *= 1.015f) pitches.push_back(hz);
   for (float top : kVeenaSetTopsHz) {
@@ -217,14 +217,14 @@ std::vector<float> veenaGrid(float lowest, float highest) {
   return pitches;
 }
 
-void noteTargets() {
+void NoteTargets() {
   std::printf("== note targets (150 cs notes, drone weight 0, edges not faded)\n");
   DroneBuffer drone;
-  if (!loadInstrument(kVeena, drone)) return;
+  if (!LoadInstrument(kVeena, drone)) return;
   double worstLast[5], worstHalf[5], worstFirst[5];
   for (int s = 0; s < 5; ++s) worstLast[s] = -200, worstHalf[s] = 0, worstFirst[s] = -200;
-  for (float hz : veenaGrid(130.0f, 800.0f)) {
-    const VeenaShape v = measureVeenaShape(hz, drone);
+  for (float hz : VeenaGrid(130.0f, 800.0f)) {
+    const VeenaShape v = MeasureVeenaShape(hz, drone);
     const auto s = static_cast<std::size_t>(VeenaTableSet(hz));
     worstLast[s] = std::max(worstLast[s], v.lastDb);
     worstHalf[s] = std::min(worstHalf[s], v.halfSecondDb);
@@ -237,7 +237,7 @@ void noteTargets() {
         s, worstLast[s], worstHalf[s], worstFirst[s]);
   }
   for (float top : kVeenaSetTopsHz) {
-    const BoundaryStep b = measureBoundary(top, drone);
+    const BoundaryStep b = MeasureBoundary(top, drone);
     std::printf(
         "veena boundary %.0f Hz: centroid %+.1f / %+.1f / %+.1f %% at 0 / 0.6 / 1.2 s, "
         "loudness %+.2f LU\n",
@@ -245,19 +245,19 @@ void noteTargets() {
         b.loudnessStepLu);
   }
   for (float top : kVeenaSetTopsHz) {
-    const RenderedNote below = renderPlayedNote(kVeena, top - 0.1f, kPlayButtonCs, 0, drone);
-    const RenderedNote above = renderPlayedNote(kVeena, top + 0.1f, kPlayButtonCs, 0, drone);
+    const RenderedNote below = RenderPlayedNote(kVeena, top - 0.1f, kPlayButtonCs, 0, drone);
+    const RenderedNote above = RenderPlayedNote(kVeena, top + 0.1f, kPlayButtonCs, 0, drone);
     std::printf("  centroids at %.0f Hz below/above:", top);
     for (double t : kCentroidTimes) {
-      std::printf(" %.0f/%.0f", centroidAtHz(below, t), centroidAtHz(above, t));
+      std::printf(" %.0f/%.0f", CentroidAtHz(below, t), CentroidAtHz(above, t));
     }
     std::printf(" Hz\n");
   }
   double worstResidue[5] = {-200, -200, -200, -200, -200};
-  for (float hz : veenaGrid(130.0f, 1100.0f)) {
-    const RenderedNote r = renderPlayedNote(kVeena, hz, kPlayButtonCs, 0, drone);
+  for (float hz : VeenaGrid(130.0f, 1100.0f)) {
+    const RenderedNote r = RenderPlayedNote(kVeena, hz, kPlayButtonCs, 0, drone);
     const auto s = static_cast<std::size_t>(VeenaTableSet(hz));
-    worstResidue[s] = std::max(worstResidue[s], attackResidueDb(r, hz));
+    worstResidue[s] = std::max(worstResidue[s], AttackResidueDb(r, hz));
   }
   std::printf("veena residue worst up to 1100 Hz by set:");
   for (double r : worstResidue) std::printf(" %.1f", r);
@@ -265,16 +265,16 @@ void noteTargets() {
 
   // Pitch in cents and DC over the program's notes; loudness of sruthi E.
   for (int instrument : {kVeena, kFlute}) {
-    loadInstrument(instrument, drone);
+    LoadInstrument(instrument, drone);
     double worstCents = 0, worstDc = 0;
-    for (float hz : programNotes(instrument)) {
-      const RenderedNote r = renderPlayedNote(instrument, hz, kPlayButtonCs, 0, drone);
-      worstCents = std::max(worstCents, std::abs(pitchErrorCents(instrument, hz, drone)));
+    for (float hz : ProgramNotes(instrument)) {
+      const RenderedNote r = RenderPlayedNote(instrument, hz, kPlayButtonCs, 0, drone);
+      worstCents = std::max(worstCents, std::abs(PitchErrorCents(instrument, hz, drone)));
       double mean = 0;
       for (double v : r.note) mean += v;
       worstDc = std::max(worstDc, std::abs(mean / static_cast<double>(r.note.size())));
     }
-    const auto file = readTbn(binPath(tableFileFor(instrument)), kTableSets);
+    const auto file = ReadTbn(BinPath(TableFileFor(instrument)), kTableSets);
     double worstTableMean = 0;
     for (const TableSet& set : file->sets) {
       for (const Table& t : set.stages) {
@@ -290,10 +290,10 @@ void noteTargets() {
   }
   for (int cs : {kStepButtonCs, kPlayButtonCs}) {
     for (auto [veenaHz, fluteHz] : {std::pair{164.8f, 659.2f}, std::pair{247.2f, 988.8f}}) {
-      loadInstrument(kVeena, drone);
-      const double veena = noteLoudnessLufs(renderPlayedNote(kVeena, veenaHz, cs, 0, drone));
-      loadInstrument(kFlute, drone);
-      const double flute = noteLoudnessLufs(renderPlayedNote(kFlute, fluteHz, cs, 0, drone));
+      LoadInstrument(kVeena, drone);
+      const double veena = NoteLoudnessLufs(RenderPlayedNote(kVeena, veenaHz, cs, 0, drone));
+      LoadInstrument(kFlute, drone);
+      const double flute = NoteLoudnessLufs(RenderPlayedNote(kFlute, fluteHz, cs, 0, drone));
       std::printf(
           "%3d cs: veena %.1f Hz %.2f LUFS, flute %.1f Hz %.2f LUFS, flute - veena %+.2f "
           "LU\n",
@@ -304,23 +304,23 @@ void noteTargets() {
     double mean[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
       const int instrument = i == 0 ? kVeena : kFlute;
-      loadInstrument(instrument, drone);
-      mean[i] = meanProgramLoudnessLufs(instrument, cs, drone);
+      LoadInstrument(instrument, drone);
+      mean[i] = MeanProgramLoudnessLufs(instrument, cs, drone);
     }
     std::printf(
         "%3d cs, mean over the program's notes: veena %.2f LUFS, flute %.2f LUFS, flute - "
         "veena %+.2f LU\n",
         cs, mean[0], mean[1], mean[1] - mean[0]);
   }
-  loadInstrument(kFlute, drone);
+  LoadInstrument(kFlute, drone);
   for (float hz : {523.2f, 659.2f, 784.0f, 988.8f, 1318.4f, 1568.0f}) {
-    const FluteMotion m = measureFluteMotion(hz, drone);
+    const FluteMotion m = MeasureFluteMotion(hz, drone);
     std::printf(
         "flute %.1f Hz: h2 %.1f -> %.1f dB, h3 %.1f -> %.1f dB re h1 (changes %.1f, %.1f); "
         "first %.0f dB, last %.0f dB re peak; %.2f LUFS\n",
         hz, m.earlyDb[0], m.lateDb[0], m.earlyDb[1], m.lateDb[1],
         std::abs(m.lateDb[0] - m.earlyDb[0]), std::abs(m.lateDb[1] - m.earlyDb[1]), m.firstSampleDb,
-        m.lastSampleDb, noteLoudnessLufs(renderPlayedNote(kFlute, hz, kPlayButtonCs, 0, drone)));
+        m.lastSampleDb, NoteLoudnessLufs(RenderPlayedNote(kFlute, hz, kPlayButtonCs, 0, drone)));
   }
 }
 
@@ -328,11 +328,11 @@ void noteTargets() {
 
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
-  if (only.empty() || only == "tables") tables();
-  if (only.empty() || only == "drones") drones();
-  if (only.empty() || only == "notes") pitchAndAliasing();
-  if (only.empty() || only == "targets") noteTargets();
+  if (only.empty() || only == "tables") Tables();
+  if (only.empty() || only == "drones") Drones();
+  if (only.empty() || only == "notes") PitchAndAliasing();
+  if (only.empty() || only == "targets") NoteTargets();
   if (only.empty() || only == "balance")
-    printDroneAndBalanceFigures(argc > 2 ? argv[2] : NADAVEX_TEST_BIN_DIR);
+    PrintDroneAndBalanceFigures(argc > 2 ? argv[2] : NADAVEX_TEST_BIN_DIR);
   return 0;
 }

@@ -17,13 +17,13 @@
 namespace nadavex::sounds {
 namespace {
 
-using testing::binPath;
+using testing::BinPath;
 
-bool allZero(const Table& t) {
+bool AllZero(const Table& t) {
   return std::all_of(t.begin(), t.end(), [](std::int16_t s) { return s == 0; });
 }
 
-int peakOf(const Table& t) {
+int PeakOf(const Table& t) {
   int p = 0;
   for (std::int16_t s : t) p = std::max(p, std::abs(static_cast<int>(s)));
   return p;
@@ -46,7 +46,7 @@ void PrintTo(const TableFileCase& c, std::ostream* os) {
 class TableFile : public ::testing::TestWithParam<TableFileCase> {};
 
 TEST_P(TableFile, HoldsElevenFullSetsThatStayUnderTheLimit) {
-  const auto file = readTbn(binPath(GetParam().name), kTableSets);
+  const auto file = ReadTbn(BinPath(GetParam().name), kTableSets);
   ASSERT_TRUE(file);
   for (std::size_t j = 0; j < file->sets.size(); ++j) {
     const TableSet& set = file->sets[j];
@@ -57,13 +57,13 @@ TEST_P(TableFile, HoldsElevenFullSetsThatStayUnderTheLimit) {
       if (GetParam().startsAtZero) {
         EXPECT_EQ(t[0], 0) << "set " << j << " stage " << k;
       }
-      EXPECT_LE(peakOf(t), kPeakLimit) << "set " << j << " stage " << k;
+      EXPECT_LE(PeakOf(t), kPeakLimit) << "set " << j << " stage " << k;
     }
     // Every note ends on the silent last stage; the flute also rises from one.
-    EXPECT_TRUE(allZero(set.stages.back())) << "set " << j;
-    EXPECT_EQ(allZero(set.stages.front()), GetParam().firstStageSilent) << "set " << j;
+    EXPECT_TRUE(AllZero(set.stages.back())) << "set " << j;
+    EXPECT_EQ(AllZero(set.stages.front()), GetParam().firstStageSilent) << "set " << j;
     for (std::size_t k = 1; k + 1 < set.stages.size(); ++k) {
-      EXPECT_FALSE(allZero(set.stages[k])) << "set " << j << " stage " << k;
+      EXPECT_FALSE(AllZero(set.stages[k])) << "set " << j << " stage " << k;
     }
   }
 }
@@ -71,12 +71,12 @@ TEST_P(TableFile, HoldsElevenFullSetsThatStayUnderTheLimit) {
 TEST_P(TableFile, HasNoBytesBeyondItsElevenSets) {
   const std::size_t expected =
       2 + static_cast<std::size_t>(kTableSets) * (2 + 2 * GetParam().stages * kTableLength);
-  const auto file = readTbn(binPath(GetParam().name), kTableSets);
+  const auto file = ReadTbn(BinPath(GetParam().name), kTableSets);
   ASSERT_TRUE(file);
-  const auto bytes = encodeTbn(*file);
+  const auto bytes = EncodeTbn(*file);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->size(), expected);
-  EXPECT_FALSE(readTbn(binPath(GetParam().name), kTableSets + 1)) << "file longer than 11 sets";
+  EXPECT_FALSE(ReadTbn(BinPath(GetParam().name), kTableSets + 1)) << "file longer than 11 sets";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Stage-0 loudness matches across the veena's ranges, so moving the tuned
 // note across a range boundary does not jump in level.
 TEST(VeenaTables, StageZeroHasTheSameRmsInEveryRange) {
-  const auto file = readTbn(binPath(kVeenaTableFile), kTableSets);
+  const auto file = ReadTbn(BinPath(kVeenaTableFile), kTableSets);
   ASSERT_TRUE(file);
   auto rmsOf = [](const Table& t) {
     double sum = 0;

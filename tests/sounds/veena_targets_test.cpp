@@ -11,16 +11,29 @@
 #include "note_measures.h"
 #include "veena_ranges.h"
 
-namespace nadavex::sounds::testing {
+namespace nadavex::sounds {
+
+using testing::AttackResidueDb;
+using testing::BoundaryStep;
+using testing::DroneBuffer;
+using testing::kCentroidTimes;
+using testing::kVeena;
+using testing::LoadInstrument;
+using testing::MeasureVeenaShape;
+using testing::PitchErrorCents;
+using testing::ProgramNotes;
+using testing::RenderedNote;
+using testing::VeenaShape;
+
 namespace {
 
-std::string hzName(const ::testing::TestParamInfo<float>& info) {
+std::string HzName(const ::testing::TestParamInfo<float>& info) {
   return "Hz" + std::to_string(static_cast<int>(std::lround(info.param * 10))) + "tenths";
 }
 
 class VeenaTargets : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(loadInstrument(kVeena, drone_)); }
+  void SetUp() override { ASSERT_TRUE(LoadInstrument(kVeena, drone_)); }
   DroneBuffer drone_;
 };
 
@@ -30,7 +43,7 @@ class VeenaNote : public VeenaTargets, public ::testing::WithParamInterface<floa
 // 20 ms (no cut-off when the buffer ends), while 0.5 s in it is no more than
 // 12 dB under (the note still sounds).
 TEST_P(VeenaNote, DecaysWithinTheNoteYetStillSoundsAtHalfASecond) {
-  const VeenaShape v = measureVeenaShape(GetParam(), drone_);
+  const VeenaShape v = MeasureVeenaShape(GetParam(), drone_);
   EXPECT_LE(v.lastDb, -40.0);
   EXPECT_GE(v.halfSecondDb, -12.0);
 }
@@ -38,7 +51,7 @@ TEST_P(VeenaNote, DecaysWithinTheNoteYetStillSoundsAtHalfASecond) {
 // The first sample, read at phase 80 f / 11025 of stage 0, is 20 dB under
 // the note's peak: the note starts without a tick at any pitch.
 TEST_P(VeenaNote, FirstSampleIsTwentyDecibelsUnderThePeak) {
-  EXPECT_LE(measureVeenaShape(GetParam(), drone_).firstSampleDb, -20.0);
+  EXPECT_LE(MeasureVeenaShape(GetParam(), drone_).firstSampleDb, -20.0);
 }
 
 // Each set's ends and middle, from the lowest Sa to where the tuned note
@@ -47,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Pitches, VeenaNote,
                          ::testing::Values(130.0f, 164.8f, 199.9f, 200.1f, 220.0f, 239.9f, 240.1f,
                                            280.0f, 319.9f, 320.1f, 360.0f, 399.9f, 400.1f, 500.0f,
                                            600.0f, 700.0f, 800.0f),
-                         hzName);
+                         HzName);
 
 class SetBoundary : public VeenaTargets, public ::testing::WithParamInterface<float> {};
 
@@ -55,29 +68,29 @@ class SetBoundary : public VeenaTargets, public ::testing::WithParamInterface<fl
 // 1.2 s moves by at most 10 % and the note's loudness by at most 0.5 LU:
 // a pitch comparison there hears one instrument.
 TEST_P(SetBoundary, KeepsTheTimbreAndLoudness) {
-  const BoundaryStep step = measureBoundary(GetParam(), drone_);
+  const BoundaryStep step = MeasureBoundary(GetParam(), drone_);
   for (std::size_t i = 0; i < kCentroidTimes.size(); ++i) {
     EXPECT_LE(std::abs(step.centroidChangePercent[i]), 10.0) << "at " << kCentroidTimes[i] << " s";
   }
   EXPECT_LE(std::abs(step.loudnessStepLu), 0.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tops, SetBoundary, ::testing::ValuesIn(kVeenaSetTopsHz), hzName);
+INSTANTIATE_TEST_SUITE_P(Tops, SetBoundary, ::testing::ValuesIn(kVeenaSetTopsHz), HzName);
 
 // Above 800 Hz only the highest set plays; up to 1100 Hz none of its
 // harmonics folds back from above Nyquist.
 TEST_F(VeenaTargets, AliasingResidueStaysLowUpTo1100Hz) {
   for (float hz : {850.0f, 919.0f, 1000.0f, 1050.0f, 1100.0f}) {
-    const RenderedNote r = renderPlayedNote(kVeena, hz, kPlayButtonCs, 0, drone_);
-    EXPECT_LT(attackResidueDb(r, hz), -35.0) << hz << " Hz";
+    const RenderedNote r = RenderPlayedNote(kVeena, hz, kPlayButtonCs, 0, drone_);
+    EXPECT_LT(AttackResidueDb(r, hz), -35.0) << hz << " Hz";
   }
 }
 
 TEST_F(VeenaTargets, ProgramNotesSoundWithinThreeQuartersOfACent) {
-  for (float hz : programNotes(kVeena)) {
-    EXPECT_LE(std::abs(pitchErrorCents(kVeena, hz, drone_)), 0.75) << hz << " Hz";
+  for (float hz : ProgramNotes(kVeena)) {
+    EXPECT_LE(std::abs(PitchErrorCents(kVeena, hz, drone_)), 0.75) << hz << " Hz";
   }
 }
 
 }  // namespace
-}  // namespace nadavex::sounds::testing
+}  // namespace nadavex::sounds

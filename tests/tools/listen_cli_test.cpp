@@ -34,7 +34,7 @@ TEST(ListenWriter, WritesAWavFileAnyPlayerReads) {
   TempFolder dir;
   const CommandResult r = RunCommand(Stage("0.5", dir.File("stage.wav")));
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const auto wav = sounds::readWav16Mono(dir.File("stage.wav"));
+  const auto wav = sounds::ReadWav16Mono(dir.File("stage.wav"));
   ASSERT_TRUE(wav.has_value());
   EXPECT_EQ(wav->samples.size(), 5512u);
 }

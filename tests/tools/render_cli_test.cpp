@@ -45,7 +45,7 @@ CommandResult Render(std::vector<std::string> args, const CommandOptions& option
 }
 
 std::vector<int16_t> Samples(const std::string& path) {
-  auto wav = sounds::readWav16Mono(path);
+  auto wav = sounds::ReadWav16Mono(path);
   EXPECT_TRUE(wav.has_value()) << path << " is not a canonical 16-bit mono WAV file";
   if (!wav) return {};
   EXPECT_EQ(wav->sampleRate, GAMASYNTH_SAMPLE_RATE);
@@ -180,7 +180,7 @@ TEST(RenderCli, AFourSecondTamburaIsTheRecording) {
       Render({"--tambura", "--sruthi", "D", "--seconds", "4", "-o", dir.File("cycle.wav")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<int16_t> track = Samples(dir.File("cycle.wav"));
-  const auto drone = sounds::readWav16Mono(kBinDir + "/" + data_files::kDrones[1]);
+  const auto drone = sounds::ReadWav16Mono(kBinDir + "/" + data_files::kDrones[1]);
   ASSERT_TRUE(drone.has_value());
   ASSERT_EQ(track.size(), drone->samples.size());
   std::vector<int16_t> mixed(track.size());
@@ -224,7 +224,7 @@ TEST(RenderCli, ALongOrRetunedTamburaIsTheLivingDrone) {
     const std::vector<int16_t> track = Samples(dir.File("living.wav"));
     ASSERT_EQ(track.size(), k.samples);
     std::vector<int16_t> expected(k.samples);
-    sounds::LivingTambura(k.sa, render::kLivingTamburaSeed).render(expected.data(), k.samples);
+    sounds::LivingTambura(k.sa, render::kLivingTamburaSeed).Render(expected.data(), k.samples);
     const std::size_t fadeFrom = k.samples - render::kLivingFadeOutSamples;
     for (std::size_t i = 0; i < fadeFrom; ++i) {
       ASSERT_EQ(track[i], static_cast<int16_t>(9 * expected[i] / 19)) << "sample " << i;

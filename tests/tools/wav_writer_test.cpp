@@ -40,8 +40,8 @@ TEST(WavWriter, StreamedPiecesGiveTheCanonicalFileOfTheWhole) {
   ASSERT_TRUE(writer.Append(std::span<const int16_t>(), &error)) << error;
   ASSERT_TRUE(writer.Append(std::span(kSamples).subspan(3), &error)) << error;
   ASSERT_TRUE(writer.Finish(&error)) << error;
-  EXPECT_EQ(ReadBytes(dir.File("a.wav")), sounds::encodeWav16Mono(kSamples, 11025));
-  const auto wav = sounds::readWav16Mono(dir.File("a.wav"));
+  EXPECT_EQ(ReadBytes(dir.File("a.wav")), sounds::EncodeWav16Mono(kSamples, 11025));
+  const auto wav = sounds::ReadWav16Mono(dir.File("a.wav"));
   ASSERT_TRUE(wav.has_value());
   EXPECT_EQ(wav->sampleRate, 11025);
   EXPECT_EQ(wav->samples, kSamples);
@@ -52,7 +52,7 @@ TEST(WavWriter, NoSamplesStillMakeAValidFile) {
   WavWriter writer(11025);
   ASSERT_TRUE(writer.Open(Target(dir.File("empty.wav")), 0, nullptr));
   ASSERT_TRUE(writer.Finish(nullptr));
-  EXPECT_EQ(ReadBytes(dir.File("empty.wav")), sounds::encodeWav16Mono({}, 11025));
+  EXPECT_EQ(ReadBytes(dir.File("empty.wav")), sounds::EncodeWav16Mono({}, 11025));
 }
 
 TEST(WavWriter, TheFileHasItsNameOnlyWhenFinished) {
@@ -84,7 +84,7 @@ TEST(WavWriter, AnExistingFileIsReplacedOnlyByAFinishedOneWithItsPermissions) {
   ASSERT_TRUE(writer.Open(Target(path), kSamples.size(), nullptr));
   ASSERT_TRUE(writer.Append(kSamples, nullptr));
   ASSERT_TRUE(writer.Finish(nullptr));
-  EXPECT_EQ(ReadBytes(path), sounds::encodeWav16Mono(kSamples, 11025));
+  EXPECT_EQ(ReadBytes(path), sounds::EncodeWav16Mono(kSamples, 11025));
   EXPECT_EQ(ListFolder(dir.Path()), "keep.wav");
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -118,7 +118,7 @@ TEST(WavWriter, NamesUpToTheLongestAFolderAllowsAreWritten) {
     ASSERT_TRUE(writer.Open(Target(path), kSamples.size(), &error)) << length << ": " << error;
     ASSERT_TRUE(writer.Append(kSamples, &error)) << error;
     ASSERT_TRUE(writer.Finish(&error)) << error;
-    EXPECT_EQ(ReadBytes(path), sounds::encodeWav16Mono(kSamples, 11025)) << length;
+    EXPECT_EQ(ReadBytes(path), sounds::EncodeWav16Mono(kSamples, 11025)) << length;
   }
 }
 
@@ -139,8 +139,8 @@ TEST(WavWriter, ALinkKeepsPointingAtTheFileWritten) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.wav")));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("chain.wav")));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("dangling.wav")));
-  EXPECT_EQ(ReadBytes(dir.File("take.wav")), sounds::encodeWav16Mono(kSamples, 11025));
-  EXPECT_EQ(ReadBytes(dir.File("new.wav")), sounds::encodeWav16Mono(kSamples, 11025));
+  EXPECT_EQ(ReadBytes(dir.File("take.wav")), sounds::EncodeWav16Mono(kSamples, 11025));
+  EXPECT_EQ(ReadBytes(dir.File("new.wav")), sounds::EncodeWav16Mono(kSamples, 11025));
   EXPECT_EQ(ListFolder(dir.Path()), "chain.wav dangling.wav link.wav new.wav take.wav");
 }
 
@@ -184,7 +184,7 @@ TEST(WavWriter, TheFileGetsTheUsualPermissions) {
 }
 
 TEST(WavWriter, HeaderCountsBytesLowByteFirst) {
-  const auto h = sounds::wavHeader16Mono(0x01020304, 11025);
+  const auto h = sounds::WavHeader16Mono(0x01020304, 11025);
   // data size = 2 * samples, RIFF size = 36 + data size.
   EXPECT_EQ((std::vector<uint8_t>(h.begin() + 40, h.end())),
             (std::vector<uint8_t>{0x08, 0x06, 0x04, 0x02}));

@@ -69,12 +69,11 @@ ControlPlay PressInWindow(const TuningChoice& choice, const Button& button, bool
 // Every control, over every combination of the options (and a sruthi index
 // no option has), plays what PlayOfControl says, in either order of choice.
 TEST(ControlPlays, AgreeWithTheWindowsButtonsForEveryControlAndChoice) {
-  const InstrumentOption instruments[] = {InstrumentOption::optVeena, InstrumentOption::optFlute};
-  const TargetNoteOption targets[] = {TargetNoteOption::optGa, TargetNoteOption::optMa,
-                                      TargetNoteOption::optPa, TargetNoteOption::optUsa};
-  const DroneVolumeOption volumes[] = {DroneVolumeOption::optSruthiOff,
-                                       DroneVolumeOption::optsruthiHalf,
-                                       DroneVolumeOption::optSruthiOn};
+  const InstrumentOption instruments[] = {InstrumentOption::kVeena, InstrumentOption::kFlute};
+  const TargetNoteOption targets[] = {TargetNoteOption::kGa, TargetNoteOption::kMa,
+                                      TargetNoteOption::kPa, TargetNoteOption::kUpperSa};
+  const DroneVolumeOption volumes[] = {DroneVolumeOption::kOff, DroneVolumeOption::kMedium,
+                                       DroneVolumeOption::kHigh};
   for (int sruthi : {-1, 0, 1, 2, 3, 4, 5}) {
     for (InstrumentOption instrument : instruments) {
       for (TargetNoteOption target : targets) {

@@ -100,7 +100,7 @@ TEST_F(TuningModelTest, LargeMediumAndSmallStepsDownOntoTheTarget) {
 }
 
 TEST_F(TuningModelTest, MaExampleSnapsBelowTheWholeHertz) {
-  model.ChooseTargetNote(TargetNoteOption::optMa);
+  model.ChooseTargetNote(TargetNoteOption::kMa);
   EXPECT_EQ(Label(TuningLabel::lblcFreq), "219.7");
   EXPECT_EQ(Label(TuningLabel::lblCNoteName), "ma");
   model.StepUpLarge();
@@ -210,7 +210,7 @@ TEST_P(ChooseSruthi, SetsSaDroneAndTargetForEitherInstrument) {
   EXPECT_EQ(Label(TuningLabel::lblSruthi), c.veenaLabel);
   EXPECT_EQ(Label(TuningLabel::lblcFreq), c.veenaTarget);
 
-  model.ChooseInstrument(InstrumentOption::optFlute);
+  model.ChooseInstrument(InstrumentOption::kFlute);
   model.ChooseSruthi(2);
   model.StepDownSmall();
   model.ChooseSruthi(c.index);
@@ -239,26 +239,26 @@ TEST_F(TuningModelTest, SruthiIndexOutsideTheOptionsChangesNothing) {
 
 TEST_F(TuningModelTest, SruthiCTargetsUpperSaAndGa) {
   model.ChooseSruthi(0);
-  model.ChooseTargetNote(TargetNoteOption::optUsa);
+  model.ChooseTargetNote(TargetNoteOption::kUpperSa);
   EXPECT_EQ(Label(TuningLabel::lblcFreq), "261.6");
   EXPECT_EQ(Label(TuningLabel::lblCNoteName), "Sa");
   EXPECT_EQ(model.State().RatioNum, 2);
   EXPECT_EQ(model.State().RatioDen, 1);
-  model.ChooseTargetNote(TargetNoteOption::optGa);
+  model.ChooseTargetNote(TargetNoteOption::kGa);
   EXPECT_EQ(Label(TuningLabel::lblcFreq), "163.5");
   EXPECT_EQ(Label(TuningLabel::lblCNoteName), "ga");
   EXPECT_EQ(model.State().RatioNum, 5);
   EXPECT_EQ(model.State().RatioDen, 4);
-  model.ChooseTargetNote(TargetNoteOption::optPa);
+  model.ChooseTargetNote(TargetNoteOption::kPa);
   EXPECT_EQ(Label(TuningLabel::lblCNoteName), "pa");
   EXPECT_EQ(model.State().TargetFreq, TargetOf(130.8f, 3, 2));
 }
 
 TEST_F(TuningModelTest, TargetChoiceResetsTunedAndLeavesSaAndItsLabel) {
-  model.ChooseInstrument(InstrumentOption::optFlute);
+  model.ChooseInstrument(InstrumentOption::kFlute);
   model.StepUpMedium();
   labels.writes.clear();
-  model.ChooseTargetNote(TargetNoteOption::optMa);
+  model.ChooseTargetNote(TargetNoteOption::kMa);
   EXPECT_EQ(model.State().SaFreq, 659.2f);
   EXPECT_EQ(model.State().Instrument, 4);
   EXPECT_EQ(model.State().TunedFreq, 659.2f);
@@ -266,7 +266,7 @@ TEST_F(TuningModelTest, TargetChoiceResetsTunedAndLeavesSaAndItsLabel) {
 }
 
 TEST_F(TuningModelTest, FluteAndVeenaSwitchTwoOctavesWithoutDrift) {
-  model.ChooseInstrument(InstrumentOption::optFlute);
+  model.ChooseInstrument(InstrumentOption::kFlute);
   EXPECT_EQ(model.State().SaFreq, 659.2f);
   EXPECT_EQ(model.State().Instrument, 4);
   EXPECT_EQ(model.State().TargetFreq, 988.800048828125f);
@@ -274,32 +274,32 @@ TEST_F(TuningModelTest, FluteAndVeenaSwitchTwoOctavesWithoutDrift) {
   EXPECT_EQ(Label(TuningLabel::lblSruthi), " 659.2 hz");
   EXPECT_EQ(Label(TuningLabel::lblcFreq), "988.8");
 
-  model.ChooseInstrument(InstrumentOption::optVeena);
+  model.ChooseInstrument(InstrumentOption::kVeena);
   EXPECT_EQ(model.State(), StartTuningState());
   EXPECT_EQ(Label(TuningLabel::lblSruthi), " 164.8 hz");
   EXPECT_EQ(Label(TuningLabel::lblcFreq), "247.2");
 
   for (int i = 0; i < 100; ++i) {
-    model.ChooseInstrument(InstrumentOption::optFlute);
-    model.ChooseInstrument(InstrumentOption::optVeena);
+    model.ChooseInstrument(InstrumentOption::kFlute);
+    model.ChooseInstrument(InstrumentOption::kVeena);
   }
   EXPECT_EQ(model.State(), StartTuningState());
   EXPECT_TRUE(player.requests.empty());
 }
 
 TEST_F(TuningModelTest, ChoosingTheCurrentInstrumentOnlyResetsTunedAndLabels) {
-  model.ChooseInstrument(InstrumentOption::optFlute);
+  model.ChooseInstrument(InstrumentOption::kFlute);
   model.StepUpLarge();
   labels.writes.clear();
-  model.ChooseInstrument(InstrumentOption::optFlute);
+  model.ChooseInstrument(InstrumentOption::kFlute);
   EXPECT_EQ(model.State().SaFreq, 659.2f);
   EXPECT_EQ(model.State().TunedFreq, 659.2f);
   EXPECT_TRUE(labels.WasWritten(TuningLabel::lblSruthi));
   EXPECT_TRUE(labels.WasWritten(TuningLabel::lblcFreq));
 
-  model.ChooseInstrument(InstrumentOption::optVeena);
+  model.ChooseInstrument(InstrumentOption::kVeena);
   model.StepUpLarge();
-  model.ChooseInstrument(InstrumentOption::optVeena);
+  model.ChooseInstrument(InstrumentOption::kVeena);
   EXPECT_EQ(model.State().SaFreq, 164.8f);
   EXPECT_EQ(model.State().TunedFreq, 164.8f);
   EXPECT_EQ(model.State().TableFile, "vnm16a.tbn");
@@ -308,10 +308,10 @@ TEST_F(TuningModelTest, ChoosingTheCurrentInstrumentOnlyResetsTunedAndLabels) {
 TEST_F(TuningModelTest, ChoicesResetTunedButLeaveTheResultText) {
   const std::vector<std::function<void()>> choices = {
       [&] { model.ChooseSruthi(3); },
-      [&] { model.ChooseInstrument(InstrumentOption::optFlute); },
-      [&] { model.ChooseInstrument(InstrumentOption::optVeena); },
-      [&] { model.ChooseTargetNote(TargetNoteOption::optGa); },
-      [&] { model.ChooseDroneVolume(DroneVolumeOption::optSruthiOn); },
+      [&] { model.ChooseInstrument(InstrumentOption::kFlute); },
+      [&] { model.ChooseInstrument(InstrumentOption::kVeena); },
+      [&] { model.ChooseTargetNote(TargetNoteOption::kGa); },
+      [&] { model.ChooseDroneVolume(DroneVolumeOption::kHigh); },
   };
   for (std::size_t i = 0; i < choices.size(); ++i) {
     SCOPED_TRACE(i);
@@ -333,9 +333,8 @@ TEST_F(TuningModelTest, DroneVolumeChangesOnlyDroneVol) {
     DroneVolumeOption option;
     int32_t vol;
   };
-  for (const Case& c :
-       {Case{DroneVolumeOption::optSruthiOn, 8}, Case{DroneVolumeOption::optsruthiHalf, 4},
-        Case{DroneVolumeOption::optSruthiOff, 0}}) {
+  for (const Case& c : {Case{DroneVolumeOption::kHigh, 8}, Case{DroneVolumeOption::kMedium, 4},
+                        Case{DroneVolumeOption::kOff, 0}}) {
     TuningState expected = model.State();
     expected.DroneVol = c.vol;
     model.ChooseDroneVolume(c.option);
@@ -378,9 +377,9 @@ TEST_F(TuningModelTest, PlayButtonsPlayTheirNoteFor150) {
 }
 
 TEST_F(TuningModelTest, EveryRequestCarriesTheStateItIsMadeIn) {
-  model.ChooseInstrument(InstrumentOption::optFlute);
+  model.ChooseInstrument(InstrumentOption::kFlute);
   model.ChooseSruthi(4);
-  model.ChooseDroneVolume(DroneVolumeOption::optsruthiHalf);
+  model.ChooseDroneVolume(DroneVolumeOption::kMedium);
   const std::vector<std::function<void()>> presses = {
       [&] { model.PlaySa(); },          [&] { model.PlayTunedNote(); },
       [&] { model.PlayCorrectNote(); }, [&] { model.PlayThaaraSa(); },
@@ -468,7 +467,7 @@ TEST_F(TuningModelTest, DownStepsTakeTheTunedNoteToZeroAndBelow) {
 
 TEST_F(TuningModelTest, LocaleSeparatorReachesTargetLabelAndPercent) {
   TuningModel commaModel(player, labels, ",");
-  commaModel.ChooseTargetNote(TargetNoteOption::optPa);
+  commaModel.ChooseTargetNote(TargetNoteOption::kPa);
   EXPECT_EQ(Label(TuningLabel::lblcFreq), "247,2");
   commaModel.ShowResult();
   EXPECT_EQ(Label(TuningLabel::lblShow),
@@ -521,9 +520,9 @@ TEST(TuningObserver, HearsEachActionBeforeItsNoteEvenWhenAnotherRunsInsideIt) {
   model.SetObserver(&observer);
 
   model.ChooseSruthi(1);
-  model.ChooseInstrument(InstrumentOption::optFlute);
-  model.ChooseTargetNote(TargetNoteOption::optMa);
-  model.ChooseDroneVolume(DroneVolumeOption::optSruthiOn);
+  model.ChooseInstrument(InstrumentOption::kFlute);
+  model.ChooseTargetNote(TargetNoteOption::kMa);
+  model.ChooseDroneVolume(DroneVolumeOption::kHigh);
   model.PlaySa();
   model.PlayCorrectNote();
   // The result button pressed while a small step's note sounds.

@@ -19,7 +19,7 @@ class AppEndingTest : public AppFixture {
   }
   // Runs the program's event loop with `first` as its first event; the
   // loop's exit status.
-  int runEventLoop(std::function<void()> first) {
+  int RunEventLoop(std::function<void()> first) {
     QTimer::singleShot(0, std::move(first));
     // A program that does not end would hang the test: give up after 10 s.
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
@@ -28,20 +28,20 @@ class AppEndingTest : public AppFixture {
   // Runs the event loop to the program's end by `leave`; every buffer must
   // have been released there exactly once, and the teardown that follows
   // must touch the memory no more.
-  void expectOneReleaseBy(std::function<void()> leave) {
-    EXPECT_EQ(runEventLoop(std::move(leave)), 0);
-    expectEachBlockReleasedOnce();
+  void ExpectOneReleaseBy(std::function<void()> leave) {
+    EXPECT_EQ(RunEventLoop(std::move(leave)), 0);
+    ExpectEachBlockReleasedOnce();
     const std::vector<std::string> atTheEnd = memory.log;
     app.reset();
     EXPECT_EQ(memory.log, atTheEnd) << "the teardown released again";
   }
-  void expectEachBlockReleasedOnce() const {
+  void ExpectEachBlockReleasedOnce() const {
     for (const std::string handle : {"1", "2", "3"}) {
       EXPECT_EQ(memory.Count("unlock " + handle), 1u) << "block " << handle;
       EXPECT_EQ(memory.Count("free " + handle), 1u) << "block " << handle;
     }
   }
-  bool stoppedAndReleased() const {
+  bool StoppedAndReleased() const {
     return !device.Playing() && memory.HeldBlocks() == 0 && app->output().MemStatus() == 0 &&
            app->output().DeviceOpen() == 0;
   }
@@ -49,8 +49,8 @@ class AppEndingTest : public AppFixture {
 
 TEST_F(AppEndingTest, ExitWhenIdleStopsReleasesAndEnds) {
   Action(app->window(), "mnuAbout")->trigger();
-  EXPECT_EQ(runEventLoop([this] { Action(app->window(), "mnuExit")->trigger(); }), 0);
-  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_EQ(RunEventLoop([this] { Action(app->window(), "mnuExit")->trigger(); }), 0);
+  EXPECT_TRUE(StoppedAndReleased());
   EXPECT_TRUE(host.IsQuitting());
   EXPECT_FALSE(app->helpWindow().isVisible());
 }
@@ -58,14 +58,14 @@ TEST_F(AppEndingTest, ExitWhenIdleStopsReleasesAndEnds) {
 TEST_F(AppEndingTest, ExitInsideAPlaysWaitEndsTheWaitAndTheProgram) {
   device.finishOnWrite = false;  // the note plays until it is stopped
   bool playReturned = false;
-  const int status = runEventLoop([&] {
+  const int status = RunEventLoop([&] {
     QTimer::singleShot(20, [this] { Action(app->window(), "mnuExit")->trigger(); });
     Button(app->window(), "cmdSa")->click();
     playReturned = true;
   });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(playReturned);
-  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_TRUE(StoppedAndReleased());
   // The sound was stopped: the device was reset and closed.
   ASSERT_GE(device.calls.size(), 2u);
   EXPECT_EQ(device.calls[device.calls.size() - 2], "reset");
@@ -78,14 +78,14 @@ TEST_F(AppEndingTest, ClosingTheMainWindowInsideAPlaysWaitClosesHelpAndEnds) {
   Action(app->window(), "mnuUse")->trigger();
   ASSERT_TRUE(app->helpWindow().isVisible());
   bool playReturned = false;
-  const int status = runEventLoop([&] {
+  const int status = RunEventLoop([&] {
     QTimer::singleShot(20, [this] { app->window().close(); });
     Button(app->window(), "cmdPlayTamb")->click();
     playReturned = true;
   });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(playReturned);
-  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_TRUE(StoppedAndReleased());
   EXPECT_FALSE(app->helpWindow().isVisible());
   EXPECT_FALSE(app->helpWindow().isLoaded());
   EXPECT_FALSE(app->window().isVisible());
@@ -93,7 +93,7 @@ TEST_F(AppEndingTest, ClosingTheMainWindowInsideAPlaysWaitClosesHelpAndEnds) {
 
 TEST_F(AppEndingTest, NoPlayAfterTheEndTouchesTheReleasedBuffers) {
   device.finishOnWrite = false;
-  const int status = runEventLoop([&] {
+  const int status = RunEventLoop([&] {
     QTimer::singleShot(20, [this] {
       app->window().close();
       // A click that was already on its way when the window closed.
@@ -103,30 +103,30 @@ TEST_F(AppEndingTest, NoPlayAfterTheEndTouchesTheReleasedBuffers) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(synth.renders.size(), 1u);
-  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_TRUE(StoppedAndReleased());
 }
 
 TEST_F(AppEndingTest, ExitReleasesEachBufferOnce) {
-  expectOneReleaseBy([this] { Action(app->window(), "mnuExit")->trigger(); });
+  ExpectOneReleaseBy([this] { Action(app->window(), "mnuExit")->trigger(); });
 }
 
 TEST_F(AppEndingTest, ClosingTheMainWindowReleasesEachBufferOnce) {
-  expectOneReleaseBy([this] { app->window().close(); });
+  ExpectOneReleaseBy([this] { app->window().close(); });
 }
 
 TEST_F(AppEndingTest, ATeardownWithoutEitherWayOutStillReleasesEachBufferOnce) {
   app.reset();
-  expectEachBlockReleasedOnce();
+  ExpectEachBlockReleasedOnce();
 }
 
 TEST_F(AppEndingTest, ExitAfterClosingRunsNoSecondShutDown) {
-  const int status = runEventLoop([this] {
+  const int status = RunEventLoop([this] {
     app->window().close();
     Action(app->window(), "mnuExit")->trigger();
   });
   EXPECT_EQ(status, 0);
   // One stop and one release: each of the three blocks unlocked and freed once.
-  expectEachBlockReleasedOnce();
+  ExpectEachBlockReleasedOnce();
 }
 
 }  // namespace
@@ -155,12 +155,12 @@ TEST_F(EarTestEndingTest, ExitDuringARoundsStepKeepsTheRoundsBeforeAndNothingOfI
   Button(app->window(), "cmdShow")->click();    // round 1, kept
   app->earTest().panel().cmdNewRound->click();  // round 2 in progress
   device.finishOnWrite = false;                 // its step's note plays until stopped
-  const int status = runEventLoop([this] {
+  const int status = RunEventLoop([this] {
     QTimer::singleShot(20, [this] { Action(app->window(), "mnuExit")->trigger(); });
     Button(app->window(), "cmdUL")->click();
   });
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(stoppedAndReleased());
+  EXPECT_TRUE(StoppedAndReleased());
   EXPECT_FALSE(app->earTest().panel().isVisible());
   const std::string history = (folder.Path() / "data" / "nadavex" / "history.sqlite3").string();
   EXPECT_EQ(ReadHistory(history).rounds.size(), 1u);

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // An installed layout: <prefix>/lib/nadavex, and the icon theme beside it
 // holding the program's icon at `size` pixels only, when `size` is not 0.
-fs::path installedPrefix(const fs::path& prefix, int size) {
+fs::path InstalledPrefix(const fs::path& prefix, int size) {
   fs::create_directories(prefix / "lib/nadavex");
   if (size != 0) {
     const std::string dir = std::to_string(size) + "x" + std::to_string(size) + "/apps";
@@ -38,7 +38,7 @@ fs::path installedPrefix(const fs::path& prefix, int size) {
 TEST(ApplicationIcon, WithoutAnInstalledOneIsTheBuiltInIcon) {
   testing::TempFolder folder;
   const QIcon icon =
-      ApplicationIcon(QString::fromStdString(installedPrefix(folder.Path(), 0).string()));
+      ApplicationIcon(QString::fromStdString(InstalledPrefix(folder.Path(), 0).string()));
   if (!QFile::exists(QStringLiteral(":/nadavex/icons/nadavex-128.png")))
     GTEST_SKIP() << "built without the icon (no rsvg-convert)";
   EXPECT_TRUE(icon.availableSizes().contains(QSize(128, 128)));
@@ -48,7 +48,7 @@ TEST(ApplicationIcon, WithoutAnInstalledOneIsTheBuiltInIcon) {
 TEST(ApplicationIcon, ComesFromTheIconThemeBesideTheProgramsFolder) {
   testing::TempFolder folder;
   const QIcon icon =
-      ApplicationIcon(QString::fromStdString(installedPrefix(folder.Path(), 20).string()));
+      ApplicationIcon(QString::fromStdString(InstalledPrefix(folder.Path(), 20).string()));
   EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(20, 20)});
   EXPECT_EQ(icon.pixmap(20, 20).toImage().pixelColor(10, 10), QColor(Qt::red));
 }

@@ -8,7 +8,7 @@
 namespace nadavex {
 namespace {
 
-bool isClear(const QImage& image, int x, int y) {
+bool IsClear(const QImage& image, int x, int y) {
   return qAlpha(image.pixel(x, y)) == 0;
 }
 
@@ -45,7 +45,7 @@ TEST(ArrowPicture, UpPointsUpDownPointsDownAndOneMirrorsTheOther) {
             down.convertToFormat(QImage::Format_ARGB32));
   auto drawnInRow = [](const QImage& image, int y) {
     int drawn = 0;
-    for (int x = 0; x < 32; ++x) drawn += isClear(image, x, y) ? 0 : 1;
+    for (int x = 0; x < 32; ++x) drawn += IsClear(image, x, y) ? 0 : 1;
     return drawn;
   };
   // The head is the wide end: near the top for up, near the bottom for down.
@@ -58,7 +58,7 @@ TEST(ArrowPicture, HasALightLeftEdge) {
   const QImage up = ArrowPicture(ArrowDirection::Up);
   for (int y = 0; y < 32; ++y) {
     int x = 0;
-    while (x < 32 && isClear(up, x, y)) ++x;
+    while (x < 32 && IsClear(up, x, y)) ++x;
     if (x == 32) continue;
     EXPECT_GE(qGray(up.pixel(x, y)), 200) << "row " << y;
   }

@@ -46,18 +46,18 @@ class EarTestUiTest : public AppFixture {
   }
 
   TuneWindow& w() { return app->window(); }
-  EarTestPanel& panel() { return app->earTest().panel(); }
-  std::string historyFile() const {
+  EarTestPanel& Panel() { return app->earTest().panel(); }
+  std::string HistoryFile() const {
     return (folder.Path() / "data" / "nadavex" / "history.sqlite3").string();
   }
-  std::vector<RoundRecord> stored() { return ReadHistory(historyFile()).rounds; }
-  QAction* menuItem(const QString& text) {
+  std::vector<RoundRecord> Stored() { return ReadHistory(HistoryFile()).rounds; }
+  QAction* MenuItem(const QString& text) {
     for (QAction* action : w().practiceMenu()->actions()) {
       if (action->text() == text) return action;
     }
     return nullptr;
   }
-  std::string text(QLabel* label) { return label->text().toStdString(); }
+  std::string Text(QLabel* label) { return label->text().toStdString(); }
 
  private:
   QByteArray previousDataHome_;
@@ -66,25 +66,25 @@ class EarTestUiTest : public AppFixture {
 TEST_F(EarTestUiTest, PracticeMenuStartsARoundOffTheTargetWithNoNumberShown) {
   Button(w(), "cmdShow")->click();  // an old result on show
   ASSERT_FALSE(RawLabel(w(), "lblShow")->rawText().empty());
-  QAction* earTest = menuItem(QStringLiteral("&Ear test"));
+  QAction* earTest = MenuItem(QStringLiteral("&Ear test"));
   ASSERT_NE(earTest, nullptr);
-  ASSERT_NE(menuItem(QStringLiteral("&History\u2026")), nullptr);
+  ASSERT_NE(MenuItem(QStringLiteral("&History\u2026")), nullptr);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "nothing written before use";
 
   earTest->trigger();
 
-  EXPECT_TRUE(panel().isVisible());
-  EXPECT_GE(panel().x(), w().frameGeometry().right()) << "beside the main window";
-  EXPECT_EQ(text(panel().lblRound), "Round 1 of 10");
-  EXPECT_EQ(text(panel().lblSteps), "0");
-  EXPECT_FALSE(panel().cmdNewRound->isEnabled());
-  EXPECT_TRUE(panel().cmdGiveUp->isEnabled());
+  EXPECT_TRUE(Panel().isVisible());
+  EXPECT_GE(Panel().x(), w().frameGeometry().right()) << "beside the main window";
+  EXPECT_EQ(Text(Panel().lblRound), "Round 1 of 10");
+  EXPECT_EQ(Text(Panel().lblSteps), "0");
+  EXPECT_FALSE(Panel().cmdNewRound->isEnabled());
+  EXPECT_TRUE(Panel().cmdGiveUp->isEnabled());
   EXPECT_EQ(RawLabel(w(), "lblShow")->rawText(), "");
   const TuningState& s = app->model().State();
   const double cents = std::fabs(CentsBetween(s.TunedFreq, s.TargetFreq));
   EXPECT_GE(cents, 20.0);
   EXPECT_LE(cents, 150.0);
-  // The specified labels keep what the exercise shows them.
+  // The tuning labels keep what the exercise shows them.
   EXPECT_EQ(RawLabel(w(), "lblSruthi")->rawText(), " 164.8 hz");
   EXPECT_EQ(RawLabel(w(), "lblcFreq")->rawText(), "247.2");
   EXPECT_TRUE(RawLabel(w(), "lblNoteFr")->isHidden());
@@ -96,45 +96,45 @@ TEST_F(EarTestUiTest, TheWindowsButtonsPlayTheRoundAndResultScoresAndKeepsIt) {
   Button(w(), "cmdUS")->click();
   Button(w(), "cmdDS")->click();
   Button(w(), "cmdCorrect")->click();
-  EXPECT_EQ(text(panel().lblSteps), "2");
-  EXPECT_EQ(text(panel().lblPeeks), "1");
+  EXPECT_EQ(Text(Panel().lblSteps), "2");
+  EXPECT_EQ(Text(Panel().lblPeeks), "1");
   const float tuned = app->model().State().TunedFreq;
 
   Button(w(), "cmdShow")->click();
 
   EXPECT_NE(RawLabel(w(), "lblShow")->rawText().find("FrequenciesSa   164.8"), std::string::npos);
-  EXPECT_EQ(text(panel().lblScore).rfind("Error ", 0), 0u) << text(panel().lblScore);
-  EXPECT_NE(text(panel().lblSummary).find("in 1 round"), std::string::npos);
-  EXPECT_TRUE(panel().cmdNewRound->isEnabled());
-  EXPECT_FALSE(panel().cmdGiveUp->isEnabled());
-  const std::vector<RoundRecord> rounds = stored();
+  EXPECT_EQ(Text(Panel().lblScore).rfind("Error ", 0), 0u) << Text(Panel().lblScore);
+  EXPECT_NE(Text(Panel().lblSummary).find("in 1 round"), std::string::npos);
+  EXPECT_TRUE(Panel().cmdNewRound->isEnabled());
+  EXPECT_FALSE(Panel().cmdGiveUp->isEnabled());
+  const std::vector<RoundRecord> rounds = Stored();
   ASSERT_EQ(rounds.size(), 1u);
   EXPECT_EQ(rounds[0].tunedHz, tuned);
   EXPECT_EQ(rounds[0].steps, 2);
   EXPECT_EQ(rounds[0].peeks, 1);
   EXPECT_EQ(rounds[0].target, "pa");
 
-  panel().cmdNewRound->click();
-  EXPECT_EQ(text(panel().lblRound), "Round 2 of 10");
-  panel().cmdGiveUp->click();
-  EXPECT_EQ(text(panel().lblScore).rfind("Given up", 0), 0u);
+  Panel().cmdNewRound->click();
+  EXPECT_EQ(Text(Panel().lblRound), "Round 2 of 10");
+  Panel().cmdGiveUp->click();
+  EXPECT_EQ(Text(Panel().lblScore).rfind("Given up", 0), 0u);
   EXPECT_NE(RawLabel(w(), "lblShow")->rawText().find("FrequenciesSa"), std::string::npos);
-  EXPECT_EQ(stored().size(), 2u);
+  EXPECT_EQ(Stored().size(), 2u);
   EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(EarTestUiTest, RandomTargetAndRoundsPerSessionComeFromThePanel) {
   app->earTest().open();
-  panel().cmdGiveUp->click();
-  panel().chkRandomTarget->click();
+  Panel().cmdGiveUp->click();
+  Panel().chkRandomTarget->click();
   EXPECT_TRUE(app->earTest().session().RandomTarget());
   // From 10 to 5 by the keyboard.
-  QTest::keyClick(panel().cboRounds, Qt::Key_Up);
+  QTest::keyClick(Panel().cboRounds, Qt::Key_Up);
   EXPECT_EQ(app->earTest().session().RoundsPerSession(), 5);
 
   for (int round = 2; round <= 5; ++round) {
-    panel().cmdNewRound->click();
-    EXPECT_EQ(text(panel().lblRound), "Round " + std::to_string(round) + " of 5");
+    Panel().cmdNewRound->click();
+    EXPECT_EQ(Text(Panel().lblRound), "Round " + std::to_string(round) + " of 5");
     // The option on show is the round's target.
     const TuningState& s = app->model().State();
     const std::map<int, QRadioButton*> options = {{54, Option(w(), "optGa")},
@@ -144,19 +144,19 @@ TEST_F(EarTestUiTest, RandomTargetAndRoundsPerSessionComeFromThePanel) {
     EXPECT_TRUE(options.at(s.RatioNum * 10 + s.RatioDen)->isChecked());
     Button(w(), "cmdShow")->click();
   }
-  EXPECT_NE(text(panel().lblScore).find("The session is over"), std::string::npos);
-  EXPECT_EQ(text(panel().lblSummary).rfind("Session: ", 0), 0u);
+  EXPECT_NE(Text(Panel().lblScore).find("The session is over"), std::string::npos);
+  EXPECT_EQ(Text(Panel().lblSummary).rfind("Session: ", 0), 0u);
 }
 
 TEST_F(EarTestUiTest, OutsideARoundTheExerciseKeepsNothingAndClosingThePanelDropsTheRound) {
   app->earTest().open();
   Button(w(), "cmdUL")->click();
-  panel().close();
+  Panel().close();
   EXPECT_EQ(app->earTest().session().Phase(), RoundPhase::NoRound);
   Button(w(), "cmdShow")->click();
   Option(w(), "optMa")->click();
   Button(w(), "cmdShow")->click();
-  EXPECT_TRUE(stored().empty());
+  EXPECT_TRUE(Stored().empty());
   // The result text is the exercise's own.
   EXPECT_EQ(RawLabel(w(), "lblShow")->rawText(),
             "FrequenciesSa   164.8\n\rTuned note  164.8\n\rCorrect freq  219.7333\n\r"
@@ -166,11 +166,11 @@ TEST_F(EarTestUiTest, OutsideARoundTheExerciseKeepsNothingAndClosingThePanelDrop
 TEST_F(EarTestUiTest, EndingTheProgramMidRoundKeepsNothingOfIt) {
   app->earTest().open();
   Button(w(), "cmdShow")->click();
-  panel().cmdNewRound->click();
+  Panel().cmdNewRound->click();
   Button(w(), "cmdDL")->click();
   app->earTest().end();
-  EXPECT_FALSE(panel().isVisible());
-  EXPECT_EQ(stored().size(), 1u);
+  EXPECT_FALSE(Panel().isVisible());
+  EXPECT_EQ(Stored().size(), 1u);
 }
 
 TEST_F(EarTestUiTest, AHistoryThatCannotBeKeptIsToldOnceAndThePracticeGoesOn) {
@@ -182,11 +182,11 @@ TEST_F(EarTestUiTest, AHistoryThatCannotBeKeptIsToldOnceAndThePracticeGoesOn) {
   EXPECT_EQ(boxes[0].title, "Nadavex");
   for (int round = 0; round < 3; ++round) {
     Button(w(), "cmdShow")->click();
-    panel().cmdNewRound->click();
+    Panel().cmdNewRound->click();
   }
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(text(panel().lblRound), "Round 4 of 10");
-  EXPECT_NE(text(panel().lblHistory).find("not being kept"), std::string::npos);
+  EXPECT_EQ(Text(Panel().lblRound), "Round 4 of 10");
+  EXPECT_NE(Text(Panel().lblHistory).find("not being kept"), std::string::npos);
 }
 
 std::vector<RoundRecord> SampleRounds(int count) {
@@ -251,7 +251,7 @@ TEST_F(EarTestUiTest, HistoryWindowShowsSummaryChartAndTableAndExportsCsv) {
 }
 
 TEST_F(EarTestUiTest, HistoryMenuReadsTheFileAndFollowsNewRounds) {
-  QAction* historyItem = menuItem(QStringLiteral("&History\u2026"));
+  QAction* historyItem = MenuItem(QStringLiteral("&History\u2026"));
   historyItem->trigger();
   HistoryWindow& history = app->earTest().historyWindow();
   EXPECT_TRUE(history.isVisible());

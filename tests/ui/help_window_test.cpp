@@ -25,13 +25,13 @@ class HelpWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.txtHelp->setFocus();
   }
-  void select(int from, int to) {
+  void Select(int from, int to) {
     QTextCursor cursor = window.txtHelp->textCursor();
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     window.txtHelp->setTextCursor(cursor);
   }
-  QString text() const { return window.txtHelp->toPlainText(); }
+  QString Text() const { return window.txtHelp->toPlainText(); }
 
   HelpWindow window;
 };
@@ -53,21 +53,21 @@ TEST_F(HelpWindowTest, HasItsCaptionSizeMenuAndTextBox) {
 }
 
 TEST_F(HelpWindowTest, ShowsCrLfLinesAsLines) {
-  EXPECT_EQ(text(), "First line\nSecond line\n");
+  EXPECT_EQ(Text(), "First line\nSecond line\n");
 }
 
 TEST_F(HelpWindowTest, TypingBackspaceAndPasteChangeNothing) {
   QApplication::clipboard()->setText("pasted");
-  select(5, 5);
+  Select(5, 5);
   QTest::keyClicks(window.txtHelp, "xyz");
   QTest::keyClick(window.txtHelp, Qt::Key_Backspace);
   QTest::keyClick(window.txtHelp, Qt::Key_Delete);
   QTest::keyClick(window.txtHelp, Qt::Key_Return);
   QTest::keyClick(window.txtHelp, Qt::Key_V, Qt::ControlModifier);
   QTest::keyClick(window.txtHelp, Qt::Key_Insert, Qt::ShiftModifier);
-  select(0, 5);
+  Select(0, 5);
   QTest::keyClick(window.txtHelp, Qt::Key_X, Qt::ControlModifier);
-  EXPECT_EQ(text(), "First line\nSecond line\n");
+  EXPECT_EQ(Text(), "First line\nSecond line\n");
 }
 
 struct CopyKey {
@@ -79,14 +79,14 @@ class HelpCopyKeys : public HelpWindowTest, public ::testing::WithParamInterface
 
 TEST_P(HelpCopyKeys, CopyTheSelection) {
   QApplication::clipboard()->setText("old");
-  select(6, 17);  // "line\nSecond"
+  Select(6, 17);  // "line\nSecond"
   QTest::keyClick(window.txtHelp, Qt::Key_C, GetParam().modifiers);
   EXPECT_EQ(QApplication::clipboard()->text(), "line\nSecond");
 }
 
 TEST_P(HelpCopyKeys, CopyAnEmptyTextWhenNothingIsSelected) {
   QApplication::clipboard()->setText("old");
-  select(3, 3);
+  Select(3, 3);
   QTest::keyClick(window.txtHelp, Qt::Key_C, GetParam().modifiers);
   EXPECT_EQ(QApplication::clipboard()->text(), "");
 }
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HelpWindowTest, CWithoutCtrlCopiesNothing) {
   QApplication::clipboard()->setText("old");
-  select(0, 5);
+  Select(0, 5);
   QTest::keyClick(window.txtHelp, Qt::Key_C);
   QTest::keyClick(window.txtHelp, Qt::Key_C, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), "old");
@@ -111,11 +111,11 @@ TEST_F(HelpWindowTest, CloseItemUnloadsAndTheNextTextLoadsAfresh) {
   window.mnuClose->trigger();
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(window.isLoaded());
-  EXPECT_EQ(text(), "");
+  EXPECT_EQ(Text(), "");
 
   window.showText("Again");
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(text(), "Again");
+  EXPECT_EQ(Text(), "Again");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(window.txtHelp->mapToGlobal(QPoint(0, 0)), QPoint(99, 121));
   EXPECT_EQ(window.txtHelp->size(), QSize(630, 340));
@@ -130,7 +130,7 @@ TEST_P(HelpCloseKeys, CloseTheWindowFromItsTextBox) {
   QTest::keyClick(window.txtHelp, GetParam().key(), GetParam().keyboardModifiers());
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(window.isLoaded());
-  EXPECT_EQ(text(), "");
+  EXPECT_EQ(Text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HelpCloseKeys,
@@ -146,7 +146,7 @@ TEST_F(HelpWindowTest, ReadOnlyBoxDrawsNoCaretButTheKeyboardStillSelects) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   ASSERT_TRUE(window.txtHelp->hasFocus());
   // The caret after "First line" would be drawn on the empty ground there.
-  select(10, 10);
+  Select(10, 10);
   const QRect caret = window.txtHelp->cursorRect();
   const QImage shown = window.txtHelp->viewport()->grab().toImage();
   const QColor ground = window.txtHelp->palette().color(QPalette::Base);
@@ -162,7 +162,7 @@ TEST_F(HelpWindowTest, ReadOnlyBoxDrawsNoCaretButTheKeyboardStillSelects) {
 TEST_F(HelpWindowTest, CloseBoxUnloadsToo) {
   EXPECT_TRUE(window.close());
   EXPECT_FALSE(window.isLoaded());
-  EXPECT_EQ(text(), "");
+  EXPECT_EQ(Text(), "");
 }
 
 TEST_F(HelpWindowTest, ParagraphWrapsToTheBoxAndReflowsWhenTheWindowIsResized) {
@@ -182,7 +182,7 @@ TEST_F(HelpWindowTest, NewTextReplacesTheShownOneAndStartsAtTheTop) {
   window.showText(longText);
   window.txtHelp->verticalScrollBar()->setValue(window.txtHelp->verticalScrollBar()->maximum());
   window.showText("Short");
-  EXPECT_EQ(text(), "Short");
+  EXPECT_EQ(Text(), "Short");
   EXPECT_EQ(window.txtHelp->verticalScrollBar()->value(), 0);
   EXPECT_TRUE(window.isLoaded());
 }

@@ -28,7 +28,7 @@ struct SeenBox {
   Qt::CursorShape pointer = Qt::BlankCursor;
 };
 
-SeenBox showAndLook(const std::function<void()>& show) {
+SeenBox ShowAndLook(const std::function<void()>& show) {
   SeenBox seen;
   QTimer::singleShot(0, [&seen] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -48,7 +48,7 @@ SeenBox showAndLook(const std::function<void()>& show) {
 
 TEST(MessageBox, IsModalWithOneOkButtonNoIconAndTheProgramsTitle) {
   QtHostServices host(&ShowModalMessage);
-  const SeenBox seen = showAndLook([&] { host.ShowMessage("File vnm16a.tbn not found", ""); });
+  const SeenBox seen = ShowAndLook([&] { host.ShowMessage("File vnm16a.tbn not found", ""); });
   EXPECT_EQ(seen.title, "Nadavex");
   EXPECT_EQ(seen.text, "File vnm16a.tbn not found");
   EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
@@ -58,21 +58,21 @@ TEST(MessageBox, IsModalWithOneOkButtonNoIconAndTheProgramsTitle) {
 }
 
 TEST(MessageBox, KeepsAGivenTitleAndShowsTheLibrarysBoxes) {
-  EXPECT_EQ(showAndLook([] { ShowModalMessage("Invalid Instrument Num 7", "INITPLBN"); }).title,
+  EXPECT_EQ(ShowAndLook([] { ShowModalMessage("Invalid Instrument Num 7", "INITPLBN"); }).title,
             "INITPLBN");
-  const SeenBox library = showAndLook([] { ShowLibraryMessage("numtb 9", "Table Err"); });
+  const SeenBox library = ShowAndLook([] { ShowLibraryMessage("numtb 9", "Table Err"); });
   EXPECT_EQ(library.title, "Table Err");
   EXPECT_EQ(library.text, "numtb 9");
   // The library's own titles stand as they are, even empty or one blank.
-  EXPECT_EQ(showAndLook([] { ShowLibraryMessage("numtb 1", ""); }).title, "");
-  EXPECT_EQ(showAndLook([] { ShowLibraryMessage("SrFile Err,", " "); }).title, " ");
-  EXPECT_EQ(showAndLook([] { ShowLibraryMessage(nullptr, nullptr); }).title, "");
+  EXPECT_EQ(ShowAndLook([] { ShowLibraryMessage("numtb 1", ""); }).title, "");
+  EXPECT_EQ(ShowAndLook([] { ShowLibraryMessage("SrFile Err,", " "); }).title, " ");
+  EXPECT_EQ(ShowAndLook([] { ShowLibraryMessage(nullptr, nullptr); }).title, "");
 }
 
 TEST(MessageBox, ShowsTheArrowOverABusyPointerAndRestoresIt) {
   QtHostServices host(&ShowModalMessage);
   host.ShowBusyPointer();
-  const SeenBox seen = showAndLook([&] { host.ShowMessage("Sound Device error", ""); });
+  const SeenBox seen = ShowAndLook([&] { host.ShowMessage("Sound Device error", ""); });
   EXPECT_EQ(seen.pointer, Qt::ArrowCursor);
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);

@@ -17,7 +17,7 @@ namespace nadavex {
 namespace {
 
 // Runs a named accessibility action on a control, as a screen reader does.
-void doAccessibleAction(QWidget* widget, const QString& action) {
+void DoAccessibleAction(QWidget* widget, const QString& action) {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
   ASSERT_NE(accessible, nullptr);
   QAccessibleActionInterface* actions = accessible->actionInterface();
@@ -36,7 +36,7 @@ class OptionActionsTest : public AppFixture {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
   }
   TuneWindow& w() { return app->window(); }
-  std::string label(RawTextLabel* l) { return l->rawText(); }
+  std::string Label(RawTextLabel* l) { return l->rawText(); }
 };
 
 struct ToggleCase {
@@ -56,13 +56,13 @@ TEST_P(AccessibleToggle, ChoosesTheOptionAndRunsItsHandlerOnce) {
   Button(w(), "cmdUL")->click();  // the tuned note leaves Sa; a choice starts it again
   ASSERT_NE(app->model().State().TunedFreq, app->model().State().SaFreq);
 
-  doAccessibleAction(option, QAccessibleActionInterface::toggleAction());
+  DoAccessibleAction(option, QAccessibleActionInterface::toggleAction());
 
   EXPECT_TRUE(option->isChecked());
   EXPECT_EQ(chosen.count(), 1);
-  EXPECT_EQ(label(RawLabel(w(), "lblSruthi")), GetParam().sa);
-  EXPECT_EQ(label(RawLabel(w(), "lblcFreq")), GetParam().target);
-  EXPECT_EQ(label(RawLabel(w(), "lblCNoteName")), GetParam().note);
+  EXPECT_EQ(Label(RawLabel(w(), "lblSruthi")), GetParam().sa);
+  EXPECT_EQ(Label(RawLabel(w(), "lblcFreq")), GetParam().target);
+  EXPECT_EQ(Label(RawLabel(w(), "lblCNoteName")), GetParam().note);
   EXPECT_EQ(app->model().State().TunedFreq, app->model().State().SaFreq);
 }
 
@@ -81,16 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptionActionsTest, AccessibleToggleOfADroneVolumeSetsItsWeight) {
-  doAccessibleAction(Option(w(), "optSruthiOn"), QAccessibleActionInterface::toggleAction());
+  DoAccessibleAction(Option(w(), "optSruthiOn"), QAccessibleActionInterface::toggleAction());
   EXPECT_EQ(app->model().State().DroneVol, 8);
-  doAccessibleAction(Option(w(), "optsruthiHalf"), QAccessibleActionInterface::toggleAction());
+  DoAccessibleAction(Option(w(), "optsruthiHalf"), QAccessibleActionInterface::toggleAction());
   EXPECT_EQ(app->model().State().DroneVol, 4);
   EXPECT_FALSE(Option(w(), "optSruthiOn")->isChecked());
 }
 
 TEST_F(OptionActionsTest, AccessibleToggleOfTheChosenOptionChangesNothing) {
   QSignalSpy chosen(ChoiceOption::of(Option(w(), "optVeena")), &ChoiceOption::chosen);
-  doAccessibleAction(Option(w(), "optVeena"), QAccessibleActionInterface::toggleAction());
+  DoAccessibleAction(Option(w(), "optVeena"), QAccessibleActionInterface::toggleAction());
   EXPECT_TRUE(Option(w(), "optVeena")->isChecked());
   EXPECT_EQ(chosen.count(), 0);
 }
@@ -110,7 +110,7 @@ TEST_P(WaysToChoose, RunTheHandlerOnce) {
   EXPECT_TRUE(Option(w(), "optFlute")->isChecked());
   EXPECT_EQ(flute.count(), 1);
   EXPECT_EQ(veena.count(), 0);
-  EXPECT_EQ(label(RawLabel(w(), "lblSruthi")), " 659.2 hz");
+  EXPECT_EQ(Label(RawLabel(w(), "lblSruthi")), " 659.2 hz");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       ChooseWay{"Accessible",
                                 [](TuneWindow& w) {
-                                  doAccessibleAction(Option(w, "optFlute"),
+                                  DoAccessibleAction(Option(w, "optFlute"),
                                                      QAccessibleActionInterface::toggleAction());
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -146,14 +146,14 @@ TEST_F(OptionActionsTest, ClickingTheChosenSruthiAgainStartsTheTunedNoteAtSaAgai
 }
 
 TEST_F(OptionActionsTest, AccessiblePressPlaysOnceAndShowsTheResult) {
-  doAccessibleAction(Button(w(), "cmdSa"), QAccessibleActionInterface::pressAction());
+  DoAccessibleAction(Button(w(), "cmdSa"), QAccessibleActionInterface::pressAction());
   // The press is shown before the click lands, as with an access key.
   ASSERT_TRUE(QTest::qWaitFor([&] { return synth.renders.size() == 1; }, 3000));
   QTest::qWait(200);
   EXPECT_EQ(synth.renders.size(), 1u);
   EXPECT_EQ(pitchWords(), (std::vector<int32_t>{1648}));
 
-  doAccessibleAction(Button(w(), "cmdShow"), QAccessibleActionInterface::pressAction());
+  DoAccessibleAction(Button(w(), "cmdShow"), QAccessibleActionInterface::pressAction());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !RawLabel(w(), "lblShow")->rawText().empty(); }, 3000));
   EXPECT_EQ(RawLabel(w(), "lblShow")->rawText().rfind("FrequenciesSa   164.8", 0), 0u);
 }

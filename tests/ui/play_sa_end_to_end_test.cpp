@@ -30,13 +30,13 @@ const std::string kClickScript = NADAVEX_CLICK_SCRIPT;
 const std::string kLeakSuppressions = NADAVEX_LSAN_SUPPRESSIONS;
 
 using testing::CommandResult;
-using testing::onPath;
-using testing::quoted;
-using testing::run;
+using testing::OnPath;
+using testing::Quoted;
+using testing::RunCommand;
 
 TEST(ProgramUnderXvfb, PlaySaDeliversTheRenderedNoteOverTheDroneAndExitEndsWithZero) {
   for (const char* tool : {"xvfb-run", "xdotool"}) {
-    if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
   }
   for (const char* name :
        {"nadavex", "libgamasynth.so", data_files::kVeenaTables, data_files::kDrones[2]}) {
@@ -47,10 +47,10 @@ TEST(ProgramUnderXvfb, PlaySaDeliversTheRenderedNoteOverTheDroneAndExitEndsWithZ
   const std::string outFile = (folder.Path() / "played.raw").string();
   const std::string config = testing::WriteInstantFileConfig(folder.Path().string(), outFile);
   const CommandResult program =
-      run("env -u NADAVEX_ALSA_DEVICE ALSA_CONFIG_PATH=" + quoted(config) +
-          " LSAN_OPTIONS=suppressions=" + quoted(kLeakSuppressions) +
-          " xvfb-run -a -s '-screen 0 1280x1024x24' " + quoted(kClickScript) + " " +
-          quoted(kProgram) + " " + quoted(outFile));
+      RunCommand("env -u NADAVEX_ALSA_DEVICE ALSA_CONFIG_PATH=" + Quoted(config) +
+                 " LSAN_OPTIONS=suppressions=" + Quoted(kLeakSuppressions) +
+                 " xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(kClickScript) + " " +
+                 Quoted(kProgram) + " " + Quoted(outFile));
   EXPECT_EQ(program.status, 0) << program.out;
 
   std::vector<std::vector<uint8_t>> plays;

@@ -10,13 +10,13 @@
 
 namespace nadavex::testing {
 
-inline std::string quoted(const std::string& text) {
+inline std::string Quoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
 
-inline bool onPath(const char* tool) {
+inline bool OnPath(const char* tool) {
   return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
@@ -26,7 +26,7 @@ struct CommandResult {
 };
 
 // Runs a shell command, collecting what it writes; its exit status.
-inline CommandResult run(const std::string& command) {
+inline CommandResult RunCommand(const std::string& command) {
   CommandResult result;
   FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return result;

@@ -18,9 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CommandResult;
-using testing::onPath;
-using testing::quoted;
-using testing::run;
+using testing::OnPath;
+using testing::Quoted;
+using testing::RunCommand;
 
 const std::string kProgram = std::string(NADAVEX_BIN_DIR) + "/nadavex";
 const std::string kIdentityScript = NADAVEX_IDENTITY_SCRIPT;
@@ -31,12 +31,12 @@ const std::string kLeakSuppressions = NADAVEX_LSAN_SUPPRESSIONS;
 const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
 
 // A single line ending in a line break.
-bool oneLine(const std::string& text) {
+bool OneLine(const std::string& text) {
   return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
 // What the program said, without the notes a sanitizer build adds to it.
-std::string withoutSanitizerNotes(const std::string& text) {
+std::string WithoutSanitizerNotes(const std::string& text) {
   std::string kept;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -53,18 +53,18 @@ class ProgramStart : public ::testing::Test {
   void SetUp() override {
     if (!fs::exists(kProgram)) GTEST_SKIP() << "the program is not built";
   }
-  CommandResult start(const std::string& environment, const std::string& arguments = "") {
+  CommandResult Start(const std::string& environment, const std::string& arguments = "") {
     // Grouped, so that a redirection among the arguments leaves standard
     // error to the test.
-    return run("{ " + environment + " " + quoted(kProgram) + " " + arguments + "; }");
+    return RunCommand("{ " + environment + " " + Quoted(kProgram) + " " + arguments + "; }");
   }
 };
 
 TEST_F(ProgramStart, HelpAndVersionNeedNoDisplay) {
-  const CommandResult help = start(kNoDisplay, "--help");
+  const CommandResult help = Start(kNoDisplay, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: nadavex", 0), 0u) << help.out;
-  const CommandResult version = start(kNoDisplay, "--version");
+  const CommandResult version = Start(kNoDisplay, "--version");
   EXPECT_EQ(version.status, 0);
   // GNU style: the name, a blank, the version, nothing else.
   ASSERT_EQ(version.out.rfind("nadavex ", 0), 0u) << version.out;
@@ -76,30 +76,30 @@ TEST_F(ProgramStart, HelpAndVersionNeedNoDisplay) {
 
 TEST_F(ProgramStart, HelpAndVersionThatCannotBeWrittenEndWithOne) {
   for (const char* option : {"--help", "--version"}) {
-    const CommandResult result = start(kNoDisplay, std::string(option) + " >/dev/full");
+    const CommandResult result = Start(kNoDisplay, std::string(option) + " >/dev/full");
     EXPECT_EQ(result.status, 1) << option;
-    EXPECT_TRUE(oneLine(result.out)) << result.out;
+    EXPECT_TRUE(OneLine(result.out)) << result.out;
   }
 }
 
 TEST_F(ProgramStart, UnknownOptionOrStrayArgumentEndsWithTwoBeforeAnyWindow) {
   // With a display set: the window must not open.
   for (const char* arguments : {"--bogus", "stray", "-platform offscreen --bogus"}) {
-    const CommandResult result = start("env QT_QPA_PLATFORM=offscreen", arguments);
+    const CommandResult result = Start("env QT_QPA_PLATFORM=offscreen", arguments);
     EXPECT_EQ(result.status, 2) << arguments;
-    EXPECT_TRUE(oneLine(result.out)) << result.out;
+    EXPECT_TRUE(OneLine(result.out)) << result.out;
     EXPECT_EQ(result.out.rfind("nadavex: ", 0), 0u) << result.out;
   }
 }
 
 TEST_F(ProgramStart, NoDisplayGivesOneLineAndStatusOne) {
-  const CommandResult result = start(kNoDisplay);
+  const CommandResult result = Start(kNoDisplay);
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(oneLine(result.out)) << result.out;
+  EXPECT_TRUE(OneLine(result.out)) << result.out;
 }
 
 // A display number that no X server on this machine holds.
-std::string freeDisplay() {
+std::string FreeDisplay() {
   for (int n = 200; n < 1000; ++n) {
     const std::string number = std::to_string(n);
     if (!fs::exists("/tmp/.X11-unix/X" + number) && !fs::exists("/tmp/.X" + number + "-lock"))
@@ -109,11 +109,11 @@ std::string freeDisplay() {
 }
 
 TEST_F(ProgramStart, DisplayThatNamesNoServerGivesOneLineAndStatusOne) {
-  const std::string display = freeDisplay();
+  const std::string display = FreeDisplay();
   ASSERT_FALSE(display.empty());
-  const CommandResult result = start(kNoDisplay + "DISPLAY=" + display);
+  const CommandResult result = Start(kNoDisplay + "DISPLAY=" + display);
   EXPECT_EQ(result.status, 1) << result.out;
-  EXPECT_TRUE(oneLine(result.out)) << result.out;
+  EXPECT_TRUE(OneLine(result.out)) << result.out;
   EXPECT_EQ(result.out.rfind("nadavex: cannot connect to the display \"" + display + "\"", 0), 0u)
       << result.out;
 }
@@ -123,35 +123,36 @@ TEST_F(ProgramStart, NoWindowSystemPluginThatStartsGivesOneLineAndStatusOne) {
   const std::string cases[] = {
       "QT_QPA_PLATFORM=no-such-platform",
       "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nadavex-none XDG_RUNTIME_DIR=" +
-          quoted(runtime.Path().string()),
+          Quoted(runtime.Path().string()),
   };
   for (const std::string& environment : cases) {
-    const CommandResult result = start(kNoDisplay + environment);
+    const CommandResult result = Start(kNoDisplay + environment);
     EXPECT_EQ(result.status, 1) << environment << "\n" << result.out;
-    EXPECT_TRUE(oneLine(result.out)) << result.out;
+    EXPECT_TRUE(OneLine(result.out)) << result.out;
     EXPECT_EQ(result.out.rfind("nadavex: ", 0), 0u) << result.out;
   }
 }
 
 TEST_F(ProgramStart, WithoutProcItRefusesToStartInsteadOfUsingTheCurrentFolder) {
-  if (!onPath("unshare")) GTEST_SKIP() << "unshare is not installed";
+  if (!OnPath("unshare")) GTEST_SKIP() << "unshare is not installed";
   const std::string hideProc = "unshare -m sh -c 'mount -t tmpfs none /proc && exec \"$0\"' ";
-  if (run(hideProc + "true").status != 0) GTEST_SKIP() << "cannot make a mount namespace here";
+  if (RunCommand(hideProc + "true").status != 0)
+    GTEST_SKIP() << "cannot make a mount namespace here";
   // Started from a folder that holds a library of that name.
   testing::TempFolder planted;
   std::ofstream(planted.Path() / "libgamasynth.so") << "not a library";
   // A sanitizer's leak check cannot run without /proc either.
   const CommandResult result =
-      run("cd " + quoted(planted.Path().string()) +
-          " && env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 " + hideProc +
-          quoted(kProgram));
-  const std::string said = withoutSanitizerNotes(result.out);
+      RunCommand("cd " + Quoted(planted.Path().string()) +
+                 " && env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 " + hideProc +
+                 Quoted(kProgram));
+  const std::string said = WithoutSanitizerNotes(result.out);
   EXPECT_EQ(result.status, 1) << result.out;
-  EXPECT_TRUE(oneLine(said)) << result.out;
+  EXPECT_TRUE(OneLine(said)) << result.out;
   EXPECT_EQ(said.rfind("nadavex: cannot find the program's folder", 0), 0u) << result.out;
 }
 
-std::string desktopEntry(const std::string& key) {
+std::string DesktopEntry(const std::string& key) {
   std::ifstream in(kDesktopFile);
   std::string line;
   while (std::getline(in, line)) {
@@ -162,16 +163,17 @@ std::string desktopEntry(const std::string& key) {
 
 TEST_F(ProgramStart, UnderXvfbTheWindowsClassMatchesTheDesktopEntryAndItsIconIsTheProgramsOwn) {
   for (const char* tool : {"xvfb-run", "xdotool", "xprop"}) {
-    if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
   }
   if (!fs::exists(kDesktopFile)) GTEST_SKIP() << "the desktop entry is not configured";
   testing::TempFolder folder;
   const std::string config =
       testing::WriteInstantFileConfig(folder.Path().string(), (folder.Path() / "out.raw").string());
-  const CommandResult shown = run("env -u NADAVEX_ALSA_DEVICE ALSA_CONFIG_PATH=" + quoted(config) +
-                                  " LSAN_OPTIONS=suppressions=" + quoted(kLeakSuppressions) +
-                                  " xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                                  quoted(kIdentityScript) + " " + quoted(kProgram));
+  const CommandResult shown =
+      RunCommand("env -u NADAVEX_ALSA_DEVICE ALSA_CONFIG_PATH=" + Quoted(config) +
+                 " LSAN_OPTIONS=suppressions=" + Quoted(kLeakSuppressions) +
+                 " xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(kIdentityScript) + " " +
+                 Quoted(kProgram));
   ASSERT_EQ(shown.status, 0) << shown.out;
 
   // WM_CLASS(STRING) = "instance", "class"
@@ -181,7 +183,7 @@ TEST_F(ProgramStart, UnderXvfbTheWindowsClassMatchesTheDesktopEntryAndItsIconIsT
   const std::string classLine =
       shown.out.substr(at + lead.size(), shown.out.find('\n', at) - at - lead.size());
   EXPECT_EQ(classLine, "nadavex\", \"Nadavex\"");
-  EXPECT_EQ(desktopEntry("StartupWMClass"), "Nadavex");
+  EXPECT_EQ(DesktopEntry("StartupWMClass"), "Nadavex");
 
   // The program's icon at several sizes, not the 32 x 32 step arrow alone.
   int largest = 0;

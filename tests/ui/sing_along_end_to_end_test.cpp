@@ -29,17 +29,17 @@ namespace fs = std::filesystem;
 const std::string kBin = NADAVEX_BIN_DIR;
 const std::string kProgram = kBin + "/nadavex";
 
-std::string quoted(const std::string& text) {
+std::string Quoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
 
-bool onPath(const char* tool) {
+bool OnPath(const char* tool) {
   return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-int run(const std::string& command, std::string* out) {
+int RunCommand(const std::string& command, std::string* out) {
   FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return -1;
   char chunk[512];
@@ -50,7 +50,7 @@ int run(const std::string& command, std::string* out) {
 }
 
 // An X window dump (ZPixmap, 4 bytes a pixel) as an image.
-QImage readXwd(const std::string& path) {
+QImage ReadXwd(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
@@ -85,7 +85,7 @@ QImage readXwd(const std::string& path) {
 }
 
 // Pixels of the trace's blue.
-int traceBluePixels(const QImage& image) {
+int TraceBluePixels(const QImage& image) {
   int count = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -97,7 +97,7 @@ int traceBluePixels(const QImage& image) {
 }
 
 // Sa, ga, pa and the upper Sa over E, with short breaths between.
-std::vector<std::int16_t> phrase() {
+std::vector<std::int16_t> Phrase() {
   std::vector<std::int16_t> all(static_cast<std::size_t>(0.3 * 44100), 0);
   std::uint64_t seed = 1;
   for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
@@ -109,7 +109,7 @@ std::vector<std::int16_t> phrase() {
     v.jitterCents = 5.0;
     v.snrDb = 25.0;
     v.seed = seed++;
-    const auto note = testing::makeSingingVoice(v).samples;
+    const auto note = testing::MakeSingingVoice(v).samples;
     all.insert(all.end(), note.begin(), note.end());
     all.insert(all.end(), static_cast<std::size_t>(0.25 * 44100), 0);
   }
@@ -120,7 +120,7 @@ TEST(SingAlongUnderXvfb, ASessionRunsEndToEndThroughAFileMicrophone) {
   // $NADAVEX_SING_SECONDS sings longer, to measure the processor time.
   const char* seconds = std::getenv("NADAVEX_SING_SECONDS");
   for (const char* tool : {"xvfb-run", "xdotool", "xwd"}) {
-    if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
   }
   for (const char* name : {"nadavex", "libgamasynth.so"}) {
     if (!fs::exists(fs::path(kBin) / name)) GTEST_SKIP() << name << " is not built";
@@ -130,7 +130,7 @@ TEST(SingAlongUnderXvfb, ASessionRunsEndToEndThroughAFileMicrophone) {
   std::vector<std::int16_t> voice;
   const double singingSeconds = seconds ? std::atof(seconds) : 6.5;
   while (voice.size() < (singingSeconds + 2.0) * 44100) {
-    const std::vector<std::int16_t> once = phrase();
+    const std::vector<std::int16_t> once = Phrase();
     voice.insert(voice.end(), once.begin(), once.end());
   }
   testing::TestMicrophone m;
@@ -143,24 +143,24 @@ TEST(SingAlongUnderXvfb, ASessionRunsEndToEndThroughAFileMicrophone) {
   const std::string pictures = folder.File("window");
 
   std::string out;
-  const int status =
-      run("env -u NADAVEX_ALSA_DEVICE -u NADAVEX_ALSA_CAPTURE_DEVICE ALSA_CONFIG_PATH=" +
-              quoted(config) + " LSAN_OPTIONS=suppressions=" + quoted(NADAVEX_LSAN_SUPPRESSIONS) +
-              " xvfb-run -a -s '-screen 0 1600x1200x24' " + quoted(NADAVEX_SING_SCRIPT) + " " +
-              quoted(kProgram) + " " + quoted(pictures) + " " + (seconds ? seconds : "6.5"),
-          &out);
+  const int status = RunCommand(
+      "env -u NADAVEX_ALSA_DEVICE -u NADAVEX_ALSA_CAPTURE_DEVICE ALSA_CONFIG_PATH=" +
+          Quoted(config) + " LSAN_OPTIONS=suppressions=" + Quoted(NADAVEX_LSAN_SUPPRESSIONS) +
+          " xvfb-run -a -s '-screen 0 1600x1200x24' " + Quoted(NADAVEX_SING_SCRIPT) + " " +
+          Quoted(kProgram) + " " + Quoted(pictures) + " " + (seconds ? seconds : "6.5"),
+      &out);
   EXPECT_EQ(status, 0) << out;
   const std::size_t figures = out.find("singing:");
   if (figures != std::string::npos) std::printf("%s", out.substr(figures).c_str());
 
   ASSERT_TRUE(fs::exists(m.playbackFile)) << out;
   EXPECT_GT(fs::file_size(m.playbackFile), 2u * 11025u * 4u) << "the drone did not play";
-  const QImage singing = readXwd(pictures + "-singing.xwd");
+  const QImage singing = ReadXwd(pictures + "-singing.xwd");
   ASSERT_FALSE(singing.isNull()) << out;
-  EXPECT_GT(traceBluePixels(singing), 500) << "no trace in the window";
+  EXPECT_GT(TraceBluePixels(singing), 500) << "no trace in the window";
   if (const char* keep = std::getenv("NADAVEX_SING_ALONG_PICTURE")) {
     singing.save(QString::fromUtf8(keep));
-    readXwd(pictures + "-stopped.xwd")
+    ReadXwd(pictures + "-stopped.xwd")
         .save(QString::fromUtf8(keep).replace(QStringLiteral(".png"),
                                               QStringLiteral("-stopped.png")));
   }

@@ -34,7 +34,7 @@ namespace {
 
 // Runs the event loop until `done` or 10 s; whether it came true.
 template <typename Done>
-bool processUntil(Done done) {
+bool ProcessUntil(Done done) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {
@@ -44,20 +44,20 @@ bool processUntil(Done done) {
   return true;
 }
 
-std::vector<std::int16_t> sung(double hz, double seconds) {
+std::vector<std::int16_t> Sung(double hz, double seconds) {
   testing::SingingVoice voice;
   voice.hz = hz;
   voice.seconds = seconds;
   voice.vibratoHz = 5.5;
   voice.vibratoCents = 20.0;
   voice.snrDb = 30.0;
-  return testing::makeSingingVoice(voice).samples;
+  return testing::MakeSingingVoice(voice).samples;
 }
 
 class SingAlongWindowTest : public ::testing::Test {
  protected:
   SingAlongWindowTest()
-      : window(SingAlongParts{capture, output, [] { return pitch::makeAubioPitchDetector(); },
+      : window(SingAlongParts{capture, output, [] { return pitch::MakeAubioPitchDetector(); },
                               [](double) { return std::make_unique<testing::ConstantDrone>(); },
                               [this] { ++otherSoundStops; }}) {}
 
@@ -83,7 +83,7 @@ TEST_F(SingAlongWindowTest, StartsAtTheMainWindowsSruthiAndTarget) {
 
 TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
   window.setStartingPoint(146.83, 4);
-  capture.samples = sung(146.83 * 1.5 * std::exp2(7.0 / 1200.0), 1.0);  // pa, 7 cents sharp
+  capture.samples = Sung(146.83 * 1.5 * std::exp2(7.0 / 1200.0), 1.0);  // pa, 7 cents sharp
   capture.loseAtEnd = false;
   capture.overrunAfter = 22050;
   window.show();
@@ -92,10 +92,10 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
   EXPECT_EQ(window.startButton->text(), QStringLiteral("S&top"));
   EXPECT_FALSE(window.keyBox->isEnabled());  // Sa stays put while singing
   EXPECT_GE(otherSoundStops, 1);
-  ASSERT_TRUE(processUntil([&] { return window.readoutText().startsWith("pa "); }));
+  ASSERT_TRUE(ProcessUntil([&] { return window.readoutText().startsWith("pa "); }));
   EXPECT_EQ(window.readout->accessibleName(), window.readoutText());
   EXPECT_TRUE(window.readoutText().contains(QStringLiteral("to pa: +")));
-  ASSERT_TRUE(processUntil([&] { return !output.written().empty(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
 
   window.startButton->click();  // Stop
   EXPECT_FALSE(window.sessionRunning());
@@ -112,7 +112,7 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
   ASSERT_TRUE(window.saveButton->isEnabled());
   testing::TempFolder folder;
   ASSERT_TRUE(window.saveTakeTo(QString::fromStdString(folder.File("take.wav"))));
-  const auto take = sounds::readWav16Mono(folder.File("take.wav"));
+  const auto take = sounds::ReadWav16Mono(folder.File("take.wav"));
   ASSERT_TRUE(take);
   EXPECT_EQ(take->sampleRate, 44100);
   EXPECT_EQ(take->samples.size(), capture.samples.size());
@@ -127,12 +127,12 @@ TEST_F(SingAlongWindowTest, TheReadoutChangesAtMostFourTimesASecond) {
   voice.seconds = 3.0;
   voice.vibratoHz = 6.0;
   voice.vibratoCents = 150.0;
-  capture.samples = testing::makeSingingVoice(voice).samples;
+  capture.samples = testing::MakeSingingVoice(voice).samples;
   capture.realTime = true;
   capture.loseAtEnd = false;
   window.show();
   window.startButton->click();
-  ASSERT_TRUE(processUntil([&] { return window.readoutText() != QStringLiteral("no voice"); }));
+  ASSERT_TRUE(ProcessUntil([&] { return window.readoutText() != QStringLiteral("no voice"); }));
   QString last = window.readoutText();
   int changes = 0;
   QElapsedTimer timer;
@@ -156,10 +156,10 @@ TEST_F(SingAlongWindowTest, NoMicrophoneLeavesTheDroneAndStartCanBePressedAgain)
   window.startButton->click();
   EXPECT_EQ(window.statusLine->text().toStdString(), capture.openError);
   EXPECT_EQ(window.startButton->text(), QStringLiteral("S&tart"));
-  ASSERT_TRUE(processUntil([&] { return output.written().size() > 2000; }));  // drone plays
+  ASSERT_TRUE(ProcessUntil([&] { return output.Written().size() > 2000; }));  // drone plays
   window.keyBox->setCurrentIndex(3);  // a new Sa restarts it in that Sa
   EXPECT_EQ(output.closes, 1);
-  EXPECT_TRUE(processUntil([&] { return output.written().size() > 4000; }));
+  EXPECT_TRUE(ProcessUntil([&] { return output.Written().size() > 4000; }));
   window.droneBox->setChecked(false);  // and it stops with its box
   EXPECT_EQ(output.closes, 2);
 
@@ -173,11 +173,11 @@ TEST_F(SingAlongWindowTest, NoMicrophoneLeavesTheDroneAndStartCanBePressedAgain)
 }
 
 TEST_F(SingAlongWindowTest, AMicrophoneLostMidSessionStopsItWithAMessage) {
-  capture.samples = sung(220.0, 0.3);
+  capture.samples = Sung(220.0, 0.3);
   window.show();
   window.startButton->click();
   ASSERT_TRUE(
-      processUntil([&] { return !window.sessionRunning() && window.summary->text() != ""; }));
+      ProcessUntil([&] { return !window.sessionRunning() && window.summary->text() != ""; }));
   EXPECT_EQ(window.statusLine->text(),
             QStringLiteral("The microphone on \"fake\" was lost: No such device The session "
                            "stopped."));
@@ -197,7 +197,7 @@ class SingAlongInTheProgramTest : public AppFixture {};
 
 TEST_F(SingAlongInTheProgramTest, MenuOpensItAndAPlayRequestEndsTheSession) {
   const std::string raw = folder.File("voice.raw");
-  const std::vector<std::int16_t> voice = sung(164.8 * 1.5, 3.0);  // pa over E
+  const std::vector<std::int16_t> voice = Sung(164.8 * 1.5, 3.0);  // pa over E
   testing::TestMicrophone m;
   m.rawFile = raw;
   m.pacedPlugin = NADAVEX_PACED_PCM_PLUGIN;
@@ -221,7 +221,7 @@ TEST_F(SingAlongInTheProgramTest, MenuOpensItAndAPlayRequestEndsTheSession) {
 
   w->startButton->click();
   ASSERT_TRUE(w->sessionRunning()) << w->statusLine->text().toStdString();
-  ASSERT_TRUE(processUntil([&] { return w->readoutText().startsWith("pa "); }))
+  ASSERT_TRUE(ProcessUntil([&] { return w->readoutText().startsWith("pa "); }))
       << w->readoutText().toStdString();
   Button(app->window(), "cmdSa")->click();  // plays Sa: the session ends first
   EXPECT_FALSE(w->sessionRunning());

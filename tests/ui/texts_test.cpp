@@ -11,7 +11,7 @@
 namespace nadavex {
 namespace {
 
-std::vector<std::string> splitOnCrLf(const std::string& text) {
+std::vector<std::string> SplitOnCrLf(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", start)) {
@@ -24,7 +24,7 @@ std::vector<std::string> splitOnCrLf(const std::string& text) {
 
 TEST(AboutText, KeepsTheLayoutOfTitleContactsAndTwoParagraphs) {
   const std::string about = AboutText();
-  const std::vector<std::string> lines = splitOnCrLf(about);
+  const std::vector<std::string> lines = SplitOnCrLf(about);
   // title, empty, two lines, empty, paragraph, empty, terms, empty, and the
   // nothing after the last CR LF.
   ASSERT_EQ(lines.size(), 10u);
@@ -45,7 +45,7 @@ TEST(AboutText, KeepsTheLayoutOfTitleContactsAndTwoParagraphs) {
 }
 
 TEST(AboutText, SaysWhereTheProjectLivesAndItsTerms) {
-  const std::vector<std::string> lines = splitOnCrLf(AboutText());
+  const std::vector<std::string> lines = SplitOnCrLf(AboutText());
   EXPECT_NE((lines[2] + lines[3]).find("repository"), std::string::npos);
   EXPECT_NE((lines[2] + lines[3]).find("issue tracker"), std::string::npos);
   EXPECT_NE(lines[5].find("Carnatic"), std::string::npos);
@@ -55,7 +55,7 @@ TEST(AboutText, SaysWhereTheProjectLivesAndItsTerms) {
 }
 
 // The help file as it is shipped, split into its lines.
-std::vector<std::string> helpFileLines() {
+std::vector<std::string> HelpFileLines() {
   std::ifstream in(std::string(NADAVEX_BIN_DIR) + "/UsingNadavex.txt", std::ios::binary);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
@@ -66,7 +66,7 @@ std::vector<std::string> helpFileLines() {
   return lines;
 }
 
-bool isHeading(const std::string& line) {
+bool IsHeading(const std::string& line) {
   bool letters = false;
   for (const char c : line) {
     if (std::islower(static_cast<unsigned char>(c))) return false;
@@ -75,33 +75,33 @@ bool isHeading(const std::string& line) {
   return letters;
 }
 
-bool isListItem(const std::string& line) {
+bool IsListItem(const std::string& line) {
   if (line.rfind("- ", 0) == 0 || line.rfind("   ", 0) == 0) return true;
   const std::size_t dot = line.find(". ");
   return dot != std::string::npos && dot > 0 && line.find_first_not_of("0123456789") == dot;
 }
 
-bool endsASentence(const std::string& line) {
+bool EndsASentence(const std::string& line) {
   return !line.empty() && std::string(".:?!\"").find(line.back()) != std::string::npos;
 }
 
 // The help box wraps the text to its own width, so a paragraph is one line:
 // a hard-wrapped one would leave the box's right side empty and not reflow.
 TEST(HelpFile, WritesEachParagraphAndListItemAsOneLine) {
-  const std::vector<std::string> lines = helpFileLines();
+  const std::vector<std::string> lines = HelpFileLines();
   ASSERT_GT(lines.size(), 20u) << "the help file is not built";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    if (line.empty() || isHeading(line)) continue;
+    if (line.empty() || IsHeading(line)) continue;
     SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + line.substr(0, 60));
     const bool indented = line.rfind("   ", 0) == 0;
     // A numbered or dashed item, like a paragraph, is a whole sentence.
     if (!indented) {
-      EXPECT_TRUE(endsASentence(line));
+      EXPECT_TRUE(EndsASentence(line));
     }
     // Prose never runs on into the next line.
-    if (!indented && !isListItem(line) && i + 1 < lines.size() && !lines[i + 1].empty()) {
-      EXPECT_TRUE(isListItem(lines[i + 1])) << "followed by: " << lines[i + 1].substr(0, 60);
+    if (!indented && !IsListItem(line) && i + 1 < lines.size() && !lines[i + 1].empty()) {
+      EXPECT_TRUE(IsListItem(lines[i + 1])) << "followed by: " << lines[i + 1].substr(0, 60);
     }
   }
 }

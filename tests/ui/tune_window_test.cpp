@@ -25,7 +25,7 @@
 namespace nadavex {
 namespace {
 
-int px(int twips) {
+int PixelsOf(int twips) {
   return static_cast<int>(std::lround(twips / 15.0));
 }
 
@@ -125,7 +125,7 @@ class SaidLog {
     QObject::connect(&window, &TuneWindow::sruthiChosen,
                      [=](int i) { said("sruthi " + std::to_string(i)); });
     QObject::connect(&window, &TuneWindow::instrumentChosen, [=](InstrumentOption o) {
-      said(o == InstrumentOption::optVeena ? "veena" : "flute");
+      said(o == InstrumentOption::kVeena ? "veena" : "flute");
     });
     QObject::connect(&window, &TuneWindow::targetChosen,
                      [=](TargetNoteOption o) { said("target " + std::to_string(int(o))); });
@@ -209,10 +209,11 @@ TEST_F(TuneWindowTest, EachTuningLabelWritesItsOwnControl) {
 }
 
 TEST_F(TuneWindowTest, ShowingATargetChoosesItsOption) {
-  const std::pair<TargetNoteOption, const char*> targets[] = {{TargetNoteOption::optGa, "optGa"},
-                                                              {TargetNoteOption::optMa, "optMa"},
-                                                              {TargetNoteOption::optUsa, "optUsa"},
-                                                              {TargetNoteOption::optPa, "optPa"}};
+  const std::pair<TargetNoteOption, const char*> targets[] = {
+      {TargetNoteOption::kGa, "optGa"},
+      {TargetNoteOption::kMa, "optMa"},
+      {TargetNoteOption::kUpperSa, "optUsa"},
+      {TargetNoteOption::kPa, "optPa"}};
   for (const auto& [target, name] : targets) {
     window.showTarget(target);
     EXPECT_TRUE(Option(window, name)->isChecked()) << name;
@@ -221,7 +222,7 @@ TEST_F(TuneWindowTest, ShowingATargetChoosesItsOption) {
 
 TEST_F(TuneWindowTest, ClientAreaBelowTheMenuHasItsSizePlaceAndTheWindowItsCaption) {
   EXPECT_EQ(window.windowTitle(), "Nadavex");
-  EXPECT_EQ(window.centralWidget()->size(), QSize(px(9345), px(6690)));
+  EXPECT_EQ(window.centralWidget()->size(), QSize(PixelsOf(9345), PixelsOf(6690)));
   window.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_GE(window.centralWidget()->y(), window.menuBar()->height());
@@ -229,7 +230,8 @@ TEST_F(TuneWindowTest, ClientAreaBelowTheMenuHasItsSizePlaceAndTheWindowItsCapti
   // The client area itself sits at its place on the screen, whatever frame
   // the window gets (the offscreen platform gives it a frame too).
   ASSERT_GT(window.frameGeometry().width(), window.width());
-  EXPECT_EQ(window.centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(px(1680), px(2175)));
+  EXPECT_EQ(window.centralWidget()->mapToGlobal(QPoint(0, 0)),
+            QPoint(PixelsOf(1680), PixelsOf(2175)));
 }
 
 TEST_F(TuneWindowTest, StartsWithSruthiEVeenaPaAndDroneOff) {
@@ -358,7 +360,7 @@ TEST_F(TuneWindowTest, SharedAccessKeyMovesFocusBetweenItsButtonsWithoutClicking
 }
 
 // The options Tab stops at, in order, going once round the window.
-std::vector<QWidget*> tabStopsAtOptions(TuneWindow& window) {
+std::vector<QWidget*> TabStopsAtOptions(TuneWindow& window) {
   std::vector<QWidget*> stops;
   Button(window, "cmdPlayTamb")->setFocus();
   for (int i = 0; i < 40; ++i) {
@@ -374,7 +376,7 @@ TEST_F(TuneWindowTest, TabEntersEachGroupOnItsChosenOptionAndArrowsMoveTheChoice
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  EXPECT_EQ(tabStopsAtOptions(window),
+  EXPECT_EQ(TabStopsAtOptions(window),
             (std::vector<QWidget*>{Option(window, "optSruthi_2"), Option(window, "optVeena"),
                                    Option(window, "optSruthiOff"), Option(window, "optPa")}));
 
@@ -384,7 +386,7 @@ TEST_F(TuneWindowTest, TabEntersEachGroupOnItsChosenOptionAndArrowsMoveTheChoice
   EXPECT_TRUE(Option(window, "optUsa")->isChecked());
   EXPECT_EQ(QApplication::focusWidget(), Option(window, "optUsa"));
   Option(window, "optSruthi_4")->setChecked(true);
-  EXPECT_EQ(tabStopsAtOptions(window),
+  EXPECT_EQ(TabStopsAtOptions(window),
             (std::vector<QWidget*>{Option(window, "optSruthi_4"), Option(window, "optVeena"),
                                    Option(window, "optSruthiOff"), Option(window, "optUsa")}));
 }

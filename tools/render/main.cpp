@@ -47,8 +47,8 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 
 int Render(const RenderRequest& request) {
   std::string error;
-  const std::string program = nadavex::programPath(&error);
-  const std::string folder = nadavex::programFolder(&error);
+  const std::string program = nadavex::ProgramPath(&error);
+  const std::string folder = nadavex::ProgramFolder(&error);
   if (program.empty() || folder.empty()) return Fail(error);
   const bool tambura = request.mode == RenderMode::kTambura;
   const TamburaPlan dronePlan = tambura ? PlanTambura(request) : TamburaPlan{};

@@ -9,20 +9,19 @@ namespace nadavex::render {
 namespace {
 
 InstrumentOption InstrumentOf(InstrumentChoice choice) {
-  return choice == InstrumentChoice::kFlute ? InstrumentOption::optFlute
-                                            : InstrumentOption::optVeena;
+  return choice == InstrumentChoice::kFlute ? InstrumentOption::kFlute : InstrumentOption::kVeena;
 }
 
 DroneVolumeOption DroneOptionOf(DroneVolume volume) {
   switch (volume) {
     case DroneVolume::kOff:
-      return DroneVolumeOption::optSruthiOff;
+      return DroneVolumeOption::kOff;
     case DroneVolume::kMedium:
-      return DroneVolumeOption::optsruthiHalf;
+      return DroneVolumeOption::kMedium;
     case DroneVolume::kHigh:
       break;
   }
-  return DroneVolumeOption::optSruthiOn;
+  return DroneVolumeOption::kHigh;
 }
 
 // The window's options as the request sets them; the target note is the
@@ -43,13 +42,13 @@ PlayControl ControlFor(NamedNote note, TuningChoice& choice) {
     case NamedNote::kUpperSa:
       return PlayControl::cmdThaara;
     case NamedNote::kGa:
-      choice.target = TargetNoteOption::optGa;
+      choice.target = TargetNoteOption::kGa;
       break;
     case NamedNote::kMa:
-      choice.target = TargetNoteOption::optMa;
+      choice.target = TargetNoteOption::kMa;
       break;
     case NamedNote::kPa:
-      choice.target = TargetNoteOption::optPa;
+      choice.target = TargetNoteOption::kPa;
       break;
   }
   return PlayControl::cmdCorrect;
@@ -77,7 +76,7 @@ TamburaPlan PlanTambura(const RenderRequest& request) {
   TamburaPlan plan{play.instrument, play.tableFile, play.droneFile, request.tamburaCs};
   // The sruthi's Sa is the pitch its drone recording was made at.
   double sa = request.tamburaSaHz;
-  for (const sounds::DroneFileSpec& file : sounds::kDroneFiles) {
+  for (const sounds::SruthiDrone& file : sounds::kDroneFiles) {
     if (sa == 0.0 && plan.droneFile == file.name) sa = file.saHz;
   }
   plan.saHz = sa * std::pow(2.0, request.tamburaCents / 1200.0);

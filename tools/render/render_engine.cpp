@@ -59,7 +59,7 @@ RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
   for (int64_t done = 0; done < total;) {
     const auto n = static_cast<std::size_t>(
         std::min<int64_t>(total - done, static_cast<int64_t>(block.size())));
-    drone.render(block.data(), n);
+    drone.Render(block.data(), n);
     for (std::size_t i = 0; i < n; ++i) {
       const int64_t left =
           total - (done + static_cast<int64_t>(i));  // samples to go, this one included

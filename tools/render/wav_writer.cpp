@@ -19,7 +19,7 @@ bool WavWriter::Open(const OutputTarget& target, uint64_t samples, std::string* 
     return Fail("the output is longer than a WAV file can hold", error);
   }
   if (!file_.Open(target, error)) return false;
-  return file_.Append(sounds::wavHeader16Mono(static_cast<uint32_t>(samples), rate_), error);
+  return file_.Append(sounds::WavHeader16Mono(static_cast<uint32_t>(samples), rate_), error);
 }
 
 bool WavWriter::Append(std::span<const int16_t> samples, std::string* error) {
@@ -29,7 +29,7 @@ bool WavWriter::Append(std::span<const int16_t> samples, std::string* error) {
                 error);
   }
   std::vector<uint8_t> bytes;
-  sounds::appendWavSamples16(bytes, samples);
+  sounds::AppendWavSamples16(bytes, samples);
   written_ += samples.size();
   return file_.Append(bytes, error);
 }

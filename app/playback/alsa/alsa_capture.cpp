@@ -18,7 +18,7 @@ AlsaCapture::AlsaCapture(std::string deviceName) : deviceName_(std::move(deviceN
 }
 
 AlsaCapture::~AlsaCapture() {
-  AlsaCapture::close();
+  AlsaCapture::Close();
 }
 
 std::string AlsaCapture::DeviceNameFromEnvironment() {
@@ -26,8 +26,8 @@ std::string AlsaCapture::DeviceNameFromEnvironment() {
   return name && *name ? name : "default";
 }
 
-std::string AlsaCapture::open(unsigned rate) {
-  close();
+std::string AlsaCapture::Open(unsigned rate) {
+  Close();
   const std::string quoted = "\"" + deviceName_ + "\"";
   int err = snd_pcm_open(&pcm_, deviceName_.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);
   if (err < 0) {
@@ -38,7 +38,7 @@ std::string AlsaCapture::open(unsigned rate) {
                            kLatencyUs);
   if (err >= 0) err = snd_pcm_start(pcm_);
   if (err < 0) {
-    close();
+    Close();
     return "The microphone on " + quoted + " refuses 16-bit mono at " + std::to_string(rate) +
            " Hz: " + snd_strerror(err);
   }
@@ -57,7 +57,7 @@ sing::CaptureRead AlsaCapture::recoverFrom(int err) {
   return r;
 }
 
-sing::CaptureRead AlsaCapture::read(std::int16_t* out, std::size_t frames) {
+sing::CaptureRead AlsaCapture::Read(std::int16_t* out, std::size_t frames) {
   sing::CaptureRead r;
   if (!pcm_) {
     r.status = sing::CaptureStatus::kLost;
@@ -74,7 +74,7 @@ sing::CaptureRead AlsaCapture::read(std::int16_t* out, std::size_t frames) {
   return r;
 }
 
-void AlsaCapture::close() {
+void AlsaCapture::Close() {
   if (!pcm_) return;
   snd_pcm_drop(pcm_);
   snd_pcm_close(pcm_);

@@ -21,9 +21,9 @@ class AlsaCapture : public sing::CaptureDevice {
   // $NADAVEX_ALSA_CAPTURE_DEVICE when set and not empty, otherwise "default".
   static std::string DeviceNameFromEnvironment();
 
-  std::string open(unsigned rate) override;
-  sing::CaptureRead read(std::int16_t* out, std::size_t frames) override;
-  void close() override;
+  std::string Open(unsigned rate) override;
+  sing::CaptureRead Read(std::int16_t* out, std::size_t frames) override;
+  void Close() override;
 
  private:
   sing::CaptureRead recoverFrom(int err);

@@ -14,11 +14,11 @@ AlsaStreamOutput::AlsaStreamOutput(std::string deviceName) : deviceName_(std::mo
 }
 
 AlsaStreamOutput::~AlsaStreamOutput() {
-  AlsaStreamOutput::close();
+  AlsaStreamOutput::Close();
 }
 
-std::string AlsaStreamOutput::open(unsigned rate) {
-  close();
+std::string AlsaStreamOutput::Open(unsigned rate) {
+  Close();
   underruns_ = 0;
   const std::string quoted = "\"" + deviceName_ + "\"";
   int err = snd_pcm_open(&pcm_, deviceName_.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
@@ -29,14 +29,14 @@ std::string AlsaStreamOutput::open(unsigned rate) {
   err = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate, 1,
                            kLatencyUs);
   if (err < 0) {
-    close();
+    Close();
     return "The sound output on " + quoted + " refuses 16-bit mono at " + std::to_string(rate) +
            " Hz: " + snd_strerror(err);
   }
   return "";
 }
 
-bool AlsaStreamOutput::write(const std::int16_t* samples, std::size_t count) {
+bool AlsaStreamOutput::Write(const std::int16_t* samples, std::size_t count) {
   if (!pcm_) return false;
   while (count > 0) {
     const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples, count);
@@ -51,7 +51,7 @@ bool AlsaStreamOutput::write(const std::int16_t* samples, std::size_t count) {
   return true;
 }
 
-void AlsaStreamOutput::close() {
+void AlsaStreamOutput::Close() {
   if (!pcm_) return;
   snd_pcm_drain(pcm_);
   snd_pcm_close(pcm_);

@@ -20,9 +20,9 @@ class AlsaStreamOutput : public sing::StreamOutput {
   AlsaStreamOutput& operator=(const AlsaStreamOutput&) = delete;
   ~AlsaStreamOutput() override;
 
-  std::string open(unsigned rate) override;
-  bool write(const std::int16_t* samples, std::size_t count) override;
-  void close() override;
+  std::string Open(unsigned rate) override;
+  bool Write(const std::int16_t* samples, std::size_t count) override;
+  void Close() override;
 
   // Underruns recovered since the last open.
   std::size_t underruns() const { return underruns_; }

@@ -10,9 +10,9 @@ namespace nadavex {
 
 namespace {
 
-constexpr std::array<TargetNoteOption, 4> kTargets = {
-    TargetNoteOption::optGa, TargetNoteOption::optMa, TargetNoteOption::optPa,
-    TargetNoteOption::optUsa};
+constexpr std::array<TargetNoteOption, 4> kTargets = {TargetNoteOption::kGa, TargetNoteOption::kMa,
+                                                      TargetNoteOption::kPa,
+                                                      TargetNoteOption::kUpperSa};
 
 TargetNoteOption DrawTarget(RandomSource& random) {
   const auto index = static_cast<std::size_t>(random.NextUnit() * kTargets.size());

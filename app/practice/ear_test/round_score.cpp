@@ -17,21 +17,21 @@ RoundScore ScoreOf(float tunedFreq, float targetFreq) {
 }
 
 TargetNoteOption TargetOptionOf(int ratioNum, int ratioDen) {
-  if (ratioNum == 5 && ratioDen == 4) return TargetNoteOption::optGa;
-  if (ratioNum == 4 && ratioDen == 3) return TargetNoteOption::optMa;
-  if (ratioNum == 2 && ratioDen == 1) return TargetNoteOption::optUsa;
-  return TargetNoteOption::optPa;
+  if (ratioNum == 5 && ratioDen == 4) return TargetNoteOption::kGa;
+  if (ratioNum == 4 && ratioDen == 3) return TargetNoteOption::kMa;
+  if (ratioNum == 2 && ratioDen == 1) return TargetNoteOption::kUpperSa;
+  return TargetNoteOption::kPa;
 }
 
 std::string TargetNameOf(TargetNoteOption option) {
   switch (option) {
-    case TargetNoteOption::optGa:
+    case TargetNoteOption::kGa:
       return "ga";
-    case TargetNoteOption::optMa:
+    case TargetNoteOption::kMa:
       return "ma";
-    case TargetNoteOption::optPa:
+    case TargetNoteOption::kPa:
       return "pa";
-    case TargetNoteOption::optUsa:
+    case TargetNoteOption::kUpperSa:
       break;
   }
   return "Sa";

@@ -33,7 +33,7 @@ AubioPitchDetector::AubioPitchDetector(const char* method) : aubio_(std::make_un
 
 AubioPitchDetector::~AubioPitchDetector() = default;
 
-sing::PitchFrame AubioPitchDetector::analyse(const float* hop) {
+sing::PitchFrame AubioPitchDetector::Analyse(const float* hop) {
   double energy = 0.0;
   for (std::size_t i = 0; i < kHop; ++i) {
     aubio_->in->data[i] = hop[i];
@@ -48,7 +48,7 @@ sing::PitchFrame AubioPitchDetector::analyse(const float* hop) {
   return frame;
 }
 
-std::unique_ptr<sing::PitchDetector> makeAubioPitchDetector() {
+std::unique_ptr<sing::PitchDetector> MakeAubioPitchDetector() {
   return std::make_unique<AubioPitchDetector>();
 }
 

@@ -22,15 +22,15 @@ class AubioPitchDetector : public sing::PitchDetector {
   AubioPitchDetector(const AubioPitchDetector&) = delete;
   AubioPitchDetector& operator=(const AubioPitchDetector&) = delete;
 
-  std::size_t hopSize() const override { return kHop; }
-  unsigned sampleRate() const override { return kRate; }
-  sing::PitchFrame analyse(const float* hop) override;
+  std::size_t HopSize() const override { return kHop; }
+  unsigned SampleRate() const override { return kRate; }
+  sing::PitchFrame Analyse(const float* hop) override;
 
  private:
   struct Aubio;
   std::unique_ptr<Aubio> aubio_;
 };
 
-std::unique_ptr<sing::PitchDetector> makeAubioPitchDetector();
+std::unique_ptr<sing::PitchDetector> MakeAubioPitchDetector();
 
 }  // namespace nadavex::pitch

@@ -18,15 +18,15 @@ struct CaptureRead {
   std::string error;
 };
 
-// A microphone giving 16-bit mono samples. read() waits a short while at
+// A microphone giving 16-bit mono samples. Read() waits a short while at
 // most, so the caller can notice a stop between reads.
 class CaptureDevice {
  public:
   virtual ~CaptureDevice() = default;
   // "" when open, otherwise the line the window shows, naming the device.
-  virtual std::string open(unsigned rate) = 0;
-  virtual CaptureRead read(std::int16_t* out, std::size_t frames) = 0;
-  virtual void close() = 0;
+  virtual std::string Open(unsigned rate) = 0;
+  virtual CaptureRead Read(std::int16_t* out, std::size_t frames) = 0;
+  virtual void Close() = 0;
 };
 
 }  // namespace nadavex::sing

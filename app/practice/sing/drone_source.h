@@ -12,10 +12,10 @@ inline constexpr unsigned kDroneRate = 11025;
 class DroneSource {
  public:
   virtual ~DroneSource() = default;
-  virtual void render(std::int16_t* out, std::size_t count) = 0;
+  virtual void Render(std::int16_t* out, std::size_t count) = 0;
 };
 
 // The tambura drone in `saHz`.
-std::unique_ptr<DroneSource> makeTamburaDroneSource(double saHz, std::uint64_t seed);
+std::unique_ptr<DroneSource> MakeTamburaDroneSource(double saHz, std::uint64_t seed);
 
 }  // namespace nadavex::sing

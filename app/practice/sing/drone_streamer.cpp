@@ -12,12 +12,12 @@ DroneStreamer::DroneStreamer(StreamOutput& output, TakeRecorder* take)
     : output_(output), take_(take) {}
 
 DroneStreamer::~DroneStreamer() {
-  stop();
+  Stop();
 }
 
-std::string DroneStreamer::start(std::unique_ptr<DroneSource> source, double volume) {
-  stop();
-  std::string error = output_.open(kDroneRate);
+std::string DroneStreamer::Start(std::unique_ptr<DroneSource> source, double volume) {
+  Stop();
+  std::string error = output_.Open(kDroneRate);
   if (!error.empty()) return error;
   source_ = std::move(source);
   volume_ = std::clamp(volume, 0.0, 1.0);
@@ -27,45 +27,45 @@ std::string DroneStreamer::start(std::unique_ptr<DroneSource> source, double vol
     std::lock_guard lock(mutex_);
     lost_.clear();
   }
-  thread_ = std::thread([this] { run(); });
+  thread_ = std::thread([this] { Run(); });
   return "";
 }
 
-void DroneStreamer::setVolume(double volume) {
+void DroneStreamer::SetVolume(double volume) {
   volume_ = std::clamp(volume, 0.0, 1.0);
 }
 
-void DroneStreamer::stop() {
+void DroneStreamer::Stop() {
   if (!thread_.joinable()) return;
   stopping_ = true;
   thread_.join();
-  output_.close();
+  output_.Close();
   source_.reset();
 }
 
-std::string DroneStreamer::lostMessage() const {
+std::string DroneStreamer::LostMessage() const {
   std::lock_guard lock(mutex_);
   return lost_;
 }
 
-void DroneStreamer::run() {
+void DroneStreamer::Run() {
   constexpr double kStep = 1.0 / kFadeSamples;
   std::array<std::int16_t, kBlock> block{};
   double gain = 0.0;
   for (;;) {
     const bool stopping = stopping_;
     const double goal = stopping ? 0.0 : volume_.load();
-    source_->render(block.data(), block.size());
+    source_->Render(block.data(), block.size());
     for (std::int16_t& s : block) {
       gain = gain < goal ? std::min(goal, gain + kStep) : std::max(goal, gain - kStep);
       s = static_cast<std::int16_t>(std::lround(s * gain));
     }
-    if (!output_.write(block.data(), block.size())) {
+    if (!output_.Write(block.data(), block.size())) {
       std::lock_guard lock(mutex_);
       lost_ = "The drone's output device was lost; the drone stopped.";
       break;
     }
-    if (take_) take_->addDrone(block.data(), block.size());
+    if (take_) take_->AddDrone(block.data(), block.size());
     if (stopping && gain == 0.0) break;
   }
   ended_ = true;

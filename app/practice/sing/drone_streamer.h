@@ -25,19 +25,19 @@ class DroneStreamer {
 
   // Opens the output and starts playing at `volume` (0 to 1): "" or the
   // output's error line. A drone already playing is stopped first.
-  std::string start(std::unique_ptr<DroneSource> source, double volume);
-  void setVolume(double volume);
+  std::string Start(std::unique_ptr<DroneSource> source, double volume);
+  void SetVolume(double volume);
   // Fades out, closes the output and waits for the thread.
-  void stop();
-  bool playing() const { return thread_.joinable() && !ended_; }
+  void Stop();
+  bool Playing() const { return thread_.joinable() && !ended_; }
   // Why the drone ended by itself (its device went), or "".
-  std::string lostMessage() const;
+  std::string LostMessage() const;
 
   static constexpr std::size_t kBlock = 256;        // samples a write
   static constexpr std::size_t kFadeSamples = 331;  // 30 ms at the drone's rate
 
  private:
-  void run();
+  void Run();
 
   StreamOutput& output_;
   TakeRecorder* take_;

@@ -4,23 +4,23 @@
 
 namespace nadavex::sing {
 
-double swaraCents(int swaraIndex) {
+double SwaraCents(int swaraIndex) {
   const Swara& s = kJustSwaras.at(static_cast<std::size_t>(swaraIndex));
   return 1200.0 * std::log2(static_cast<double>(s.num) / s.den);
 }
 
-double centsOver(double hz, double saHz) {
+double CentsOver(double hz, double saHz) {
   return 1200.0 * std::log2(hz / saHz);
 }
 
-NearestSwara nearestSwara(double cents) {
+NearestSwara FindNearestSwara(double cents) {
   // Sa to ni of the octave holding the pitch, and the Sa above it.
   const double octave = std::floor(cents / 1200.0);
   NearestSwara best;
   double bestDistance = INFINITY;
   int bestOctave = 0;
   for (int i = 0; i <= kUpperSaIndex; ++i) {
-    const double place = swaraCents(i) + 1200.0 * octave;
+    const double place = SwaraCents(i) + 1200.0 * octave;
     const double distance = std::abs(cents - place);
     if (distance < bestDistance) {
       bestDistance = distance;
@@ -40,14 +40,14 @@ NearestSwara nearestSwara(double cents) {
   return best;
 }
 
-int nearestSaKey(double hz) {
-  double cents = std::fmod(centsOver(hz, kSaKeys[0].hz), 1200.0);
+int NearestSaKey(double hz) {
+  double cents = std::fmod(CentsOver(hz, kSaKeys[0].hz), 1200.0);
   if (cents < 0) cents += 1200.0;
   int key = static_cast<int>(std::lround(cents / 100.0));
   return key % static_cast<int>(kSaKeys.size());
 }
 
-double saHzOf(int keyIndex, double fineCents) {
+double SaHzOf(int keyIndex, double fineCents) {
   return kSaKeys.at(static_cast<std::size_t>(keyIndex)).hz * std::exp2(fineCents / 1200.0);
 }
 

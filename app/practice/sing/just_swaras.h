@@ -23,10 +23,10 @@ inline constexpr std::array<Swara, 8> kJustSwaras{{{"Sa", 1, 1},
 inline constexpr int kUpperSaIndex = 7;
 
 // 1200 log2(num/den): the swara's place in cents over Sa.
-double swaraCents(int swaraIndex);
+double SwaraCents(int swaraIndex);
 
 // The pitch `hz` in cents over `saHz`.
-double centsOver(double hz, double saHz);
+double CentsOver(double hz, double saHz);
 
 // The nearest just swara to a pitch `cents` over Sa, in any octave: its name
 // ("pa", "lower dha", "upper ga") and the signed cents from it to the pitch.
@@ -34,7 +34,7 @@ struct NearestSwara {
   std::string name;
   double cents = 0.0;
 };
-NearestSwara nearestSwara(double cents);
+NearestSwara FindNearestSwara(double cents);
 
 // The twelve keys of the Sa octave from C at 130.8 Hz to B at 246.9 Hz, with
 // the kattai number a harmonium player knows them by.
@@ -58,9 +58,9 @@ inline constexpr std::array<SaKey, 12> kSaKeys{{{"C", "1", 130.81},
 
 // The key nearest to `hz` after folding it into the keys' octave (the
 // flute's Sa, two octaves up, picks the same key as the veena's).
-int nearestSaKey(double hz);
+int NearestSaKey(double hz);
 
 // The key's pitch moved by `fineCents`.
-double saHzOf(int keyIndex, double fineCents);
+double SaHzOf(int keyIndex, double fineCents);
 
 }  // namespace nadavex::sing

@@ -16,9 +16,9 @@ struct PitchFrame {
 class PitchDetector {
  public:
   virtual ~PitchDetector() = default;
-  virtual std::size_t hopSize() const = 0;
-  virtual unsigned sampleRate() const = 0;
-  virtual PitchFrame analyse(const float* hop) = 0;
+  virtual std::size_t HopSize() const = 0;
+  virtual unsigned SampleRate() const = 0;
+  virtual PitchFrame Analyse(const float* hop) = 0;
 };
 
 }  // namespace nadavex::sing

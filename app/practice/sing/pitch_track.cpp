@@ -12,7 +12,7 @@ PitchTrack::PitchTrack(double saHz, std::size_t capacity, VoiceGate gate)
   recent_.reserve(gate_.medianFrames);
 }
 
-std::optional<double> PitchTrack::push(const PitchFrame& frame) {
+std::optional<double> PitchTrack::Push(const PitchFrame& frame) {
   std::optional<double> point;
   const bool voiced = frame.hz >= gate_.minHz && frame.hz <= gate_.maxHz &&
                       frame.confidence >= gate_.minConfidence && frame.levelDb >= gate_.minLevelDb;
@@ -20,7 +20,7 @@ std::optional<double> PitchTrack::push(const PitchFrame& frame) {
     recent_.clear();
   } else {
     if (recent_.size() == gate_.medianFrames) recent_.erase(recent_.begin());
-    recent_.push_back(centsOver(frame.hz, saHz_));
+    recent_.push_back(CentsOver(frame.hz, saHz_));
     std::vector<double> sorted = recent_;
     std::sort(sorted.begin(), sorted.end());
     const std::size_t n = sorted.size();
@@ -42,7 +42,7 @@ std::optional<double> PitchTrack::push(const PitchFrame& frame) {
   return point;
 }
 
-std::vector<float> PitchTrack::points() const {
+std::vector<float> PitchTrack::Points() const {
   std::vector<float> out;
   out.reserve(filled_);
   const std::size_t start = (next_ + capacity_ - filled_) % std::max<std::size_t>(capacity_, 1);

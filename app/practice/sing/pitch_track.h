@@ -27,11 +27,11 @@ class PitchTrack {
   PitchTrack(double saHz, std::size_t capacity, VoiceGate gate = {});
 
   // The point for this frame: cents over Sa, or nullopt for no voice.
-  std::optional<double> push(const PitchFrame& frame);
+  std::optional<double> Push(const PitchFrame& frame);
 
   // The last points, oldest first; NaN where there was no voice.
-  std::vector<float> points() const;
-  std::size_t capacity() const { return capacity_; }
+  std::vector<float> Points() const;
+  std::size_t Capacity() const { return capacity_; }
 
  private:
   double saHz_;

@@ -10,7 +10,7 @@ namespace nadavex::sing {
 namespace {
 constexpr double kNearCents = 100.0;
 
-std::string signedCents(double cents) {
+std::string SignedCents(double cents) {
   const long rounded = std::lround(cents);
   char text[32];
   std::snprintf(text, sizeof text, rounded > 0 ? "+%ld cents" : "%ld cents", rounded);
@@ -18,12 +18,12 @@ std::string signedCents(double cents) {
 }
 }  // namespace
 
-void SessionStats::setTarget(double targetCents, double toleranceCents) {
+void SessionStats::SetTarget(double targetCents, double toleranceCents) {
   targetCents_ = targetCents;
   tolerance_ = toleranceCents;
 }
 
-void SessionStats::add(std::optional<double> cents) {
+void SessionStats::Add(std::optional<double> cents) {
   if (!cents) return;
   ++voiced_;
   const double deviation = *cents - targetCents_;
@@ -36,7 +36,7 @@ void SessionStats::add(std::optional<double> cents) {
   }
 }
 
-SessionSummary SessionStats::summary() const {
+SessionSummary SessionStats::Summary() const {
   SessionSummary s;
   s.voicedSeconds = static_cast<double>(voiced_) * frameSeconds_;
   s.inBandShare = voiced_ > 0 ? static_cast<double>(inBand_) / static_cast<double>(voiced_) : 0.0;
@@ -46,7 +46,7 @@ SessionSummary SessionStats::summary() const {
   return s;
 }
 
-std::string summaryText(const SessionSummary& s) {
+std::string SummaryText(const SessionSummary& s) {
   char text[256];
   if (s.nearFrames == 0) {
     std::snprintf(text, sizeof text,
@@ -62,12 +62,12 @@ std::string summaryText(const SessionSummary& s) {
   return text;
 }
 
-std::string readoutText(std::optional<double> cents, int targetIndex) {
+std::string ReadoutText(std::optional<double> cents, int targetIndex) {
   if (!cents) return "no voice";
-  const NearestSwara nearest = nearestSwara(*cents);
-  return nearest.name + " " + signedCents(nearest.cents) + "\nto " +
+  const NearestSwara nearest = FindNearestSwara(*cents);
+  return nearest.name + " " + SignedCents(nearest.cents) + "\nto " +
          kJustSwaras.at(static_cast<std::size_t>(targetIndex)).name + ": " +
-         signedCents(*cents - swaraCents(targetIndex));
+         SignedCents(*cents - SwaraCents(targetIndex));
 }
 
 }  // namespace nadavex::sing

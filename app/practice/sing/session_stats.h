@@ -20,9 +20,9 @@ class SessionStats {
  public:
   explicit SessionStats(double frameSeconds) : frameSeconds_(frameSeconds) {}
 
-  void setTarget(double targetCents, double toleranceCents);
-  void add(std::optional<double> cents);
-  SessionSummary summary() const;
+  void SetTarget(double targetCents, double toleranceCents);
+  void Add(std::optional<double> cents);
+  SessionSummary Summary() const;
 
  private:
   double frameSeconds_;
@@ -37,10 +37,10 @@ class SessionStats {
 };
 
 // The summary as the window shows it, one figure a line.
-std::string summaryText(const SessionSummary& summary);
+std::string SummaryText(const SessionSummary& summary);
 
 // The readout for a point: "pa +7 cents" and, on a second line, the cents to
 // the target ("to ga: +109 cents"); "no voice" when there is none.
-std::string readoutText(std::optional<double> cents, int targetIndex);
+std::string ReadoutText(std::optional<double> cents, int targetIndex);
 
 }  // namespace nadavex::sing

@@ -11,15 +11,15 @@ SingSession::SingSession(CaptureDevice& capture, DetectorFactory makeDetector, T
     : capture_(capture), makeDetector_(std::move(makeDetector)), take_(take) {}
 
 SingSession::~SingSession() {
-  stop();
+  Stop();
 }
 
-std::string SingSession::start(double saHz, SingTarget target) {
-  stop();
+std::string SingSession::Start(double saHz, SingTarget target) {
+  Stop();
   detector_ = makeDetector_();
-  std::string error = capture_.open(detector_->sampleRate());
+  std::string error = capture_.Open(detector_->SampleRate());
   if (!error.empty()) return error;
-  const double frameSeconds = static_cast<double>(detector_->hopSize()) / detector_->sampleRate();
+  const double frameSeconds = static_cast<double>(detector_->HopSize()) / detector_->SampleRate();
   {
     std::lock_guard lock(mutex_);
     saHz_ = saHz;
@@ -29,61 +29,61 @@ std::string SingSession::start(double saHz, SingTarget target) {
     frames_ = overruns_ = 0;
     stopMessage_.clear();
   }
-  setTarget(target);
-  if (take_) take_->clear();
+  SetTarget(target);
+  if (take_) take_->Clear();
   stopping_ = false;
   ended_ = false;
-  thread_ = std::thread([this] { run(); });
+  thread_ = std::thread([this] { Run(); });
   return "";
 }
 
-void SingSession::setTarget(SingTarget target) {
+void SingSession::SetTarget(SingTarget target) {
   std::lock_guard lock(mutex_);
   target_ = target;
-  if (stats_) stats_->setTarget(swaraCents(target.swaraIndex), target.toleranceCents);
+  if (stats_) stats_->SetTarget(SwaraCents(target.swaraIndex), target.toleranceCents);
 }
 
-void SingSession::stop() {
+void SingSession::Stop() {
   if (!thread_.joinable()) return;
   stopping_ = true;
   thread_.join();
-  capture_.close();
+  capture_.Close();
 }
 
-SingSnapshot SingSession::snapshot() const {
+SingSnapshot SingSession::Snapshot() const {
   std::lock_guard lock(mutex_);
   SingSnapshot s;
   s.running = thread_.joinable() && !ended_;
   if (track_) {
-    s.trace = track_->points();
-    s.traceCapacity = track_->capacity();
+    s.trace = track_->Points();
+    s.traceCapacity = track_->Capacity();
   }
   s.latest = latest_;
   s.frames = frames_;
   s.overruns = overruns_;
   s.stopMessage = stopMessage_;
-  if (stats_) s.summary = stats_->summary();
+  if (stats_) s.summary = stats_->Summary();
   return s;
 }
 
-void SingSession::analyse(const std::int16_t* hop) {
-  const std::size_t n = detector_->hopSize();
+void SingSession::Analyse(const std::int16_t* hop) {
+  const std::size_t n = detector_->HopSize();
   std::vector<float>& samples = hopFloats_;
   samples.resize(n);
   for (std::size_t i = 0; i < n; ++i) samples[i] = static_cast<float>(hop[i]) / 32768.0f;
-  const PitchFrame frame = detector_->analyse(samples.data());
+  const PitchFrame frame = detector_->Analyse(samples.data());
   std::lock_guard lock(mutex_);
-  latest_ = track_->push(frame);
-  stats_->add(latest_);
+  latest_ = track_->Push(frame);
+  stats_->Add(latest_);
   ++frames_;
 }
 
-void SingSession::run() {
-  const std::size_t hop = detector_->hopSize();
+void SingSession::Run() {
+  const std::size_t hop = detector_->HopSize();
   std::vector<std::int16_t> buffer(hop);
   std::size_t have = 0;
   while (!stopping_) {
-    const CaptureRead r = capture_.read(buffer.data() + have, hop - have);
+    const CaptureRead r = capture_.Read(buffer.data() + have, hop - have);
     if (r.status == CaptureStatus::kLost) {
       std::lock_guard lock(mutex_);
       stopMessage_ = r.error;
@@ -94,10 +94,10 @@ void SingSession::run() {
       ++overruns_;
       continue;
     }
-    if (take_ && r.frames > 0) take_->addVoice(buffer.data() + have, r.frames);
+    if (take_ && r.frames > 0) take_->AddVoice(buffer.data() + have, r.frames);
     have += r.frames;
     if (have == hop) {
-      analyse(buffer.data());
+      Analyse(buffer.data());
       have = 0;
     }
   }

@@ -52,16 +52,16 @@ class SingSession {
   ~SingSession();
 
   // Opens the microphone and starts: "" or the device's error line.
-  std::string start(double saHz, SingTarget target);
-  void setTarget(SingTarget target);
+  std::string Start(double saHz, SingTarget target);
+  void SetTarget(SingTarget target);
   // Ends the session (if it runs) and closes the microphone.
-  void stop();
-  bool running() const { return thread_.joinable() && !ended_; }
-  SingSnapshot snapshot() const;
+  void Stop();
+  bool Running() const { return thread_.joinable() && !ended_; }
+  SingSnapshot Snapshot() const;
 
  private:
-  void run();
-  void analyse(const std::int16_t* hop);
+  void Run();
+  void Analyse(const std::int16_t* hop);
 
   CaptureDevice& capture_;
   DetectorFactory makeDetector_;

@@ -12,10 +12,10 @@ class StreamOutput {
  public:
   virtual ~StreamOutput() = default;
   // "" when open, otherwise the line the window shows, naming the device.
-  virtual std::string open(unsigned rate) = 0;
+  virtual std::string Open(unsigned rate) = 0;
   // Blocks until the samples are queued; false when the device is gone.
-  virtual bool write(const std::int16_t* samples, std::size_t count) = 0;
-  virtual void close() = 0;
+  virtual bool Write(const std::int16_t* samples, std::size_t count) = 0;
+  virtual void Close() = 0;
 };
 
 }  // namespace nadavex::sing

@@ -6,7 +6,7 @@
 
 namespace nadavex::sing {
 
-void TakeRecorder::Ring::add(const std::int16_t* in, std::size_t count) {
+void TakeRecorder::Ring::Add(const std::int16_t* in, std::size_t count) {
   if (samples.empty()) return;
   for (std::size_t i = 0; i < count; ++i) {
     samples[next] = in[i];
@@ -15,7 +15,7 @@ void TakeRecorder::Ring::add(const std::int16_t* in, std::size_t count) {
   total += count;
 }
 
-std::vector<std::int16_t> TakeRecorder::Ring::inOrder() const {
+std::vector<std::int16_t> TakeRecorder::Ring::InOrder() const {
   const std::size_t kept = std::min(total, samples.size());
   std::vector<std::int16_t> out(kept);
   const std::size_t start = (next + samples.size() - kept) % samples.size();
@@ -29,7 +29,7 @@ TakeRecorder::TakeRecorder(unsigned voiceRate, unsigned droneRate, double second
   drone_.samples.assign(static_cast<std::size_t>(seconds * droneRate), 0);
 }
 
-void TakeRecorder::clear() {
+void TakeRecorder::Clear() {
   std::lock_guard lock(mutex_);
   voice_.next = voice_.total = 0;
   drone_.next = drone_.total = 0;
@@ -37,30 +37,30 @@ void TakeRecorder::clear() {
   droneStarted_ = false;
 }
 
-void TakeRecorder::addVoice(const std::int16_t* samples, std::size_t count) {
+void TakeRecorder::AddVoice(const std::int16_t* samples, std::size_t count) {
   std::lock_guard lock(mutex_);
-  voice_.add(samples, count);
+  voice_.Add(samples, count);
 }
 
-void TakeRecorder::addDrone(const std::int16_t* samples, std::size_t count) {
+void TakeRecorder::AddDrone(const std::int16_t* samples, std::size_t count) {
   std::lock_guard lock(mutex_);
   if (!droneStarted_) {
     droneStarted_ = true;
     voiceAtDroneStart_ = voice_.total;
   }
-  drone_.add(samples, count);
+  drone_.Add(samples, count);
 }
 
-bool TakeRecorder::empty() const {
+bool TakeRecorder::Empty() const {
   std::lock_guard lock(mutex_);
   return voice_.total == 0;
 }
 
-std::vector<std::int16_t> TakeRecorder::mix() const {
+std::vector<std::int16_t> TakeRecorder::Mix() const {
   std::lock_guard lock(mutex_);
-  std::vector<std::int16_t> out = voice_.inOrder();
+  std::vector<std::int16_t> out = voice_.InOrder();
   if (!droneStarted_ || drone_.total == 0) return out;
-  const std::vector<std::int16_t> drone = drone_.inOrder();
+  const std::vector<std::int16_t> drone = drone_.InOrder();
   // Voice sample index (over the whole session) of the first kept one, and
   // the drone sample index that plays at a given voice index.
   const std::size_t voiceFirst = voice_.total - out.size();
@@ -77,9 +77,9 @@ std::vector<std::int16_t> TakeRecorder::mix() const {
   return out;
 }
 
-bool TakeRecorder::save(const std::string& path, std::string* error) const {
-  const std::vector<std::int16_t> samples = mix();
-  return sounds::writeWav16Mono(path, samples, static_cast<std::int32_t>(voiceRate_), error);
+bool TakeRecorder::Save(const std::string& path, std::string* error) const {
+  const std::vector<std::int16_t> samples = Mix();
+  return sounds::WriteWav16Mono(path, samples, static_cast<std::int32_t>(voiceRate_), error);
 }
 
 }  // namespace nadavex::sing

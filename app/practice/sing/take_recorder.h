@@ -16,27 +16,27 @@ class TakeRecorder {
  public:
   TakeRecorder(unsigned voiceRate, unsigned droneRate, double seconds);
 
-  void clear();
-  void addVoice(const std::int16_t* samples, std::size_t count);
-  void addDrone(const std::int16_t* samples, std::size_t count);
-  bool empty() const;
+  void Clear();
+  void AddVoice(const std::int16_t* samples, std::size_t count);
+  void AddDrone(const std::int16_t* samples, std::size_t count);
+  bool Empty() const;
 
   // Voice and drone mixed at the voice's rate, the drone's samples held
   // across the rate step; as long as the voice kept (the voice alone where
   // no drone was kept).
-  std::vector<std::int16_t> mix() const;
-  unsigned rate() const { return voiceRate_; }
+  std::vector<std::int16_t> Mix() const;
+  unsigned Rate() const { return voiceRate_; }
 
   // Writes the mix as a WAV file; false (`error` filled) when it cannot.
-  bool save(const std::string& path, std::string* error) const;
+  bool Save(const std::string& path, std::string* error) const;
 
  private:
   struct Ring {
     std::vector<std::int16_t> samples;
     std::size_t next = 0;
     std::size_t total = 0;  // ever written
-    void add(const std::int16_t* in, std::size_t count);
-    std::vector<std::int16_t> inOrder() const;
+    void Add(const std::int16_t* in, std::size_t count);
+    std::vector<std::int16_t> InOrder() const;
   };
 
   unsigned voiceRate_;

@@ -10,7 +10,7 @@ class LivingTamburaSource : public DroneSource {
  public:
   LivingTamburaSource(double saHz, std::uint64_t seed) : tambura_(saHz, seed) {}
 
-  void render(std::int16_t* out, std::size_t count) override { tambura_.render(out, count); }
+  void Render(std::int16_t* out, std::size_t count) override { tambura_.Render(out, count); }
 
  private:
   sounds::LivingTambura tambura_;
@@ -18,7 +18,7 @@ class LivingTamburaSource : public DroneSource {
 
 }  // namespace
 
-std::unique_ptr<DroneSource> makeTamburaDroneSource(double saHz, std::uint64_t seed) {
+std::unique_ptr<DroneSource> MakeTamburaDroneSource(double saHz, std::uint64_t seed) {
   return std::make_unique<LivingTamburaSource>(saHz, seed);
 }
 

@@ -44,7 +44,7 @@ class EarTestRounds : public ::testing::Test {
 };
 
 TEST_F(EarTestRounds, StartsOffTheChosenTargetKeepingSruthiAndInstrumentAndShowingNoNumber) {
-  model.ChooseInstrument(InstrumentOption::optFlute);
+  model.ChooseInstrument(InstrumentOption::kFlute);
   model.ChooseSruthi(4);
   model.ShowResult();  // an old result that must not stay on show
   labels.writes.clear();
@@ -149,10 +149,10 @@ TEST_F(EarTestRounds, ARoundInterruptedByExitIsNotKeptAndItsNumberIsReused) {
 }
 
 TEST_F(EarTestRounds, ChangingSruthiInstrumentOrNoteCancelsTheRound) {
-  for (auto change : std::vector<std::function<void()>>{
-           [&] { model.ChooseSruthi(0); },
-           [&] { model.ChooseInstrument(InstrumentOption::optFlute); },
-           [&] { model.ChooseTargetNote(TargetNoteOption::optMa); }}) {
+  for (auto change :
+       std::vector<std::function<void()>>{[&] { model.ChooseSruthi(0); },
+                                          [&] { model.ChooseInstrument(InstrumentOption::kFlute); },
+                                          [&] { model.ChooseTargetNote(TargetNoteOption::kMa); }}) {
     ASSERT_TRUE(session.NewRound());
     change();
     EXPECT_EQ(session.Phase(), RoundPhase::NoRound);

@@ -30,11 +30,11 @@ class FakeCapture : public sing::CaptureDevice {
   bool realTime = false;  // hands out samples no faster than a microphone
   int opens = 0, closes = 0;
 
-  std::string open(unsigned) override {
+  std::string Open(unsigned) override {
     ++opens;
     return openError;
   }
-  CaptureRead read(std::int16_t* out, std::size_t frames) override {
+  CaptureRead Read(std::int16_t* out, std::size_t frames) override {
     CaptureRead r;
     if (next_ >= overrunAfter) {
       overrunAfter = SIZE_MAX;
@@ -57,7 +57,7 @@ class FakeCapture : public sing::CaptureDevice {
     next_ += r.frames;
     return r;
   }
-  void close() override { ++closes; }
+  void Close() override { ++closes; }
 
  private:
   std::size_t next_ = 0;  // read by the session's thread only
@@ -70,16 +70,16 @@ class FakeOutput : public sing::StreamOutput {
   std::size_t failAfter = SIZE_MAX;
   int closes = 0;
 
-  std::string open(unsigned) override { return openError; }
-  bool write(const std::int16_t* samples, std::size_t count) override {
+  std::string Open(unsigned) override { return openError; }
+  bool Write(const std::int16_t* samples, std::size_t count) override {
     std::lock_guard lock(mutex_);
     if (written_.size() >= failAfter) return false;
     written_.insert(written_.end(), samples, samples + count);
     std::this_thread::sleep_for(1ms);
     return true;
   }
-  void close() override { ++closes; }
-  std::vector<std::int16_t> written() const {
+  void Close() override { ++closes; }
+  std::vector<std::int16_t> Written() const {
     std::lock_guard lock(mutex_);
     return written_;
   }
@@ -92,7 +92,7 @@ class FakeOutput : public sing::StreamOutput {
 // A drone of one constant value.
 class ConstantDrone : public sing::DroneSource {
  public:
-  void render(std::int16_t* out, std::size_t count) override { std::fill_n(out, count, 10000); }
+  void Render(std::int16_t* out, std::size_t count) override { std::fill_n(out, count, 10000); }
 };
 
 }  // namespace nadavex::testing

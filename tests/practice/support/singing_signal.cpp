@@ -9,7 +9,7 @@
 
 namespace nadavex::testing {
 
-SingingSignal makeSingingVoice(const SingingVoice& v, unsigned rate) {
+SingingSignal MakeSingingVoice(const SingingVoice& v, unsigned rate) {
   const std::size_t lead = static_cast<std::size_t>(v.leadSilenceSeconds * rate);
   const std::size_t n = lead + static_cast<std::size_t>(v.seconds * rate);
   std::mt19937_64 random(v.seed);
@@ -50,7 +50,7 @@ SingingSignal makeSingingVoice(const SingingVoice& v, unsigned rate) {
   const double noiseRms = voiceRms * std::pow(10.0, -v.snrDb / 20.0);
   std::vector<double> drone(n, 0.0);
   if (v.droneSaHz > 0.0) {
-    const std::vector<std::int16_t> cycle = sounds::makeTamburaDrone(v.droneSaHz, v.seed);
+    const std::vector<std::int16_t> cycle = sounds::MakeTamburaDrone(v.droneSaHz, v.seed);
     double droneEnergy = 0.0;
     for (std::int16_t s : cycle) droneEnergy += static_cast<double>(s) * s;
     const double gain = voiceRms * std::pow(10.0, -v.droneDbBelow / 20.0) /

@@ -29,6 +29,6 @@ struct SingingSignal {
   std::size_t onset = 0;           // first sample of the voice
 };
 
-SingingSignal makeSingingVoice(const SingingVoice& voice, unsigned rate = 44100);
+SingingSignal MakeSingingVoice(const SingingVoice& voice, unsigned rate = 44100);
 
 }  // namespace nadavex::testing
