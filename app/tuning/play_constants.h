@@ -11,11 +11,10 @@ inline constexpr int16_t kPlayButtonCs = 150;  // Sa, tuned note, correct note, 
 inline constexpr int16_t kStepButtonCs = 70;   // the six step buttons; NoteDur at start-up
 inline constexpr int16_t kTamburaCs = 250;     // Play Tambura: the drone alone
 
-// Drone weights of the drone-volume options (off, half, on) for notes, and
-// the weight of the Play Tambura drone.
+// Drone weights of the drone-volume options (off, half, on) for notes; Play
+// Tambura's drone plays at the library's GAMASYNTH_TAMBURA_WEIGHT.
 inline constexpr int32_t kDroneVolOff = 0;
 inline constexpr int32_t kDroneVolHalf = 4;
 inline constexpr int32_t kDroneVolOn = 8;
-inline constexpr int32_t kTamburaDroneVol = GAMASYNTH_TAMBURA_WEIGHT;
 
 }  // namespace nadavex

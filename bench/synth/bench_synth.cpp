@@ -107,7 +107,7 @@ BENCHMARK(BM_GlideNote);
 void BM_TamburaDrone(benchmark::State& state) {
   renderScript(state,
                {GAMASYNTH_REST, nadavex::kTamburaCs, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END},
-               nadavex::kTamburaDroneVol);
+               GAMASYNTH_TAMBURA_WEIGHT);
 }
 BENCHMARK(BM_TamburaDrone);
 

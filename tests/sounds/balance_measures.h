@@ -11,7 +11,7 @@ namespace nadavex::testing {
 
 inline constexpr int kMediumDrone = kDroneVolHalf;
 inline constexpr int kHighDrone = kDroneVolOn;
-inline constexpr int kTamburaWeight = kTamburaDroneVol;
+inline constexpr int kTamburaWeight = GAMASYNTH_TAMBURA_WEIGHT;
 
 struct BalanceNote {
   int instrument;     // kVeena or kFlute

@@ -125,7 +125,7 @@ TEST_F(AppHandlersTest, PlayTamburaPlaysTheDroneAloneAtWeightNine) {
   Button(w(), "cmdPlayTamb")->click();
   ASSERT_EQ(synth.renders.size(), 1u);
   EXPECT_EQ(synth.renders[0].script, testing::DroneWords(kTamburaCs));
-  EXPECT_EQ(synth.renders[0].weight, kTamburaDroneVol);
+  EXPECT_EQ(synth.renders[0].weight, GAMASYNTH_TAMBURA_WEIGHT);
   EXPECT_EQ(app->model().State().DroneVol, 4);
 }
 
