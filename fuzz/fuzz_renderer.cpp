@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "fuzz_tables.h"
 #include "gamasynth.h"
 
 namespace {
@@ -74,20 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tblsize[j] = s < 200 ? 1 + s % GAMASYNTH_TABLE_LEN : (s < 250 ? 0 : s);
   }
   // Table samples from the input, repeated to fill the store.
-  const uint8_t* tableBytes = in.rest();
-  const size_t tableLen = in.remaining() < 64 ? in.remaining() : 64;
-  in.skip(tableLen);
-  int i = 0;
-  for (auto& set : wtb) {
-    for (auto& stage : set) {
-      for (int16_t& sample : stage) {
-        sample = tableLen < 2 ? static_cast<int16_t>(i * 997)
-                              : static_cast<int16_t>(tableBytes[(2 * i) % (tableLen - 1)] |
-                                                     tableBytes[(2 * i + 1) % (tableLen - 1)] << 8);
-        ++i;
-      }
-    }
-  }
+  FillTablesFromInput(in, 64);
   // Leftover stage starts that the flute timing never sets.
   sampsttbl[5] = in.i32();
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "fuzz_tables.h"
 #include "gamasynth.h"
 #include "reference_renderer.h"
 #include "synth_fixtures.h"
@@ -121,20 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Table samples from the input, repeated to fill the store; the extremes
   // now and then.
-  const uint8_t* tableBytes = in.rest();
-  const size_t tableLen = in.remaining() < 96 ? in.remaining() : 96;
-  in.skip(tableLen);
-  int i = 0;
-  for (auto& set : wtb) {
-    for (auto& stage : set) {
-      for (int16_t& sample : stage) {
-        sample = tableLen < 2 ? static_cast<int16_t>(i * 997)
-                              : static_cast<int16_t>(tableBytes[(2 * i) % (tableLen - 1)] |
-                                                     tableBytes[(2 * i + 1) % (tableLen - 1)] << 8);
-        ++i;
-      }
-    }
-  }
+  FillTablesFromInput(in, 96);
   // A stage start that the flute timing never sets, left by an earlier call.
   std::memset(sampsttbl, 0, sizeof sampsttbl);
   sampsttbl[5] = between(in, -(1 << 20), 1 << 20);
