@@ -10,14 +10,9 @@ output=$2
 
 "$program" &
 pid=$!
-finish() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit "$1"; }
+source "$(dirname "$0")/xvfb_steps.sh"
 
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --name '^Nadavex$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
+window=$(find_window '^Nadavex$')
 [ -n "$window" ] || { echo "no main window" >&2; finish 124; }
 
 # The client area is 623 x 446 pixels below the menu bar.
@@ -40,14 +35,4 @@ for _ in $(seq 100); do
   sleep 0.5
 done
 
-xdotool mousemove --window "$window" 14 $((menu / 2)) click 1   # "Exit"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "the program did not end" >&2
-  finish 124
-fi
-wait "$pid"
-exit $?
+exit_by_menu "$window" "$menu"

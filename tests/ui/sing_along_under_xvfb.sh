@@ -11,17 +11,7 @@ seconds=$3
 
 "$program" &
 pid=$!
-finish() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit "$1"; }
-
-find_window() {
-  local found=
-  for _ in $(seq 200); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && break
-    sleep 0.05
-  done
-  echo "$found"
-}
+source "$(dirname "$0")/xvfb_steps.sh"
 
 window=$(find_window '^Nadavex$')
 [ -n "$window" ] || { echo "no main window" >&2; finish 124; }
@@ -75,14 +65,4 @@ xdotool key alt+t   # Stop
 sleep 0.5
 xwd -silent -id "$sing" -out "$pictures-stopped.xwd"
 
-xdotool mousemove --window "$window" 14 $((menu / 2)) click 1   # "Exit"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "the program did not end" >&2
-  finish 124
-fi
-wait "$pid"
-exit $?
+exit_by_menu "$window" "$menu"

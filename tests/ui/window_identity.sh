@@ -8,13 +8,9 @@ program=$1
 
 "$program" &
 pid=$!
+source "$(dirname "$0")/xvfb_steps.sh"
 
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --name '^Nadavex$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
+window=$(find_window '^Nadavex$')
 status=0
 if [ -n "$window" ]; then
   xprop -id "$window" WM_CLASS _NET_WM_ICON | grep -E '^WM_CLASS|Icon \('
@@ -22,6 +18,4 @@ else
   echo "no main window" >&2
   status=124
 fi
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
-exit $status
+finish "$status"
