@@ -31,6 +31,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "pcm_plugin_clock.h"
+
 typedef struct {
   snd_pcm_ioplug_t io;
   int timer_fd;
@@ -50,12 +52,7 @@ typedef struct {
 } paced_t;
 
 static uint64_t frames_since_start(const paced_t* p) {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  int64_t ns =
-      (int64_t)(now.tv_sec - p->started.tv_sec) * 1000000000 + (now.tv_nsec - p->started.tv_nsec);
-  if (ns < 0) ns = 0;
-  return (uint64_t)ns * p->io.rate / 1000000000u;
+  return pcm_clock_frames_since(&p->started, p->io.rate, 1);
 }
 
 static uint64_t played_frames(const paced_t* p) {
@@ -72,16 +69,7 @@ static void sleep_ms(long ms) {
 }
 
 static void arm_timer(paced_t* p, int on) {
-  struct itimerspec timer;
-  memset(&timer, 0, sizeof timer);
-  if (on && p->io.rate > 0) {
-    uint64_t ns = (uint64_t)p->io.period_size * 1000000000u / p->io.rate;
-    if (ns == 0) ns = 1000000;
-    timer.it_interval.tv_sec = (time_t)(ns / 1000000000u);
-    timer.it_interval.tv_nsec = (long)(ns % 1000000000u);
-    timer.it_value = timer.it_interval;
-  }
-  timerfd_settime(p->timer_fd, 0, &timer, NULL);
+  pcm_clock_arm(p->timer_fd, on, p->io.period_size, p->io.rate, 1);
 }
 
 static int paced_start(snd_pcm_ioplug_t* io) {
