@@ -1,14 +1,11 @@
 #include "wav_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
+
+#include "write_whole_file.h"
 
 namespace nadavex::sounds {
 namespace {
@@ -28,11 +25,6 @@ std::uint32_t GetU32(std::span<const std::uint8_t> b, std::size_t at) {
 
 bool HasTag(std::span<const std::uint8_t> b, std::size_t at, const char (&tag)[5]) {
   return std::memcmp(b.data() + at, tag, 4) == 0;
-}
-
-bool Fail(std::string* error, const std::string& path, int errorNumber) {
-  if (error) *error = "cannot write " + path + ": " + std::strerror(errorNumber);
-  return false;
 }
 
 }  // namespace
@@ -60,30 +52,9 @@ std::vector<std::uint8_t> EncodeWav16Mono(std::span<const std::int16_t> samples,
 
 bool WriteWav16Mono(const std::string& path, std::span<const std::int16_t> samples,
                     std::int32_t sampleRate, std::string* error) {
-  const std::vector<std::uint8_t> bytes = EncodeWav16Mono(samples, sampleRate);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail(error, path, errno);
-  struct stat written {};
-  const bool regular = ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode);
-  int failure = 0;
-  std::span<const std::uint8_t> left(bytes);
-  while (!left.empty() && failure == 0) {
-    const ssize_t n = ::write(fd, left.data(), left.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failure = n < 0 ? errno : EIO;
-    if (n > 0) left = left.subspan(static_cast<std::size_t>(n));
-  }
-  // Some file systems and devices report a failed write only on close.
-  if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0) return true;
-  // A truncated file must not pass for a sound. Only the file this call
-  // wrote is removed: never a device, nor a file the name reaches by a link.
-  struct stat named {};
-  if (regular && ::lstat(path.c_str(), &named) == 0 && named.st_dev == written.st_dev &&
-      named.st_ino == written.st_ino) {
-    ::unlink(path.c_str());
-  }
-  return Fail(error, path, failure);
+  files::UserFileRules rules;
+  rules.write.otherObjects = files::OtherObjects::kWriteInPlace;
+  return files::WriteWholeFile(path, EncodeWav16Mono(samples, sampleRate), rules, error);
 }
 
 std::optional<Wav16Mono> DecodeWav16Mono(std::span<const std::uint8_t> bytes) {

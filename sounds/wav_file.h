@@ -32,9 +32,10 @@ void AppendWavSamples16(std::vector<std::uint8_t>& out, std::span<const std::int
 std::vector<std::uint8_t> EncodeWav16Mono(std::span<const std::int16_t> samples,
                                           std::int32_t sampleRate);
 
-// Writes the file; false (and `error` filled, with the system's reason) when
-// any write or the close fails, and then a regular file it left incomplete
-// is removed.
+// Writes the file whole or not at all: under a temporary name beside it,
+// renamed over `path` once complete (a device or FIFO is written in place).
+// False (and `error` filled, with the system's reason) when that fails, and
+// then a file already at `path` is as it was.
 bool WriteWav16Mono(const std::string& path, std::span<const std::int16_t> samples,
                     std::int32_t sampleRate, std::string* error = nullptr);
 

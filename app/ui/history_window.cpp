@@ -2,7 +2,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -20,6 +18,7 @@
 #include "history_table_model.h"
 #include "practice_texts.h"
 #include "session_summary.h"
+#include "user_file_dialog.h"
 
 namespace nadavex {
 
@@ -153,27 +152,27 @@ void HistoryWindow::rebuildChart() {
 }
 
 bool HistoryWindow::exportCsv(const QString& path, QString* error) const {
-  QSaveFile file(path);
   const std::string csv = HistoryCsv(model_->rounds());
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
-      !file.commit()) {
-    if (error != nullptr) *error = file.errorString();
+  std::string reason;
+  if (!files::WriteWholeFile(path.toStdString(),
+                             {reinterpret_cast<const uint8_t*>(csv.data()), csv.size()},
+                             UserFileRules(), &reason)) {
+    if (error != nullptr) *error = QString::fromStdString(reason);
     return false;
   }
   return true;
 }
 
 void HistoryWindow::chooseExportFile() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export the history"),
-                                                    QStringLiteral("nadavex-history.csv"),
-                                                    QStringLiteral("CSV files (*.csv)"));
+  const QString path =
+      AskForFileToSave(this, UserFileKind::kHistoryCsv, QStringLiteral("Export the history"),
+                       QStringLiteral("nadavex-history.csv"), QStringLiteral("CSV files (*.csv)"));
   if (path.isEmpty()) return;
   QString error;
   if (!exportCsv(path, &error)) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Nadavex"),
-                    QStringLiteral("The history could not be written to ") + path + ": " + error,
-                    QMessageBox::Ok, this);
+                    QStringLiteral("The history could not be exported: ") + error, QMessageBox::Ok,
+                    this);
     box.exec();
   }
 }

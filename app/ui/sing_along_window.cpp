@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include "just_swaras.h"
 #include "pitch_trace_view.h"
 #include "session_stats.h"
+#include "user_file_dialog.h"
 
 namespace nadavex {
 
@@ -288,14 +288,14 @@ void SingAlongWindow::refresh() {
 }
 
 void SingAlongWindow::chooseSaveFile() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save take"), QString(),
-                                                    QStringLiteral("WAV files (*.wav)"));
+  const QString path = AskForFileToSave(this, UserFileKind::kTake, QStringLiteral("Save take"),
+                                        QString(), QStringLiteral("WAV files (*.wav)"));
   if (!path.isEmpty()) saveTakeTo(path);
 }
 
 bool SingAlongWindow::saveTakeTo(const QString& path) {
   std::string error;
-  if (take_.Save(path.toStdString(), &error)) {
+  if (take_.Save(path.toStdString(), UserFileRules(), &error)) {
     setStatus(QStringLiteral("Take saved as %1").arg(path));
     return true;
   }

@@ -150,12 +150,12 @@ TEST(TakeRecorder, KeepsTheLastSecondsAndSavesAWav) {
 
   testing::TempFolder folder;
   std::string error;
-  ASSERT_TRUE(take.Save(folder.File("take.wav"), &error)) << error;
+  ASSERT_TRUE(take.Save(folder.File("take.wav"), files::UserFileRules{}, &error)) << error;
   const auto wav = sounds::ReadWav16Mono(folder.File("take.wav"));
   ASSERT_TRUE(wav);
   EXPECT_EQ(wav->sampleRate, 4);
   EXPECT_EQ(wav->samples, take.Mix());
-  EXPECT_FALSE(take.Save(folder.File("no/such/folder/take.wav"), &error));
+  EXPECT_FALSE(take.Save(folder.File("no/such/folder/take.wav"), files::UserFileRules{}, &error));
 }
 
 }  // namespace

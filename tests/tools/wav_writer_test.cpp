@@ -24,10 +24,10 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 const std::vector<int16_t> kSamples = {0, 1, -1, 32767, -32768, 1234, -4321};
 
-OutputTarget Target(const std::string& path) {
-  OutputTarget target;
+files::FileTarget Target(const std::string& path) {
+  files::FileTarget target;
   std::string error;
-  EXPECT_TRUE(ResolveOutput(path, &target, &error)) << error;
+  EXPECT_TRUE(files::ResolveTarget(path, &target, &error)) << error;
   return target;
 }
 
@@ -161,10 +161,10 @@ TEST(WavWriter, UnwritablePathsAreRefusedWithTheReason) {
        "cannot write " + dir.File("loop.wav") + ": Too many levels of symbolic links"},
   };
   for (const Case& k : cases) {
-    OutputTarget target;
+    files::FileTarget target;
     std::string error;
     WavWriter writer(11025);
-    EXPECT_FALSE(ResolveOutput(k.path, &target, &error) && writer.Open(target, 0, &error));
+    EXPECT_FALSE(files::ResolveTarget(k.path, &target, &error) && writer.Open(target, 0, &error));
     EXPECT_EQ(error, k.error);
   }
   EXPECT_EQ(ListFolder(dir.Path()), "folder loop.wav");

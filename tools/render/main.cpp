@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dl_synth_library.h"
-#include "output_guard.h"
-#include "output_target.h"
+#include "file_target.h"
+#include "own_files.h"
 #include "play_plan.h"
 #include "program_folder.h"
 #include "render_engine.h"
@@ -21,6 +21,7 @@
 namespace {
 
 using namespace nadavex::render;
+namespace files = nadavex::files;
 
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArguments = 2;
@@ -57,12 +58,16 @@ int Render(const RenderRequest& request) {
   const std::string table = InFolder(folder, tambura ? dronePlan.tableFile : notePlan.tableFile);
   const std::string drone = InFolder(folder, tambura ? dronePlan.droneFile : notePlan.droneFile);
 
-  OutputTarget target;
-  if (!ResolveOutput(request.outputPath, &target, &error)) return Fail(error);
-  std::vector<std::string> read = {program, library, table, drone};
+  files::FileTarget target;
+  if (request.outputPath == "-") {
+    target = files::StandardOutputTarget();
+  } else if (!files::ResolveTarget(request.outputPath, &target, &error)) {
+    return Fail(error);
+  }
+  files::OwnFiles own{folder, {program, library, table, drone}, "the renderer"};
   // A note reads the silence in place of a missing drone recording.
-  if (!tambura) read.push_back(InFolder(folder, nadavex::kSilenceFile));
-  if (std::string refusal = OwnFileRefusal(target, folder, read); !refusal.empty()) {
+  if (!tambura) own.readFiles.push_back(InFolder(folder, nadavex::kSilenceFile));
+  if (std::string refusal = files::OwnFileRefusal(target, own); !refusal.empty()) {
     return Fail(refusal, kExitBadArguments);
   }
   // The library first, as the first file a render needs; then the data

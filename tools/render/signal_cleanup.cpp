@@ -69,4 +69,17 @@ FatalSignalsHeld::~FatalSignalsHeld() {
   ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
+void SignalCleanupWatch::Creating() {
+  held_.emplace();
+}
+
+void SignalCleanupWatch::Created(const char* path) {
+  if (path != nullptr) RemoveOnFatalSignal(path);
+  held_.reset();
+}
+
+void SignalCleanupWatch::Gone() {
+  ClearFatalSignalCleanup();
+}
+
 }  // namespace nadavex::render

@@ -2,6 +2,10 @@
 
 #include <signal.h>
 
+#include <optional>
+
+#include "whole_file_writer.h"
+
 namespace nadavex::render {
 
 // Removes an unfinished output file when a signal whose default action ends
@@ -30,6 +34,18 @@ class FatalSignalsHeld {
 
  private:
   sigset_t previous_;
+};
+
+// The writer's temporary file registered for removal on a fatal signal, with
+// the signals held while it is created.
+class SignalCleanupWatch : public files::TemporaryFileWatch {
+ public:
+  void Creating() override;
+  void Created(const char* path) override;
+  void Gone() override;
+
+ private:
+  std::optional<FatalSignalsHeld> held_;
 };
 
 }  // namespace nadavex::render

@@ -12,13 +12,17 @@ bool WavWriter::Fail(std::string message, std::string* error) {
   return false;
 }
 
-bool WavWriter::Open(const OutputTarget& target, uint64_t samples, std::string* error) {
+bool WavWriter::Open(const files::FileTarget& target, uint64_t samples, std::string* error) {
   written_ = 0;
   announced_ = samples;
   if (samples > sounds::kMostWavSamples) {
     return Fail("the output is longer than a WAV file can hold", error);
   }
-  if (!file_.Open(target, error)) return false;
+  files::WriteOptions options;
+  options.otherObjects = files::OtherObjects::kWriteInPlace;
+  options.temporaryPrefix = ".nadavex-render-";
+  options.watch = &cleanup_;
+  if (!file_.Open(target, options, error)) return false;
   return file_.Append(sounds::WavHeader16Mono(static_cast<uint32_t>(samples), rate_), error);
 }
 

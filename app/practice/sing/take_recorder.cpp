@@ -77,9 +77,11 @@ std::vector<std::int16_t> TakeRecorder::Mix() const {
   return out;
 }
 
-bool TakeRecorder::Save(const std::string& path, std::string* error) const {
+bool TakeRecorder::Save(const std::string& path, const files::UserFileRules& rules,
+                        std::string* error) const {
   const std::vector<std::int16_t> samples = Mix();
-  return sounds::WriteWav16Mono(path, samples, static_cast<std::int32_t>(voiceRate_), error);
+  return files::WriteWholeFile(
+      path, sounds::EncodeWav16Mono(samples, static_cast<std::int32_t>(voiceRate_)), rules, error);
 }
 
 }  // namespace nadavex::sing

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "write_whole_file.h"
+
 namespace nadavex::sing {
 
 // The voice and the drone of a session as they happened, for "Save take...".
@@ -27,8 +29,9 @@ class TakeRecorder {
   std::vector<std::int16_t> Mix() const;
   unsigned Rate() const { return voiceRate_; }
 
-  // Writes the mix as a WAV file; false (`error` filled) when it cannot.
-  bool Save(const std::string& path, std::string* error) const;
+  // Writes the mix as a WAV file, whole or not at all, by `rules`; false
+  // (`error` filled) when it is refused or cannot be written.
+  bool Save(const std::string& path, const files::UserFileRules& rules, std::string* error) const;
 
  private:
   struct Ring {

@@ -1,4 +1,4 @@
-#include "output_target.h"
+#include "file_target.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace nadavex::render {
+namespace nadavex::files {
 namespace {
 
 // As many links as the kernel follows in one lookup.
@@ -38,6 +38,15 @@ int FollowLinks(std::string* path) {
   return ELOOP;
 }
 
+void Describe(const struct stat& st, FileTarget* target) {
+  target->exists = true;
+  target->mode = st.st_mode;
+  target->device = st.st_dev;
+  target->inode = st.st_ino;
+  target->owner = st.st_uid;
+  target->group = st.st_gid;
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -47,21 +56,30 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-bool ResolveOutput(const std::string& given, OutputTarget* target, std::string* error) {
-  *target = OutputTarget{};
+std::string ObjectKindName(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISREG(mode)) return "a file reached by no folder's name";
+  return "an object of unknown type";
+}
+
+FileTarget StandardOutputTarget() {
+  FileTarget target;
+  target.kind = TargetKind::kStandardOutput;
+  target.given = "standard output";
+  target.path = target.given;
+  struct stat st {};
+  if (::fstat(STDOUT_FILENO, &st) == 0) Describe(st, &target);
+  return target;
+}
+
+bool ResolveTarget(const std::string& given, FileTarget* target, std::string* error) {
+  *target = FileTarget{};
   target->given = given;
   target->path = given;
-  if (given == "-") {
-    target->kind = OutputKind::kStandardOutput;
-    target->given = "standard output";
-    struct stat st {};
-    if (::fstat(STDOUT_FILENO, &st) == 0) {
-      target->exists = true;
-      target->device = st.st_dev;
-      target->inode = st.st_ino;
-    }
-    return true;
-  }
   if (given.empty() || given.back() == '/') return Refuse(given, EISDIR, error);
 
   struct stat st {};
@@ -69,34 +87,31 @@ bool ResolveOutput(const std::string& given, OutputTarget* target, std::string* 
     if (errno != ENOENT) return Refuse(given, errno, error);
     // A new file, possibly at the end of a dangling link.
     if (const int e = FollowLinks(&target->path); e != 0) return Refuse(given, e, error);
-    target->kind = OutputKind::kNewFile;
+    target->kind = TargetKind::kNewFile;
     return true;
   }
   if (S_ISDIR(st.st_mode)) return Refuse(given, EISDIR, error);
-  target->exists = true;
-  target->device = st.st_dev;
-  target->inode = st.st_ino;
+  Describe(st, target);
   if (S_ISSOCK(st.st_mode)) {
-    target->kind = OutputKind::kSocket;
+    target->kind = TargetKind::kSocket;
     return true;
   }
   if (!S_ISREG(st.st_mode)) {
-    target->kind = OutputKind::kDirect;
+    target->kind = TargetKind::kDirect;
     return true;
   }
   std::string end = given;
   struct stat last {};
   if (FollowLinks(&end) == 0 && ::lstat(end.c_str(), &last) == 0 && S_ISREG(last.st_mode) &&
       last.st_dev == st.st_dev && last.st_ino == st.st_ino) {
-    target->kind = OutputKind::kReplaceFile;
+    target->kind = TargetKind::kReplaceFile;
     target->path = end;
-    target->permissions = st.st_mode & 0777;
     return true;
   }
   // A regular file reached through a link that names no path, such as
-  // /proc/self/fd/1 of a deleted file: written in place.
-  target->kind = OutputKind::kDirect;
+  // /proc/self/fd/1 of a deleted file: only writable in place.
+  target->kind = TargetKind::kDirect;
   return true;
 }
 
-}  // namespace nadavex::render
+}  // namespace nadavex::files
