@@ -70,6 +70,12 @@ bool WholeFileWriter::OpenInPlace(std::string* error) {
 }
 
 bool WholeFileWriter::OpenTemporary(std::string* error) {
+  // A file this user may not write is not replaced either, though the
+  // folder would allow the rename: its read-only mode protects it.
+  if (target_.kind == TargetKind::kReplaceFile &&
+      ::faccessat(AT_FDCWD, target_.path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return Fail(errno, error);
+  }
   const std::string pattern = FolderOf(target_.path) + "/" + options_.temporaryPrefix + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

@@ -45,8 +45,9 @@ struct WriteOptions {
 // the disk and renamed over the target by Commit, with the replaced file's
 // permission bits (set-id bits dropped) and, where allowed, its owner. Until
 // then, and on every failure, the temporary file is removed and a replaced
-// file is left as it was. A symbolic link is kept: the file at its end is
-// replaced. Other objects are refused or written in place (WriteOptions).
+// file is left as it was. A file this user may not write is not replaced.
+// A symbolic link is kept: the file at its end is replaced. Other objects
+// are refused or written in place (WriteOptions).
 class WholeFileWriter {
  public:
   WholeFileWriter() = default;
