@@ -75,7 +75,9 @@ TEST(FailedWrites, ReadOnlyFolderOrFileIsRefusedAndKeepsTheOldFile) {
         dir.Path(), [&] { return testing::Outcome(file, kLarge, testing::WindowRules()); });
     ::chmod(dir.Path().c_str(), 0700);
     EXPECT_EQ(outcome, "cannot write " + file + ": Permission denied") << k.name;
-    if (k.fileMode != 0) EXPECT_EQ(ReadText(file), kOld) << k.name;
+    if (k.fileMode != 0) {
+      EXPECT_EQ(ReadText(file), kOld) << k.name;
+    }
     EXPECT_EQ(ListFolder(dir.Path()), listing) << k.name;
   }
 }
