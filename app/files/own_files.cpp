@@ -27,7 +27,9 @@ std::string FolderEntryThatIs(const std::string& folder, const FileTarget& targe
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    const std::string path = folder.ends_with('/') ? folder + name : folder + "/" + name;
+    std::string path = folder;
+    if (!path.ends_with('/')) path += '/';
+    path += name;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && IsTarget(st, target)) return path;
   }
@@ -48,7 +50,10 @@ std::string OwnFileRefusal(const FileTarget& target, const OwnFiles& own) {
     for (const std::string& file : own.readFiles) {
       struct stat st {};
       if (::stat(file.c_str(), &st) == 0 && IsTarget(st, target)) {
-        return refused + "it is " + file + ", which " + own.owner + " reads";
+        std::string why = refused;
+        why += "it is " + file;
+        why += ", which " + own.owner + " reads";
+        return why;
       }
     }
   }

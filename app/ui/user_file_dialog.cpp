@@ -59,7 +59,7 @@ QString AskForFileToSave(QWidget* parent, UserFileKind kind, const QString& capt
   const QString remembered = settings.value(SettingsKey(kind)).toString();
   const QString folder = StartFolder(StartFolderCandidates(kind, remembered), programFolder);
   const QString start = suggestedName.isEmpty() ? folder : QDir(folder).filePath(suggestedName);
-  const QString path = QFileDialog::getSaveFileName(parent, caption, start, filter);
+  QString path = QFileDialog::getSaveFileName(parent, caption, start, filter);
   if (path.isEmpty()) return {};
   const QString chosen = QFileInfo(path).absolutePath();
   if (!IsProgramFolder(chosen, programFolder)) settings.setValue(SettingsKey(kind), chosen);
