@@ -62,7 +62,7 @@ std::string ObjectKindName(mode_t mode) {
   if (S_ISBLK(mode)) return "a block device";
   if (S_ISSOCK(mode)) return "a socket";
   if (S_ISDIR(mode)) return "a folder";
-  if (S_ISREG(mode)) return "a file reached by no folder's name";
+  if (S_ISREG(mode)) return "a regular file";
   return "an object of unknown type";
 }
 

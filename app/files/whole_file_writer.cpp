@@ -49,7 +49,12 @@ bool WholeFileWriter::Open(const FileTarget& target, const WriteOptions& options
     case TargetKind::kSocket:
     case TargetKind::kDirect:
       if (options.otherObjects == OtherObjects::kRefuse) {
-        return FailWith("it is " + ObjectKindName(target.mode) + ", not a regular file", error);
+        // A regular file here is one reached by no folder's name (a link
+        // of /proc to a deleted file): there is no folder to replace it in.
+        return FailWith(S_ISREG(target.mode)
+                            ? std::string("it has no name in any folder to be replaced under")
+                            : "it is " + ObjectKindName(target.mode) + ", not a regular file",
+                        error);
       }
       return target.kind == TargetKind::kSocket ? OpenSocket(error) : OpenInPlace(error);
     case TargetKind::kStandardOutput:
