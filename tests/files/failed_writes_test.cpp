@@ -82,6 +82,20 @@ TEST(FailedWrites, ReadOnlyFolderOrFileIsRefusedAndKeepsTheOldFile) {
   }
 }
 
+// Root replacing another user's file (after one "sudo") leaves it theirs.
+TEST(ReplacedFile, KeepsItsOwnerWhereThisUserMayGiveIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+  TempFolder dir;
+  const std::string file = dir.File("take.wav");
+  std::ofstream(file) << kOld;
+  ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+  EXPECT_EQ(testing::Outcome(file, kLarge, testing::WindowRules()), "written");
+  const struct stat st = testing::LinkStat(file);
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_gid, kNobody);
+  EXPECT_EQ(ReadText(file), kLarge);
+}
+
 // The write itself fails partway: the file-size limit, then a disk that
 // fills up (a file system of 16 kB, private to the child).
 TEST(FailedWrites, AWriteThatFailsMidwayKeepsTheOldFile) {
