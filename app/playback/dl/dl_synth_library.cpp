@@ -1,10 +1,5 @@
 #include "dl_synth_library.h"
 
-#include <dlfcn.h>
-
-#include "elf_library_check.h"
-#include "regular_file.h"
-
 namespace nadavex {
 namespace {
 
@@ -12,21 +7,12 @@ namespace {
 // never does so, since it binds first.
 constexpr int32_t kNotBound = -1;
 
-std::string LastDlError() {
-  const char* reason = ::dlerror();
-  return reason != nullptr ? reason : "unknown reason";
-}
-
-std::string JoinPath(const std::string& folder, const char* name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 }  // namespace
 
 DlSynthLibrary::DlSynthLibrary(const std::string& programFolder,
                                gamasynth_message_handler messageHandler)
-    : libraryPath_(JoinPath(programFolder, "libgamasynth.so")), messageHandler_(messageHandler) {}
+    : libraryPath_(PathInFolder(programFolder, "libgamasynth.so")),
+      messageHandler_(messageHandler) {}
 
 DlSynthLibrary::~DlSynthLibrary() {
   Unbind();
@@ -35,46 +21,29 @@ DlSynthLibrary::~DlSynthLibrary() {
 void DlSynthLibrary::Unbind() {
   load_ = nullptr;
   render_ = nullptr;
-  if (handle_ != nullptr) ::dlclose(handle_);
-  handle_ = nullptr;
+  module_.Close();
 }
 
 std::string DlSynthLibrary::Bind() {
   if (load_ != nullptr && render_ != nullptr) return {};
   Unbind();
-  const std::string unable = "Unable to load the synthesis library " + libraryPath_ + ": ";
-  // dlopen would block on a FIFO and map a truncated file past its end, so
-  // only a regular file that holds every segment it asks for is handed on.
-  {
-    const RegularFile file = OpenRegularFile(libraryPath_);
-    if (!file.error.empty()) return unable + file.error;
-    const std::string problem = ElfLoadProblem(file.fd.Get(), file.size);
-    if (!problem.empty()) return unable + problem;
+  // dlopen would block on a FIFO and map a truncated file past its end;
+  // the module refuses both before the loader sees them.
+  const std::string problem = module_.Open(libraryPath_);
+  if (!problem.empty()) {
+    Unbind();
+    return "Unable to load the synthesis library " + libraryPath_ + ": " + problem;
   }
-  ::dlerror();
-  handle_ = ::dlopen(libraryPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_ == nullptr) return unable + LastDlError();
-  // Look up one function: its address, or the message naming it.
-  auto lookUp = [this](const char* name, std::string& message) -> void* {
-    ::dlerror();
-    void* symbol = ::dlsym(handle_, name);
-    if (symbol == nullptr) {
-      message = std::string("Unable to find the function ") + name + " in " + libraryPath_ + ": " +
-                LastDlError();
-    }
-    return symbol;
-  };
   std::string message;
-  void* load = lookUp("rdtbsrbn16", message);
-  void* render = load != nullptr ? lookUp("dwrbin32", message) : nullptr;
+  void* load = module_.Symbol("rdtbsrbn16", &message);
+  void* render = load != nullptr ? module_.Symbol("dwrbin32", &message) : nullptr;
   if (load == nullptr || render == nullptr) {
     Unbind();
     return message;
   }
   load_ = reinterpret_cast<LoadFn>(load);
   render_ = reinterpret_cast<RenderFn>(render);
-  ::dlerror();
-  if (void* setHandler = ::dlsym(handle_, "gamasynth_set_message_handler")) {
+  if (void* setHandler = module_.Symbol("gamasynth_set_message_handler", nullptr)) {
     reinterpret_cast<void (*)(gamasynth_message_handler)>(setHandler)(messageHandler_);
   }
   return {};

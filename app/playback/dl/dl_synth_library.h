@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dl_module.h"
 #include "gamasynth.h"
 #include "synth_library.h"
 
@@ -39,7 +40,7 @@ class DlSynthLibrary : public SynthLibrary {
 
   std::string libraryPath_;
   gamasynth_message_handler messageHandler_;
-  void* handle_ = nullptr;
+  DlModule module_;
   LoadFn load_ = nullptr;
   RenderFn render_ = nullptr;
 };
