@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "combo_box_access.h"
 #include "practice_window.h"
 
 namespace nadavex {
@@ -58,6 +59,7 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   cboRounds = new QComboBox(this);
   cboRounds->setObjectName(QStringLiteral("cboRounds"));
   for (int count : kRoundChoices) cboRounds->addItem(QString::number(count), count);
+  ChooseOnItemToggle(*cboRounds);
   chkRandomTarget = new QCheckBox(QStringLiteral("Random &target"), this);
   chkRandomTarget->setObjectName(QStringLiteral("chkRandomTarget"));
 

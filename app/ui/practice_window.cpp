@@ -1,10 +1,11 @@
 #include "practice_window.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMargins>
 #include <QScreen>
-#include <QShortcut>
 #include <QWidget>
 #include <algorithm>
 
@@ -73,9 +74,25 @@ void PlacePracticeWindow(QWidget& window, const QWidget& mainWindow) {
 }
 
 void CloseOnEscape(QWidget& window) {
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
-  escape->setContext(Qt::WindowShortcut);
-  QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
+  // Not a shortcut: a shortcut also fires while an open list of the window
+  // (a combo box's) is what Escape should close. A key press no control
+  // took comes up to the window, as a dialog's Escape does.
+  class EscapeCloses : public QObject {
+   public:
+    explicit EscapeCloses(QWidget& owner) : QObject(&owner), window_(owner) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (watched != &window_ || event->type() != QEvent::KeyPress ||
+          !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        return false;
+      }
+      window_.close();
+      return true;
+    }
+
+   private:
+    QWidget& window_;
+  };
+  window.installEventFilter(new EscapeCloses(window));
 }
 
 }  // namespace nadavex

@@ -2,6 +2,7 @@
 // and the keyboard reach them: names that carry the values, labels for the
 // combo boxes, Escape to close, Tab out of the history's table.
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QLabel>
 #include <QTableView>
@@ -85,6 +86,35 @@ TEST_F(ScreenReaderKeysTest, TheRoundsComboBoxIsLabelledByItsBuddy) {
     labels << other->text(QAccessible::Name);
   }
   EXPECT_EQ(labels, QStringList{QStringLiteral("Rounds per session")});
+}
+
+TEST_F(ScreenReaderKeysTest, ToggleOnARoundsItemChoosesItAsAClickWould) {
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Panel().cboRounds)->child(0);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->childCount(), 3);
+  QAccessibleInterface* five = list->child(0);
+  ASSERT_EQ(five->text(QAccessible::Name), QStringLiteral("5"));
+  ASSERT_NE(five->actionInterface(), nullptr);
+  ASSERT_EQ(app->earTest().session().RoundsPerSession(), 10);
+
+  five->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+
+  EXPECT_EQ(Panel().cboRounds->currentText(), QStringLiteral("5"));
+  EXPECT_EQ(app->earTest().session().RoundsPerSession(), 5);
+}
+
+TEST_F(ScreenReaderKeysTest, BrowsingTheOpenRoundsListChoosesNothingUntilEnter) {
+  app->earTest().open();
+  Activate(Panel());
+  QComboBox* rounds = Panel().cboRounds;
+  rounds->showPopup();
+  ASSERT_TRUE(rounds->view()->isVisible());
+  QTest::keyClick(rounds->view(), Qt::Key_Down);  // from 10 to 20
+  EXPECT_EQ(app->earTest().session().RoundsPerSession(), 10);
+  QTest::keyClick(rounds->view(), Qt::Key_Escape);
+  EXPECT_EQ(app->earTest().session().RoundsPerSession(), 10);
+  EXPECT_EQ(rounds->currentText(), QStringLiteral("10"));
+  EXPECT_TRUE(Panel().isVisible()) << "Escape closed the list, not the panel";
 }
 
 TEST_F(ScreenReaderKeysTest, EscapeClosesThePanelDroppingTheRoundAndTheHistory) {
