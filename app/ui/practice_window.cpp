@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace nadavex {
@@ -15,12 +16,13 @@ namespace {
 
 constexpr int kGap = 8;  // between the main window's frame and the practice window's
 
-// The window manager's frame around `window`; none before it is first shown.
-QMargins FrameOf(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
-  const QRect inside = window.geometry();
-  return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-          frame.bottom() - inside.bottom()};
+// The window manager's frame around `window`, known once it has a native
+// window (it has been shown); until then the main window's stands in.
+QMargins FrameOf(const QWidget& window, const QWidget& mainWindow) {
+  for (const QWidget* known : {&window, &mainWindow}) {
+    if (const QWindow* native = known->windowHandle()) return native->frameMargins();
+  }
+  return {};
 }
 
 }  // namespace
@@ -62,15 +64,13 @@ void PlacePracticeWindow(QWidget& window, const QWidget& mainWindow) {
   }
   if (areas.empty()) return;
   const QRect mainFrame = mainWindow.frameGeometry();
-  // Until the window has been shown its frame is unknown: the main window's
-  // stands in for it.
-  QMargins frame = FrameOf(window);
-  if (frame.isNull()) frame = FrameOf(mainWindow);
-  const QRect placed =
-      PlacedBeside(mainFrame, window.size().grownBy(frame), ScreenAreaFor(mainFrame, areas));
-  window.resize(placed.size().shrunkBy(frame));
-  // move places the frame's corner, as PlacedBeside gives it.
-  window.move(placed.topLeft());
+  const QMargins frame = FrameOf(window, mainWindow);
+  const QRect area = ScreenAreaFor(mainFrame, areas);
+  window.resize(PlacedBeside(mainFrame, window.size().grownBy(frame), area).size().shrunkBy(frame));
+  // Placed by the size it took: a window whose minimum is larger than the
+  // screen goes to the screen's top left corner, its buttons on screen
+  // before its far edges. move places the frame's corner.
+  window.move(PlacedBeside(mainFrame, window.size().grownBy(frame), area).topLeft());
 }
 
 void CloseOnEscape(QWidget& window) {

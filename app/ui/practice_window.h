@@ -21,7 +21,8 @@ QRect ScreenAreaFor(const QRect& mainFrame, const std::vector<QRect>& areas);
 QRect PlacedBeside(const QRect& mainFrame, const QSize& frameSize, const QRect& area);
 
 // Moves and, where the screen is too small, shrinks `window` as PlacedBeside
-// says, on the screen holding `mainWindow`. Called before each showing.
+// says, on the screen holding `mainWindow`; a window that cannot shrink
+// enough starts at the screen's top left corner. Called before each showing.
 void PlacePracticeWindow(QWidget& window, const QWidget& mainWindow);
 
 // Escape closes `window`, whichever of its controls has focus.

@@ -128,6 +128,17 @@ TEST_F(PracticeWindowsOnScreens, OnTheSmallScreenThePanelAndHistoryOpenInsideIt)
   EXPECT_TRUE(history.rect().contains(history.cmdClose->geometry()));
 }
 
+TEST_F(PracticeWindowsOnScreens, AWindowLargerThanTheScreenStartsAtItsTopLeftCorner) {
+  QWidget tall(&w(), Qt::Window);
+  tall.setMinimumSize(300, 900);
+  tall.resize(300, 900);
+  PlacePracticeWindow(tall, w());
+  tall.show();
+  EXPECT_EQ(tall.frameGeometry().top(), small_.top());
+  EXPECT_EQ(tall.frameGeometry().right(), small_.right()) << "against the right edge";
+  EXPECT_EQ(tall.height(), 900);
+}
+
 TEST_F(PracticeWindowsOnScreens, OnTheLargeScreenThePanelOpensRightOfTheMainWindow) {
   w().move(large_.topLeft() + QPoint(100, 100));
   ASSERT_TRUE(large_.contains(w().frameGeometry()));
