@@ -61,7 +61,7 @@ float CoarseStepOf(float tuned, int hz) {
 }
 
 float SmallStepOf(float tuned, float target, int direction) {
-  const float stepped = CoarseStepOf(tuned, direction);
+  const float stepped = CoarseStepOf(tuned, direction * kSmallStepHz);
   const double from = stepped;
   const double to = target;
   // d > 0 while the tuned note has not yet reached the target in the

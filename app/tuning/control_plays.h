@@ -16,6 +16,7 @@ namespace nadavex {
 inline constexpr int kFluteSaFactor = 4;
 inline constexpr int kLargeStepHz = 48;
 inline constexpr int kMediumStepHz = 9;
+inline constexpr int kSmallStepHz = 1;  // before SmallStepOf's snap onto the target
 
 // A target note: its ratio over Sa and the name its label shows.
 struct TargetNote {
@@ -37,7 +38,7 @@ float SaFreqOf(const std::string& sruthiFreq, int32_t instrument);
 float UpperSaOf(float sa);
 // `tuned` moved by a coarse step of `hz`.
 float CoarseStepOf(float tuned, int hz);
-// `tuned` moved by one hertz in `direction` (+1 or -1), snapping onto the
+// `tuned` moved by kSmallStepHz in `direction` (+1 or -1), snapping onto the
 // target's fraction of a hertz when it approaches the target within 10 Hz.
 float SmallStepOf(float tuned, float target, int direction);
 

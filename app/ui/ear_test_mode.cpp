@@ -7,6 +7,7 @@
 #include "history_path.h"
 #include "host_services.h"
 #include "practice_texts.h"
+#include "practice_window.h"
 #include "session_summary.h"
 #include "tune_window.h"
 #include "tuning_model.h"
@@ -87,7 +88,7 @@ EarTestMode::~EarTestMode() {
 
 void EarTestMode::open() {
   if (!panel_.isVisible()) {
-    panel_.placeBeside(window_);
+    PlacePracticeWindow(panel_, window_);
     panel_.show();
   }
   panel_.raise();
@@ -109,6 +110,7 @@ void EarTestMode::tellHistoryProblem() {
 void EarTestMode::showHistory() {
   HistoryRead read = ReadHistory(store_.Path());
   history_.showRounds(std::move(read.rounds), read.message);
+  if (!history_.isVisible()) PlacePracticeWindow(history_, window_);
   history_.show();
   history_.raise();
   history_.activateWindow();

@@ -9,20 +9,27 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "combo_box_access.h"
+#include "practice_window.h"
+
 namespace nadavex {
 
 namespace {
 
 constexpr int kRoundChoices[] = {5, 10, 20};
 
-// `spoken` names the value for a screen reader, which reads it beside the
-// label's text.
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* spoken) {
+QLabel* MakeLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
-  label->setAccessibleName(QString::fromLatin1(spoken));
   return label;
+}
+
+// A screen reader reads a label's accessible name alone, so the name carries
+// the value after what it is; a label without one is read by its text.
+void ShowValue(QLabel* label, const char* what, const QString& text) {
+  label->setText(text);
+  label->setAccessibleName(QString::fromLatin1(what) + QStringLiteral(": ") + text);
 }
 
 }  // namespace
@@ -31,16 +38,18 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmEarTest"));
   setWindowTitle(QStringLiteral("Ear test"));
 
-  lblRound = MakeLabel(this, "lblRound", "Round");
+  // The round, the session's summary and the history's note name themselves
+  // ("Round 3 of 10", "So far: ..."): a screen reader reads their texts.
+  lblRound = MakeLabel(this, "lblRound");
   QFont bigger = lblRound->font();
   bigger.setPointSizeF(bigger.pointSizeF() * 1.4);
   lblRound->setFont(bigger);
-  lblElapsed = MakeLabel(this, "lblElapsed", "Time");
-  lblSteps = MakeLabel(this, "lblSteps", "Steps");
-  lblPeeks = MakeLabel(this, "lblPeeks", "Peeks at the correct note");
-  lblScore = MakeLabel(this, "lblScore", "Score");
-  lblSummary = MakeLabel(this, "lblSummary", "Session");
-  lblHistory = MakeLabel(this, "lblHistory", "History");
+  lblElapsed = MakeLabel(this, "lblElapsed");
+  lblSteps = MakeLabel(this, "lblSteps");
+  lblPeeks = MakeLabel(this, "lblPeeks");
+  lblScore = MakeLabel(this, "lblScore");
+  lblSummary = MakeLabel(this, "lblSummary");
+  lblHistory = MakeLabel(this, "lblHistory");
   for (QLabel* wrapping : {lblScore, lblSummary, lblHistory}) wrapping->setWordWrap(true);
 
   cmdNewRound = new QPushButton(QStringLiteral("&New round"), this);
@@ -50,6 +59,7 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   cboRounds = new QComboBox(this);
   cboRounds->setObjectName(QStringLiteral("cboRounds"));
   for (int count : kRoundChoices) cboRounds->addItem(QString::number(count), count);
+  ChooseOnItemToggle(*cboRounds);
   chkRandomTarget = new QCheckBox(QStringLiteral("Random &target"), this);
   chkRandomTarget->setObjectName(QStringLiteral("chkRandomTarget"));
 
@@ -75,6 +85,7 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addWidget(lblHistory);
   layout->addStretch(1);
   setFixedWidth(340);
+  CloseOnEscape(*this);
 
   // clicked and toggled: what a mouse, the keyboard and a screen reader's
   // press or toggle action all raise, once each.
@@ -87,10 +98,10 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void EarTestPanel::showView(const EarTestPanelView& view) {
   lblRound->setText(QString::fromStdString(view.round));
-  lblElapsed->setText(QString::fromStdString(view.elapsed));
-  lblSteps->setText(QString::number(view.steps));
-  lblPeeks->setText(QString::number(view.peeks));
-  lblScore->setText(QString::fromStdString(view.score));
+  ShowValue(lblElapsed, "Time", QString::fromStdString(view.elapsed));
+  ShowValue(lblSteps, "Steps", QString::number(view.steps));
+  ShowValue(lblPeeks, "Peeks at the correct note", QString::number(view.peeks));
+  ShowValue(lblScore, "Score", QString::fromStdString(view.score));
   lblSummary->setText(QString::fromStdString(view.summary));
   lblHistory->setText(QString::fromStdString(view.history));
   lblHistory->setVisible(!view.history.empty());
@@ -104,11 +115,6 @@ void EarTestPanel::showView(const EarTestPanelView& view) {
 void EarTestPanel::setRoundsPerSession(int count) {
   const int index = cboRounds->findData(count);
   if (index >= 0) cboRounds->setCurrentIndex(index);
-}
-
-void EarTestPanel::placeBeside(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
-  move(frame.right() + 8, frame.top());
 }
 
 void EarTestPanel::closeEvent(QCloseEvent* event) {

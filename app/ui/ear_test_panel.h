@@ -24,7 +24,7 @@ struct EarTestPanelView {
 // The small window beside the main window while the ear test runs: the
 // round, its time and steps, the last score and the session so far, with
 // New round, Give up, the rounds per session and the random-target choice.
-// It holds no logic; the ear-test mode connects its signals.
+// It holds no logic; the ear-test mode connects its signals. Escape closes it.
 class EarTestPanel : public QWidget {
   Q_OBJECT
 
@@ -33,8 +33,6 @@ class EarTestPanel : public QWidget {
 
   void showView(const EarTestPanelView& view);
   void setRoundsPerSession(int count);
-  // Places the panel just right of `window`'s frame, tops level.
-  void placeBeside(const QWidget& window);
 
   QLabel* lblRound = nullptr;
   QLabel* lblElapsed = nullptr;

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -17,6 +18,7 @@
 #include "history_chart_data.h"
 #include "history_table_model.h"
 #include "practice_texts.h"
+#include "practice_window.h"
 #include "session_summary.h"
 #include "user_file_dialog.h"
 
@@ -29,6 +31,18 @@ QList<QPointF> PointsOf(const ChartSeries& series) {
   points.reserve(static_cast<qsizetype>(series.points.size()));
   for (const ChartPoint& p : series.points) points.append(QPointF(p.x, p.y));
   return points;
+}
+
+// Ticks on whole multiples of the axis's step from 0, not a fixed count of
+// them: a count over a short range puts ticks between whole numbers, whose
+// labels then repeat.
+void ApplyAxis(QValueAxis& axis, const ChartAxis& values) {
+  axis.setLabelFormat(QStringLiteral("%d"));
+  axis.setTickType(QValueAxis::TicksDynamic);
+  axis.setTickAnchor(0);
+  axis.setTickInterval(values.tickStep);
+  axis.setMinorTickCount(0);
+  axis.setRange(0, values.max);
 }
 
 }  // namespace
@@ -49,7 +63,7 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   chartView = new QChartView(new QChart, this);
   chartView->setObjectName(QStringLiteral("chartErrors"));
   chartView->setRenderHint(QPainter::Antialiasing, false);
-  chartView->setMinimumHeight(260);
+  chartView->setMinimumHeight(200);
   chartView->setAccessibleName(QStringLiteral("Error in cents per round"));
 
   model_ = new HistoryTableModel(this);
@@ -61,23 +75,40 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   tblRounds->setSelectionBehavior(QAbstractItemView::SelectRows);
   tblRounds->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tblRounds->setAccessibleName(QStringLiteral("Rounds, newest first"));
+  // Tab goes on to the buttons; the arrow keys move between cells.
+  tblRounds->setTabKeyNavigation(false);
 
   cmdExport = new QPushButton(QStringLiteral("&Export CSV\u2026"), this);
   cmdExport->setObjectName(QStringLiteral("cmdExport"));
   cmdClose = new QPushButton(QStringLiteral("&Close"), this);
   cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
+  // The summary, chart and table scroll when the screen is too small for
+  // them; the buttons stay in view below.
+  auto* content = new QWidget;
+  auto* contentLayout = new QVBoxLayout(content);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  contentLayout->addWidget(lblSession);
+  contentLayout->addWidget(lblAll);
+  contentLayout->addWidget(chartView, 3);
+  contentLayout->addWidget(tblRounds, 2);
+  auto* scroller = new QScrollArea(this);
+  scroller->setObjectName(QStringLiteral("scrHistory"));
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  // Not a stop of its own for Tab: it scrolls to whichever child has focus.
+  scroller->setFocusPolicy(Qt::NoFocus);
+  scroller->setWidget(content);
+
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(cmdExport);
   buttons->addWidget(cmdClose);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lblSession);
-  layout->addWidget(lblAll);
-  layout->addWidget(chartView, 3);
-  layout->addWidget(tblRounds, 2);
+  layout->addWidget(scroller, 1);
   layout->addLayout(buttons);
   resize(760, 620);
+  CloseOnEscape(*this);
 
   connect(cmdExport, &QPushButton::clicked, this, &HistoryWindow::chooseExportFile);
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -115,13 +146,10 @@ void HistoryWindow::rebuildChart() {
 
   auto* axisX = new QValueAxis;
   axisX->setTitleText(QStringLiteral("Round"));
-  axisX->setLabelFormat(QStringLiteral("%d"));
-  axisX->setRange(0, std::max(1.0, chartData.maxX));
+  ApplyAxis(*axisX, chartData.roundAxis);
   auto* axisY = new QValueAxis;
   axisY->setTitleText(QStringLiteral("Cents"));
-  axisY->setLabelFormat(QStringLiteral("%d"));
-  axisY->setRange(0, std::max(10.0, chartData.maxY * 1.05));
-  axisY->applyNiceNumbers();
+  ApplyAxis(*axisY, chartData.centsAxis);
   chart->addAxis(axisX, Qt::AlignBottom);
   chart->addAxis(axisY, Qt::AlignLeft);
 

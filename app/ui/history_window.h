@@ -18,7 +18,8 @@ class HistoryTableModel;
 
 // The ear test's history: a summary of the last session and of all rounds,
 // a chart of |error| per round (one series per target note and the running
-// median), the table of rounds, newest first, and an export to CSV.
+// median), the table of rounds, newest first, and an export to CSV. Escape
+// closes it; the summary, chart and table scroll on a small screen.
 class HistoryWindow : public QWidget {
   Q_OBJECT
 

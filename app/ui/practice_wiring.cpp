@@ -9,6 +9,7 @@
 #include "aubio_pitch_detector.h"
 #include "audio_output.h"
 #include "just_swaras.h"
+#include "practice_window.h"
 #include "sing_along_window.h"
 #include "tune_window.h"
 #include "tuning_model.h"
@@ -63,6 +64,7 @@ void PracticeWiring::showSingAlong() {
   }
   const TuningState& state = model_.State();
   singAlong_->setStartingPoint(state.SaFreq, SwaraOfRatio(state.RatioNum, state.RatioDen));
+  if (!singAlong_->isVisible()) PlacePracticeWindow(*singAlong_, window_);
   singAlong_->show();
   singAlong_->raise();
   singAlong_->activateWindow();

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "choice_option.h"
+#include "control_plays.h"
 #include "raw_text_label.h"
 #include "tune_window_layout.h"
 #include "twips.h"
@@ -117,8 +118,23 @@ void TuneWindow::connectButtons() {
   for (const auto& [button, step] : steps) {
     onPlay(button, [this, step = step] { emit stepPressed(step); });
   }
+  nameStepButtons();
   onPlay(c_.playTambura, [this] { emit playTamburaPressed(); });
   connect(c_.showResult, &QAbstractButton::clicked, this, &TuneWindow::resultPressed);
+}
+
+void TuneWindow::nameStepButtons() {
+  // The captions say only Large, Medium and Small, twice over: a screen
+  // reader, which reads a button without its frame, hears the direction and
+  // the step in the name. The captions stay as they are.
+  const std::pair<QPushButton*, QString> names[] = {
+      {c_.stepUpLarge, QStringLiteral("Up large, %1 Hz").arg(kLargeStepHz)},
+      {c_.stepUpMedium, QStringLiteral("Up medium, %1 Hz").arg(kMediumStepHz)},
+      {c_.stepUpSmall, QStringLiteral("Up small, %1 Hz").arg(kSmallStepHz)},
+      {c_.stepDownLarge, QStringLiteral("Down large, %1 Hz").arg(kLargeStepHz)},
+      {c_.stepDownMedium, QStringLiteral("Down medium, %1 Hz").arg(kMediumStepHz)},
+      {c_.stepDownSmall, QStringLiteral("Down small, %1 Hz").arg(kSmallStepHz)}};
+  for (const auto& [button, name] : names) button->setAccessibleName(name);
 }
 
 RawTextLabel* TuneWindow::labelWidget(TuningLabel label) const {

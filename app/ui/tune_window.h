@@ -74,6 +74,7 @@ class TuneWindow : public QMainWindow {
   void buildMenus();
   void connectChoices();
   void connectButtons();
+  void nameStepButtons();
   RawTextLabel* labelWidget(TuningLabel label) const;
 
   TuneWindowControls c_;

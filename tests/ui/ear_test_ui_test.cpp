@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QValueAxis>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -74,7 +76,8 @@ TEST_F(EarTestUiTest, PracticeMenuStartsARoundOffTheTargetWithNoNumberShown) {
   earTest->trigger();
 
   EXPECT_TRUE(Panel().isVisible());
-  EXPECT_GE(Panel().x(), w().frameGeometry().right()) << "beside the main window";
+  EXPECT_TRUE(w().screen()->availableGeometry().contains(Panel().frameGeometry()))
+      << "on the main window's screen";
   EXPECT_EQ(Text(Panel().lblRound), "Round 1 of 10");
   EXPECT_EQ(Text(Panel().lblSteps), "0");
   EXPECT_FALSE(Panel().cmdNewRound->isEnabled());
@@ -240,6 +243,18 @@ TEST_F(EarTestUiTest, HistoryWindowShowsSummaryChartAndTableAndExportsCsv) {
   auto* median = qobject_cast<QLineSeries*>(series[4]);
   ASSERT_NE(median, nullptr);
   EXPECT_EQ(median->count(), 45 - 6);  // the rounds given up have no score
+  // Both axes tick on whole multiples of their steps, from 0.
+  const std::pair<Qt::Orientation, ChartAxis> axes[] = {{Qt::Horizontal, data.roundAxis},
+                                                        {Qt::Vertical, data.centsAxis}};
+  for (const auto& [orientation, expected] : axes) {
+    auto* axis = qobject_cast<QValueAxis*>(chart->axes(orientation).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(axis->tickAnchor(), 0);
+    EXPECT_EQ(axis->tickInterval(), expected.tickStep);
+    EXPECT_EQ(axis->min(), 0);
+    EXPECT_EQ(axis->max(), expected.max);
+  }
 
   const std::string csvPath = folder.File("export.csv");
   QString error;

@@ -35,7 +35,25 @@ std::vector<ChartPoint> Thinned(const std::vector<ChartPoint>& points, std::size
   return kept;
 }
 
+// |error| as drawn: within 0 to kChartMaxCents, a value that is not a number
+// at the top.
+double DrawnError(double cents) {
+  if (std::isnan(cents)) return kChartMaxCents;
+  return std::min(std::fabs(cents), kChartMaxCents);
+}
+
 }  // namespace
+
+double TickStepOf(double largest, double maxSteps) {
+  if (!(largest > 1) || !std::isfinite(largest) || !(maxSteps >= 1)) return 1;
+  const double wanted = largest / maxSteps;
+  double power = 1;
+  while (power * 10 < wanted) power *= 10;
+  for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+    if (power * factor >= wanted) return power * factor;
+  }
+  return power * 10;
+}
 
 HistoryChartData ChartDataOf(const std::vector<RoundRecord>& rounds, std::size_t maxPoints) {
   HistoryChartData data;
@@ -44,7 +62,7 @@ HistoryChartData ChartDataOf(const std::vector<RoundRecord>& rounds, std::size_t
   errors.reserve(rounds.size());
   for (const RoundRecord& round : rounds) {
     if (round.gaveUp) continue;
-    const double error = std::fabs(round.cents);
+    const double error = DrawnError(round.cents);
     errors.push_back(error);
     const ChartPoint point{static_cast<double>(errors.size()), error};
     for (std::size_t t = 0; t < kTargetOrder.size(); ++t) {
@@ -53,6 +71,12 @@ HistoryChartData ChartDataOf(const std::vector<RoundRecord>& rounds, std::size_t
     data.maxY = std::max(data.maxY, error);
   }
   data.maxX = static_cast<double>(errors.size());
+  data.roundAxis.max = std::max(1.0, data.maxX);
+  data.roundAxis.tickStep = TickStepOf(data.roundAxis.max, kRoundAxisMaxSteps);
+  // Some room above the largest error, so its point is not cut by the frame.
+  const double centsShown = std::max(10.0, data.maxY * 1.05);
+  data.centsAxis.tickStep = TickStepOf(centsShown, kCentsAxisMaxSteps);
+  data.centsAxis.max = std::ceil(centsShown / data.centsAxis.tickStep) * data.centsAxis.tickStep;
 
   for (std::size_t t = 0; t < kTargetOrder.size(); ++t) {
     if (byTarget[t].empty()) continue;
