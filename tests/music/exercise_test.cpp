@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "exercises.h"
-#include "raga_catalog.h"
+#include "music/exercises.h"
+#include "music/raga_catalog.h"
 
 namespace nadavex::music {
 namespace {
@@ -150,7 +150,9 @@ TEST_F(InARaga, DegreesTakeTheRagasSwaras) {
   for (const Case& c : cases) {
     const Outcome<std::vector<RagaPlace>> sung = InRaga(Read(c.exercise), Named(c.raga));
     ASSERT_TRUE(sung.Ok()) << c.exercise << " in " << c.raga << ": " << sung.Error();
-    if (c.sung != nullptr) EXPECT_EQ(FormatPlaces(sung.Value()), c.sung);
+    if (c.sung != nullptr) {
+      EXPECT_EQ(FormatPlaces(sung.Value()), c.sung);
+    }
   }
 }
 

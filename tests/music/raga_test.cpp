@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "janya_ragas.h"
-#include "melakartas.h"
-#include "raga_catalog.h"
-#include "raga_names.h"
+#include "music/janya_ragas.h"
+#include "music/melakartas.h"
+#include "music/raga_catalog.h"
+#include "music/raga_names.h"
 
 namespace nadavex::music {
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "cents.h"
-#include "just_swaras.h"
-#include "sruthis.h"
-#include "swara_notation.h"
+#include "music/cents.h"
+#include "music/just_swaras.h"
+#include "music/sruthis.h"
+#include "music/swara_notation.h"
 
 namespace nadavex::music {
 namespace {

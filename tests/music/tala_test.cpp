@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "talas.h"
+#include "music/talas.h"
 
 namespace nadavex::music {
 namespace {
