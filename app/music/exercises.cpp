@@ -150,6 +150,24 @@ Outcome<std::vector<RagaPlace>> InRaga(const std::vector<ExercisePlace>& places,
   return Outcome<std::vector<RagaPlace>>::Of(std::move(sung));
 }
 
+Outcome<std::vector<TimedSwara>> TimedSwaras(const std::vector<RagaPlace>& places, int speed) {
+  const std::optional<int> perBeat = SwarasPerBeat(speed);
+  if (!perBeat) {
+    return Outcome<std::vector<TimedSwara>>::Refused("speed " + std::to_string(speed) +
+                                                     " is not 1, 2 or 3");
+  }
+  const double step = 1.0 / *perBeat;
+  std::vector<TimedSwara> timed;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (places[i].held && !timed.empty()) {
+      timed.back().beats += step;
+      continue;
+    }
+    timed.push_back({places[i].swara, static_cast<double>(i) * step, step, i});
+  }
+  return Outcome<std::vector<TimedSwara>>::Of(std::move(timed));
+}
+
 std::string FormatPlaces(const std::vector<RagaPlace>& places) {
   std::string text;
   for (std::size_t i = 0; i < places.size(); ++i) {

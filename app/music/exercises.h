@@ -64,6 +64,17 @@ struct RagaPlace {
 // exercise needs, naming them.
 Outcome<std::vector<RagaPlace>> InRaga(const std::vector<ExercisePlace>& places, const Raga& raga);
 
+// A swara as sung in a speed: held places lengthen the swara before them.
+struct TimedSwara {
+  Swara swara;
+  double startBeat = 0;   // from the exercise's first beat
+  double beats = 0;       // how long it lasts
+  std::size_t place = 0;  // its place in the exercise
+};
+// The swaras of `places` in speed 1, 2 or 3 (SwarasPerBeat); refused for
+// another speed.
+Outcome<std::vector<TimedSwara>> TimedSwaras(const std::vector<RagaPlace>& places, int speed);
+
 // The places written out with the tala's marks: "S R2 G3 M1 | P D2 | ...".
 std::string FormatPlaces(const std::vector<RagaPlace>& places);
 

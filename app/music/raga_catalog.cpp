@@ -54,6 +54,23 @@ std::vector<Swara> SwarasOf(const Raga& raga) {
   return swaras;
 }
 
+Outcome<std::vector<Swara>> ParsePhraseInRaga(std::string_view text, const Raga& raga) {
+  Outcome<std::vector<Swara>> phrase = ParseSwaras(text);
+  if (!phrase.Ok()) return phrase;
+  const std::vector<Swara> own = SwarasOf(raga);
+  for (const Swara& s : phrase.Value()) {
+    const Swara plain{s.name, 0};
+    if (std::find(own.begin(), own.end(), plain) != own.end()) continue;
+    std::string message = FormatSwara(s) + " is not a swara of " + raga.name;
+    for (const Swara& o : own) {
+      if (PositionOf(o) == PositionOf(s))
+        message += " (it has " + FormatSwara(o) + " on that place)";
+    }
+    return Outcome<std::vector<Swara>>::Refused(message);
+  }
+  return phrase;
+}
+
 std::string RagaListLine(const Raga& raga) {
   const std::string number =
       raga.IsMelakarta() ? std::to_string(raga.number) : "j" + std::to_string(raga.parent);

@@ -27,6 +27,11 @@ struct Raga {
 // order (R2 before G3; a name's order breaks a tie of position).
 std::vector<Swara> SwarasOf(const Raga& raga);
 
+// A phrase in swara notation whose every swara is one of the raga's (in any
+// octave). Refused naming the first swara that is not, and the raga's swara
+// on the same place if it has one under another name (R2 for G1).
+Outcome<std::vector<Swara>> ParsePhraseInRaga(std::string_view text, const Raga& raga);
+
 // One line of the raga list:
 // "15<TAB>Mayamalavagowla<TAB>S R1 G3 M1 P D1 N3 S'<TAB>S' N3 D1 P M1 G3 R1 S"
 // for a melakarta, "j15<TAB>Saveri<TAB>..." for a janya raga of 15.

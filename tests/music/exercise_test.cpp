@@ -199,5 +199,28 @@ TEST(Exercises, ListLineShowsIdTalaAndNotation) {
   EXPECT_EQ(line.substr(line.rfind('\t') + 1, 20), "S R G | S R | G M ||");
 }
 
+// Held places lengthen the swara before them; each speed halves the place.
+TEST_F(InARaga, SpeedsSetWhereEachSwaraStartsAndHowLongItLasts) {
+  const Outcome<std::vector<RagaPlace>> sung =
+      InRaga(Read("sarali-5"), Named("Mayamalavagowla"));  // S R G M | P , | S R ...
+  ASSERT_TRUE(sung.Ok());
+  struct Case {
+    int speed;
+    double pStart, pBeats, nextStart;
+  } cases[] = {{1, 4, 2, 6}, {2, 2, 1, 3}, {3, 1, 0.5, 1.5}};
+  for (const Case& c : cases) {
+    const Outcome<std::vector<TimedSwara>> timed = TimedSwaras(sung.Value(), c.speed);
+    ASSERT_TRUE(timed.Ok());
+    const std::vector<TimedSwara>& t = timed.Value();
+    ASSERT_GE(t.size(), 6u);
+    EXPECT_EQ(FormatSwara(t[4].swara), "P");
+    EXPECT_DOUBLE_EQ(t[4].startBeat, c.pStart) << "speed " << c.speed;
+    EXPECT_DOUBLE_EQ(t[4].beats, c.pBeats) << "speed " << c.speed;
+    EXPECT_DOUBLE_EQ(t[5].startBeat, c.nextStart) << "speed " << c.speed;
+    EXPECT_EQ(t[5].place, 6u);
+  }
+  EXPECT_FALSE(TimedSwaras(sung.Value(), 4).Ok());
+}
+
 }  // namespace
 }  // namespace nadavex::music

@@ -169,6 +169,32 @@ TEST_F(Ragas, AnUnknownNameListsTheNearestNames) {
   EXPECT_FALSE(catalog_.Find("  ").Ok());
 }
 
+TEST_F(Ragas, APhraseKeepsToItsRagasSwaras) {
+  const Raga& mayamalavagowla = catalog_.Melakarta(15);
+  const Outcome<std::vector<Swara>> fine =
+      ParsePhraseInRaga("S R1 G3 M1 P D1, N3' S''", mayamalavagowla);
+  ASSERT_TRUE(fine.Ok()) << fine.Error();
+  EXPECT_EQ(fine.Value().size(), 8u);
+  struct Case {
+    const char* phrase;
+    const char* says;
+  } cases[] = {
+      {"S R2 G3", "R2 is not a swara of Mayamalavagowla"},
+      {"S N2,", "N2, is not a swara of Mayamalavagowla"},
+      {"S R1 G1", "G1 is not a swara of Mayamalavagowla"},
+      {"S R1 X", "\"X\" is not a swara"},
+  };
+  for (const Case& c : cases) {
+    const Outcome<std::vector<Swara>> phrase = ParsePhraseInRaga(c.phrase, mayamalavagowla);
+    ASSERT_FALSE(phrase.Ok()) << c.phrase;
+    EXPECT_NE(phrase.Error().find(c.says), std::string::npos) << phrase.Error();
+  }
+  const Outcome<std::vector<Swara>> renamed = ParsePhraseInRaga("S G1", catalog_.Melakarta(29));
+  ASSERT_FALSE(renamed.Ok());
+  EXPECT_EQ(renamed.Error(),
+            "G1 is not a swara of Dheerasankarabharanam (it has R2 on that place)");
+}
+
 TEST(RagaNames, EditDistance) {
   EXPECT_EQ(EditDistance("", "abc"), 3);
   EXPECT_EQ(EditDistance("kitten", "sitting"), 3);
