@@ -49,7 +49,8 @@ class RagaCatalog {
   const Raga& Melakarta(int number) const;
 
   // The raga whose name or common name matches `name` (see RagaMatchKey);
-  // refused with the nearest names listed.
+  // refused with the nearest names listed. The raga lives as long as the
+  // catalogue.
   Outcome<const Raga*> Find(std::string_view name) const;
   // Up to `count` names nearest to `name`, nearest first.
   std::vector<std::string> NearestNames(std::string_view name, std::size_t count) const;
