@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data_files.h"
+#include "music/sruthis.h"
 
 namespace nadavex::sounds {
 
@@ -15,14 +16,14 @@ struct SruthiDrone {
   double saHz;
 };
 
-// One drone per sruthi, C to G kattai.
-inline constexpr std::array<SruthiDrone, 5> kDroneFiles = {{
-    {data_files::kDrones[0], 130.8},
-    {data_files::kDrones[1], 146.8},
-    {data_files::kDrones[2], 164.8},
-    {data_files::kDrones[3], 174.6},
-    {data_files::kDrones[4], 196.0},
-}};
+// One drone per sruthi, C to G kattai, at the Sa the program plays.
+inline constexpr std::array<SruthiDrone, music::kSruthis.size()> kDroneFiles = [] {
+  std::array<SruthiDrone, music::kSruthis.size()> drones{};
+  for (std::size_t i = 0; i < drones.size(); ++i) {
+    drones[i] = {music::kSruthis[i].droneFile, music::kSruthis[i].saHz};
+  }
+  return drones;
+}();
 // Fixed seed of the drones' phases and variation; drone i uses kDroneSeed + i.
 inline constexpr std::uint64_t kDroneSeed = 0x4E414441564558ULL;
 inline constexpr const char* kSilenceFile = data_files::kSilence;

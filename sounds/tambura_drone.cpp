@@ -49,6 +49,7 @@
 #include <numbers>
 
 #include "harmonic_table.h"
+#include "music/cents.h"
 #include "sound_constants.h"
 
 namespace nadavex::sounds {
@@ -105,7 +106,7 @@ double BloomWeight(double hz) {
 }  // namespace
 
 std::vector<TamburaString> TamburaStrings() {
-  const double sharpSa = std::pow(2.0, kSharpSaCents / 1200.0);
+  const double sharpSa = music::RatioOfCents(kSharpSaCents);
   return {
       {0.75, kFirstPluck, kDecayDbPerSecond, 0.0, 1.0},
       {1.0, kFirstPluck + kCount, kDecayDbPerSecond, 0.0, 1.0},

@@ -16,6 +16,14 @@ inline constexpr int32_t kRenderCapacityBytes = GAMASYNTH_PLAY_BUDGET_BYTES;
 // The weight of the drone under a tambura play, whatever the drone volume.
 inline constexpr int32_t kTamburaWeight = GAMASYNTH_TAMBURA_WEIGHT;
 inline constexpr int32_t kMaxDroneWeight = GAMASYNTH_MAX_WEIGHT;
+// The note's weight in the library's mix, against the drone's.
+inline constexpr int32_t kNoteMixWeight = 10;
+
+// A sample of a rest as the library mixes it: the drone alone at its
+// weight, weight x drone / (weight + 10) in integers.
+constexpr int16_t RestSampleOf(int32_t droneWeight, int16_t droneSample) {
+  return static_cast<int16_t>(droneWeight * droneSample / (droneWeight + kNoteMixWeight));
+}
 inline constexpr const char* kSilenceFile = data_files::kSilence;
 
 // What a play does when its drone recording is missing.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "music/just_swaras.h"
 #include "number_text.h"
 #include "tuning_state.h"
 
@@ -14,17 +15,25 @@ constexpr float kSnapRangeHz = 10.0f;
 }  // namespace
 
 TargetNote TargetNoteOf(TargetNoteOption option) {
+  int swara = music::kUpperSaIndex;
   switch (option) {
     case TargetNoteOption::kGa:
-      return {5, 4, "ga"};
+      swara = music::kGaIndex;
+      break;
     case TargetNoteOption::kMa:
-      return {4, 3, "ma"};
+      swara = music::kMaIndex;
+      break;
     case TargetNoteOption::kPa:
-      return {3, 2, "pa"};
+      swara = music::kPaIndex;
+      break;
     case TargetNoteOption::kUpperSa:
       break;
   }
-  return {2, 1, "Sa"};
+  const music::JustSwara& note = music::kJustSwaras[static_cast<std::size_t>(swara)];
+  // The window names the upper Sa as it names Sa.
+  const char* name =
+      swara == music::kUpperSaIndex ? music::kJustSwaras[music::kSaIndex].name : note.name;
+  return {static_cast<int16_t>(note.num), static_cast<int16_t>(note.den), name};
 }
 
 int32_t DroneVolOf(DroneVolumeOption option) {

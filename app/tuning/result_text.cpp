@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "music/cents.h"
 #include "number_text.h"
 
 namespace nadavex {
@@ -32,7 +33,7 @@ std::string ResultText(float saFreq, float tunedFreq, float targetFreq,
   // The logarithm of the ratio exists only for a tuned note above 0 Hz;
   // at 0 it would be infinite, below it not a number.
   if (tunedFreq > 0) {
-    const float cents = static_cast<float>(std::log(target / tuned) / std::log(2.0) * 1200.0);
+    const float cents = static_cast<float>(music::CentsBetween(target, tuned));
     text += PlainNumberText(std::fabs(cents)) + " cents";
   } else {
     text += kNoCentsText;

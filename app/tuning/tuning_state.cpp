@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "music/sruthis.h"
 #include "play_constants.h"
 
 namespace nadavex {
@@ -20,8 +21,8 @@ void SetStartTableFile(TuningState& state) {
 void SetStartTuningValues(TuningState& state) {
   state.RatioNum = 3;
   state.RatioDen = 2;
-  state.SaFreq = 164.8f;
-  state.TunedFreq = 164.8f;
+  state.SaFreq = static_cast<float>(music::kSruthis[music::kStartSruthi].saHz);
+  state.TunedFreq = state.SaFreq;
   // 164.8f * 3 / 2 lies exactly halfway between two floats and rounds to the
   // even one, 247.20001220703125 - the value choosing pa gives, and one step
   // above the float nearest to 247.2.
@@ -31,16 +32,20 @@ void SetStartTuningValues(TuningState& state) {
 }
 
 void SetSruthiLists(TuningState& state) {
-  std::copy(data_files::kDrones.begin(), data_files::kDrones.end(), state.DroneFiles.begin());
+  for (std::size_t i = 0; i < music::kSruthis.size(); ++i) {
+    state.DroneFiles[i] = music::kSruthis[i].droneFile;
+  }
   state.SruthiNames = {"C 1Kat", "D 2Kat", "E 3Kat", "F 4Kat", "G 5Kat"};
 }
 
+// The texts as the main window has always read them; they agree with the
+// sruthis' Sa (a test holds them to it).
 void SetSruthiFreqs(TuningState& state) {
   state.SruthiFreqs = {"130.8", "146.8", "164.8", "174.6", "196", "220", "233.1"};
 }
 
 void SetStartDrone(TuningState& state) {
-  state.DroneFile = state.DroneFiles[2];
+  state.DroneFile = state.DroneFiles[music::kStartSruthi];
   state.DroneVol = kDroneVolOff;
 }
 

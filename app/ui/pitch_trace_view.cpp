@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "just_swaras.h"
+#include "music/cents.h"
 
 namespace nadavex {
 
@@ -55,7 +56,7 @@ void PitchTraceView::paintBackground(QPainter& p) {
   for (int octave = -1; octave <= 1; ++octave) {
     for (int i = 0; i < static_cast<int>(sing::kJustSwaras.size()); ++i) {
       if (octave != 0 && i == sing::kUpperSaIndex) continue;
-      const double cents = sing::SwaraCents(i) + 1200.0 * octave;
+      const double cents = sing::SwaraCents(i) + music::kCentsPerOctave * octave;
       if (cents < kLowestCents || cents > kHighestCents) continue;
       const double y = yOf(cents, h);
       const bool target = std::abs(cents - targetCents_) < 0.01;

@@ -9,6 +9,7 @@
 #include "aubio_pitch_detector.h"
 #include "audio_output.h"
 #include "just_swaras.h"
+#include "music/just_swaras.h"
 #include "practice_window.h"
 #include "sing_along_window.h"
 #include "tune_window.h"
@@ -20,10 +21,7 @@ namespace {
 
 // The main window's target (ga, ma, pa or upper Sa) among the just swaras.
 int SwaraOfRatio(int num, int den) {
-  for (int i = 0; i < static_cast<int>(sing::kJustSwaras.size()); ++i) {
-    if (sing::kJustSwaras[i].num * den == num * sing::kJustSwaras[i].den) return i;
-  }
-  return 4;
+  return music::JustSwaraOfRatio(num, den).value_or(music::kPaIndex);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "just_swaras.h"
+#include "music/cents.h"
 #include "pitch_trace_view.h"
 #include "session_stats.h"
 #include "user_file_dialog.h"
@@ -91,7 +92,7 @@ void SingAlongWindow::build() {
   }
   targetBox->setItemText(0, QStringLiteral("Sa  1"));
   targetBox->setItemText(sing::kUpperSaIndex, QStringLiteral("upper Sa  2"));
-  targetBox->setCurrentIndex(4);
+  targetBox->setCurrentIndex(sing::kPaIndex);
   targetBox->setAccessibleName(QStringLiteral("Target swara"));
   toleranceBox = new QComboBox;
   for (double t : kTolerances) toleranceBox->addItem(QStringLiteral("±%1 cents").arg(t));
@@ -152,7 +153,8 @@ void SingAlongWindow::build() {
 void SingAlongWindow::setStartingPoint(double saHz, int targetSwara) {
   if (session_.Running()) return;
   const int key = sing::NearestSaKey(saHz);
-  double fine = std::remainder(sing::CentsOver(saHz, sing::kSaKeys[key].hz), 1200.0);
+  double fine =
+      std::remainder(sing::CentsOver(saHz, sing::kSaKeys[key].hz), music::kCentsPerOctave);
   keyBox->setCurrentIndex(key);
   fineBox->setValue(static_cast<int>(std::lround(std::clamp(fine, -50.0, 50.0))));
   targetBox->setCurrentIndex(targetSwara);

@@ -374,5 +374,22 @@ TEST(RenderCli, HelpAndVersionPrintAndSucceed) {
   EXPECT_EQ(r.out, "nadavex-render " NADAVEX_TEST_VERSION "\n");
 }
 
+// The program's copy of the library's rest mix, against the library at
+// every weight a play uses and at both ends of the range.
+TEST(RenderCli, RestSamplesAreTheLibrarysMixOfTheDrone) {
+  const auto drone = sounds::ReadWav16Mono(kBinDir + "/" + data_files::kDrones[1]);
+  ASSERT_TRUE(drone.has_value());
+  for (int32_t weight :
+       {GAMASYNTH_MIN_WEIGHT, 4, 8, GAMASYNTH_TAMBURA_WEIGHT, GAMASYNTH_MAX_WEIGHT}) {
+    const std::vector<int16_t> rest = LibraryRender({DroneWords(100)}, data_files::kVeenaTables,
+                                                    data_files::kDrones[1], 1, weight);
+    ASSERT_FALSE(rest.empty());
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      ASSERT_EQ(rest[i], RestSampleOf(weight, drone->samples[i % drone->samples.size()]))
+          << "weight " << weight << ", sample " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nadavex

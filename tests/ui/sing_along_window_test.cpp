@@ -82,8 +82,8 @@ TEST_F(SingAlongWindowTest, StartsAtTheMainWindowsSruthiAndTarget) {
 }
 
 TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
-  window.setStartingPoint(146.83, 4);
-  capture.samples = Sung(146.83 * 1.5 * std::exp2(7.0 / 1200.0), 1.0);  // pa, 7 cents sharp
+  window.setStartingPoint(146.8, 4);
+  capture.samples = Sung(146.8 * 1.5 * std::exp2(7.0 / 1200.0), 1.0);  // pa, 7 cents sharp
   capture.loseAtEnd = false;
   capture.overrunAfter = 22050;
   window.show();

@@ -1,36 +1,19 @@
 #include "play_plan.h"
 
-#include <cmath>
-
 #include "control_plays.h"
-#include "generate_sounds.h"
+#include "music/cents.h"
+#include "music/sruthis.h"
 
 namespace nadavex::render {
 namespace {
-
-InstrumentOption InstrumentOf(InstrumentChoice choice) {
-  return choice == InstrumentChoice::kFlute ? InstrumentOption::kFlute : InstrumentOption::kVeena;
-}
-
-DroneVolumeOption DroneOptionOf(DroneVolume volume) {
-  switch (volume) {
-    case DroneVolume::kOff:
-      return DroneVolumeOption::kOff;
-    case DroneVolume::kMedium:
-      return DroneVolumeOption::kMedium;
-    case DroneVolume::kHigh:
-      break;
-  }
-  return DroneVolumeOption::kHigh;
-}
 
 // The window's options as the request sets them; the target note is the
 // program's first (pa) unless the note names another.
 TuningChoice ChoiceOf(const RenderRequest& request) {
   TuningChoice choice;
   choice.sruthi = request.sruthi;
-  choice.instrument = InstrumentOf(request.instrument);
-  choice.droneVolume = DroneOptionOf(request.drone);
+  choice.instrument = request.instrument;
+  choice.droneVolume = request.drone;
   return choice;
 }
 
@@ -76,10 +59,10 @@ TamburaPlan PlanTambura(const RenderRequest& request) {
   TamburaPlan plan{play.instrument, play.tableFile, play.droneFile, request.tamburaCs};
   // The sruthi's Sa is the pitch its drone recording was made at.
   double sa = request.tamburaSaHz;
-  for (const sounds::SruthiDrone& file : sounds::kDroneFiles) {
-    if (sa == 0.0 && plan.droneFile == file.name) sa = file.saHz;
+  for (const music::Sruthi& sruthi : music::kSruthis) {
+    if (sa == 0.0 && plan.droneFile == sruthi.droneFile) sa = sruthi.saHz;
   }
-  plan.saHz = sa * std::pow(2.0, request.tamburaCents / 1200.0);
+  plan.saHz = sa * music::RatioOfCents(request.tamburaCents);
   plan.living = request.tamburaSaHz != 0.0 || request.tamburaCents != 0.0 ||
                 request.tamburaCs > kRecordedTamburaCs;
   return plan;

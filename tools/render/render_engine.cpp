@@ -46,11 +46,6 @@ std::string FaultText(const RenderStatus& status) {
   return {};
 }
 
-// Rest samples as the renderer mixes them: (w x drone) / (w + 10), truncated.
-int16_t AtTamburaWeight(int16_t drone) {
-  return static_cast<int16_t>(kTamburaWeight * drone / (kTamburaWeight + 10));
-}
-
 RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
                                   ProgressReport* progress) {
   sounds::LivingTambura drone(plan.saHz, kLivingTamburaSeed);
@@ -69,7 +64,7 @@ RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
                                      static_cast<double>(kLivingFadeOutSamples));
         v = static_cast<int16_t>(std::lround(gain * gain * v));
       }
-      block[i] = AtTamburaWeight(v);
+      block[i] = RestSampleOf(kTamburaWeight, v);
     }
     std::string error;
     if (!sink.Accept(std::span(block).first(n), &error)) return Failure(std::move(error));

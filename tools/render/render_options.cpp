@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "music/cents.h"
+
 namespace nadavex::render {
 namespace {
 
@@ -249,7 +251,7 @@ class ArgumentReader {
         return;
       }
       if (saGiven_) {
-        const double tuned = request_.tamburaSaHz * std::pow(2.0, request_.tamburaCents / 1200.0);
+        const double tuned = request_.tamburaSaHz * music::RatioOfCents(request_.tamburaCents);
         if (tuned < kLowestTamburaSaHz || tuned > kHighestTamburaSaHz) {
           char hz[32];
           std::snprintf(hz, sizeof hz, "%.1f", tuned);

@@ -4,13 +4,16 @@
 #include <string>
 
 #include "control_plays.h"
+#include "music/sruthis.h"
+#include "tuning_options.h"
 
 namespace nadavex::render {
 
 enum class RenderMode { kNote, kTambura };
-enum class InstrumentChoice { kVeena, kFlute };
+// The instrument and drone volume are the main window's own options.
+using InstrumentChoice = InstrumentOption;
 enum class NamedNote { kSa, kGa, kMa, kPa, kUpperSa };
-enum class DroneVolume { kOff, kMedium, kHigh };
+using DroneVolume = DroneVolumeOption;
 
 // The note to render: one of the main window's notes over Sa, or a
 // frequency given in Hz (played as given on either instrument).
@@ -21,7 +24,7 @@ struct NoteChoice {
 };
 
 // Sruthi options in the main window's order, C (index 0) to G (index 4).
-inline constexpr int kSruthiE = 2;
+inline constexpr int kSruthiE = music::kStartSruthi;
 // The program's play buttons and its Play Tambura, in centiseconds.
 inline constexpr int16_t kDefaultNoteCs = kPlayButtonCs;
 inline constexpr int32_t kDefaultTamburaCs = kTamburaCs;

@@ -4,13 +4,16 @@
 #include <array>
 #include <cmath>
 
+#include "round_score.h"
 #include "session_summary.h"
 
 namespace nadavex {
 
 namespace {
 
-constexpr std::array<const char*, 4> kTargetOrder = {"ga", "ma", "pa", "Sa"};
+constexpr std::array<TargetNoteOption, 4> kTargetOrder = {
+    TargetNoteOption::kGa, TargetNoteOption::kMa, TargetNoteOption::kPa,
+    TargetNoteOption::kUpperSa};
 
 std::vector<ChartPoint> Thinned(const std::vector<ChartPoint>& points, std::size_t maxPoints) {
   if (points.size() <= maxPoints || maxPoints < 2) return points;
@@ -66,7 +69,7 @@ HistoryChartData ChartDataOf(const std::vector<RoundRecord>& rounds, std::size_t
     errors.push_back(error);
     const ChartPoint point{static_cast<double>(errors.size()), error};
     for (std::size_t t = 0; t < kTargetOrder.size(); ++t) {
-      if (round.target == kTargetOrder[t]) byTarget[t].push_back(point);
+      if (round.target == TargetNameOf(kTargetOrder[t])) byTarget[t].push_back(point);
     }
     data.maxY = std::max(data.maxY, error);
   }
@@ -80,7 +83,7 @@ HistoryChartData ChartDataOf(const std::vector<RoundRecord>& rounds, std::size_t
 
   for (std::size_t t = 0; t < kTargetOrder.size(); ++t) {
     if (byTarget[t].empty()) continue;
-    data.targets.push_back({kTargetOrder[t], Thinned(byTarget[t], maxPoints)});
+    data.targets.push_back({TargetNameOf(kTargetOrder[t]), Thinned(byTarget[t], maxPoints)});
   }
   const std::vector<double> medians = RunningMedian(errors, kMedianWindow);
   std::vector<ChartPoint> medianPoints;

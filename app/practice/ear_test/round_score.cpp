@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "control_plays.h"
 #include "result_text.h"
 #include "start_offset.h"
 
@@ -17,24 +18,16 @@ RoundScore ScoreOf(float tunedFreq, float targetFreq) {
 }
 
 TargetNoteOption TargetOptionOf(int ratioNum, int ratioDen) {
-  if (ratioNum == 5 && ratioDen == 4) return TargetNoteOption::kGa;
-  if (ratioNum == 4 && ratioDen == 3) return TargetNoteOption::kMa;
-  if (ratioNum == 2 && ratioDen == 1) return TargetNoteOption::kUpperSa;
+  for (TargetNoteOption option :
+       {TargetNoteOption::kGa, TargetNoteOption::kMa, TargetNoteOption::kUpperSa}) {
+    const TargetNote note = TargetNoteOf(option);
+    if (note.ratioNum == ratioNum && note.ratioDen == ratioDen) return option;
+  }
   return TargetNoteOption::kPa;
 }
 
 std::string TargetNameOf(TargetNoteOption option) {
-  switch (option) {
-    case TargetNoteOption::kGa:
-      return "ga";
-    case TargetNoteOption::kMa:
-      return "ma";
-    case TargetNoteOption::kPa:
-      return "pa";
-    case TargetNoteOption::kUpperSa:
-      break;
-  }
-  return "Sa";
+  return TargetNoteOf(option).name;
 }
 
 }  // namespace nadavex

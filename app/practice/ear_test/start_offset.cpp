@@ -9,12 +9,8 @@ double DrawStartCents(RandomSource& random) {
   return random.NextUnit() < 0.5 ? -size : size;
 }
 
-double CentsBetween(float freq, float targetFreq) {
-  return std::log2(static_cast<double>(freq) / static_cast<double>(targetFreq)) * 1200.0;
-}
-
 float StartFrequency(float targetFreq, double cents) {
-  const double exact = static_cast<double>(targetFreq) * std::exp2(cents / 1200.0);
+  const double exact = static_cast<double>(targetFreq) * music::RatioOfCents(cents);
   double tenths = std::round(exact * 10.0);
   const double away = cents < 0 ? -1.0 : 1.0;
   auto sizeOf = [&](double t) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "music/cents.h"
 #include "random_source.h"
 
 namespace nadavex {
@@ -16,8 +17,8 @@ double DrawStartCents(RandomSource& random);
 // so the learner always starts audibly off and never absurdly far.
 float StartFrequency(float targetFreq, double cents);
 
-// The signed distance of `freq` from `targetFreq` in cents (positive when
+// The signed distance of a frequency from the target in cents (positive when
 // sharp), in double precision.
-double CentsBetween(float freq, float targetFreq);
+using music::CentsBetween;
 
 }  // namespace nadavex

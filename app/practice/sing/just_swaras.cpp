@@ -2,25 +2,26 @@
 
 #include <cmath>
 
+#include "music/cents.h"
+
 namespace nadavex::sing {
 
 double SwaraCents(int swaraIndex) {
-  const Swara& s = kJustSwaras.at(static_cast<std::size_t>(swaraIndex));
-  return 1200.0 * std::log2(static_cast<double>(s.num) / s.den);
+  return music::CentsOf(kJustSwaras.at(static_cast<std::size_t>(swaraIndex)));
 }
 
 double CentsOver(double hz, double saHz) {
-  return 1200.0 * std::log2(hz / saHz);
+  return music::CentsBetween(hz, saHz);
 }
 
 NearestSwara FindNearestSwara(double cents) {
   // Sa to ni of the octave holding the pitch, and the Sa above it.
-  const double octave = std::floor(cents / 1200.0);
+  const double octave = std::floor(cents / music::kCentsPerOctave);
   NearestSwara best;
   double bestDistance = INFINITY;
   int bestOctave = 0;
   for (int i = 0; i <= kUpperSaIndex; ++i) {
-    const double place = SwaraCents(i) + 1200.0 * octave;
+    const double place = SwaraCents(i) + music::kCentsPerOctave * octave;
     const double distance = std::abs(cents - place);
     if (distance < bestDistance) {
       bestDistance = distance;
@@ -41,14 +42,14 @@ NearestSwara FindNearestSwara(double cents) {
 }
 
 int NearestSaKey(double hz) {
-  double cents = std::fmod(CentsOver(hz, kSaKeys[0].hz), 1200.0);
-  if (cents < 0) cents += 1200.0;
+  double cents = std::fmod(CentsOver(hz, kSaKeys[0].hz), music::kCentsPerOctave);
+  if (cents < 0) cents += music::kCentsPerOctave;
   int key = static_cast<int>(std::lround(cents / 100.0));
   return key % static_cast<int>(kSaKeys.size());
 }
 
 double SaHzOf(int keyIndex, double fineCents) {
-  return kSaKeys.at(static_cast<std::size_t>(keyIndex)).hz * std::exp2(fineCents / 1200.0);
+  return kSaKeys.at(static_cast<std::size_t>(keyIndex)).hz * music::RatioOfCents(fineCents);
 }
 
 }  // namespace nadavex::sing

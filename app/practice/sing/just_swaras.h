@@ -1,26 +1,18 @@
 #pragma once
 
-#include <array>
 #include <string>
+
+#include "music/just_swaras.h"
+#include "music/sruthis.h"
 
 namespace nadavex::sing {
 
-// A swara of the octave over Sa at its just ratio.
-struct Swara {
-  const char* name;
-  int num;
-  int den;
-};
-
-inline constexpr std::array<Swara, 8> kJustSwaras{{{"Sa", 1, 1},
-                                                   {"ri", 9, 8},
-                                                   {"ga", 5, 4},
-                                                   {"ma", 4, 3},
-                                                   {"pa", 3, 2},
-                                                   {"dha", 5, 3},
-                                                   {"ni", 15, 8},
-                                                   {"upper Sa", 2, 1}}};
-inline constexpr int kUpperSaIndex = 7;
+// The swaras of the octave over Sa at their just ratios, the same the main
+// window's targets are taken from.
+using Swara = music::JustSwara;
+using music::kJustSwaras;
+using music::kPaIndex;
+using music::kUpperSaIndex;
 
 // 1200 log2(num/den): the swara's place in cents over Sa.
 double SwaraCents(int swaraIndex);
@@ -36,25 +28,9 @@ struct NearestSwara {
 };
 NearestSwara FindNearestSwara(double cents);
 
-// The twelve keys of the Sa octave from C at 130.8 Hz to B at 246.9 Hz, with
-// the kattai number a harmonium player knows them by.
-struct SaKey {
-  const char* note;
-  const char* kattai;
-  double hz;
-};
-inline constexpr std::array<SaKey, 12> kSaKeys{{{"C", "1", 130.81},
-                                                {"C#", "1.5", 138.59},
-                                                {"D", "2", 146.83},
-                                                {"D#", "2.5", 155.56},
-                                                {"E", "3", 164.81},
-                                                {"F", "4", 174.61},
-                                                {"F#", "4.5", 185.00},
-                                                {"G", "5", 196.00},
-                                                {"G#", "5.5", 207.65},
-                                                {"A", "6", 220.00},
-                                                {"A#", "6.5", 233.08},
-                                                {"B", "7", 246.94}}};
+// The twelve keys of the Sa octave, C to B, with their kattai numbers.
+using SaKey = music::SaKey;
+using music::kSaKeys;
 
 // The key nearest to `hz` after folding it into the keys' octave (the
 // flute's Sa, two octaves up, picks the same key as the veena's).

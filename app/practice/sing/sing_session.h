@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capture_device.h"
+#include "just_swaras.h"
 #include "pitch_detector.h"
 #include "pitch_track.h"
 #include "session_stats.h"
@@ -23,7 +24,7 @@ inline constexpr unsigned kVoiceRate = 44100;
 inline constexpr double kTraceSeconds = 10.0;
 
 struct SingTarget {
-  int swaraIndex = 4;  // pa
+  int swaraIndex = kPaIndex;
   double toleranceCents = 10.0;
 };
 
