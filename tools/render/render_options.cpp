@@ -48,7 +48,8 @@ bool IsPlainNumber(std::string_view text, char point) {
   return digits > 0 && i == text.size();
 }
 
-// from_chars reads neither a leading '+' nor the text's end alone.
+// Reads a number whose form IsPlainNumber has checked; from_chars takes no
+// leading '+'.
 template <typename T>
 std::optional<T> ReadPlainNumber(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);

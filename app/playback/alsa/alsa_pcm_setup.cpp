@@ -20,14 +20,15 @@ constexpr unsigned int kPeriodTimeUs = 20000;
 thread_local std::string* alsaSaid = nullptr;
 
 void KeepOrDropAlsaMessage(const char*, int, const char*, int, const char* format, ...) {
-  // The first message names the cause; later ones only say where it failed.
-  if (alsaSaid == nullptr || !alsaSaid->empty()) return;
-  char text[256];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  // The first message names the cause; later ones only say where it failed.
+  if (alsaSaid != nullptr && alsaSaid->empty()) {
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, args);
+    *alsaSaid = text;
+  }
   va_end(args);
-  *alsaSaid = text;
 }
 
 // Keeps what libasound says on this thread while it lives.
