@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "about_text.h"
+#include "project_address.h"
 
 namespace nadavex {
 
@@ -46,21 +46,7 @@ std::string HelpText() {
              "program cannot start, 2 for a bad command line.\n"
              "\n"
              "Report problems: ") +
-         kIssueTracker + ".\nSource code and new versions: " + kProjectRepository + ".\n";
-}
-
-// Writes an answer to the terminal; a write that fails is an error, as a
-// full disk or a closed pipe must not pass for a shown text.
-int WriteAnswer(const std::string& text, std::ostream& out, std::ostream& err) {
-  errno = 0;
-  out << text;
-  out.flush();
-  if (out) return 0;
-  const int reason = errno;
-  err << "nadavex: cannot write to standard output";
-  if (reason != 0) err << ": " << std::strerror(reason);
-  err << '\n';
-  return kExitWriteFailed;
+         IssueTrackerAddress() + "\nSource code and new versions: " + RepositoryAddress() + "\n";
 }
 
 int BadArguments(const std::string& what, std::ostream& err) {
@@ -70,13 +56,27 @@ int BadArguments(const std::string& what, std::ostream& err) {
 
 }  // namespace
 
+int WriteTerminalAnswer(const char* program, const std::string& text, std::ostream& out,
+                        std::ostream& err) {
+  errno = 0;
+  out << text;
+  out.flush();
+  if (out) return 0;
+  const int reason = errno;
+  err << program << ": cannot write to standard output";
+  if (reason != 0) err << ": " << std::strerror(reason);
+  err << '\n';
+  return kExitWriteFailed;
+}
+
 std::optional<int> AnswerTerminalOptions(int argc, const char* const* argv, std::ostream& out,
                                          std::ostream& err) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
-    if (arg == "--help" || arg == "-h") return WriteAnswer(HelpText(), out, err);
+    if (arg == "--help" || arg == "-h") return WriteTerminalAnswer("nadavex", HelpText(), out, err);
     if (arg == "--version") {
-      return WriteAnswer(std::string("nadavex ") + NADAVEX_VERSION + "\n", out, err);
+      return WriteTerminalAnswer("nadavex", std::string("nadavex ") + NADAVEX_VERSION + "\n", out,
+                                 err);
     }
   }
   for (int i = 1; i < argc; ++i) {

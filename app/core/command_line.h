@@ -3,12 +3,19 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace nadavex {
 
 // Exit statuses of the terminal options.
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadArguments = 2;
+
+// Writes the answer to a terminal option (--help, --version) to `out`: 0, or
+// 1 with "PROGRAM: cannot write to standard output: REASON" on `err`, since
+// a full disk or a closed pipe must not pass for a shown text.
+int WriteTerminalAnswer(const char* program, const std::string& text, std::ostream& out,
+                        std::ostream& err);
 
 // Answers the command line before any window exists, needing no display:
 // "--help" and "--version" write their text to `out` (0, or 1 with a line on

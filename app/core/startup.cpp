@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +17,11 @@ bool RegularFileExists(const std::string& name) {
   return std::filesystem::is_regular_file(name, error);
 }
 
+void WriteToStandardError(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
 std::string MissingDronesMessage(const std::string& missingNames) {
   if (missingNames.empty()) return {};
   return "Sruthi files for " + missingNames +
@@ -23,7 +29,7 @@ std::string MissingDronesMessage(const std::string& missingNames) {
 }
 
 bool RunStartup(TuningState& state, AudioOutput& output, HostServices& host,
-                const FileExists& exists) {
+                const FileExists& exists, const DetailLine& detail) {
   state = TuningState{};
 
   SetStartTableFile(state);
@@ -35,6 +41,9 @@ bool RunStartup(TuningState& state, AudioOutput& output, HostServices& host,
   output.SetSampleRate(kDefaultSampleRate);
 
   if (output.CheckDeviceFormats() == 0) {
+    // The box keeps its one fixed sentence; which device, and why, goes to
+    // the detail line, written first so that a terminal shows it with the box.
+    if (!output.FormatRefusal().empty()) detail("nadavex: " + output.FormatRefusal());
     host.ShowMessage("Sound device does not support required configuration", "");
     return false;
   }

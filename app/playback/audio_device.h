@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "wave_records.h"
 
@@ -21,6 +22,9 @@ class AudioDevice {
 
   // 0 when the device accepts `format`; opens nothing.
   virtual uint32_t QueryFormat(const PcmFormat& format) = 0;
+  // Why the last QueryFormat refused its format, in one line that names the
+  // device, for the terminal; empty when it took the format or cannot say.
+  virtual std::string QueryRefusal() const { return {}; }
   // Opens the device for `format`: 0, kDeviceAllocated when another program
   // holds it, another code on any other failure.
   virtual uint32_t Open(const PcmFormat& format) = 0;

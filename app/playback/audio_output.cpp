@@ -38,6 +38,7 @@ void AudioOutput::FillWaveFormat16() {
 int16_t AudioOutput::CheckDeviceFormats() {
   FillWaveFormat16();
   uint32_t sixteen = device_.QueryFormat(waveFormat_);
+  formatRefusal_ = sixteen == kDeviceOk ? std::string() : device_.QueryRefusal();
   waveFormat_.avgBytesPerSec = static_cast<uint32_t>(sampleRate_);
   waveFormat_.blockAlign = 1;
   waveFormat_.bitsPerSample = 8;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "audio_device.h"
 #include "gamasynth.h"
@@ -33,6 +34,10 @@ class AudioOutput {
   // 16 when the device takes 16-bit mono PCM at SampleRate, plus 8 for 8-bit;
   // WaveFormat is left in its 8-bit state.
   int16_t CheckDeviceFormats();
+  // Why the device refused 16-bit output, the program's only output, at the
+  // last CheckDeviceFormats, in one line naming the device; empty when it
+  // took it or gave no reason.
+  const std::string& FormatRefusal() const { return formatRefusal_; }
   // Acquires PlayBufferA, PlayBufferB and DroneBuffer: 1, or -1 to -6 for the
   // step that failed, keeping what was acquired. The result is also stored
   // in MemStatus. Blocks still held from an earlier call are released first.
@@ -95,6 +100,7 @@ class AudioOutput {
   PcmFormat waveFormat_{};
   BufferHeader waveHeader_{};
   std::shared_ptr<const BufferFlags> failedFlags_;
+  std::string formatRefusal_;
   std::array<Block, 3> blocks_{};
 };
 

@@ -31,7 +31,11 @@ TEST(TerminalOptions, HelpAndVersionAnswerAndEndWithZero) {
   const Answer help = AnswerFor({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: nadavex", 0), 0u);
-  EXPECT_NE(help.out.find("Report problems: the project's issue tracker"), std::string::npos);
+  // The addresses the build was configured with, each alone on its line's end.
+  EXPECT_NE(help.out.find("\nReport problems: " NADAVEX_TEST_ISSUE_TRACKER "\n"), std::string::npos)
+      << help.out;
+  EXPECT_TRUE(help.out.ends_with("\nSource code and new versions: " NADAVEX_TEST_REPOSITORY "\n"))
+      << help.out;
   EXPECT_EQ(AnswerFor({"-h"}).out, help.out);
   // Help wins over anything else on the line, as in nadavex-render.
   EXPECT_EQ(AnswerFor({"--bogus", "--help"}).status, 0);

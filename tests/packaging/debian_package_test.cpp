@@ -41,7 +41,7 @@ class DebianPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     work_ = std::make_unique<TempFolder>();
-    if (!MaintainerHasAddress(facts_)) return;
+    if (!WhyNoPackage(facts_).empty()) return;
     const CommandResult r =
         RunCommand({NADAVEX_TEST_CPACK, "-G", "DEB", "--config",
                     facts_.buildDir + "/CPackConfig.cmake", "-B", work_->File("out")});
@@ -55,10 +55,7 @@ class DebianPackage : public ::testing::Test {
   static void TearDownTestSuite() { work_.reset(); }
 
   void SetUp() override {
-    if (!MaintainerHasAddress(facts_)) {
-      GTEST_SKIP() << "no package without a maintainer's address: configure "
-                      "NADAVEX_PACKAGE_MAINTAINER=\"Name <address>\"";
-    }
+    if (const std::string why = WhyNoPackage(facts_); !why.empty()) GTEST_SKIP() << why;
     ASSERT_FALSE(deb_.empty()) << log_;
     ASSERT_TRUE(unpacked_);
   }
@@ -80,6 +77,7 @@ TEST_F(DebianPackage, ControlFieldsNameItAndItsPlaceInTheArchive) {
   EXPECT_EQ(Field("Section"), "sound");
   EXPECT_EQ(Field("Priority"), "optional");
   EXPECT_EQ(Field("Maintainer"), facts_.maintainer);
+  EXPECT_EQ(Field("Homepage"), facts_.repositoryUrl);
   EXPECT_EQ(Field("Architecture"), Trimmed(RunCommand({"dpkg", "--print-architecture"}).out));
   EXPECT_NE(Field("Description").find("ear trainer for Carnatic music"), std::string::npos);
   EXPECT_EQ(fs::path(deb_).filename().string(),
@@ -145,11 +143,25 @@ TEST_F(DebianPackage, TheUnpackedRendererWritesATamburaTrack) {
 
 TEST_F(DebianPackage, LintianFindsNoErrorsOrWarnings) {
   ASSERT_TRUE(HaveProgram("lintian")) << "lintian is not installed: scripts/install-deps";
-  const CommandResult r = RunCommand({"lintian", "--no-tag-display-limit", deb_});
+  const CommandResult r = RunCommand({"lintian", "--tag-display-limit", "0", deb_});
   for (const std::string& line : Lines(r.out)) {
     EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
   }
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
+// The binaries are built as Debian hardens its own (read-only relocations
+// bound at start, the checked buffer functions), and the one misspelling,
+// which is the result text's own, is overridden with its reason.
+TEST_F(DebianPackage, LintianFindsTheBinariesHardenedAndNoSpellingToMend) {
+  ASSERT_TRUE(HaveProgram("lintian")) << "lintian is not installed: scripts/install-deps";
+  const CommandResult r =
+      RunCommand({"lintian", "--tag-display-limit", "0", "--display-info", "--pedantic", deb_});
+  for (const std::string& line : Lines(r.out)) {
+    for (const char* tag : {"hardening-", "spelling-error-in-binary", "relro"}) {
+      EXPECT_EQ(line.find(tag), std::string::npos) << line;
+    }
+  }
 }
 
 TEST_F(DebianPackage, RecommendsTheWaylandPlatformPlugin) {
@@ -157,27 +169,45 @@ TEST_F(DebianPackage, RecommendsTheWaylandPlatformPlugin) {
 }
 
 // Refusing needs no package of its own, so it runs whatever the build's
-// maintainer is.
-TEST(DebianPackageRefusal, AMaintainerWithoutAnAddressIsRefusedInOneClearLine) {
+// maintainer and address are.
+TEST(DebianPackageRefusal, AMissingMaintainerOrThePlaceholderAddressIsRefusedInOneClearLine) {
   const BuildFacts facts;
-  TempFolder work;
-  for (const char* maintainer : {"Nadavex developers", ""}) {
-    const CommandResult r = RunCommand(
-        {NADAVEX_TEST_CPACK, "-G", "DEB", "--config", facts.buildDir + "/CPackConfig.cmake", "-D",
-         std::string("CPACK_DEBIAN_PACKAGE_MAINTAINER=") + maintainer, "-B", work.File("out")});
-    EXPECT_NE(r.exitCode, 0) << maintainer;
-    EXPECT_NE((r.out + r.err)
-                  .find("nadavex package: set NADAVEX_PACKAGE_MAINTAINER to \"Name "
-                        "<address>\""),
-              std::string::npos)
-        << r.out << r.err;
+  struct Case {
+    std::vector<std::string> settings;
+    std::string message;
+  };
+  const std::string maintainer =
+      "nadavex package: set NADAVEX_PACKAGE_MAINTAINER to \"Name <address>\"";
+  const std::string address =
+      "nadavex package: set NADAVEX_REPOSITORY_URL to the project's address\n";
+  // The address is checked with a maintainer in place, whatever the build's.
+  const std::string someone = "CPACK_DEBIAN_PACKAGE_MAINTAINER=T <t@example.invalid>";
+  const Case cases[] = {
+      {{"CPACK_DEBIAN_PACKAGE_MAINTAINER=Nadavex developers"}, maintainer},
+      {{"CPACK_DEBIAN_PACKAGE_MAINTAINER="}, maintainer},
+      {{someone, "CPACK_NADAVEX_REPOSITORY_URL=" + facts.placeholderUrl}, address},
+      {{someone, "CPACK_NADAVEX_REPOSITORY_URL="}, address},
+      {{someone, "CPACK_NADAVEX_REPOSITORY_URL=example.net/nadavex"}, address},
+      {{someone, "CPACK_NADAVEX_REPOSITORY_URL=https://example.net/nadavex/"}, address},
+  };
+  for (const Case& k : cases) {
+    TempFolder work;
+    std::vector<std::string> command = {NADAVEX_TEST_CPACK, "-G", "DEB", "--config",
+                                        facts.buildDir + "/CPackConfig.cmake"};
+    for (const std::string& setting : k.settings) command.insert(command.end(), {"-D", setting});
+    command.insert(command.end(), {"-B", work.File("out")});
+    const CommandResult r = RunCommand(command);
+    const std::string setting = k.settings.back();
+    EXPECT_NE(r.exitCode, 0) << setting;
+    EXPECT_NE((r.out + r.err).find(k.message), std::string::npos) << setting << "\n"
+                                                                  << r.out << r.err;
     bool anyDeb = false;
     if (fs::exists(work.Path() / "out")) {
       for (const auto& entry : fs::directory_iterator(work.Path() / "out")) {
         anyDeb = anyDeb || entry.path().extension() == ".deb";
       }
     }
-    EXPECT_FALSE(anyDeb) << maintainer;
+    EXPECT_FALSE(anyDeb) << setting;
   }
 }
 

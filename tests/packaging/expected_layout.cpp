@@ -18,6 +18,18 @@ bool MaintainerHasAddress(const BuildFacts& facts) {
   return open != std::string::npos && open > 0 && at > open && facts.maintainer.ends_with(">");
 }
 
+std::string WhyNoPackage(const BuildFacts& facts) {
+  if (!MaintainerHasAddress(facts)) {
+    return "no package without a maintainer's address: configure "
+           "NADAVEX_PACKAGE_MAINTAINER=\"Name <address>\"";
+  }
+  if (facts.repositoryUrl == facts.placeholderUrl) {
+    return "no package of the placeholder address " + facts.placeholderUrl +
+           ": configure NADAVEX_REPOSITORY_URL";
+  }
+  return {};
+}
+
 std::set<std::string> ExpectedInstallFiles(const BuildFacts& facts) {
   const std::string app = kProgramFolder;
   std::set<std::string> files = ExpectedExecutables();

@@ -12,6 +12,7 @@ struct BuildFacts {
   std::string appId = NADAVEX_TEST_APP_ID;
   std::string maintainer = NADAVEX_TEST_MAINTAINER;
   std::string repositoryUrl = NADAVEX_TEST_REPOSITORY_URL;
+  std::string placeholderUrl = NADAVEX_TEST_PLACEHOLDER_REPOSITORY_URL;
   std::string version = NADAVEX_TEST_VERSION;
 };
 
@@ -20,6 +21,10 @@ inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // True when the maintainer names an address, which a package needs.
 bool MaintainerHasAddress(const BuildFacts& facts);
+
+// Why the build can make no package (no maintainer's address, the
+// placeholder repository address), or empty when it can.
+std::string WhyNoPackage(const BuildFacts& facts);
 
 // Every file and link an installation holds, relative to its prefix.
 std::set<std::string> ExpectedInstallFiles(const BuildFacts& facts);

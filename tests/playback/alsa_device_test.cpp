@@ -116,6 +116,55 @@ TEST_F(AlsaOutputTest, NoDeviceTakesNeitherFormatAndCannotOpen) {
   EXPECT_EQ(host.messages, std::vector<std::string>{": Sound Device error"});
 }
 
+// Why a device refused, for start-up's detail line: the device's name, what
+// it would not do, libasound's own words where it said any, and the error.
+TEST_F(AlsaOutputTest, ARefusedFormatSaysWhichDeviceAndWhy) {
+  struct Case {
+    std::string config;
+    std::string device;
+    std::string refusal;
+  };
+  // libasound reads a configuration again when its path changes.
+  TempFolder noCard;
+  TempFolder stereo;
+  const std::string instant = testing::WriteInstantFileConfig(folder.Path(), outFile);
+  const Case cases[] = {
+      {instant, "nadavex_no_such_pcm",
+       "sound device \"nadavex_no_such_pcm\" cannot be opened: Unknown PCM nadavex_no_such_pcm "
+       "(No such file or directory)"},
+      {testing::WriteNoDeviceConfig(noCard.Path()), "default",
+       "sound device \"default\" cannot be opened: Invalid card index 57 (Invalid argument)"},
+      {testing::WriteStereoOnlyConfig(stereo.Path()), "default",
+       "sound device \"default\" does not take 16-bit mono PCM at 11025 Hz: it refuses 1 channel "
+       "(Invalid argument)"},
+  };
+  for (const Case& k : cases) {
+    testing::UseAlsaConfig(k.config);
+    AlsaDevice named(host.Waker(), k.device);
+    EXPECT_NE(named.QueryFormat(testing::kMono16Format), kDeviceOk) << k.device;
+    EXPECT_EQ(named.QueryRefusal(), k.refusal);
+  }
+  // A format taken leaves nothing to say.
+  testing::UseAlsaConfig(instant);
+  AlsaDevice taking(host.Waker(), "default");
+  ASSERT_EQ(taking.QueryFormat(testing::kMono16Format), kDeviceOk);
+  EXPECT_EQ(taking.QueryRefusal(), "");
+}
+
+// The program opens 16-bit output only, so that refusal is the one kept.
+TEST_F(AlsaOutputTest, TheFormatCheckKeepsTheSixteenBitRefusal) {
+  TempFolder stereo;
+  Use(testing::WriteStereoOnlyConfig(stereo.Path()));
+  EXPECT_EQ(output->CheckDeviceFormats(), 0);
+  EXPECT_EQ(output->FormatRefusal(),
+            "sound device \"default\" does not take 16-bit mono PCM at 11025 Hz: it refuses 1 "
+            "channel (Invalid argument)");
+  // A later check that passes leaves no old reason behind.
+  testing::UseAlsaConfig(testing::WriteInstantFileConfig(folder.Path(), outFile));
+  EXPECT_EQ(output->CheckDeviceFormats(), 24);
+  EXPECT_EQ(output->FormatRefusal(), "");
+}
+
 TEST_F(AlsaOutputTest, NamedDeviceFromTheEnvironment) {
   UseInstantFile();
   ::setenv("NADAVEX_ALSA_DEVICE", "nadavex_no_such_pcm", 1);

@@ -263,6 +263,10 @@ TEST(RenderCli, BadArgumentsGiveOneLineAndStatus2AndNoFile) {
       {"--tambura", "--duration", "100"},
       {"--frequency", "3"},
       {"stray"},
+      {"--tambura", "--instrument", "flute"},
+      {"--sruthi", "C", "--sruthi", "D"},
+      {"--tambura", "--seconds", "0.005"},
+      {"--tambura", "--sa", "1e2"},
   };
   for (const auto& args : cases) {
     TempFolder dir;
@@ -365,10 +369,7 @@ TEST(RenderCli, HelpAndVersionPrintAndSucceed) {
   CommandResult r = Render({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(r.out.starts_with("Usage: nadavex-render")) << r.out;
-  EXPECT_NE(r.out.find("\nReport problems in the project's issue tracker, in the project's "
-                       "repository.\n"),
-            std::string::npos)
-      << r.out;
+  EXPECT_TRUE(r.out.ends_with("\nReport problems: " NADAVEX_TEST_ISSUE_TRACKER "\n")) << r.out;
   r = Render({"--version"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "nadavex-render " NADAVEX_TEST_VERSION "\n");
@@ -388,6 +389,17 @@ TEST(RenderCli, RestSamplesAreTheLibrarysMixOfTheDrone) {
       ASSERT_EQ(rest[i], RestSampleOf(weight, drone->samples[i % drone->samples.size()]))
           << "weight " << weight << ", sample " << i;
     }
+  }
+}
+
+// A full disk or a closed pipe must not pass for a shown text.
+TEST(RenderCli, HelpAndVersionThatCannotBeWrittenFailWithTheReason) {
+  for (const char* option : {"--help", "--version"}) {
+    const CommandResult r =
+        RunCommand({"sh", "-c", "exec \"$0\" \"$1\" >/dev/full", kRenderer, option});
+    EXPECT_EQ(r.exitCode, 1) << option;
+    EXPECT_EQ(r.err, "nadavex-render: cannot write to standard output: No space left on device\n")
+        << option;
   }
 }
 

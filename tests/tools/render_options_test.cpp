@@ -78,8 +78,45 @@ TEST(RenderOptions, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(Parse({"--bogus", "--version"}).action, CommandAction::kShowVersion);
 }
 
-TEST(RenderOptions, ALaterValueReplacesAnEarlierOne) {
-  EXPECT_EQ(Parse({"--sruthi", "C", "--sruthi", "D", "-o", "x"}).request.sruthi, 1);
+// Numbers as people write them: a sign, digits, a decimal point.
+TEST(RenderOptions, NumbersTakeASignAndADecimalPoint) {
+  struct Case {
+    std::vector<std::string_view> args;
+    double sa, cents;
+    int32_t cs;
+  };
+  const Case cases[] = {
+      {{"--tambura", "--cents", "+5", "-o", "d"}, 0.0, 5.0, 250},
+      {{"--tambura", "--sa", "+100", "--cents=-0.5", "-o", "d"}, 100.0, -0.5, 250},
+      {{"--tambura", "--sa", "100.", "--seconds", ".5", "-o", "d"}, 100.0, 0.0, 50},
+      {{"--tambura", "--seconds=+0.01", "--cents", "-0", "-o", "d"}, 0.0, 0.0, 1},
+      {{"--tambura", "--seconds", "0086400.000", "-o", "d"}, 0.0, 0.0, 8640000},
+  };
+  for (const Case& k : cases) {
+    const ParsedCommand c = Parse(k.args);
+    ASSERT_EQ(c.action, CommandAction::kRender) << ::testing::PrintToString(k.args) << c.error;
+    EXPECT_EQ(c.request.tamburaSaHz, k.sa);
+    EXPECT_EQ(c.request.tamburaCents, k.cents);
+    EXPECT_EQ(c.request.tamburaCs, k.cs);
+  }
+  EXPECT_EQ(Parse({"--duration", "+70", "-o", "x"}).request.durationCs, 70);
+  EXPECT_EQ(Parse({"--note", "+440", "-o", "x"}).request.note.hz, 440.0f);
+}
+
+// What from_chars or strtod would also read is not a number here.
+TEST(RenderOptions, ExponentsHexInfinitiesAndStrayCharactersAreRefused) {
+  for (const char* value :
+       {"1e2", "1E2", "0x64", "0X64", "inf", "+inf", "infinity", "nan", "-nan", "+", "-", ".",
+        "+-5", "--5", " 100", "100 ", "1.0.0", "1_00", "100hz"}) {
+    const ParsedCommand c = Parse({"--tambura", "--sa", value, "-o", "d"});
+    EXPECT_EQ(c.action, CommandAction::kBadArguments) << value;
+    EXPECT_EQ(c.error,
+              std::string("--sa must be a frequency in Hz from 60 to 400, not \"") + value + "\"");
+  }
+  for (const char* value : {"1e2", "0x10", "+-7", "7.0"}) {
+    EXPECT_EQ(Parse({"--duration", value, "-o", "x"}).action, CommandAction::kBadArguments)
+        << value;
+  }
 }
 
 // Every fault gives one line that names the option and what it allows.
@@ -125,9 +162,31 @@ TEST(RenderOptions, BadArgumentsSayWhatIsWrongAndWhatIsAllowed) {
       {{"--colour", "red", "-o", "x"}, "unknown option \"--colour\"; see nadavex-render --help"},
       {{"--sruthi=E", "--volume=3"}, "unknown option \"--volume\"; see nadavex-render --help"},
       {{"pa.wav"}, "unexpected argument \"pa.wav\"; the output file is given with -o FILE"},
-      {{"-o", ""}, "-o needs a file name"},
-      {{"-o", "a.wav", "-o", "b.wav"}, "-o is given twice; give one output file"},
-      {{"--output=a.wav", "-o", "-"}, "-o is given twice; give one output file"},
+      {{"-o", ""}, "-o needs a value: a file name"},
+      {{"--sruthi="}, "--sruthi needs a value: C, D, E, F or G"},
+      {{"-o", "a.wav", "-o", "b.wav"}, "-o is given twice; give it once"},
+      {{"--output=a.wav", "-o", "-"}, "-o is given twice; give it once"},
+      {{"--sruthi", "C", "--sruthi", "D", "-o", "x"}, "--sruthi is given twice; give it once"},
+      {{"--drone=off", "-o", "x", "--drone", "off"}, "--drone is given twice; give it once"},
+      {{"--tambura", "--tambura", "-o", "x"}, "--tambura is given twice; give it once"},
+      {{"--tambura=yes", "-o", "x"}, "--tambura takes no value"},
+      {{"--tambura", "--seconds", "0.005", "-o", "x"},
+       "--seconds must be a number of seconds from 0.01 to 86400, not \"0.005\""},
+      {{"--tambura", "--seconds", "2,5", "-o", "x"},
+       "--seconds must be a number of seconds from 0.01 to 86400, not \"2,5\"; use a decimal "
+       "point"},
+      {{"--tambura", "--cents", "-7,5", "-o", "x"},
+       "--cents must be a number of cents from -50 to 50, not \"-7,5\"; use a decimal point"},
+      {{"--note", "251,8", "-o", "x"},
+       "--note must be sa, ga, ma, pa, upper-sa or a frequency in Hz from 1 to 5000, not "
+       "\"251,8\"; use a decimal point"},
+      // A whole number has no decimal point to advise.
+      {{"--duration", "1,5", "-o", "x"},
+       "--duration must be a whole number of centiseconds from 1 to 32767, not \"1,5\""},
+      {{"--tambura", "--seconds", "1,000,000", "-o", "x"},
+       "--seconds must be a number of seconds from 0.01 to 86400, not \"1,000,000\""},
+      {{"--tambura", "--instrument", "flute", "-o", "x"},
+       "--instrument is for a note, not for --tambura; the tambura has a sound of its own"},
       {{"--note", "pa"}, "no output file: give -o FILE.wav"},
       {{"--tambura", "--note", "pa", "-o", "x"},
        "--note is for a note, not for --tambura; the drone's length is --seconds"},

@@ -24,6 +24,7 @@ using testing::RunCommand;
 
 const std::string kProgram = std::string(NADAVEX_BIN_DIR) + "/nadavex";
 const std::string kIdentityScript = NADAVEX_IDENTITY_SCRIPT;
+const std::string kAnswerBoxScript = NADAVEX_ANSWER_BOX_SCRIPT;
 const std::string kDesktopFile = NADAVEX_DESKTOP_FILE;
 const std::string kLeakSuppressions = NADAVEX_LSAN_SUPPRESSIONS;
 
@@ -150,6 +151,23 @@ TEST_F(ProgramStart, WithoutProcItRefusesToStartInsteadOfUsingTheCurrentFolder) 
   EXPECT_EQ(result.status, 1) << result.out;
   EXPECT_TRUE(OneLine(said)) << result.out;
   EXPECT_EQ(said.rfind("nadavex: cannot find the program's folder", 0), 0u) << result.out;
+}
+
+// The box keeps its fixed sentence; the terminal learns which device and
+// libasound's reason, and the program ends once the box is answered.
+TEST_F(ProgramStart, AnUnknownSoundDeviceIsNamedWithAlsasReasonAndEndsWithOne) {
+  for (const char* tool : {"xvfb-run", "xdotool"}) {
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  const CommandResult result =
+      RunCommand("env NADAVEX_ALSA_DEVICE=nadavex_no_such_pcm LSAN_OPTIONS=suppressions=" +
+                 Quoted(kLeakSuppressions) + " xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                 Quoted(kAnswerBoxScript) + " " + Quoted(kProgram));
+  EXPECT_EQ(result.status, 1) << result.out;
+  EXPECT_NE(result.out.find("nadavex: sound device \"nadavex_no_such_pcm\" cannot be opened: "
+                            "Unknown PCM nadavex_no_such_pcm (No such file or directory)\n"),
+            std::string::npos)
+      << result.out;
 }
 
 std::string DesktopEntry(const std::string& key) {

@@ -3,10 +3,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "dl_synth_library.h"
 #include "file_target.h"
 #include "own_files.h"
@@ -110,11 +112,11 @@ int main(int argc, char** argv) {
   const ParsedCommand command = ParseRenderArguments(args);
   switch (command.action) {
     case CommandAction::kShowHelp:
-      std::fputs(UsageText().c_str(), stdout);
-      return 0;
+      return nadavex::WriteTerminalAnswer("nadavex-render", UsageText(), std::cout, std::cerr);
     case CommandAction::kShowVersion:
-      std::printf("nadavex-render %s\n", NADAVEX_VERSION);
-      return 0;
+      return nadavex::WriteTerminalAnswer("nadavex-render",
+                                          std::string("nadavex-render ") + NADAVEX_VERSION + "\n",
+                                          std::cout, std::cerr);
     case CommandAction::kBadArguments:
       return Fail(command.error, kExitBadArguments);
     case CommandAction::kRender:

@@ -11,9 +11,10 @@ namespace nadavex::render {
 // Limits of the command line's values.
 inline constexpr double kLowestNoteHz = 1.0;
 inline constexpr double kHighestNoteHz = 5000.0;
-inline constexpr int32_t kLongestNoteCs = 32767;       // the program's durations are 16-bit
-inline constexpr int32_t kLongestTamburaCs = 8640000;  // one day, well inside a WAV file
-inline constexpr double kLowestTamburaSaHz = 60.0;     // the living drone's Sa, cents included
+inline constexpr int32_t kLongestNoteCs = 32767;           // the program's durations are 16-bit
+inline constexpr double kShortestTamburaSeconds = 0.01;    // one centisecond, the script's unit
+inline constexpr double kLongestTamburaSeconds = 86400.0;  // one day, well inside a WAV file
+inline constexpr double kLowestTamburaSaHz = 60.0;         // the living drone's Sa, cents included
 inline constexpr double kHighestTamburaSaHz = 400.0;
 inline constexpr double kMostTamburaCents = 50.0;
 
@@ -26,9 +27,9 @@ struct ParsedCommand {
 };
 
 // Reads the arguments that follow the program's name. Options may come in
-// any order, as "--name value" or "--name=value"; a repeated option takes its
-// last value, except the output, which may be given once. --help and
-// --version win over everything else.
+// any order, as "--name value" or "--name=value", each at most once. Numbers
+// are written plainly: an optional sign, digits and a decimal point (no
+// exponent, hex, inf or nan). --help and --version win over everything else.
 ParsedCommand ParseRenderArguments(std::span<const std::string_view> args);
 
 // The --help text.

@@ -24,7 +24,12 @@ std::string AlsaDevice::DefaultDeviceName() {
 }
 
 uint32_t AlsaDevice::QueryFormat(const PcmFormat& format) {
-  return alsa::QueryPcmFormat(deviceName_, format);
+  queryRefusal_.clear();
+  return alsa::QueryPcmFormat(deviceName_, format, &queryRefusal_);
+}
+
+std::string AlsaDevice::QueryRefusal() const {
+  return queryRefusal_;
 }
 
 uint32_t AlsaDevice::Open(const PcmFormat& format) {

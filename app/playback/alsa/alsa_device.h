@@ -30,6 +30,7 @@ class AlsaDevice : public AudioDevice {
   static std::string DefaultDeviceName();
 
   uint32_t QueryFormat(const PcmFormat& format) override;
+  std::string QueryRefusal() const override;
   uint32_t Open(const PcmFormat& format) override;
   uint32_t PrepareHeader(BufferHeader& header) override;
   uint32_t Write(BufferHeader& header) override;
@@ -46,6 +47,7 @@ class AlsaDevice : public AudioDevice {
 
   WakeCallback wake_;
   std::string deviceName_;
+  std::string queryRefusal_;
   std::unique_ptr<alsa::AlsaFeeder> feeder_;
   std::shared_ptr<std::vector<uint8_t>> samples_;
   int lastPlayError_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 
 #include "device_codes.h"
@@ -14,7 +15,53 @@ namespace {
 constexpr unsigned int kBufferTimeUs = 80000;
 constexpr unsigned int kPeriodTimeUs = 20000;
 
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+// Where libasound's messages on this thread are kept while a check asks
+// why a device refused; null: they are dropped.
+thread_local std::string* alsaSaid = nullptr;
+
+void KeepOrDropAlsaMessage(const char*, int, const char*, int, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  // The first message names the cause; later ones only say where it failed.
+  if (alsaSaid != nullptr && alsaSaid->empty()) {
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, args);
+    *alsaSaid = text;
+  }
+  va_end(args);
+}
+
+// Keeps what libasound says on this thread while it lives.
+class AlsaWords {
+ public:
+  AlsaWords() { alsaSaid = &said_; }
+  AlsaWords(const AlsaWords&) = delete;
+  AlsaWords& operator=(const AlsaWords&) = delete;
+  ~AlsaWords() { alsaSaid = nullptr; }
+  const std::string& Said() const { return said_; }
+
+ private:
+  std::string said_;
+};
+
+// "sound device "NAME" WHAT: ALSA'S WORDS (ERROR)", or "... WHAT (ERROR)"
+// when libasound said nothing.
+std::string Refusal(const std::string& deviceName, const std::string& what,
+                    const std::string& alsaWords, int err) {
+  std::string text = "sound device \"" + deviceName + "\" " + what;
+  if (!alsaWords.empty()) text += ": " + alsaWords;
+  return text + " (" + snd_strerror(err) + ")";
+}
+
+// "16-bit mono PCM at 11025 Hz".
+std::string FormatText(const PcmFormat& format) {
+  const std::string channels = format.channels == 1 ? "mono"
+                               : format.channels == 2
+                                   ? "stereo"
+                                   : std::to_string(format.channels) + "-channel";
+  return std::to_string(format.bitsPerSample) + "-bit " + channels + " PCM at " +
+         std::to_string(format.samplesPerSec) + " Hz";
+}
 
 snd_pcm_format_t SampleFormatOf(const PcmFormat& format) {
   if (format.formatTag != kFormatPcm) return SND_PCM_FORMAT_UNKNOWN;
@@ -30,27 +77,36 @@ uint32_t CodeOfOpenError(int err) {
 }
 
 // Restricts `params` to the access, sample format, channels and rate of
-// `format`: 0 when the device allows all four.
-int RestrictToFormat(snd_pcm_t* pcm, snd_pcm_hw_params_t* params, const PcmFormat& format) {
-  snd_pcm_format_t sampleFormat = SampleFormatOf(format);
+// `format`: 0 when the device allows all four. Otherwise the error, and in
+// *refused (when given) what the device would not take.
+int RestrictToFormat(snd_pcm_t* pcm, snd_pcm_hw_params_t* params, const PcmFormat& format,
+                     std::string* refused = nullptr) {
+  std::string what;
+  int err = 0;
+  const snd_pcm_format_t sampleFormat = SampleFormatOf(format);
   if (sampleFormat == SND_PCM_FORMAT_UNKNOWN || format.channels == 0 || format.samplesPerSec == 0) {
-    return -EINVAL;
+    what = "it is not 8- or 16-bit PCM";
+    err = -EINVAL;
+  } else if ((err = snd_pcm_hw_params_any(pcm, params)) < 0) {
+    what = "it has no configuration";
+  } else if ((err = snd_pcm_hw_params_set_access(pcm, params, SND_PCM_ACCESS_RW_INTERLEAVED)) < 0) {
+    what = "it refuses interleaved writes";
+  } else if ((err = snd_pcm_hw_params_set_format(pcm, params, sampleFormat)) < 0) {
+    what = std::string("it refuses the sample format ") + snd_pcm_format_name(sampleFormat);
+  } else if ((err = snd_pcm_hw_params_set_channels(pcm, params, format.channels)) < 0) {
+    what = "it refuses " + std::to_string(format.channels) +
+           (format.channels == 1 ? " channel" : " channels");
+  } else if ((err = snd_pcm_hw_params_set_rate(pcm, params, format.samplesPerSec, 0)) < 0) {
+    what = "it refuses " + std::to_string(format.samplesPerSec) + " Hz";
   }
-  int err = snd_pcm_hw_params_any(pcm, params);
-  if (err < 0) return err;
-  if ((err = snd_pcm_hw_params_set_access(pcm, params, SND_PCM_ACCESS_RW_INTERLEAVED)) < 0 ||
-      (err = snd_pcm_hw_params_set_format(pcm, params, sampleFormat)) < 0 ||
-      (err = snd_pcm_hw_params_set_channels(pcm, params, format.channels)) < 0 ||
-      (err = snd_pcm_hw_params_set_rate(pcm, params, format.samplesPerSec, 0)) < 0) {
-    return err;
-  }
-  return 0;
+  if (err < 0 && refused != nullptr) *refused = what;
+  return err < 0 ? err : 0;
 }
 
 }  // namespace
 
 void SilenceAlsaErrors() {
-  snd_lib_error_set_handler(&IgnoreAlsaError);
+  snd_lib_error_set_handler(&KeepOrDropAlsaMessage);
 }
 
 void NameTheStream(const char* appName, const char* iconName) {
@@ -68,20 +124,32 @@ std::string DeviceNameFromEnvironment() {
   return name != nullptr && name[0] != '\0' ? name : "default";
 }
 
-uint32_t QueryPcmFormat(const std::string& deviceName, const PcmFormat& format) {
+uint32_t QueryPcmFormat(const std::string& deviceName, const PcmFormat& format,
+                        std::string* refusal) {
+  AlsaWords words;
+  std::string why;
   snd_pcm_t* pcm = nullptr;
   int err = snd_pcm_open(&pcm, deviceName.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
   if (err == -EBUSY) return kDeviceOk;
-  if (err < 0) return CodeOfOpenError(err);
+  if (err < 0) {
+    if (refusal != nullptr) *refusal = Refusal(deviceName, "cannot be opened", words.Said(), err);
+    return CodeOfOpenError(err);
+  }
   snd_pcm_hw_params_t* params = nullptr;
   uint32_t result = kDeviceBadFormat;
-  if (snd_pcm_hw_params_malloc(&params) == 0) {
-    if (RestrictToFormat(pcm, params, format) == 0) result = kDeviceOk;
+  if ((err = snd_pcm_hw_params_malloc(&params)) == 0) {
+    err = RestrictToFormat(pcm, params, format, &why);
+    if (err == 0) result = kDeviceOk;
     snd_pcm_hw_params_free(params);
+    why = "does not take " + FormatText(format) + ": " + why;
   } else {
     result = kDeviceError;
+    why = "cannot be asked about its formats";
   }
   snd_pcm_close(pcm);
+  if (result != kDeviceOk && refusal != nullptr) {
+    *refusal = Refusal(deviceName, why, words.Said(), err);
+  }
   return result;
 }
 

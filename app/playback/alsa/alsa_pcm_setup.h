@@ -11,7 +11,8 @@
 namespace nadavex::alsa {
 
 // Keeps libasound from printing its own diagnostics on stderr: the program
-// reports device trouble through its messages only.
+// reports device trouble through its messages only, with libasound's words
+// where a check asks why a device refused.
 void SilenceAlsaErrors();
 
 // Has the sound server (PulseAudio, or PipeWire's PulseAudio service, behind
@@ -32,8 +33,12 @@ struct PcmSetup {
 };
 
 // 0 when the device takes `format`; busy (held by another program) counts as
-// taking it, since a held device cannot be looked at. Opens and closes.
-uint32_t QueryPcmFormat(const std::string& deviceName, const PcmFormat& format);
+// taking it, since a held device cannot be looked at. Opens and closes. On
+// a refusal, *refusal (when given) says why in one line that names the
+// device: what it would not do, libasound's own words where it said any, and
+// the error's text.
+uint32_t QueryPcmFormat(const std::string& deviceName, const PcmFormat& format,
+                        std::string* refusal = nullptr);
 
 // Opens `deviceName` non-blocking for playback in `format`, with a short
 // buffer for an instant start: 0, kDeviceAllocated for -EBUSY, another code

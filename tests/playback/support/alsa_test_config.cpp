@@ -46,6 +46,14 @@ std::string WriteNoDeviceConfig(const std::string& folder) {
   return WriteConfig(folder, "pcm.!default {\n  type hw\n  card 57\n  device 0\n}\n");
 }
 
+std::string WriteStereoOnlyConfig(const std::string& folder) {
+  // The multi plugin takes exactly as many channels as it binds.
+  return WriteConfig(folder,
+                     "pcm.!default {\n  type multi\n  slaves.a.pcm { type null }\n"
+                     "  slaves.a.channels 2\n  bindings.0 { slave a channel 0 }\n"
+                     "  bindings.1 { slave a channel 1 }\n}\n");
+}
+
 std::vector<std::vector<uint8_t>> ReadPlays(const std::string& outFile) {
   std::vector<std::vector<uint8_t>> plays;
   for (int n = 0;; ++n) {

@@ -25,12 +25,14 @@ inline constexpr PcmFormat kMono16Format{
 //    paced_pcm_plugin.c), e.g. "fault_write 3 fault_error EPIPE", in a file
 //    `name` of its own so that a config written next is a change of path.
 //  - NoDevice: a card that does not exist.
+//  - StereoOnly: a device that takes two channels and nothing else.
 std::string WriteInstantFileConfig(const std::string& folder, const std::string& outFile);
 std::string WritePacedFileConfig(const std::string& folder, const std::string& outFile,
                                  const std::string& pacedPluginPath);
 std::string WriteFaultyConfig(const std::string& folder, const std::string& name,
                               const std::string& pacedPluginPath, const std::string& faults);
 std::string WriteNoDeviceConfig(const std::string& folder);
+std::string WriteStereoOnlyConfig(const std::string& folder);
 void UseAlsaConfig(const std::string& configPath);
 
 // The bytes of every play so far through a file configuration, in order.

@@ -5,7 +5,10 @@ namespace nadavex::testing {
 uint32_t FakeDevice::QueryFormat(const PcmFormat& format) {
   calls.push_back("query " + std::to_string(format.bitsPerSample));
   queried.push_back(format);
-  return format.bitsPerSample == 16 ? accept16 : accept8;
+  const bool sixteen = format.bitsPerSample == 16;
+  const uint32_t answer = sixteen ? accept16 : accept8;
+  lastRefusal_ = answer == kDeviceOk ? "" : sixteen ? refusal16 : refusal8;
+  return answer;
 }
 
 uint32_t FakeDevice::Open(const PcmFormat& format) {

@@ -15,6 +15,7 @@ namespace nadavex::testing {
 class FakeDevice : public AudioDevice {
  public:
   uint32_t QueryFormat(const PcmFormat& format) override;
+  std::string QueryRefusal() const override { return lastRefusal_; }
   uint32_t Open(const PcmFormat& format) override;
   uint32_t PrepareHeader(BufferHeader& header) override;
   uint32_t Write(BufferHeader& header) override;
@@ -29,6 +30,9 @@ class FakeDevice : public AudioDevice {
   // Answers.
   uint32_t accept16 = kDeviceOk;
   uint32_t accept8 = kDeviceOk;
+  // What QueryRefusal answers after a refused query of each format.
+  std::string refusal16;
+  std::string refusal8;
   uint32_t openResult = kDeviceOk;
   uint32_t prepareResult = kDeviceOk;
   uint32_t writeResult = kDeviceOk;
@@ -49,6 +53,7 @@ class FakeDevice : public AudioDevice {
 
  private:
   std::shared_ptr<BufferFlags> queued_;
+  std::string lastRefusal_;
 };
 
 }  // namespace nadavex::testing
