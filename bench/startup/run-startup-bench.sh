@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Start-up benchmark: the program against a minimal Qt Widgets window built
+# with the same flags, started in turn under one Xvfb server N times each.
+# Prints, per program, the medians of the time from exec to its window
+# mapped, of the resident memory 2 s after exec and of the shared libraries
+# mapped then, their ratios to the minimal window, and in how many starts
+# libaubio, libQt6Charts and libavcodec were mapped.
+#   bench/startup/run-startup-bench.sh              7 starts each, build/
+#   bench/startup/run-startup-bench.sh -n 15 -b build-other
+#   bench/startup/run-startup-bench.sh OLD/bin/nadavex build/bin/nadavex
+#                   several programs side by side in one run (before/after);
+#                   each must sit in a complete program folder
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+runs=7
+build=build
+while getopts "n:b:" opt; do
+  case $opt in
+    n) runs=$OPTARG ;;
+    b) build=$OPTARG ;;
+    *) echo "usage: $0 [-n STARTS] [-b BUILD_DIR] [PROGRAM...]" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+programs=("$@")
+[ ${#programs[@]} -gt 0 ] || programs=("$build/bin/nadavex")
+
+for tool in xvfb-run python3; do
+  command -v "$tool" >/dev/null || { echo "$0: $tool is not installed (scripts/install-deps)" >&2; exit 1; }
+done
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+if ! log=$(cmake --build "$build" --target nadavex startup_minimal_window startup_probe 2>&1); then
+  echo "$log" >&2
+  exit 1
+fi
+
+probe=$build/tests/startup_probe
+minimal=$build/tests/startup_minimal_window
+results=$(mktemp)
+runtime=$(mktemp -d)
+trap 'rm -rf "$results" "$runtime"' EXIT
+
+# One warm-up start of each (not counted), then the counted starts in turn.
+# No sound card is needed: the program opens its output at the first play.
+export XDG_RUNTIME_DIR=$runtime
+xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+  probe=$1 runs=$2 results=$3; shift 3
+  for round in $(seq 0 "$runs"); do
+    for program in "$@"; do
+      line=$("$probe" "$program" 2>/dev/null) || { echo "no window from $program" >&2; exit 1; }
+      [ "$round" -eq 0 ] || printf "%s %s\n" "$program" "$line" >>"$results"
+    done
+  done' bash "$probe" "$runs" "$results" "$minimal" "${programs[@]}"
+
+python3 - "$results" "$minimal" "$runs" <<'EOF'
+import statistics
+import sys
+
+path, minimal, runs = sys.argv[1], sys.argv[2], sys.argv[3]
+starts = {}
+for line in open(path):
+    program, *fields = line.split()
+    starts.setdefault(program, []).append(dict(f.split("=") for f in fields))
+
+def median(program, key):
+    return statistics.median(float(s[key]) for s in starts[program])
+
+print(f"Medians of {runs} starts each under Xvfb (exec to window mapped; memory and libraries 2 s after exec)")
+print(f"{'program':<40} {'mapped ms':>9} {'ratio':>6} {'RSS MB':>7} {'ratio':>6} {'libs':>5} {'ratio':>6}"
+      "  aubio charts avcodec")
+base = {key: median(minimal, key) for key in ("map_ms", "rss_kb", "libs")}
+for program in [minimal] + [p for p in starts if p != minimal]:
+    m = {key: median(program, key) for key in base}
+    mapped = [f"{sum(int(s[k]) for s in starts[program])}/{len(starts[program])}"
+              for k in ("aubio", "charts", "avcodec")]
+    print(f"{program:<40} {m['map_ms']:>9.1f} {m['map_ms'] / base['map_ms']:>5.2f}x"
+          f" {m['rss_kb'] / 1024:>7.1f} {m['rss_kb'] / base['rss_kb']:>5.2f}x"
+          f" {m['libs']:>5.0f} {m['libs'] / base['libs']:>5.2f}x"
+          f"  {mapped[0]:>5} {mapped[1]:>6} {mapped[2]:>7}")
+EOF
