@@ -58,10 +58,9 @@ void FillDeviceBox(QComboBox* box, const std::vector<sing::AudioDeviceEntry>& de
   box->clear();
   for (const sing::AudioDeviceEntry& d : devices) {
     const QString name = QString::fromStdString(d.name);
-    const QString text =
-        d.description.empty()
-            ? name
-            : QStringLiteral("%1 (%2)").arg(QString::fromStdString(d.description), name);
+    const QString text = d.description.empty() ? name
+                                               : QStringLiteral("%1 (%2)").arg(
+                                                     QString::fromStdString(d.description), name);
     box->addItem(text, name);
     box->setItemData(box->count() - 1, text, Qt::ToolTipRole);
   }
@@ -161,8 +160,8 @@ void SingAlongWindow::build() {
       Caption(QStringLiteral("&Microphone:"), QStringLiteral("Microphone"), microphoneBox), 3, 0);
   controls->addWidget(microphoneBox, 3, 1, 1, 3);
   controls->addWidget(
-      Caption(QStringLiteral("Drone o&utput:"), QStringLiteral("Drone output"), droneOutputBox),
-      4, 0);
+      Caption(QStringLiteral("Drone o&utput:"), QStringLiteral("Drone output"), droneOutputBox), 4,
+      0);
   controls->addWidget(droneOutputBox, 4, 1, 1, 3);
 
   startButton = new QPushButton(QStringLiteral("S&tart"));
@@ -239,16 +238,15 @@ void SingAlongWindow::fillDeviceBoxes() {
     std::optional<sing::DeviceOverride> fixed;
     QString key;
   };
-  const Row rows[] = {
-      {microphoneBox, parts_.devices.CaptureDevices(), parts_.devices.CaptureOverride(),
-       kMicrophoneKey},
-      {droneOutputBox, parts_.devices.PlaybackDevices(), parts_.devices.PlaybackOverride(),
-       kDroneOutputKey}};
+  const Row rows[] = {{microphoneBox, parts_.devices.CaptureDevices(),
+                       parts_.devices.CaptureOverride(), kMicrophoneKey},
+                      {droneOutputBox, parts_.devices.PlaybackDevices(),
+                       parts_.devices.PlaybackOverride(), kDroneOutputKey}};
   for (const Row& row : rows) {
     // The environment's device wins over the remembered one, which stays
     // remembered for a run without it.
-    QString chosen = row.box->count() > 0 ? row.box->currentData().toString()
-                                          : QStringLiteral("default");
+    QString chosen =
+        row.box->count() > 0 ? row.box->currentData().toString() : QStringLiteral("default");
     if (remembered) chosen = settings.value(row.key, chosen).toString();
     if (row.fixed) chosen = QString::fromStdString(row.fixed->device);
     FillDeviceBox(row.box, row.devices, chosen);

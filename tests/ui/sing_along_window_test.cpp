@@ -272,7 +272,8 @@ TEST_F(SingAlongWindowTest, TheTakeKeepsTheDroneWhereItPlayedAfterUntickAndTick)
       stretches.back().second = i / 44100.0;
     }
   }
-  if (!stretches.empty() && stretches.back().second < 0) stretches.back().second = mix.size() / 44100.0;
+  if (!stretches.empty() && stretches.back().second < 0)
+    stretches.back().second = mix.size() / 44100.0;
   ASSERT_EQ(stretches.size(), 2u);
   const double total = mix.size() / 44100.0;
   EXPECT_NEAR(stretches[0].first, 0.0, 0.1);

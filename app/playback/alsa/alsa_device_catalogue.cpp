@@ -38,8 +38,9 @@ std::vector<sing::AudioDeviceEntry> ListPcms(const char* direction) {
     }
     snd_device_name_free_hint(hints);
   }
-  const auto named = std::find_if(devices.begin(), devices.end(),
-                                  [](const sing::AudioDeviceEntry& d) { return d.name == "default"; });
+  const auto named =
+      std::find_if(devices.begin(), devices.end(),
+                   [](const sing::AudioDeviceEntry& d) { return d.name == "default"; });
   if (named == devices.end()) {
     devices.insert(devices.begin(), {"default", ""});
   } else {

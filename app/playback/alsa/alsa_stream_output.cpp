@@ -51,8 +51,8 @@ bool AlsaStreamOutput::Write(const std::int16_t* samples, std::size_t count) {
       if (again < 0) {
         // The recovery's reason is the real one (see the microphone's).
         if (snd_pcm_state(pcm_) == SND_PCM_STATE_DISCONNECTED) again = -ENODEV;
-        lost_ = "The drone's output \"" + deviceName_ + "\" was lost: " + AlsaErrorWords(again) +
-                ".";
+        lost_ =
+            "The drone's output \"" + deviceName_ + "\" was lost: " + AlsaErrorWords(again) + ".";
         return false;
       }
       continue;

@@ -14,6 +14,10 @@ namespace {
 
 // Drone samples resampled at a time: the whole take is never held as floats.
 constexpr std::size_t kChunk = 4096;
+// libsamplerate's quickest band-limited converter: its images lie far under
+// the drone's own noise, and a five-minute take is mixed in the time a save
+// may take on the window's thread.
+constexpr int kConverter = SRC_SINC_FASTEST;
 
 struct SrcDeleter {
   void operator()(SRC_STATE* state) const { src_delete(state); }
@@ -110,7 +114,7 @@ std::vector<std::int16_t> TakeRecorder::Mix() const {
   if (drone.empty() || voice.empty()) return voice;
 
   int error = 0;
-  const std::unique_ptr<SRC_STATE, SrcDeleter> src(src_new(SRC_SINC_MEDIUM_QUALITY, 1, &error));
+  const std::unique_ptr<SRC_STATE, SrcDeleter> src(src_new(kConverter, 1, &error));
   if (!src) return voice;
   const double ratio = static_cast<double>(voiceRate_) / droneRate_;
   const std::size_t voiceEnd = voiceFirst + voice.size();

@@ -88,7 +88,7 @@ class FakeOutput : public sing::StreamOutput {
       written_.insert(written_.end(), samples, samples + count);
     }
     std::this_thread::sleep_for(realTime ? std::chrono::microseconds(count * 1000000 / 11025)
-                                          : std::chrono::microseconds(1000));
+                                         : std::chrono::microseconds(1000));
     return true;
   }
   std::string LostMessage() const override {
@@ -116,9 +116,7 @@ class FakeDeviceCatalogue : public sing::AudioDeviceCatalogue {
   std::vector<sing::AudioDeviceEntry> CaptureDevices() const override { return capture; }
   std::vector<sing::AudioDeviceEntry> PlaybackDevices() const override { return playback; }
   std::optional<sing::DeviceOverride> CaptureOverride() const override { return captureOverride; }
-  std::optional<sing::DeviceOverride> PlaybackOverride() const override {
-    return playbackOverride;
-  }
+  std::optional<sing::DeviceOverride> PlaybackOverride() const override { return playbackOverride; }
 };
 
 // A drone of one constant value.
