@@ -8,6 +8,7 @@
 // target, and a play request of the main window ends the session.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -355,6 +356,14 @@ TEST_F(SingAlongWindowTest, AScreenReaderFindsAWindowNamedControlsAndWorkingItem
     EXPECT_EQ(c.box->currentIndex(), c.row) << c.box->accessibleName().toStdString();
   }
   EXPECT_EQ(window.saLabel->text(), QStringLiteral("Sa = 220.0 Hz"));
+
+  // In the open list the highlight moves without choosing.
+  window.targetBox->showPopup();
+  ASSERT_TRUE(window.targetBox->view()->isVisible());
+  window.targetBox->view()->setCurrentIndex(window.targetBox->model()->index(5, 0));
+  EXPECT_EQ(window.targetBox->currentIndex(), 2);
+  window.targetBox->hidePopup();
+  EXPECT_EQ(window.targetBox->currentIndex(), 2);
 }
 
 TEST_F(SingAlongWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
