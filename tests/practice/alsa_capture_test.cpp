@@ -212,6 +212,35 @@ TEST_F(AlsaCaptureTest, TheDroneStreamsInRealTimeWithAFadeIn) {
   EXPECT_EQ(played.back(), 0);
 }
 
+TEST_F(AlsaCaptureTest, ALostDroneOutputSaysWhyInASentence) {
+  struct Case {
+    const char* faults;
+    const char* message;
+  };
+  int n = 0;
+  for (const Case& c :
+       {Case{"fault_write 3 fault_error ENODEV fault_repeat 0",
+             "The drone's output \"default\" was lost: the device is gone (unplugged, switched off "
+             "or taken away by the sound server)."},
+        Case{"fault_write 3 fault_error EIO fault_repeat 0",
+             "The drone's output \"default\" was lost: the device reported an input/output "
+             "error."},
+        // Underruns recovered at once and again, for ever.
+        Case{"fault_write 3 fault_error EPIPE fault_repeat 0",
+             "The drone's output \"default\" was lost: samples were lost and the device could "
+             "not be started again."}}) {
+    testing::UseAlsaConfig(testing::WriteFaultyConfig(folder_.Path().string(),
+                                                      "faulty" + std::to_string(n++) + ".conf",
+                                                      NADAVEX_PACED_PCM_PLUGIN, c.faults));
+    alsa::AlsaStreamOutput output;
+    sing::DroneStreamer drone(output);
+    ASSERT_EQ(drone.Start(sing::MakeTamburaDroneSource(kSa, 1), 1.0), "");
+    ASSERT_TRUE(WaitFor([&] { return !drone.Playing(); }, 10s)) << c.faults;
+    EXPECT_EQ(drone.LostMessage(), c.message);
+    drone.Stop();
+  }
+}
+
 TEST(AlsaErrorWords, SayWhatHappenedInWords) {
   struct Case {
     int err;

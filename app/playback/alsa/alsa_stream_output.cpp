@@ -8,6 +8,7 @@
 namespace nadavex::alsa {
 namespace {
 constexpr unsigned kLatencyUs = 100000;
+constexpr int kMaxFailuresInARow = 8;
 }  // namespace
 
 AlsaStreamOutput::AlsaStreamOutput(std::string deviceName) : deviceName_(std::move(deviceName)) {
@@ -43,11 +44,15 @@ bool AlsaStreamOutput::Write(const std::int16_t* samples, std::size_t count) {
     lost_ = "The drone's output is not open.";
     return false;
   }
+  int failures = 0;  // in a row, without a sample taken
   while (count > 0) {
     const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples, count);
     if (n < 0) {
       if (n == -EPIPE) ++underruns_;
       int again = snd_pcm_recover(pcm_, static_cast<int>(n), 1);
+      // A device that recovers and fails at once, over and over, is lost
+      // too: the drone's thread must come back for Stop.
+      if (again >= 0 && ++failures > kMaxFailuresInARow) again = static_cast<int>(n);
       if (again < 0) {
         // The recovery's reason is the real one (see the microphone's).
         if (snd_pcm_state(pcm_) == SND_PCM_STATE_DISCONNECTED) again = -ENODEV;
@@ -57,6 +62,7 @@ bool AlsaStreamOutput::Write(const std::int16_t* samples, std::size_t count) {
       }
       continue;
     }
+    failures = 0;
     samples += n;
     count -= static_cast<std::size_t>(n);
   }
