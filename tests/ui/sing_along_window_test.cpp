@@ -219,7 +219,9 @@ TEST_F(SingAlongWindowTest, AMicrophoneLostMidSessionIsClosedAsStopClosesIt) {
   EXPECT_EQ(output.closes, 1);   // the drone stopped too
   EXPECT_TRUE(window.summary->accessibleName().startsWith(
       QStringLiteral("Session summary: Voiced time: ")));
-  window.startButton->click();  // a new session, then Stop: one close each
+  capture.loseAtEnd = false;    // a new session that runs until Stop,
+  window.startButton->click();  // then Stop: one close each
+  ASSERT_TRUE(window.sessionRunning());
   window.startButton->click();
   EXPECT_EQ(capture.closes, 2);
   EXPECT_EQ(capture.opens, 2);
@@ -435,10 +437,14 @@ TEST_F(SingAlongInTheProgramTest, MenuOpensItAndAPlayRequestEndsTheSession) {
   ASSERT_TRUE(w->sessionRunning()) << w->statusLine->text().toStdString();
   ASSERT_TRUE(ProcessUntil([&] { return w->readoutText().startsWith("pa "); }))
       << w->readoutText().toStdString();
+  // The drone plays for a while (its first queue of samples written).
+  ASSERT_TRUE(ProcessUntil([&] {
+    return std::filesystem::exists(m.playbackFile) &&
+           std::filesystem::file_size(m.playbackFile) > 4000u;
+  }));
   Button(app->window(), "cmdSa")->click();  // plays Sa: the session ends first
   EXPECT_FALSE(w->sessionRunning());
   EXPECT_FALSE(synth.renders.empty());
-  EXPECT_GT(std::filesystem::file_size(m.playbackFile), 4000u);  // the drone played
   EXPECT_TRUE(w->summary->text().startsWith(QStringLiteral("Voiced time:")));
 }
 
