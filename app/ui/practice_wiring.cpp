@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStandardPaths>
 #include <random>
 
 #include "alsa_capture.h"
+#include "alsa_device_catalogue.h"
 #include "alsa_stream_output.h"
 #include "aubio_pitch_detector.h"
 #include "audio_output.h"
@@ -22,6 +24,13 @@ namespace {
 // The main window's target (ga, ma, pa or upper Sa) among the just swaras.
 int SwaraOfRatio(int num, int den) {
   return music::JustSwaraOfRatio(num, den).value_or(music::kPaIndex);
+}
+
+// The file that remembers the sing-along choices, in the user's settings
+// folder for the program.
+QString SingAlongSettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+         QStringLiteral("/sing-along.conf");
 }
 
 }  // namespace
@@ -54,10 +63,15 @@ void PracticeWiring::showSingAlong() {
   if (!singAlong_) {
     capture_ = std::make_unique<alsa::AlsaCapture>();
     droneOutput_ = std::make_unique<alsa::AlsaStreamOutput>();
+    devices_ = std::make_unique<alsa::AlsaDeviceCatalogue>();
     SingAlongParts parts{
-        *capture_, *droneOutput_, [] { return pitch::MakeAubioPitchDetector(); },
+        *capture_,
+        *droneOutput_,
+        [] { return pitch::MakeAubioPitchDetector(); },
         [](double saHz) { return sing::MakeTamburaDroneSource(saHz, std::random_device{}()); },
-        [this] { output_.StopPlayback(); }};
+        [this] { output_.StopPlayback(); },
+        *devices_,
+        SingAlongSettingsFile()};
     singAlong_ = std::make_unique<SingAlongWindow>(std::move(parts));
   }
   const TuningState& state = model_.State();

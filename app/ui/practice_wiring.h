@@ -12,6 +12,7 @@ class TuningModel;
 
 namespace alsa {
 class AlsaCapture;
+class AlsaDeviceCatalogue;
 class AlsaStreamOutput;
 }  // namespace alsa
 
@@ -38,6 +39,7 @@ class PracticeWiring : public QObject {
   AudioOutput& output_;
   std::unique_ptr<alsa::AlsaCapture> capture_;
   std::unique_ptr<alsa::AlsaStreamOutput> droneOutput_;
+  std::unique_ptr<alsa::AlsaDeviceCatalogue> devices_;
   std::unique_ptr<SingAlongWindow> singAlong_;
 };
 

@@ -1,5 +1,6 @@
 #include "sing_along_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,11 +9,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
+#include "combo_item_toggle.h"
 #include "just_swaras.h"
 #include "music/cents.h"
 #include "pitch_trace_view.h"
@@ -27,13 +31,51 @@ constexpr int kRefreshMs = 50;          // the trace scrolls at 20 frames a seco
 constexpr int kReadoutMs = 250;         // the readout changes 4 times a second at most
 constexpr double kTolerances[] = {5.0, 10.0, 20.0};
 
+const QString kMicrophoneKey = QStringLiteral("singAlong/microphone");
+const QString kDroneOutputKey = QStringLiteral("singAlong/droneOutput");
+
 QString HzText(double hz) {
   return QString::number(hz, 'f', 1) + QStringLiteral(" Hz");
+}
+
+// A caption a screen reader reads for its buddy under `spokenName`.
+QLabel* Caption(const QString& text, const QString& spokenName, QWidget* buddy) {
+  auto* caption = new QLabel(text);
+  caption->setAccessibleName(spokenName);
+  caption->setBuddy(buddy);
+  return caption;
+}
+
+// Shows `text` in a label a screen reader names by `caption` and the text.
+void ShowNamed(QLabel* label, const QString& caption, const QString& text) {
+  label->setText(text);
+  label->setAccessibleName(text.isEmpty() ? caption : caption + QStringLiteral(": ") + text);
+}
+
+// Fills a device box with `devices` and chooses `chosen` in it, adding it
+// when the sound system does not list it (a device unplugged since).
+void FillDeviceBox(QComboBox* box, const std::vector<sing::AudioDeviceEntry>& devices,
+                   const QString& chosen) {
+  box->clear();
+  for (const sing::AudioDeviceEntry& d : devices) {
+    const QString name = QString::fromStdString(d.name);
+    const QString text = d.description.empty() ? name
+                                               : QStringLiteral("%1 (%2)").arg(
+                                                     QString::fromStdString(d.description), name);
+    box->addItem(text, name);
+    box->setItemData(box->count() - 1, text, Qt::ToolTipRole);
+  }
+  int index = box->findData(chosen);
+  if (index < 0) {
+    box->addItem(chosen, chosen);
+    index = box->count() - 1;
+  }
+  box->setCurrentIndex(index);
 }
 }  // namespace
 
 SingAlongWindow::SingAlongWindow(SingAlongParts parts, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QMainWindow(parent, Qt::Window),
       parts_(std::move(parts)),
       take_(sing::kVoiceRate, sing::kDroneRate, kTakeSeconds),
       drone_(parts_.output, &take_),
@@ -50,7 +92,9 @@ SingAlongWindow::~SingAlongWindow() {
 }
 
 void SingAlongWindow::build() {
-  auto* layout = new QVBoxLayout(this);
+  auto* central = new QWidget;
+  setCentralWidget(central);
+  auto* layout = new QVBoxLayout(central);
   auto* controls = new QGridLayout;
   layout->addLayout(controls);
 
@@ -65,9 +109,7 @@ void SingAlongWindow::build() {
   fineBox->setSuffix(QStringLiteral(" cents"));
   fineBox->setAccessibleName(QStringLiteral("Sa fine tuning"));
   saLabel = new QLabel;
-  auto* saCaption = new QLabel(QStringLiteral("&Sa:"));
-  saCaption->setBuddy(keyBox);
-  controls->addWidget(saCaption, 0, 0);
+  controls->addWidget(Caption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox), 0, 0);
   controls->addWidget(keyBox, 0, 1);
   controls->addWidget(fineBox, 0, 2);
   controls->addWidget(saLabel, 0, 3);
@@ -98,11 +140,30 @@ void SingAlongWindow::build() {
   for (double t : kTolerances) toleranceBox->addItem(QStringLiteral("±%1 cents").arg(t));
   toleranceBox->setCurrentIndex(1);
   toleranceBox->setAccessibleName(QStringLiteral("Tolerance"));
-  auto* targetCaption = new QLabel(QStringLiteral("Tar&get:"));
-  targetCaption->setBuddy(targetBox);
-  controls->addWidget(targetCaption, 2, 0);
+  controls->addWidget(
+      Caption(QStringLiteral("Tar&get swara:"), QStringLiteral("Target swara"), targetBox), 2, 0);
   controls->addWidget(targetBox, 2, 1);
-  controls->addWidget(toleranceBox, 2, 2);
+  controls->addWidget(
+      Caption(QStringLiteral("Tolera&nce:"), QStringLiteral("Tolerance"), toleranceBox), 2, 2,
+      Qt::AlignRight);
+  controls->addWidget(toleranceBox, 2, 3);
+
+  // The microphone and the drone's output.
+  microphoneBox = new QComboBox;
+  microphoneBox->setAccessibleName(QStringLiteral("Microphone"));
+  droneOutputBox = new QComboBox;
+  droneOutputBox->setAccessibleName(QStringLiteral("Drone output"));
+  for (QComboBox* box : {microphoneBox, droneOutputBox}) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(28);
+  }
+  controls->addWidget(
+      Caption(QStringLiteral("&Microphone:"), QStringLiteral("Microphone"), microphoneBox), 3, 0);
+  controls->addWidget(microphoneBox, 3, 1, 1, 3);
+  controls->addWidget(
+      Caption(QStringLiteral("Drone o&utput:"), QStringLiteral("Drone output"), droneOutputBox), 4,
+      0);
+  controls->addWidget(droneOutputBox, 4, 1, 1, 3);
 
   startButton = new QPushButton(QStringLiteral("S&tart"));
   controls->addWidget(startButton, 0, 4, 3, 1);
@@ -120,6 +181,7 @@ void SingAlongWindow::build() {
   layout->addWidget(readout);
 
   statusLine = new QLabel;
+  statusLine->setAccessibleName(QStringLiteral("Status"));
   statusLine->setWordWrap(true);
   statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(statusLine);
@@ -131,6 +193,7 @@ void SingAlongWindow::build() {
 
   auto* bottom = new QHBoxLayout;
   summary = new QLabel;
+  summary->setAccessibleName(QStringLiteral("Session summary"));
   summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
   saveButton = new QPushButton(QStringLiteral("Save t&ake…"));
   saveButton->setEnabled(false);
@@ -146,8 +209,70 @@ void SingAlongWindow::build() {
   connect(toleranceBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::targetChanged);
   connect(startButton, &QPushButton::clicked, this, &SingAlongWindow::startOrStop);
   connect(saveButton, &QPushButton::clicked, this, &SingAlongWindow::chooseSaveFile);
+  connect(microphoneBox, &QComboBox::currentIndexChanged, this,
+          [this] { deviceChosen(microphoneBox, kMicrophoneKey); });
+  connect(droneOutputBox, &QComboBox::currentIndexChanged, this,
+          [this] { deviceChosen(droneOutputBox, kDroneOutputKey); });
+  for (QComboBox* box : {keyBox, targetBox, toleranceBox, microphoneBox, droneOutputBox}) {
+    ChooseOnItemToggle(box);
+  }
+
+  // Escape closes the window, which ends the session and the drone.
+  auto* closeAction = new QAction(QStringLiteral("Close"), this);
+  closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+  closeAction->setShortcutContext(Qt::WindowShortcut);
+  connect(closeAction, &QAction::triggered, this, &QWidget::close);
+  addAction(closeAction);
+
   updateSaLabel();
   targetChanged();
+  fillDeviceBoxes();
+}
+
+void SingAlongWindow::fillDeviceBoxes() {
+  fillingDevices_ = true;
+  QSettings settings(parts_.settingsFile, QSettings::IniFormat);
+  const bool remembered = !parts_.settingsFile.isEmpty();
+  struct Row {
+    QComboBox* box;
+    std::vector<sing::AudioDeviceEntry> devices;
+    std::optional<sing::DeviceOverride> fixed;
+    QString key;
+  };
+  const Row rows[] = {{microphoneBox, parts_.devices.CaptureDevices(),
+                       parts_.devices.CaptureOverride(), kMicrophoneKey},
+                      {droneOutputBox, parts_.devices.PlaybackDevices(),
+                       parts_.devices.PlaybackOverride(), kDroneOutputKey}};
+  for (const Row& row : rows) {
+    // The environment's device wins over the remembered one, which stays
+    // remembered for a run without it.
+    QString chosen =
+        row.box->count() > 0 ? row.box->currentData().toString() : QStringLiteral("default");
+    if (remembered) chosen = settings.value(row.key, chosen).toString();
+    if (row.fixed) chosen = QString::fromStdString(row.fixed->device);
+    FillDeviceBox(row.box, row.devices, chosen);
+    const QString why =
+        row.fixed ? QStringLiteral("Set by %1").arg(QString::fromStdString(row.fixed->source))
+                  : QString();
+    row.box->setToolTip(why);
+    row.box->setAccessibleDescription(why);
+    row.box->setEnabled(!row.fixed && !session_.Running());
+  }
+  fillingDevices_ = false;
+  useChosenDevices();
+}
+
+void SingAlongWindow::deviceChosen(QComboBox* box, const QString& key) {
+  if (fillingDevices_ || box->currentIndex() < 0) return;
+  if (!parts_.settingsFile.isEmpty()) {
+    QSettings(parts_.settingsFile, QSettings::IniFormat).setValue(key, box->currentData());
+  }
+  useChosenDevices();
+}
+
+void SingAlongWindow::useChosenDevices() {
+  parts_.capture.UseDevice(microphoneBox->currentData().toString().toStdString());
+  parts_.output.UseDevice(droneOutputBox->currentData().toString().toStdString());
 }
 
 void SingAlongWindow::setStartingPoint(double saHz, int targetSwara) {
@@ -170,11 +295,6 @@ QString SingAlongWindow::readoutText() const {
 
 void SingAlongWindow::updateSaLabel() {
   saLabel->setText(QStringLiteral("Sa = ") + HzText(saHz()));
-  // A drone playing without the microphone follows the new Sa.
-  if (drone_.Playing() && !session_.Running()) {
-    drone_.Stop();
-    startDrone();
-  }
 }
 
 sing::SingTarget SingAlongWindow::target() const {
@@ -193,7 +313,15 @@ void SingAlongWindow::targetChanged() {
 
 void SingAlongWindow::setStatus(const QString& text) {
   statusText_ = text;
-  statusLine->setText(text);
+  showStatusLine(text);
+}
+
+void SingAlongWindow::showStatusLine(const QString& text) {
+  ShowNamed(statusLine, QStringLiteral("Status"), text);
+}
+
+void SingAlongWindow::setSummary(const QString& text) {
+  ShowNamed(summary, QStringLiteral("Session summary"), text);
 }
 
 void SingAlongWindow::startOrStop() {
@@ -204,35 +332,44 @@ void SingAlongWindow::startOrStop() {
   }
 }
 
-void SingAlongWindow::startDrone() {
-  if (drone_.Playing()) return;
+QString SingAlongWindow::startDrone() {
+  if (drone_.Playing()) return {};
   if (parts_.stopOtherSound) parts_.stopOtherSound();
   const std::string error = drone_.Start(parts_.makeDrone(saHz()), volume());
-  if (!error.empty()) setStatus(QString::fromStdString(error));
+  if (error.empty()) return {};
+  // The box shows what plays: ticking it again tries once more.
+  const QSignalBlocker quiet(droneBox);
+  droneBox->setChecked(false);
+  return QString::fromStdString(error) + QStringLiteral(" The session goes on without the drone.");
 }
 
 void SingAlongWindow::droneToggled(bool on) {
   if (!on) {
     drone_.Stop();
   } else if (session_.Running()) {
-    startDrone();
+    const QString error = startDrone();
+    if (!error.isEmpty()) setStatus(error);
   }
 }
 
 void SingAlongWindow::start() {
   setStatus(QString());
-  summary->clear();
+  setSummary(QString());
   saveButton->setEnabled(false);
   if (parts_.stopOtherSound) parts_.stopOtherSound();
-  if (droneBox->isChecked()) startDrone();
+  useChosenDevices();
+  // The microphone first: when it fails nothing plays, and the button still
+  // reads Start.
   const std::string error = session_.Start(saHz(), target());
   if (!error.empty()) {
-    // The drone plays on; Start tries the microphone again.
     setStatus(QString::fromStdString(error));
     return;
   }
+  if (droneBox->isChecked()) setStatus(startDrone());
   keyBox->setEnabled(false);
   fineBox->setEnabled(false);
+  microphoneBox->setEnabled(false);
+  droneOutputBox->setEnabled(false);
   startButton->setText(QStringLiteral("S&top"));
   wasRunning_ = true;
   sinceReadout_.invalidate();
@@ -247,7 +384,7 @@ void SingAlongWindow::stop() {
 }
 
 void SingAlongWindow::endSession() {
-  if (session_.Running() || drone_.Playing()) stop();
+  if (session_.Running() || drone_.Playing() || wasRunning_) stop();
 }
 
 void SingAlongWindow::refresh() {
@@ -270,21 +407,37 @@ void SingAlongWindow::refresh() {
     status += QStringLiteral("Microphone overruns recovered: %1").arg(s.overruns);
   }
   const std::string droneLost = drone_.LostMessage();
-  if (!droneLost.empty()) status += QStringLiteral("  ") + QString::fromStdString(droneLost);
+  if (!droneLost.empty() && !drone_.Playing()) {
+    // The drone's device went: its thread is joined and the device closed
+    // as Stop does, and the box shows it no longer plays.
+    drone_.Stop();
+    const QSignalBlocker quiet(droneBox);
+    droneBox->setChecked(false);
+    statusText_ = QString::fromStdString(droneLost) +
+                  QStringLiteral(" The drone stopped; the session goes on without it.");
+    status = statusText_;
+  }
   if (!s.stopMessage.empty()) {
     status = QString::fromStdString(s.stopMessage) + QStringLiteral(" The session stopped.");
   }
-  statusLine->setText(status);
+  showStatusLine(status);
 
   if (wasRunning_ && !s.running) {
-    // Ended by Stop, by a play elsewhere or by the microphone going.
+    // Ended by Stop, by a play elsewhere or by the microphone going. A
+    // session that ended by itself is joined and its microphone closed here,
+    // as Stop does, and the drone goes with it.
     wasRunning_ = false;
     refreshTimer_.stop();
-    if (!s.stopMessage.empty()) drone_.Stop();
+    session_.Stop();
+    drone_.Stop();
     keyBox->setEnabled(true);
     fineBox->setEnabled(true);
+    const std::optional<sing::DeviceOverride> fixedMicrophone = parts_.devices.CaptureOverride();
+    const std::optional<sing::DeviceOverride> fixedOutput = parts_.devices.PlaybackOverride();
+    microphoneBox->setEnabled(!fixedMicrophone);
+    droneOutputBox->setEnabled(!fixedOutput);
     startButton->setText(QStringLiteral("S&tart"));
-    summary->setText(QString::fromStdString(sing::SummaryText(s.summary)));
+    setSummary(QString::fromStdString(sing::SummaryText(s.summary)));
     saveButton->setEnabled(!take_.Empty());
   }
 }
@@ -308,6 +461,12 @@ bool SingAlongWindow::saveTakeTo(const QString& path) {
 void SingAlongWindow::closeEvent(QCloseEvent* event) {
   endSession();
   event->accept();
+}
+
+void SingAlongWindow::showEvent(QShowEvent* event) {
+  // Devices plugged in since the window was last shown appear in the lists.
+  if (!session_.Running()) fillDeviceBoxes();
+  QMainWindow::showEvent(event);
 }
 
 }  // namespace nadavex

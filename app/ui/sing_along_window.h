@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
+#include "audio_device_catalogue.h"
 #include "capture_device.h"
 #include "drone_source.h"
 #include "drone_streamer.h"
@@ -33,12 +34,18 @@ struct SingAlongParts {
   std::function<std::unique_ptr<sing::DroneSource>(double saHz)> makeDrone;
   // Stops any sound of the main window; called before the drone starts.
   std::function<void()> stopOtherSound;
+  // The microphones and outputs to choose from.
+  const sing::AudioDeviceCatalogue& devices;
+  // The settings file that remembers the chosen devices between runs; ""
+  // remembers nothing.
+  QString settingsFile;
 };
 
 // Sing along: a drone in the learner's Sa, the microphone's pitch traced in
 // cents over Sa against the just swaras, a readout of the nearest swara and
-// the target, and a summary of the session when it stops.
-class SingAlongWindow : public QWidget {
+// the target, and a summary of the session when it stops. The microphone
+// and the drone's output are chosen in the window and remembered.
+class SingAlongWindow : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -63,6 +70,8 @@ class SingAlongWindow : public QWidget {
   QSlider* volumeSlider = nullptr;
   QComboBox* targetBox = nullptr;
   QComboBox* toleranceBox = nullptr;
+  QComboBox* microphoneBox = nullptr;
+  QComboBox* droneOutputBox = nullptr;
   QPushButton* startButton = nullptr;
   PitchTraceView* trace = nullptr;
   QLabel* readout = nullptr;
@@ -73,13 +82,20 @@ class SingAlongWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void build();
+  void fillDeviceBoxes();
+  void deviceChosen(QComboBox* box, const QString& key);
+  void useChosenDevices();
+  void setSummary(const QString& text);
+  void showStatusLine(const QString& text);
   void startOrStop();
   void start();
   void stop();
-  void startDrone();
+  // Starts the drone in the session: "" or why it could not.
+  QString startDrone();
   void droneToggled(bool on);
   void targetChanged();
   void refresh();
@@ -98,6 +114,7 @@ class SingAlongWindow : public QWidget {
   QElapsedTimer sinceReadout_;
   QString statusText_;
   bool wasRunning_ = false;
+  bool fillingDevices_ = false;
 };
 
 }  // namespace nadavex

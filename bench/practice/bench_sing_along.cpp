@@ -187,6 +187,22 @@ void BM_DronePerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_DronePerSecond)->Unit(benchmark::kMicrosecond);
 
+// Mixing a full take (five minutes of voice and drone), as Save take does:
+// the drone's resampling to the voice's rate is most of it.
+void BM_TakeMix(benchmark::State& state) {
+  sing::TakeRecorder take(sing::kVoiceRate, sing::kDroneRate, 300.0);
+  auto drone = sing::MakeTamburaDroneSource(146.83, 1);
+  std::vector<std::int16_t> droneSecond(sing::kDroneRate);
+  std::vector<std::int16_t> voiceSecond(sing::kVoiceRate, 100);
+  for (int second = 0; second < 300; ++second) {
+    drone->Render(droneSecond.data(), droneSecond.size());
+    take.AddDrone(droneSecond.data(), droneSecond.size());
+    take.AddVoice(voiceSecond.data(), voiceSecond.size());
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(take.Mix().data());
+}
+BENCHMARK(BM_TakeMix)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 long residentKb() {
   std::ifstream status("/proc/self/status");
   std::string key;
@@ -205,6 +221,7 @@ long residentKb() {
 class LoopingCapture : public sing::CaptureDevice {
  public:
   explicit LoopingCapture(std::vector<std::int16_t> loop) : loop_(std::move(loop)) {}
+  void UseDevice(const std::string&) override {}
   std::string Open(unsigned) override { return ""; }
   sing::CaptureRead Read(std::int16_t* out, std::size_t frames) override {
     for (std::size_t i = 0; i < frames; ++i) {
@@ -222,6 +239,8 @@ class LoopingCapture : public sing::CaptureDevice {
 
 class NullOutput : public sing::StreamOutput {
  public:
+  void UseDevice(const std::string&) override {}
+  std::string LostMessage() const override { return ""; }
   std::string Open(unsigned) override { return ""; }
   bool Write(const std::int16_t*, std::size_t) override {
     std::this_thread::sleep_for(std::chrono::microseconds(50));

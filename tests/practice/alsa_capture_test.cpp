@@ -1,10 +1,13 @@
 // Sessions through real libasound: generated voices captured by the test
 // microphone plugin, read by AlsaCapture and checked against the known
-// pitch; the microphone's errors; the drone through AlsaStreamOutput.
+// pitch; the microphone's errors in words; the drone through
+// AlsaStreamOutput; the devices ALSA lists to choose from.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,8 @@
 #include <thread>
 
 #include "alsa_capture.h"
+#include "alsa_device_catalogue.h"
+#include "alsa_error_words.h"
 #include "alsa_stream_output.h"
 #include "aubio_pitch_detector.h"
 #include "capture_test_config.h"
@@ -123,8 +128,10 @@ TEST_F(AlsaCaptureTest, NoDeviceNamesTheDeviceAndAlsasReason) {
   alsa::AlsaCapture capture;
   SingSession session(capture, Aubio());
   const std::string error = session.Start(kSa, {});
-  EXPECT_EQ(error.rfind("No microphone on \"default\": ", 0), 0u) << error;
-  EXPECT_GT(error.size(), std::string("No microphone on \"default\": ").size());
+  const std::string opening = "The microphone \"default\" could not be opened: ";
+  EXPECT_EQ(error.rfind(opening, 0), 0u) << error;
+  EXPECT_GT(error.size(), opening.size() + 1);
+  EXPECT_EQ(error.back(), '.');
   EXPECT_FALSE(session.Running());
 }
 
@@ -136,7 +143,8 @@ TEST_F(AlsaCaptureTest, ADeviceThatRefusesTheFormatSaysSo) {
   alsa::AlsaCapture capture;
   SingSession session(capture, Aubio());
   EXPECT_EQ(session.Start(kSa, {}),
-            "The microphone on \"default\" refuses 16-bit mono at 44100 Hz: Invalid argument");
+            "The microphone \"default\" does not record 16-bit mono at 44100 Hz: the device does "
+            "not accept these settings.");
   EXPECT_FALSE(session.Running());
 }
 
@@ -153,8 +161,9 @@ TEST_F(AlsaCaptureTest, ADeviceLostMidSessionEndsTheSessionWithAMessage) {
   ASSERT_EQ(session.Start(kSa, {7, 10.0}), "");
   ASSERT_TRUE(WaitFor([&] { return !session.Running(); }, 10s));
   const SingSnapshot s = session.Snapshot();
-  EXPECT_EQ(s.stopMessage.rfind("The microphone on \"default\" was lost: ", 0), 0u)
-      << s.stopMessage;
+  EXPECT_EQ(s.stopMessage,
+            "The microphone \"default\" was lost: the device is gone (unplugged, switched off or "
+            "taken away by the sound server).");
   EXPECT_NEAR(static_cast<double>(s.frames), 50.0, 6.0);
   session.Stop();
 }
@@ -201,6 +210,98 @@ TEST_F(AlsaCaptureTest, TheDroneStreamsInRealTimeWithAFadeIn) {
   for (std::size_t i = 1000; i < 3000; ++i) body = std::max(body, std::abs(1.0 * played[i]));
   EXPECT_LT(head, body / 3);
   EXPECT_EQ(played.back(), 0);
+}
+
+TEST_F(AlsaCaptureTest, ALostDroneOutputSaysWhyInASentence) {
+  struct Case {
+    const char* faults;
+    const char* message;
+  };
+  int n = 0;
+  for (const Case& c :
+       {Case{"fault_write 3 fault_error ENODEV fault_repeat 0",
+             "The drone's output \"default\" was lost: the device is gone (unplugged, switched off "
+             "or taken away by the sound server)."},
+        Case{"fault_write 3 fault_error EIO fault_repeat 0",
+             "The drone's output \"default\" was lost: the device reported an input/output "
+             "error."},
+        // Underruns recovered at once and again, for ever.
+        Case{"fault_write 3 fault_error EPIPE fault_repeat 0",
+             "The drone's output \"default\" was lost: samples were lost and the device could "
+             "not be started again."}}) {
+    testing::UseAlsaConfig(testing::WriteFaultyConfig(folder_.Path().string(),
+                                                      "faulty" + std::to_string(n++) + ".conf",
+                                                      NADAVEX_PACED_PCM_PLUGIN, c.faults));
+    alsa::AlsaStreamOutput output;
+    sing::DroneStreamer drone(output);
+    ASSERT_EQ(drone.Start(sing::MakeTamburaDroneSource(kSa, 1), 1.0), "");
+    ASSERT_TRUE(WaitFor([&] { return !drone.Playing(); }, 10s)) << c.faults;
+    EXPECT_EQ(drone.LostMessage(), c.message);
+    drone.Stop();
+  }
+}
+
+TEST(AlsaErrorWords, SayWhatHappenedInWords) {
+  struct Case {
+    int err;
+    const char* words;
+  };
+  for (const Case& c : {
+           Case{-ENODEV,
+                "the device is gone (unplugged, switched off or taken away by the sound server)"},
+           Case{-EPIPE, "samples were lost and the device could not be started again"},
+           Case{-EIO, "the device reported an input/output error"},
+           Case{-EBUSY, "another program is using the device"},
+           Case{-ENOENT, "ALSA knows no device of that name"},
+           Case{-ENOSPC, "ALSA reports \"No space left on device\""},
+       }) {
+    EXPECT_EQ(alsa::AlsaErrorWords(c.err), c.words) << c.err;
+  }
+}
+
+class AlsaDeviceCatalogueTest : public ::testing::Test {
+ protected:
+  void UseConfig(const std::string& text) {
+    const std::string path = folder_.File("asound-hints.conf");
+    std::ofstream(path, std::ios::trunc) << text;
+    testing::UseAlsaConfig(path);
+  }
+  testing::TempFolder folder_;
+};
+
+TEST_F(AlsaDeviceCatalogueTest, ListsTheHintedDevicesDefaultFirst) {
+  UseConfig(
+      "pcm.usbmic { type null hint { show on description \"USB microphone\" } }\n"
+      "pcm.!default { type null hint { show on description \"The sound server\" } }\n");
+  alsa::AlsaDeviceCatalogue catalogue;
+  const std::vector<sing::AudioDeviceEntry> capture = catalogue.CaptureDevices();
+  ASSERT_EQ(capture.size(), 2u);
+  EXPECT_EQ(capture[0], (sing::AudioDeviceEntry{"default", "The sound server"}));
+  EXPECT_EQ(capture[1], (sing::AudioDeviceEntry{"usbmic", "USB microphone"}));
+  EXPECT_EQ(catalogue.PlaybackDevices(), capture);
+
+  // Without a hint of its own "default" still leads.
+  UseConfig("pcm.speakers { type null hint { show on description \"Speakers\" } }\n");
+  const std::vector<sing::AudioDeviceEntry> playback = catalogue.PlaybackDevices();
+  ASSERT_EQ(playback.size(), 2u);
+  EXPECT_EQ(playback[0].name, "default");
+  EXPECT_EQ(playback[1].name, "speakers");
+}
+
+TEST(AlsaDeviceCatalogue, TheEnvironmentOverridesTheChoice) {
+  alsa::AlsaDeviceCatalogue catalogue;
+  ::setenv("NADAVEX_ALSA_CAPTURE_DEVICE", "hw:7", 1);
+  ::setenv("NADAVEX_ALSA_DEVICE", "", 1);
+  const auto capture = catalogue.CaptureOverride();
+  ASSERT_TRUE(capture);
+  EXPECT_EQ(capture->device, "hw:7");
+  EXPECT_EQ(capture->source, "NADAVEX_ALSA_CAPTURE_DEVICE");
+  EXPECT_FALSE(catalogue.PlaybackOverride());  // empty counts as unset
+  ::setenv("NADAVEX_ALSA_DEVICE", "plughw:1", 1);
+  EXPECT_EQ(catalogue.PlaybackOverride()->device, "plughw:1");
+  ::unsetenv("NADAVEX_ALSA_CAPTURE_DEVICE");
+  ::unsetenv("NADAVEX_ALSA_DEVICE");
+  EXPECT_FALSE(catalogue.CaptureOverride());
 }
 
 }  // namespace

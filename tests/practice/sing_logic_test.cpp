@@ -2,7 +2,9 @@
 // and median filter, the session's figures, the readout and the take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "just_swaras.h"
@@ -127,33 +129,131 @@ TEST(SessionStats, NoSingingNearTheTargetSaysSo) {
   EXPECT_NE(SummaryText(s).find("No singing within 100 cents"), std::string::npos);
 }
 
-TEST(TakeRecorder, MixesTheDroneAtTheVoiceRateFromWhenItStarted) {
-  TakeRecorder take(4, 2, 10.0);  // tiny rates keep the arithmetic visible
-  const std::int16_t voice1[] = {1, 2};
-  take.AddVoice(voice1, 2);
-  const std::int16_t drone[] = {100, 200};
-  take.AddDrone(drone, 2);  // starts at the voice's third sample
-  const std::int16_t voice2[] = {3, 4, 5, 6, 7};
-  take.AddVoice(voice2, 5);
-  EXPECT_EQ(take.Mix(), (std::vector<std::int16_t>{1, 2, 103, 104, 205, 206, 7}));
+// The drone's level in the mix: the drone alone over a silent voice.
+std::vector<std::int16_t> Constant(double seconds, unsigned rate, std::int16_t value) {
+  return std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate), value);
 }
 
-TEST(TakeRecorder, KeepsTheLastSecondsAndSavesAWav) {
-  TakeRecorder take(4, 4, 1.0);  // room for 4 samples each
-  const std::int16_t voice[] = {1, 2, 3, 4, 5, 6};
-  take.AddVoice(voice, 6);
-  EXPECT_EQ(take.Mix(), (std::vector<std::int16_t>{3, 4, 5, 6}));
-  const std::int16_t loud[] = {32000, -32000};
-  take.AddDrone(loud, 2);
-  take.AddVoice(loud, 2);  // clips instead of wrapping
-  EXPECT_EQ(take.Mix(), (std::vector<std::int16_t>{5, 6, 32767, -32768}));
+TEST(TakeRecorder, PlacesEachDroneStartAtTheSessionsPresentMoment) {
+  TakeRecorder take(44100, 11025, 10.0);
+  const auto voice = [&](double seconds) {
+    const auto v = Constant(seconds, 44100, 0);
+    take.AddVoice(v.data(), v.size());
+  };
+  const auto drone = [&](double seconds) {
+    const auto d = Constant(seconds, 11025, 10000);
+    take.AddDrone(d.data(), d.size());
+  };
+  voice(1.0);
+  take.BeginDrone();  // at 1 s
+  drone(0.5);
+  voice(1.0);         // the drone is off from 1.5 s to 2 s
+  take.BeginDrone();  // at 2 s
+  drone(1.0);
+  voice(1.0);
+  const std::vector<std::int16_t> mix = take.Mix();
+  ASSERT_EQ(mix.size(), 3u * 44100u);
+  struct Stretch {
+    double from, to;
+    int level;
+  };
+  for (const Stretch& s : {Stretch{0.0, 1.0, 0}, Stretch{1.0, 1.5, 10000}, Stretch{1.5, 2.0, 0},
+                           Stretch{2.0, 3.0, 10000}}) {
+    // Away from the edges, where the band limit rings for a few samples.
+    for (auto i = static_cast<std::size_t>(s.from * 44100) + 100;
+         i + 100 < static_cast<std::size_t>(s.to * 44100); ++i) {
+      ASSERT_NEAR(mix[i], s.level, 40) << "at sample " << i;
+    }
+  }
+  // Each edge crosses half the level where it belongs, within a few samples.
+  for (const std::size_t edge : {44100u, 66150u, 88200u}) {
+    const bool rising = mix[edge + 20] > mix[edge - 20];
+    std::size_t at = edge - 20;
+    while (at < edge + 20 && (rising ? mix[at] < 5000 : mix[at] > 5000)) ++at;
+    EXPECT_NEAR(static_cast<double>(at), static_cast<double>(edge), 4.0);
+  }
+
+  // A drone started again before the last one's samples ran out goes on
+  // after them, overwriting nothing.
+  take.Clear();
+  voice(0.1);
+  take.BeginDrone();
+  drone(0.5);
+  take.BeginDrone();
+  drone(0.5);
+  voice(1.5);
+  const std::vector<std::int16_t> joined = take.Mix();
+  for (std::size_t i = 4410 + 100; i < 4410 + 44100 - 100; ++i) ASSERT_NEAR(joined[i], 10000, 40);
+  EXPECT_NEAR(joined[4410 + 44100 + 100], 0, 40);
+}
+
+// Level in dB under full scale of the component at `hz`, through a Hann
+// window (a sine of amplitude a reads 20 log10(a)).
+double LevelAt(const std::vector<std::int16_t>& x, std::size_t from, std::size_t n, double hz,
+               double rate) {
+  double re = 0.0, im = 0.0, weights = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (n - 1));
+    const double v = x[from + i] / 32768.0;
+    re += w * v * std::cos(2.0 * M_PI * hz * i / rate);
+    im -= w * v * std::sin(2.0 * M_PI * hz * i / rate);
+    weights += w;
+  }
+  return 20.0 * std::log10(2.0 * std::hypot(re, im) / weights + 1e-12);
+}
+
+TEST(TakeRecorder, TheDronesImagesLieFarUnderItInTheMix) {
+  // A sine drone at 11025 Hz brought to 44100 Hz: the copies of it that a
+  // sample-and-hold leaves at 11025 ± f and 22050 ± f Hz.
+  for (const double hz : {440.0, 1000.0, 3000.0, 4000.0}) {
+    TakeRecorder take(44100, 11025, 2.0);
+    std::vector<std::int16_t> sine(11025);
+    for (std::size_t i = 0; i < sine.size(); ++i) {
+      sine[i] =
+          static_cast<std::int16_t>(std::lround(16000.0 * std::sin(2.0 * M_PI * hz * i / 11025)));
+    }
+    take.BeginDrone();
+    take.AddDrone(sine.data(), sine.size());
+    const auto silence = Constant(1.0, 44100, 0);
+    take.AddVoice(silence.data(), silence.size());
+    const std::vector<std::int16_t> mix = take.Mix();
+    const double tone = LevelAt(mix, 2000, 40000, hz, 44100);
+    EXPECT_NEAR(tone, 20.0 * std::log10(16000.0 / 32768.0), 0.5) << hz;
+    double worst = -300.0;
+    for (const double image : {11025 - hz, 11025 + hz, 22050 - hz}) {
+      worst = std::max(worst, LevelAt(mix, 2000, 40000, image, 44100) - tone);
+    }
+    std::printf("drone at %.0f Hz: strongest image %.1f dB under it\n", hz, -worst);
+    EXPECT_LE(worst, -60.0) << hz;
+  }
+}
+
+TEST(TakeRecorder, KeepsTheLastSecondsClipsAndSavesAWav) {
+  TakeRecorder take(44100, 11025, 1.0);
+  std::vector<std::int16_t> voice(66150);
+  for (std::size_t i = 0; i < voice.size(); ++i) voice[i] = static_cast<std::int16_t>(i % 1000);
+  take.AddVoice(voice.data(), voice.size());
+  std::vector<std::int16_t> mix = take.Mix();
+  ASSERT_EQ(mix.size(), 44100u);
+  EXPECT_EQ(mix.front(), voice[22050]);
+  EXPECT_EQ(mix.back(), voice.back());
+
+  // Loud voice and drone clip instead of wrapping.
+  take.Clear();
+  const auto loud = Constant(1.0, 44100, 30000);
+  const auto loudDrone = Constant(1.0, 11025, 30000);
+  take.BeginDrone();
+  take.AddDrone(loudDrone.data(), loudDrone.size());
+  take.AddVoice(loud.data(), loud.size());
+  mix = take.Mix();
+  EXPECT_EQ(mix[22050], 32767);
 
   testing::TempFolder folder;
   std::string error;
   ASSERT_TRUE(take.Save(folder.File("take.wav"), files::UserFileRules{}, &error)) << error;
   const auto wav = sounds::ReadWav16Mono(folder.File("take.wav"));
   ASSERT_TRUE(wav);
-  EXPECT_EQ(wav->sampleRate, 4);
+  EXPECT_EQ(wav->sampleRate, 44100);
   EXPECT_EQ(wav->samples, take.Mix());
   EXPECT_FALSE(take.Save(folder.File("no/such/folder/take.wav"), files::UserFileRules{}, &error));
 }

@@ -50,7 +50,7 @@ TEST(SingSession, RunsUntilTheMicrophoneIsLostCountingOverruns) {
   WaitFor([&] { return !session.Running(); });
   const SingSnapshot s = session.Snapshot();
   EXPECT_FALSE(s.running);
-  EXPECT_EQ(s.stopMessage, "The microphone on \"fake\" was lost: No such device");
+  EXPECT_EQ(s.stopMessage, "The microphone \"fake\" was lost: the device is gone.");
   EXPECT_EQ(s.overruns, 1u);
   EXPECT_EQ(s.frames, 100u);
   ASSERT_TRUE(s.latest);
@@ -64,7 +64,7 @@ TEST(SingSession, RunsUntilTheMicrophoneIsLostCountingOverruns) {
 
 TEST(SingSession, AnOpenErrorStartsNothingAndStartWorksAgainLater) {
   FakeCapture capture;
-  capture.openError = "No microphone on \"fake\": No such file or directory";
+  capture.openError = "The microphone \"fake\" could not be opened: ALSA knows no device.";
   SingSession session(capture, Aubio());
   EXPECT_EQ(session.Start(146.83, {}), capture.openError);
   EXPECT_FALSE(session.Running());
@@ -77,6 +77,32 @@ TEST(SingSession, AnOpenErrorStartsNothingAndStartWorksAgainLater) {
   EXPECT_FALSE(session.Running());
   EXPECT_EQ(capture.opens, 2);
   EXPECT_EQ(capture.closes, 1);
+}
+
+TEST(SingSession, ADetectorThatCannotBeSetUpIsAnErrorLine) {
+  FakeCapture capture;
+  SingSession refused(capture, [] { return std::make_unique<pitch::AubioPitchDetector>("nope"); });
+  EXPECT_EQ(refused.Start(146.83, {}),
+            "The pitch detector could not be set up: aubio refuses the pitch method \"nope\".");
+  SingSession none(capture, [] { return std::unique_ptr<PitchDetector>(); });
+  EXPECT_EQ(none.Start(146.83, {}), "The pitch detector could not be set up.");
+  EXPECT_FALSE(refused.Running());
+  EXPECT_EQ(capture.opens, 0);
+}
+
+TEST(DroneStreamer, EachStartBeginsTheDroneInTheTakeAtTheVoicesPresentMoment) {
+  FakeOutput output;
+  TakeRecorder take(kVoiceRate, kDroneRate, 5.0);
+  DroneStreamer drone(output, &take);
+  const std::vector<std::int16_t> voice(44100, 0);
+  take.AddVoice(voice.data(), voice.size());
+  ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), "");
+  WaitFor([&] { return output.Written().size() > 2000; });
+  drone.Stop();
+  take.AddVoice(voice.data(), voice.size());
+  const std::vector<std::int16_t> mix = take.Mix();
+  EXPECT_NEAR(mix[44100 - 200], 0, 40);  // silent before the drone started
+  EXPECT_NEAR(mix[44100 + 4000], 10000, 40);
 }
 
 TEST(DroneStreamer, FadesInGlidesToEachVolumeAndFadesOut) {
@@ -109,10 +135,13 @@ TEST(DroneStreamer, ReportsALostOutputAndAnOpenError) {
   DroneStreamer drone(output);
   ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), "");
   WaitFor([&] { return !drone.Playing(); });
-  EXPECT_NE(drone.LostMessage(), "");
-  drone.Stop();
+  EXPECT_EQ(drone.LostMessage(), output.LostMessage());
+  EXPECT_EQ(output.closes, 0);
+  drone.Stop();  // after a loss too it joins and closes, once
+  EXPECT_EQ(output.closes, 1);
+  EXPECT_EQ(drone.LostMessage(), "");
 
-  output.openError = "No sound output on \"fake\": Device or resource busy";
+  output.openError = "The drone's output \"fake\" could not be opened: it is busy.";
   EXPECT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), output.openError);
   EXPECT_FALSE(drone.Playing());
 }

@@ -145,7 +145,8 @@ TEST(SingAlongUnderXvfb, ASessionRunsEndToEndThroughAFileMicrophone) {
   std::string out;
   const int status = RunCommand(
       "env -u NADAVEX_ALSA_DEVICE -u NADAVEX_ALSA_CAPTURE_DEVICE ALSA_CONFIG_PATH=" +
-          Quoted(config) + " LSAN_OPTIONS=suppressions=" + Quoted(NADAVEX_LSAN_SUPPRESSIONS) +
+          Quoted(config) + " XDG_CONFIG_HOME=" + Quoted(folder.File("config")) +
+          " LSAN_OPTIONS=suppressions=" + Quoted(NADAVEX_LSAN_SUPPRESSIONS) +
           " xvfb-run -a -s '-screen 0 1600x1200x24' " + Quoted(NADAVEX_SING_SCRIPT) + " " +
           Quoted(kProgram) + " " + Quoted(pictures) + " " + (seconds ? seconds : "6.5"),
       &out);

@@ -1,10 +1,16 @@
 // The sing-along window on the offscreen platform: over fakes, a sung note
-// reaches the trace, the readout and the summary, and the microphone's
-// errors leave the drone playing; in the whole program over real libasound
-// (the test microphone), the Practice menu opens it at the main window's
-// sruthi and target, and a play request of the main window ends the session.
+// reaches the trace, the readout and the summary; a failed start plays
+// nothing, and a lost microphone or drone output is closed as Stop closes
+// it, with a message; the take keeps the drone where it played; the devices
+// are chosen and remembered; the window is a window to a screen reader and
+// Escape closes it. In the whole program over real libasound (the test
+// microphone), the Practice menu opens it at the main window's sruthi and
+// target, and a play request of the main window ends the session.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTest>
 #include <cmath>
@@ -56,15 +63,24 @@ std::vector<std::int16_t> Sung(double hz, double seconds) {
 
 class SingAlongWindowTest : public ::testing::Test {
  protected:
-  SingAlongWindowTest()
-      : window(SingAlongParts{capture, output, [] { return pitch::MakeAubioPitchDetector(); },
-                              [](double) { return std::make_unique<testing::ConstantDrone>(); },
-                              [this] { ++otherSoundStops; }}) {}
+  SingAlongParts parts(sing::SingSession::DetectorFactory detector = [] {
+    return pitch::MakeAubioPitchDetector();
+  }) {
+    return SingAlongParts{capture,
+                          output,
+                          std::move(detector),
+                          [](double) { return std::make_unique<testing::ConstantDrone>(); },
+                          [this] { ++otherSoundStops; },
+                          devices,
+                          QString::fromStdString(folder.File("settings.conf"))};
+  }
 
+  testing::TempFolder folder;
   testing::FakeCapture capture;
   testing::FakeOutput output;
+  testing::FakeDeviceCatalogue devices;
   int otherSoundStops = 0;
-  SingAlongWindow window;
+  SingAlongWindow window{parts()};
 };
 
 TEST_F(SingAlongWindowTest, StartsAtTheMainWindowsSruthiAndTarget) {
@@ -150,39 +166,220 @@ TEST_F(SingAlongWindowTest, TheReadoutChangesAtMostFourTimesASecond) {
   EXPECT_LE(changes, 9);  // 4 a second over 2 s, one more at an edge
 }
 
-TEST_F(SingAlongWindowTest, NoMicrophoneLeavesTheDroneAndStartCanBePressedAgain) {
-  capture.openError = "No microphone on \"default\": No such file or directory";
+TEST_F(SingAlongWindowTest, AFailedStartPlaysNothingAndStartCanBePressedAgain) {
+  capture.openError = "The microphone \"default\" could not be opened: ALSA knows no device.";
   window.show();
   window.startButton->click();
   EXPECT_EQ(window.statusLine->text().toStdString(), capture.openError);
+  EXPECT_EQ(window.statusLine->accessibleName().toStdString(), "Status: " + capture.openError);
+  // The button and the drone agree: nothing runs, nothing plays.
   EXPECT_EQ(window.startButton->text(), QStringLiteral("S&tart"));
-  ASSERT_TRUE(ProcessUntil([&] { return output.Written().size() > 2000; }));  // drone plays
-  window.keyBox->setCurrentIndex(3);  // a new Sa restarts it in that Sa
-  EXPECT_EQ(output.closes, 1);
-  EXPECT_TRUE(ProcessUntil([&] { return output.Written().size() > 4000; }));
-  window.droneBox->setChecked(false);  // and it stops with its box
-  EXPECT_EQ(output.closes, 2);
+  EXPECT_FALSE(window.sessionRunning());
+  QTest::qWait(100);
+  EXPECT_EQ(output.opens, 0);
+  EXPECT_TRUE(output.Written().empty());
 
   capture.openError.clear();
   capture.loseAtEnd = false;
   window.startButton->click();
   EXPECT_TRUE(window.sessionRunning());
   EXPECT_EQ(window.statusLine->text(), QString());
+  EXPECT_EQ(window.statusLine->accessibleName(), QStringLiteral("Status"));
+  ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
   window.endSession();
   EXPECT_FALSE(window.sessionRunning());
+  EXPECT_EQ(output.closes, 1);
 }
 
-TEST_F(SingAlongWindowTest, AMicrophoneLostMidSessionStopsItWithAMessage) {
+TEST_F(SingAlongWindowTest, APitchDetectorRefusedIsAMessageNotACrash) {
+  SingAlongWindow refused(
+      parts([] { return std::make_unique<pitch::AubioPitchDetector>("no-such-method"); }));
+  refused.show();
+  refused.startButton->click();
+  EXPECT_EQ(refused.statusLine->text(),
+            QStringLiteral("The pitch detector could not be set up: aubio refuses the pitch "
+                           "method \"no-such-method\"."));
+  EXPECT_FALSE(refused.sessionRunning());
+  EXPECT_EQ(refused.startButton->text(), QStringLiteral("S&tart"));
+  EXPECT_EQ(capture.opens, 0);
+  EXPECT_EQ(output.opens, 0);
+}
+
+TEST_F(SingAlongWindowTest, AMicrophoneLostMidSessionIsClosedAsStopClosesIt) {
   capture.samples = Sung(220.0, 0.3);
   window.show();
   window.startButton->click();
   ASSERT_TRUE(
       ProcessUntil([&] { return !window.sessionRunning() && window.summary->text() != ""; }));
   EXPECT_EQ(window.statusLine->text(),
-            QStringLiteral("The microphone on \"fake\" was lost: No such device The session "
+            QStringLiteral("The microphone \"fake\" was lost: the device is gone. The session "
                            "stopped."));
   EXPECT_EQ(window.startButton->text(), QStringLiteral("S&tart"));
-  EXPECT_EQ(output.closes, 1);  // the drone stopped too
+  EXPECT_EQ(capture.closes, 1);  // closed without a Stop, once
+  EXPECT_EQ(output.closes, 1);   // the drone stopped too
+  EXPECT_TRUE(window.summary->accessibleName().startsWith(
+      QStringLiteral("Session summary: Voiced time: ")));
+  capture.loseAtEnd = false;    // a new session that runs until Stop,
+  window.startButton->click();  // then Stop: one close each
+  ASSERT_TRUE(window.sessionRunning());
+  window.startButton->click();
+  EXPECT_EQ(capture.closes, 2);
+  EXPECT_EQ(capture.opens, 2);
+}
+
+TEST_F(SingAlongWindowTest, ALostDroneOutputIsClosedAndTheSessionGoesOn) {
+  capture.loseAtEnd = false;
+  output.failAfter = 2048;
+  window.show();
+  window.startButton->click();
+  ASSERT_TRUE(ProcessUntil([&] { return !window.droneBox->isChecked(); }));
+  EXPECT_EQ(output.closes, 1);
+  EXPECT_TRUE(window.sessionRunning());
+  EXPECT_EQ(window.startButton->text(), QStringLiteral("S&top"));
+  EXPECT_EQ(window.statusLine->text(),
+            QStringLiteral("The drone's output \"fake\" was lost: the device is gone. The drone "
+                           "stopped; the session goes on without it."));
+  window.startButton->click();
+  EXPECT_EQ(output.closes, 1);
+  EXPECT_EQ(capture.closes, 1);
+}
+
+// The voice is silence and the drone a constant: the take's samples show
+// where the drone played.
+TEST_F(SingAlongWindowTest, TheTakeKeepsTheDroneWhereItPlayedAfterUntickAndTick) {
+  capture.samples.assign(44100 * 3, 0);
+  capture.realTime = true;
+  capture.loseAtEnd = false;
+  output.realTime = true;
+  window.show();
+  window.startButton->click();
+  QTest::qWait(600);
+  window.droneBox->setChecked(false);
+  QTest::qWait(700);
+  window.droneBox->setChecked(true);
+  QTest::qWait(600);
+  window.startButton->click();
+
+  testing::TempFolder takes;
+  ASSERT_TRUE(window.saveTakeTo(QString::fromStdString(takes.File("take.wav"))));
+  const auto take = sounds::ReadWav16Mono(takes.File("take.wav"));
+  ASSERT_TRUE(take);
+  const std::vector<std::int16_t>& mix = take->samples;
+  // The drone's stretches (above half its level) in seconds.
+  std::vector<std::pair<double, double>> stretches;
+  for (std::size_t i = 0; i < mix.size(); ++i) {
+    const bool on = mix[i] > 5000;
+    if (on && (stretches.empty() || stretches.back().second >= 0)) {
+      stretches.emplace_back(i / 44100.0, -1.0);
+    } else if (!on && !stretches.empty() && stretches.back().second < 0) {
+      stretches.back().second = i / 44100.0;
+    }
+  }
+  if (!stretches.empty() && stretches.back().second < 0)
+    stretches.back().second = mix.size() / 44100.0;
+  ASSERT_EQ(stretches.size(), 2u);
+  const double total = mix.size() / 44100.0;
+  EXPECT_NEAR(stretches[0].first, 0.0, 0.1);
+  EXPECT_NEAR(stretches[0].second, 0.6, 0.15);
+  // The gap stays in the take, so the drone plays on to the end.
+  EXPECT_NEAR(stretches[1].first - stretches[0].second, 0.7, 0.15);
+  EXPECT_NEAR(stretches[1].second, total, 0.1);
+}
+
+TEST_F(SingAlongWindowTest, TheDevicesAreChosenInTheWindowAndRemembered) {
+  ASSERT_EQ(window.microphoneBox->count(), 2);
+  EXPECT_EQ(window.microphoneBox->itemText(0), QStringLiteral("default"));
+  EXPECT_EQ(window.microphoneBox->itemText(1), QStringLiteral("USB microphone (usbmic)"));
+  EXPECT_EQ(window.droneOutputBox->itemText(1), QStringLiteral("Speakers (speakers)"));
+  window.microphoneBox->setCurrentIndex(1);
+  window.droneOutputBox->setCurrentIndex(1);
+  capture.loseAtEnd = false;
+  window.startButton->click();
+  EXPECT_EQ(capture.device, "usbmic");
+  EXPECT_EQ(output.device, "speakers");
+  EXPECT_FALSE(window.microphoneBox->isEnabled());  // fixed while singing
+  window.startButton->click();
+  EXPECT_TRUE(window.microphoneBox->isEnabled());
+
+  {  // the next run opens with the same choice, and unplugged devices stay chosen
+    devices.capture = {{"default", ""}};
+    SingAlongWindow next(parts());
+    EXPECT_EQ(next.microphoneBox->currentData().toString(), QStringLiteral("usbmic"));
+    EXPECT_EQ(next.microphoneBox->currentIndex(), 1);
+    EXPECT_EQ(next.droneOutputBox->currentText(), QStringLiteral("Speakers (speakers)"));
+  }
+  {  // the environment wins, without forgetting the choice
+    devices.captureOverride = sing::DeviceOverride{"hw:9", "NADAVEX_ALSA_CAPTURE_DEVICE"};
+    SingAlongWindow overridden(parts());
+    EXPECT_EQ(overridden.microphoneBox->currentData().toString(), QStringLiteral("hw:9"));
+    EXPECT_FALSE(overridden.microphoneBox->isEnabled());
+    EXPECT_EQ(overridden.microphoneBox->toolTip(),
+              QStringLiteral("Set by NADAVEX_ALSA_CAPTURE_DEVICE"));
+    EXPECT_TRUE(overridden.droneOutputBox->isEnabled());
+    overridden.startButton->click();
+    EXPECT_EQ(capture.device, "hw:9");
+    overridden.endSession();
+  }
+  QSettings remembered(QString::fromStdString(folder.File("settings.conf")), QSettings::IniFormat);
+  EXPECT_EQ(remembered.value("singAlong/microphone").toString(), QStringLiteral("usbmic"));
+  EXPECT_EQ(remembered.value("singAlong/droneOutput").toString(), QStringLiteral("speakers"));
+}
+
+QString LabelOf(QWidget* widget) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+  const auto labels = a->relations(QAccessible::Label);
+  return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+}
+
+TEST_F(SingAlongWindowTest, AScreenReaderFindsAWindowNamedControlsAndWorkingItems) {
+  window.show();
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
+  EXPECT_EQ(LabelOf(window.keyBox), QStringLiteral("Sa key"));
+  EXPECT_EQ(LabelOf(window.targetBox), QStringLiteral("Target swara"));
+  EXPECT_EQ(LabelOf(window.toleranceBox), QStringLiteral("Tolerance"));
+  EXPECT_EQ(LabelOf(window.microphoneBox), QStringLiteral("Microphone"));
+  EXPECT_EQ(LabelOf(window.droneOutputBox), QStringLiteral("Drone output"));
+  EXPECT_EQ(window.statusLine->accessibleName(), QStringLiteral("Status"));
+  EXPECT_EQ(window.summary->accessibleName(), QStringLiteral("Session summary"));
+
+  // Toggle on a list item chooses it, in each box.
+  struct Case {
+    QComboBox* box;
+    int row;
+  };
+  for (const Case& c : {Case{window.keyBox, 9}, Case{window.targetBox, 2},
+                        Case{window.toleranceBox, 2}, Case{window.microphoneBox, 1}}) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(c.box)->child(0);
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* item = list->child(c.row);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->actionInterface(), nullptr);
+    item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(c.box->currentIndex(), c.row) << c.box->accessibleName().toStdString();
+  }
+  EXPECT_EQ(window.saLabel->text(), QStringLiteral("Sa = 220.0 Hz"));
+
+  // In the open list the highlight moves without choosing.
+  window.targetBox->showPopup();
+  ASSERT_TRUE(window.targetBox->view()->isVisible());
+  window.targetBox->view()->setCurrentIndex(window.targetBox->model()->index(5, 0));
+  EXPECT_EQ(window.targetBox->currentIndex(), 2);
+  window.targetBox->hidePopup();
+  EXPECT_EQ(window.targetBox->currentIndex(), 2);
+}
+
+TEST_F(SingAlongWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
+  capture.loseAtEnd = false;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  window.startButton->click();
+  ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(window.sessionRunning());
+  EXPECT_EQ(capture.closes, 1);
+  EXPECT_EQ(output.closes, 1);
 }
 
 TEST(PitchTraceView, PlacesCentsFromTheTopDown) {
@@ -192,8 +389,25 @@ TEST(PitchTraceView, PlacesCentsFromTheTopDown) {
 }
 
 // The whole program with the real microphone and drone output classes
-// over the test microphone and the paced test output.
-class SingAlongInTheProgramTest : public AppFixture {};
+// over the test microphone and the paced test output, with settings of its
+// own (none remembered).
+class SingAlongInTheProgramTest : public AppFixture {
+ protected:
+  SingAlongInTheProgramTest() : previousConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((folder.Path() / "config").string()));
+  }
+  ~SingAlongInTheProgramTest() override {
+    app.reset();
+    if (previousConfigHome_.isNull()) {
+      qunsetenv("XDG_CONFIG_HOME");
+    } else {
+      qputenv("XDG_CONFIG_HOME", previousConfigHome_);
+    }
+  }
+
+ private:
+  QByteArray previousConfigHome_;
+};
 
 TEST_F(SingAlongInTheProgramTest, MenuOpensItAndAPlayRequestEndsTheSession) {
   const std::string raw = folder.File("voice.raw");
@@ -223,10 +437,14 @@ TEST_F(SingAlongInTheProgramTest, MenuOpensItAndAPlayRequestEndsTheSession) {
   ASSERT_TRUE(w->sessionRunning()) << w->statusLine->text().toStdString();
   ASSERT_TRUE(ProcessUntil([&] { return w->readoutText().startsWith("pa "); }))
       << w->readoutText().toStdString();
+  // The drone plays for a while (its first queue of samples written).
+  ASSERT_TRUE(ProcessUntil([&] {
+    return std::filesystem::exists(m.playbackFile) &&
+           std::filesystem::file_size(m.playbackFile) > 4000u;
+  }));
   Button(app->window(), "cmdSa")->click();  // plays Sa: the session ends first
   EXPECT_FALSE(w->sessionRunning());
   EXPECT_FALSE(synth.renders.empty());
-  EXPECT_GT(std::filesystem::file_size(m.playbackFile), 4000u);  // the drone played
   EXPECT_TRUE(w->summary->text().startsWith(QStringLiteral("Voiced time:")));
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "alsa_error_words.h"
 #include "alsa_pcm_setup.h"
 
 namespace nadavex::alsa {
@@ -32,15 +33,15 @@ std::string AlsaCapture::Open(unsigned rate) {
   int err = snd_pcm_open(&pcm_, deviceName_.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);
   if (err < 0) {
     pcm_ = nullptr;
-    return "No microphone on " + quoted + ": " + snd_strerror(err);
+    return "The microphone " + quoted + " could not be opened: " + AlsaErrorWords(err) + ".";
   }
   err = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate, 1,
                            kLatencyUs);
   if (err >= 0) err = snd_pcm_start(pcm_);
   if (err < 0) {
     Close();
-    return "The microphone on " + quoted + " refuses 16-bit mono at " + std::to_string(rate) +
-           " Hz: " + snd_strerror(err);
+    return "The microphone " + quoted + " does not record 16-bit mono at " + std::to_string(rate) +
+           " Hz: " + AlsaErrorWords(err) + ".";
   }
   return "";
 }
@@ -48,12 +49,22 @@ std::string AlsaCapture::Open(unsigned rate) {
 sing::CaptureRead AlsaCapture::recoverFrom(int err) {
   sing::CaptureRead r;
   const bool overrun = err == -EPIPE || err == -ESTRPIPE;
-  if (snd_pcm_recover(pcm_, err, 1) >= 0 && snd_pcm_start(pcm_) >= 0) {
+  int again = snd_pcm_recover(pcm_, err, 1);
+  if (again >= 0) again = snd_pcm_start(pcm_);
+  if (again >= 0) {
     r.status = overrun ? sing::CaptureStatus::kRecovered : sing::CaptureStatus::kSamples;
     return r;
   }
+  // The reason the device cannot go on is the recovery's, not the first
+  // error's: an overrun on a device that then vanished is a vanished device.
+  return lost(again);
+}
+
+sing::CaptureRead AlsaCapture::lost(int err) const {
+  if (snd_pcm_state(pcm_) == SND_PCM_STATE_DISCONNECTED) err = -ENODEV;
+  sing::CaptureRead r;
   r.status = sing::CaptureStatus::kLost;
-  r.error = "The microphone on \"" + deviceName_ + "\" was lost: " + snd_strerror(err);
+  r.error = "The microphone \"" + deviceName_ + "\" was lost: " + AlsaErrorWords(err) + ".";
   return r;
 }
 

@@ -21,12 +21,14 @@ class AlsaCapture : public sing::CaptureDevice {
   // $NADAVEX_ALSA_CAPTURE_DEVICE when set and not empty, otherwise "default".
   static std::string DeviceNameFromEnvironment();
 
+  void UseDevice(const std::string& name) override { deviceName_ = name; }
   std::string Open(unsigned rate) override;
   sing::CaptureRead Read(std::int16_t* out, std::size_t frames) override;
   void Close() override;
 
  private:
   sing::CaptureRead recoverFrom(int err);
+  sing::CaptureRead lost(int err) const;
 
   std::string deviceName_;
   snd_pcm_t* pcm_ = nullptr;

@@ -2,11 +2,13 @@
 
 #include <cerrno>
 
+#include "alsa_error_words.h"
 #include "alsa_pcm_setup.h"
 
 namespace nadavex::alsa {
 namespace {
 constexpr unsigned kLatencyUs = 100000;
+constexpr int kMaxFailuresInARow = 8;
 }  // namespace
 
 AlsaStreamOutput::AlsaStreamOutput(std::string deviceName) : deviceName_(std::move(deviceName)) {
@@ -20,31 +22,47 @@ AlsaStreamOutput::~AlsaStreamOutput() {
 std::string AlsaStreamOutput::Open(unsigned rate) {
   Close();
   underruns_ = 0;
+  lost_.clear();
   const std::string quoted = "\"" + deviceName_ + "\"";
   int err = snd_pcm_open(&pcm_, deviceName_.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
   if (err < 0) {
     pcm_ = nullptr;
-    return "No sound output on " + quoted + ": " + snd_strerror(err);
+    return "The drone's output " + quoted + " could not be opened: " + AlsaErrorWords(err) + ".";
   }
   err = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate, 1,
                            kLatencyUs);
   if (err < 0) {
     Close();
-    return "The sound output on " + quoted + " refuses 16-bit mono at " + std::to_string(rate) +
-           " Hz: " + snd_strerror(err);
+    return "The drone's output " + quoted + " does not play 16-bit mono at " +
+           std::to_string(rate) + " Hz: " + AlsaErrorWords(err) + ".";
   }
   return "";
 }
 
 bool AlsaStreamOutput::Write(const std::int16_t* samples, std::size_t count) {
-  if (!pcm_) return false;
+  if (!pcm_) {
+    lost_ = "The drone's output is not open.";
+    return false;
+  }
+  int failures = 0;  // in a row, without a sample taken
   while (count > 0) {
     const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples, count);
     if (n < 0) {
       if (n == -EPIPE) ++underruns_;
-      if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) return false;
+      int again = snd_pcm_recover(pcm_, static_cast<int>(n), 1);
+      // A device that recovers and fails at once, over and over, is lost
+      // too: the drone's thread must come back for Stop.
+      if (again >= 0 && ++failures > kMaxFailuresInARow) again = static_cast<int>(n);
+      if (again < 0) {
+        // The recovery's reason is the real one (see the microphone's).
+        if (snd_pcm_state(pcm_) == SND_PCM_STATE_DISCONNECTED) again = -ENODEV;
+        lost_ =
+            "The drone's output \"" + deviceName_ + "\" was lost: " + AlsaErrorWords(again) + ".";
+        return false;
+      }
       continue;
     }
+    failures = 0;
     samples += n;
     count -= static_cast<std::size_t>(n);
   }
@@ -53,7 +71,12 @@ bool AlsaStreamOutput::Write(const std::int16_t* samples, std::size_t count) {
 
 void AlsaStreamOutput::Close() {
   if (!pcm_) return;
-  snd_pcm_drain(pcm_);
+  // A lost device has nothing to drain and may never finish draining.
+  if (lost_.empty()) {
+    snd_pcm_drain(pcm_);
+  } else {
+    snd_pcm_drop(pcm_);
+  }
   snd_pcm_close(pcm_);
   pcm_ = nullptr;
 }

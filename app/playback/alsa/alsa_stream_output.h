@@ -20,8 +20,10 @@ class AlsaStreamOutput : public sing::StreamOutput {
   AlsaStreamOutput& operator=(const AlsaStreamOutput&) = delete;
   ~AlsaStreamOutput() override;
 
+  void UseDevice(const std::string& name) override { deviceName_ = name; }
   std::string Open(unsigned rate) override;
   bool Write(const std::int16_t* samples, std::size_t count) override;
+  std::string LostMessage() const override { return lost_; }
   void Close() override;
 
   // Underruns recovered since the last open.
@@ -31,6 +33,7 @@ class AlsaStreamOutput : public sing::StreamOutput {
   std::string deviceName_;
   snd_pcm_t* pcm_ = nullptr;
   std::size_t underruns_ = 0;
+  std::string lost_;
 };
 
 }  // namespace nadavex::alsa

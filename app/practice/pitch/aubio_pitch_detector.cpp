@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 namespace nadavex::pitch {
 
@@ -20,9 +22,12 @@ struct AubioPitchDetector::Aubio {
 
 AubioPitchDetector::AubioPitchDetector(const char* method) : aubio_(std::make_unique<Aubio>()) {
   aubio_->pitch = new_aubio_pitch(method, kWindow, kHop, kRate);
+  if (!aubio_->pitch) {
+    throw std::runtime_error(std::string("aubio refuses the pitch method \"") + method + "\"");
+  }
   aubio_->in = new_fvec(kHop);
   aubio_->out = new_fvec(1);
-  if (!aubio_->pitch || !aubio_->in || !aubio_->out) throw std::bad_alloc();
+  if (!aubio_->in || !aubio_->out) throw std::bad_alloc();
   aubio_pitch_set_unit(aubio_->pitch, "Hz");
   // A looser dip threshold than aubio's 0.15: over a drone the voice's own
   // period is then taken before a common period an octave or more below.

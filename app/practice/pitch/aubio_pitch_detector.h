@@ -17,6 +17,7 @@ class AubioPitchDetector : public sing::PitchDetector {
   static constexpr std::size_t kWindow = 2048;
   static constexpr std::size_t kHop = 441;
 
+  // Throws std::runtime_error when aubio refuses `method`.
   explicit AubioPitchDetector(const char* method = "yinfast");
   ~AubioPitchDetector() override;
   AubioPitchDetector(const AubioPitchDetector&) = delete;

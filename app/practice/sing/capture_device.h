@@ -9,7 +9,7 @@ namespace nadavex::sing {
 enum class CaptureStatus {
   kSamples,    // `frames` samples were read (0 when none came in time)
   kRecovered,  // an overrun was recovered; samples were lost
-  kLost,       // the device is gone; `error` says why
+  kLost,       // the device is gone; `error` says so and why, in a sentence
 };
 
 struct CaptureRead {
@@ -23,6 +23,8 @@ struct CaptureRead {
 class CaptureDevice {
  public:
   virtual ~CaptureDevice() = default;
+  // The device the next Open uses, by its name in the sound system.
+  virtual void UseDevice(const std::string& name) = 0;
   // "" when open, otherwise the line the window shows, naming the device.
   virtual std::string Open(unsigned rate) = 0;
   virtual CaptureRead Read(std::int16_t* out, std::size_t frames) = 0;

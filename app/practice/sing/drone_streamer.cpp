@@ -41,6 +41,8 @@ void DroneStreamer::Stop() {
   thread_.join();
   output_.Close();
   source_.reset();
+  std::lock_guard lock(mutex_);
+  lost_.clear();
 }
 
 std::string DroneStreamer::LostMessage() const {
@@ -52,6 +54,7 @@ void DroneStreamer::Run() {
   constexpr double kStep = 1.0 / kFadeSamples;
   std::array<std::int16_t, kBlock> block{};
   double gain = 0.0;
+  if (take_) take_->BeginDrone();
   for (;;) {
     const bool stopping = stopping_;
     const double goal = stopping ? 0.0 : volume_.load();
@@ -62,7 +65,8 @@ void DroneStreamer::Run() {
     }
     if (!output_.Write(block.data(), block.size())) {
       std::lock_guard lock(mutex_);
-      lost_ = "The drone's output device was lost; the drone stopped.";
+      lost_ = output_.LostMessage();
+      if (lost_.empty()) lost_ = "The drone's output was lost.";
       break;
     }
     if (take_) take_->AddDrone(block.data(), block.size());

@@ -27,10 +27,12 @@ class DroneStreamer {
   // output's error line. A drone already playing is stopped first.
   std::string Start(std::unique_ptr<DroneSource> source, double volume);
   void SetVolume(double volume);
-  // Fades out, closes the output and waits for the thread.
+  // Fades out, waits for the thread and closes the output; after the drone
+  // ended by itself, waits for the thread and closes the output.
   void Stop();
   bool Playing() const { return thread_.joinable() && !ended_; }
-  // Why the drone ended by itself (its device went), or "".
+  // Why the drone ended by itself (its device went), a sentence, until
+  // Stop; otherwise "".
   std::string LostMessage() const;
 
   static constexpr std::size_t kBlock = 256;        // samples a write

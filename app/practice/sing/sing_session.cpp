@@ -1,6 +1,7 @@
 #include "sing_session.h"
 
 #include <cmath>
+#include <exception>
 
 #include "just_swaras.h"
 #include "take_recorder.h"
@@ -16,7 +17,15 @@ SingSession::~SingSession() {
 
 std::string SingSession::Start(double saHz, SingTarget target) {
   Stop();
-  detector_ = makeDetector_();
+  // The detector's library may refuse its settings; that is an error line
+  // like the microphone's, never an exception out of here.
+  try {
+    detector_ = makeDetector_();
+  } catch (const std::exception& e) {
+    detector_.reset();
+    return std::string("The pitch detector could not be set up: ") + e.what() + ".";
+  }
+  if (!detector_) return "The pitch detector could not be set up.";
   std::string error = capture_.Open(detector_->SampleRate());
   if (!error.empty()) return error;
   const double frameSeconds = static_cast<double>(detector_->HopSize()) / detector_->SampleRate();

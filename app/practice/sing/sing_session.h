@@ -52,10 +52,12 @@ class SingSession {
   SingSession& operator=(const SingSession&) = delete;
   ~SingSession();
 
-  // Opens the microphone and starts: "" or the device's error line.
+  // Sets up the detector, opens the microphone and starts: "" or the line
+  // saying what could not be set up or opened.
   std::string Start(double saHz, SingTarget target);
   void SetTarget(SingTarget target);
-  // Ends the session (if it runs) and closes the microphone.
+  // Ends the session (if it runs) and closes the microphone; after the
+  // session ended by itself, waits for its thread and closes the microphone.
   void Stop();
   bool Running() const { return thread_.joinable() && !ended_; }
   SingSnapshot Snapshot() const;

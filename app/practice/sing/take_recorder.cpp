@@ -1,10 +1,29 @@
 #include "take_recorder.h"
 
+#include <samplerate.h>
+
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "wav_file.h"
 
 namespace nadavex::sing {
+
+namespace {
+
+// Drone samples resampled at a time: the whole take is never held as floats.
+constexpr std::size_t kChunk = 4096;
+// libsamplerate's quickest band-limited converter: its images lie far under
+// the drone's own noise, and a five-minute take is mixed in the time a save
+// may take on the window's thread.
+constexpr int kConverter = SRC_SINC_FASTEST;
+
+struct SrcDeleter {
+  void operator()(SRC_STATE* state) const { src_delete(state); }
+};
+
+}  // namespace
 
 void TakeRecorder::Ring::Add(const std::int16_t* in, std::size_t count) {
   if (samples.empty()) return;
@@ -15,9 +34,23 @@ void TakeRecorder::Ring::Add(const std::int16_t* in, std::size_t count) {
   total += count;
 }
 
+void TakeRecorder::Ring::AddSilence(std::size_t count) {
+  if (samples.empty()) return;
+  if (count >= samples.size()) {
+    std::fill(samples.begin(), samples.end(), std::int16_t{0});
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      samples[next] = 0;
+      next = (next + 1) % samples.size();
+    }
+  }
+  total += count;
+}
+
 std::vector<std::int16_t> TakeRecorder::Ring::InOrder() const {
   const std::size_t kept = std::min(total, samples.size());
   std::vector<std::int16_t> out(kept);
+  if (kept == 0) return out;
   const std::size_t start = (next + samples.size() - kept) % samples.size();
   for (std::size_t i = 0; i < kept; ++i) out[i] = samples[(start + i) % samples.size()];
   return out;
@@ -33,8 +66,7 @@ void TakeRecorder::Clear() {
   std::lock_guard lock(mutex_);
   voice_.next = voice_.total = 0;
   drone_.next = drone_.total = 0;
-  voiceAtDroneStart_ = 0;
-  droneStarted_ = false;
+  droneBegun_ = false;
 }
 
 void TakeRecorder::AddVoice(const std::int16_t* samples, std::size_t count) {
@@ -42,12 +74,23 @@ void TakeRecorder::AddVoice(const std::int16_t* samples, std::size_t count) {
   voice_.Add(samples, count);
 }
 
+void TakeRecorder::BeginDrone() {
+  std::lock_guard lock(mutex_);
+  beginDroneLocked();
+}
+
+void TakeRecorder::beginDroneLocked() {
+  droneBegun_ = true;
+  // The voice's present moment in drone samples; a drone started again
+  // before the last one's samples ran out goes on after them.
+  const auto now = static_cast<std::size_t>(static_cast<unsigned long long>(voice_.total) *
+                                            droneRate_ / voiceRate_);
+  if (now > drone_.total) drone_.AddSilence(now - drone_.total);
+}
+
 void TakeRecorder::AddDrone(const std::int16_t* samples, std::size_t count) {
   std::lock_guard lock(mutex_);
-  if (!droneStarted_) {
-    droneStarted_ = true;
-    voiceAtDroneStart_ = voice_.total;
-  }
+  if (!droneBegun_) beginDroneLocked();
   drone_.Add(samples, count);
 }
 
@@ -57,24 +100,51 @@ bool TakeRecorder::Empty() const {
 }
 
 std::vector<std::int16_t> TakeRecorder::Mix() const {
-  std::lock_guard lock(mutex_);
-  std::vector<std::int16_t> out = voice_.InOrder();
-  if (!droneStarted_ || drone_.total == 0) return out;
-  const std::vector<std::int16_t> drone = drone_.InOrder();
-  // Voice sample index (over the whole session) of the first kept one, and
-  // the drone sample index that plays at a given voice index.
-  const std::size_t voiceFirst = voice_.total - out.size();
-  const std::size_t droneFirst = drone_.total - drone.size();
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const std::size_t voiceIndex = voiceFirst + i;
-    if (voiceIndex < voiceAtDroneStart_) continue;
-    const std::size_t droneIndex = (voiceIndex - voiceAtDroneStart_) * droneRate_ / voiceRate_;
-    if (droneIndex < droneFirst) continue;
-    if (droneIndex - droneFirst >= drone.size()) break;
-    const int sum = out[i] + drone[droneIndex - droneFirst];
-    out[i] = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
+  std::vector<std::int16_t> drone;
+  std::vector<std::int16_t> voice;
+  std::size_t voiceFirst = 0;
+  std::size_t droneFirst = 0;
+  {
+    std::lock_guard lock(mutex_);
+    voice = voice_.InOrder();
+    drone = drone_.InOrder();
+    voiceFirst = voice_.total - voice.size();
+    droneFirst = drone_.total - drone.size();
   }
-  return out;
+  if (drone.empty() || voice.empty()) return voice;
+
+  int error = 0;
+  const std::unique_ptr<SRC_STATE, SrcDeleter> src(src_new(kConverter, 1, &error));
+  if (!src) return voice;
+  const double ratio = static_cast<double>(voiceRate_) / droneRate_;
+  const std::size_t voiceEnd = voiceFirst + voice.size();
+  // The voice sample at which the resampled drone's first sample sounds.
+  auto at = static_cast<std::size_t>(std::llround(static_cast<double>(droneFirst) * ratio));
+  std::vector<float> in(kChunk);
+  std::vector<float> out(static_cast<std::size_t>(std::ceil(kChunk * ratio)) + 16);
+  std::size_t used = 0;
+  for (;;) {
+    const std::size_t n = std::min(kChunk, drone.size() - used);
+    for (std::size_t i = 0; i < n; ++i) in[i] = static_cast<float>(drone[used + i]) / 32768.0f;
+    SRC_DATA data{};
+    data.data_in = in.data();
+    data.input_frames = static_cast<long>(n);
+    data.data_out = out.data();
+    data.output_frames = static_cast<long>(out.size());
+    data.src_ratio = ratio;
+    data.end_of_input = used + n == drone.size() ? 1 : 0;
+    if (src_process(src.get(), &data) != 0) break;
+    used += static_cast<std::size_t>(data.input_frames_used);
+    const auto made = static_cast<std::size_t>(data.output_frames_gen);
+    for (std::size_t j = 0; j < made; ++j, ++at) {
+      if (at < voiceFirst || at >= voiceEnd) continue;
+      std::int16_t& s = voice[at - voiceFirst];
+      const long sum = std::lround(s + 32768.0 * static_cast<double>(out[j]));
+      s = static_cast<std::int16_t>(std::clamp(sum, -32768L, 32767L));
+    }
+    if (at >= voiceEnd || (data.end_of_input && made == 0)) break;
+  }
+  return voice;
 }
 
 bool TakeRecorder::Save(const std::string& path, const files::UserFileRules& rules,

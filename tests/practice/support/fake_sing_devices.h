@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "audio_device_catalogue.h"
 #include "capture_device.h"
 #include "drone_source.h"
 #include "stream_output.h"
@@ -28,8 +30,10 @@ class FakeCapture : public sing::CaptureDevice {
   bool loseAtEnd = true;
   std::string openError;
   bool realTime = false;  // hands out samples no faster than a microphone
+  std::string device = "default";
   int opens = 0, closes = 0;
 
+  void UseDevice(const std::string& name) override { device = name; }
   std::string Open(unsigned) override {
     ++opens;
     return openError;
@@ -44,7 +48,7 @@ class FakeCapture : public sing::CaptureDevice {
     if (next_ >= samples.size()) {
       if (loseAtEnd) {
         r.status = CaptureStatus::kLost;
-        r.error = "The microphone on \"fake\" was lost: No such device";
+        r.error = "The microphone \"fake\" was lost: the device is gone.";
       } else {
         std::this_thread::sleep_for(1ms);
       }
@@ -68,15 +72,27 @@ class FakeOutput : public sing::StreamOutput {
  public:
   std::string openError;
   std::size_t failAfter = SIZE_MAX;
-  int closes = 0;
+  bool realTime = false;  // takes samples no faster than a sound card at 11025 Hz
+  std::string device = "default";
+  int opens = 0, closes = 0;
 
-  std::string Open(unsigned) override { return openError; }
+  void UseDevice(const std::string& name) override { device = name; }
+  std::string Open(unsigned) override {
+    ++opens;
+    return openError;
+  }
   bool Write(const std::int16_t* samples, std::size_t count) override {
-    std::lock_guard lock(mutex_);
-    if (written_.size() >= failAfter) return false;
-    written_.insert(written_.end(), samples, samples + count);
-    std::this_thread::sleep_for(1ms);
+    {
+      std::lock_guard lock(mutex_);
+      if (written_.size() >= failAfter) return false;
+      written_.insert(written_.end(), samples, samples + count);
+    }
+    std::this_thread::sleep_for(realTime ? std::chrono::microseconds(count * 1000000 / 11025)
+                                         : std::chrono::microseconds(1000));
     return true;
+  }
+  std::string LostMessage() const override {
+    return "The drone's output \"fake\" was lost: the device is gone.";
   }
   void Close() override { ++closes; }
   std::vector<std::int16_t> Written() const {
@@ -87,6 +103,20 @@ class FakeOutput : public sing::StreamOutput {
  private:
   mutable std::mutex mutex_;
   std::vector<std::int16_t> written_;
+};
+
+// A sound system with a microphone and a speaker beside "default".
+class FakeDeviceCatalogue : public sing::AudioDeviceCatalogue {
+ public:
+  std::vector<sing::AudioDeviceEntry> capture{{"default", ""}, {"usbmic", "USB microphone"}};
+  std::vector<sing::AudioDeviceEntry> playback{{"default", ""}, {"speakers", "Speakers"}};
+  std::optional<sing::DeviceOverride> captureOverride;
+  std::optional<sing::DeviceOverride> playbackOverride;
+
+  std::vector<sing::AudioDeviceEntry> CaptureDevices() const override { return capture; }
+  std::vector<sing::AudioDeviceEntry> PlaybackDevices() const override { return playback; }
+  std::optional<sing::DeviceOverride> CaptureOverride() const override { return captureOverride; }
+  std::optional<sing::DeviceOverride> PlaybackOverride() const override { return playbackOverride; }
 };
 
 // A drone of one constant value.

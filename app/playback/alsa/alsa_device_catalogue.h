@@ -1,0 +1,18 @@
+#pragma once
+
+#include "audio_device_catalogue.h"
+
+namespace nadavex::alsa {
+
+// ALSA's PCM devices by their name hints (what `arecord -L` and `aplay -L`
+// list), "default" first; the environment's NADAVEX_ALSA_CAPTURE_DEVICE and
+// NADAVEX_ALSA_DEVICE override the choice.
+class AlsaDeviceCatalogue : public sing::AudioDeviceCatalogue {
+ public:
+  std::vector<sing::AudioDeviceEntry> CaptureDevices() const override;
+  std::vector<sing::AudioDeviceEntry> PlaybackDevices() const override;
+  std::optional<sing::DeviceOverride> CaptureOverride() const override;
+  std::optional<sing::DeviceOverride> PlaybackOverride() const override;
+};
+
+}  // namespace nadavex::alsa
