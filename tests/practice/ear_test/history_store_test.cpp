@@ -117,7 +117,7 @@ TEST_F(HistoryStore, MigratesAnOlderSchemaKeepingItsRounds) {
   fs::create_directories(fs::path(path).parent_path());
   {
     RawDb old(path);
-    ASSERT_EQ(old.Exec(HistoryMigrations()[0]), SQLITE_OK);
+    ASSERT_EQ(old.Exec(HistoryMigrations()[0].sql), SQLITE_OK);
     ASSERT_EQ(old.Exec("PRAGMA user_version=1"), SQLITE_OK);
     ASSERT_EQ(old.Exec("INSERT INTO rounds (finished_at_ms, target, sa_hz, target_hz, start_hz,"
                        " tuned_hz, cents, hit, gave_up, steps, duration_ms) VALUES"
