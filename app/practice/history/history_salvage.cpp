@@ -78,17 +78,20 @@ RoundsRead ReadEveryRound(sqlite3* db) {
   RoundsRead read;
   sqlite3_stmt* select = nullptr;
   sqlite3_stmt* seek = nullptr;
-  read.code = sqlite3_prepare_v2(db, SelectRoundsAfterSql().c_str(), -1, &select, nullptr);
+  read.code = sqlite3_prepare_v2(db, SelectRoundsFromSql().c_str(), -1, &select, nullptr);
   if (read.code == SQLITE_OK) {
     read.code = sqlite3_prepare_v2(db, "SELECT id FROM rounds WHERE id >= ?1 ORDER BY id LIMIT 1",
                                    -1, &seek, nullptr);
   }
-  Id last = std::numeric_limits<Id>::min();
+  // The next id to read from. A seek lands on the page that would hold
+  // it, so after damage it starts past the damaged page, never on its last id.
+  Id from = std::numeric_limits<Id>::min();
+  Id last = 0;
   Id highest = 0;
   Id indexed = 0;
   while (read.code == SQLITE_OK) {
     sqlite3_reset(select);
-    sqlite3_bind_int64(select, 1, last);
+    sqlite3_bind_int64(select, 1, from);
     int code = SQLITE_OK;
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
       read.rounds.push_back(RoundOfRow(select));
@@ -101,10 +104,9 @@ RoundsRead ReadEveryRound(sqlite3* db) {
     }
     if (!read.damaged) CountIndexed(db, highest, indexed);
     read.damaged = true;
-    const Id from = last == std::numeric_limits<Id>::min() ? 0 : last;
-    const Id next = NextReadableStart(seek, from, std::max(highest, from + 1));
+    const Id next = NextReadableStart(seek, last, std::max(highest, last + 1));
     if (next == 0) break;
-    last = next - 1;
+    from = next;
   }
   sqlite3_finalize(select);
   sqlite3_finalize(seek);

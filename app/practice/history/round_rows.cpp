@@ -52,8 +52,8 @@ void BindRound(sqlite3_stmt* insert, const RoundRecord& round) {
   }
 }
 
-std::string SelectRoundsAfterSql() {
-  return "SELECT " + ColumnNames() + ", id FROM rounds WHERE id > ?1 ORDER BY id";
+std::string SelectRoundsFromSql() {
+  return "SELECT " + ColumnNames() + ", id FROM rounds WHERE id >= ?1 ORDER BY id";
 }
 
 int RoundIdColumn() {

@@ -15,9 +15,9 @@ namespace nadavex {
 std::string InsertRoundSql();
 void BindRound(sqlite3_stmt* insert, const RoundRecord& round);
 
-// SELECT of the rounds whose id is above ?1, in the order of their ids;
+// SELECT of the rounds whose id is ?1 or above, in the order of their ids;
 // the last column of each row is the id.
-std::string SelectRoundsAfterSql();
+std::string SelectRoundsFromSql();
 RoundRecord RoundOfRow(sqlite3_stmt* select);
 int RoundIdColumn();
 

@@ -306,6 +306,10 @@ bool SqliteHistory::Append(const RoundRecord& r) {
   // opened: a round written to the old one would be lost with it.
   FileIdentity now;
   if (!IdentityOf(path_, now) || !(now == identity_)) {
+    // The WAL is named after the path, not the file: its frames are folded
+    // into the file they belong to, wherever that is now, and the WAL
+    // emptied, or they would be replayed into the file now at the path.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (!Open(path_, busyTimeoutMs_)) return false;
   }
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -330,10 +334,11 @@ HistoryRead ReadHistory(const std::string& path) {
     read.message = message;
     return read;
   };
-  std::error_code error;
-  if (path.empty() || !std::filesystem::exists(path, error)) return read;
+  if (path.empty()) return read;
   const std::string tooLong = PathTooLongReason(path);
   if (!tooLong.empty()) return refuse("The history " + path + " cannot be read: " + tooLong + ".");
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return read;
   if (IsPresentButNotRegular(path)) {
     return refuse("The history " + path + " cannot be read: " + kNotRegular + ".");
   }
