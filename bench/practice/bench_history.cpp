@@ -146,6 +146,7 @@ BENCHMARK(BM_AppendRound)->Unit(benchmark::kMillisecond)->UseRealTime();
 // round: open the history for appending. It must not depend on how many
 // rounds the file holds.
 void BM_OpenForAppendingLifetimeHistory(benchmark::State& state) {
+  LifetimeFile();  // made before the timing starts
   for (auto _ : state) {
     SqliteHistory store;
     if (!store.Open(LifetimeFile().Path())) state.SkipWithError("cannot open the history");
@@ -155,6 +156,7 @@ BENCHMARK(BM_OpenForAppendingLifetimeHistory)->Unit(benchmark::kMillisecond)->Us
 
 // The first round's end after that: open, then keep one round.
 void BM_OpenAndAppendLifetimeHistory(benchmark::State& state) {
+  LifetimeFile();
   int i = kLifetimeRounds;
   for (auto _ : state) {
     SqliteHistory store;
@@ -174,7 +176,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   nadavex::File();  // made before any timing starts
-  nadavex::LifetimeFile();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

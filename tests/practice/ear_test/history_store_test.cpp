@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 RoundRecord SampleRound(int i) {
   RoundRecord r;
-  r.finishedAtMs = 1'760'000'000'000 + i * 1000;
+  r.finishedAtMs = 1'760'000'000'000 + static_cast<std::int64_t>(i) * 1000;
   r.sessionId = 1'760'000'000'000;
   r.roundInSession = i % 10 + 1;
   r.target = i % 2 == 0 ? "pa" : "ga";
