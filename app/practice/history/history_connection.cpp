@@ -119,8 +119,8 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
   // Everything the schema holds: the rounds table must be a table, and
   // nothing may run code on a read or a write.
   sqlite3_stmt* stmt = nullptr;
-  code =
-      sqlite3_prepare_v2(db, "SELECT type, name, tbl_name FROM sqlite_schema", -1, &stmt, nullptr);
+  code = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, rootpage FROM sqlite_schema", -1,
+                            &stmt, nullptr);
   bool anything = false;
   bool table = false;
   bool foreign = false;
@@ -133,7 +133,8 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
     };
     const std::string type = text(0);
     const std::string name = text(1);
-    if (type == "table" && name == "rounds") {
+    // A virtual table has no pages of its own: its module would answer.
+    if (type == "table" && name == "rounds" && sqlite3_column_int64(stmt, 3) > 0) {
       table = true;
     } else if (type == "view" || type == "trigger" || name == "rounds" ||
                (type == "index" && text(2) != "rounds")) {

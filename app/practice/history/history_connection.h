@@ -30,9 +30,9 @@ bool IsDamage(int code);
 
 enum class SchemaFit { Empty, Ours, NotOurs };
 // Whether the file's schema is the history's at `version`: a real table
-// named rounds with exactly the id and the round columns of that version
-// and their types, and nothing that runs on a read or a write (no view or
-// trigger). Empty: a version 0 file with nothing in it yet.
+// (not a view nor a virtual table) named rounds with exactly the id and the round columns of that
+// version and their types, and nothing that runs on a read or a write (no view or trigger). Empty:
+// a version 0 file with nothing in it yet.
 SchemaFit CheckSchema(sqlite3* db, int version, int& code);
 
 }  // namespace nadavex

@@ -470,6 +470,17 @@ INSTANTIATE_TEST_SUITE_P(
                       db.Exec("PRAGMA user_version=2");
                     },
                     "not a Nadavex history", "not a Nadavex history"},
+        HostileCase{"RoundsIsAVirtualTable",
+                    [](HistoryStore&, std::string& path) {
+                      MakeFolder(path);
+                      RawDb db(path);
+                      db.Exec(
+                          "CREATE VIRTUAL TABLE rounds USING fts5(finished_at_ms, target, sa_hz,"
+                          " target_hz, start_hz, tuned_hz, cents, hit, gave_up, steps,"
+                          " duration_ms, session_id, round_in_session, instrument, peeks)");
+                      db.Exec("PRAGMA user_version=2");
+                    },
+                    "not a Nadavex history", "not a Nadavex history"},
         HostileCase{"AnotherProgramsRoundsTable",
                     [](HistoryStore&, std::string& path) {
                       MakeFolder(path);
