@@ -276,9 +276,13 @@ bool SqliteHistory::Rebuild() {
     return Fail(code, "it is damaged and no new history can be made beside it");
   }
   keptAside_ = KeepAside(path_);
-  if (keptAside_.empty() || std::rename(fresh.c_str(), path_.c_str()) != 0) {
+  if (keptAside_.empty()) {
     std::remove(fresh.c_str());
     return Fail(SQLITE_CORRUPT, "it is damaged and cannot be moved aside");
+  }
+  if (std::rename(fresh.c_str(), path_.c_str()) != 0) {
+    return Fail(SQLITE_CORRUPT, "it is damaged; it is kept as " + keptAside_ +
+                                    " and its readable rounds as " + fresh);
   }
   if (OpenOnce() != Outcome::Open) {
     if (message_.empty()) Fail(SQLITE_CORRUPT, "it is damaged and the new history is too");
