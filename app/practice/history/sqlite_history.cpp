@@ -355,11 +355,15 @@ HistoryRead ReadHistory(const std::string& path) {
   }
 
   // Where the file or its folder cannot be written, the WAL's shared memory
-  // cannot be shared either: the file is read as it is on the disk.
+  // cannot be shared either; and a WAL-mode file without a WAL holds every
+  // round in itself. Either is read as it is on the disk, with nothing made
+  // beside it.
   const std::string readOnly = ReadOnlyReason(path);
+  std::error_code noWal;
+  const bool alone = header.wal && !std::filesystem::exists(path + "-wal", noWal);
   sqlite3* db = nullptr;
   int code = OpenHistoryConnection(
-      path, readOnly.empty() ? HistoryAccess::ReadOnly : HistoryAccess::Immutable,
+      path, readOnly.empty() && !alone ? HistoryAccess::ReadOnly : HistoryAccess::Immutable,
       kHistoryBusyTimeoutMs, db);
   const int version = code == SQLITE_OK ? UserVersion(db, code) : 0;
   SchemaFit fit = SchemaFit::NotOurs;

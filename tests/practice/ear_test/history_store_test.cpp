@@ -455,6 +455,14 @@ INSTANTIATE_TEST_SUITE_P(
                       db.Exec("PRAGMA user_version=99");
                     },
                     "a newer version of Nadavex made it", "newer version of Nadavex"},
+        // The same in WAL mode: SQLite reads the version, and takes away
+        // the files it made beside it on closing.
+        HostileCase{"NewerVersionInWalMode",
+                    [](HistoryStore& test, std::string& path) {
+                      test.Fill(0, 3);
+                      RawDb(path).Exec("PRAGMA user_version=99");
+                    },
+                    "a newer version of Nadavex made it", "newer version of Nadavex"},
         // rounds as a view over an endless recursive query.
         HostileCase{"RoundsIsAnEndlessView",
                     [](HistoryStore&, std::string& path) {
