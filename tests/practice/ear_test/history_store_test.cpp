@@ -109,6 +109,14 @@ TEST_F(HistoryStore, IsCreatedInAPrivateFolderAndKeepsEveryFieldOfARound) {
   EXPECT_TRUE(fs::exists(path + "-wal")) << "WAL mode";
 }
 
+TEST_F(HistoryStore, APathWithCharactersThatMeanSomethingInAUriIsTakenAsItIs) {
+  path = (folder.Path() / "odd ?mode=ro&immutable=1#% 100%" / "history.sqlite3").string();
+  Fill(0, 2);
+  EXPECT_EQ(Stored(path), (std::vector<RoundRecord>{SampleRound(0), SampleRound(1)}));
+  EXPECT_EQ(fs::directory_iterator(folder.Path())->path().filename(),
+            "odd ?mode=ro&immutable=1#% 100%");
+}
+
 TEST_F(HistoryStore, ReadsRoundsInTheOrderOfTimeWhateverTheOrderTheyWereKept) {
   // Two instances can finish rounds in one order and commit them in the other.
   SqliteHistory store;
@@ -612,7 +620,9 @@ TEST_P(ReadOnlyHistory, ShowsItsRoundsSaysWhichIsReadOnlyAndWhoseAndChangesNothi
   fs::permissions(path, GetParam().fileMode);
   const std::string owner =
       OwnerName(GetParam().says == std::string("the file") ? path : data.string());
-  const std::string fresh = (folder.Path() / "data" / "other" / "history.sqlite3").string();
+  // A new history in a read-only folder cannot begin either.
+  const bool folderReadOnly = GetParam().says == std::string("folder");
+  const std::string fresh = (data / "other" / "history.sqlite3").string();
 
   const int code = RunWithoutRootPowers([&] {
     SqliteHistory existing;
@@ -625,9 +635,10 @@ TEST_P(ReadOnlyHistory, ShowsItsRoundsSaysWhichIsReadOnlyAndWhoseAndChangesNothi
     if (!read.ok || read.rounds.size() != 4) return 5;
     if (read.message.find(std::string(GetParam().says)) == std::string::npos) return 6;
     if (read.message.find("belongs to " + owner) == std::string::npos) return 7;
+    if (!folderReadOnly) return 0;
     SqliteHistory missing;
     if (missing.Open(fresh)) return 8;
-    if (missing.TakeMessage().empty()) return 9;
+    if (missing.TakeMessage().find("its folder cannot be made") == std::string::npos) return 9;
     return 0;
   });
   EXPECT_EQ(code, 0);
@@ -637,7 +648,7 @@ TEST_P(ReadOnlyHistory, ShowsItsRoundsSaysWhichIsReadOnlyAndWhoseAndChangesNothi
   EXPECT_TRUE(Bytes(path) == before) << "file unchanged";
   EXPECT_EQ(SideFiles(path), std::vector<std::string>{});
   EXPECT_EQ(Stored(path).size(), 4u);
-  EXPECT_FALSE(fs::exists(fresh));
+  EXPECT_FALSE(fs::exists(fs::path(fresh).parent_path()));
 }
 
 constexpr fs::perms kReadable =
