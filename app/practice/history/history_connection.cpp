@@ -38,7 +38,7 @@ int OpenHistoryConnection(const std::string& path, HistoryAccess access, int bus
                           sqlite3*& db) {
   db = nullptr;
   std::string uri;
-  int flags = SQLITE_OPEN_URI;
+  int flags = SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE;
   switch (access) {
     case HistoryAccess::ReadWrite:
       uri = UriOf(path, "mode=rw");
@@ -56,15 +56,10 @@ int OpenHistoryConnection(const std::string& path, HistoryAccess access, int bus
       break;
   }
   int code = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
-  if (code == SQLITE_OK) {
-    sqlite3_extended_result_codes(db, 1);
-    code = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  }
+  if (code == SQLITE_OK) code = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   if (code == SQLITE_OK) code = sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   if (code == SQLITE_OK) code = Exec(db, "PRAGMA trusted_schema=OFF");
   if (code != SQLITE_OK) {
-    if (db != nullptr)
-      code = sqlite3_extended_errcode(db) != SQLITE_OK ? sqlite3_extended_errcode(db) : code;
     sqlite3_close_v2(db);
     db = nullptr;
     return code;
