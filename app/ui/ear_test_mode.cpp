@@ -44,6 +44,7 @@ std::string LazyHistory::Prepare() {
 
 bool LazyHistory::Append(const RoundRecord& round) {
   appended_ = true;
+  if (std::exchange(repair_, false)) store_.RepairIfDamaged();
   return store_.Append(round);
 }
 
@@ -109,6 +110,7 @@ void EarTestMode::tellHistoryProblem() {
 
 void EarTestMode::showHistory() {
   HistoryRead read = ReadHistory(store_.Path());
+  if (read.damaged) store_.RepairBeforeNextRound();
   history_.showRounds(std::move(read.rounds), read.message);
   if (!history_.isVisible()) PlacePracticeWindow(history_, window_);
   history_.show();

@@ -54,12 +54,15 @@ class LazyHistory : public RoundHistory {
   bool TakeAppended() { return std::exchange(appended_, false); }
   bool Kept() const { return store_.Available(); }
   const std::string& Path() const { return path_; }
+  // The history window found damage: the next round first rebuilds the file.
+  void RepairBeforeNextRound() { repair_ = true; }
 
  private:
   std::string path_;
   SqliteHistory store_;
   bool tried_ = false;
   bool appended_ = false;
+  bool repair_ = false;
 };
 
 // Practice - Ear test and Practice - History: the panel beside the main

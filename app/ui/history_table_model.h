@@ -7,13 +7,16 @@
 
 namespace nadavex {
 
+struct RoundColumn;
+
 // The history's rounds as table rows, newest first, made only for the rows
-// on screen: 100 000 rounds cost no more than the few shown.
+// on screen: 100 000 rounds cost no more than the few shown. The columns
+// are those of the round record that the table shows.
 class HistoryTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  explicit HistoryTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+  explicit HistoryTableModel(QObject* parent = nullptr);
 
   void setRounds(std::vector<RoundRecord> rounds);
   const std::vector<RoundRecord>& rounds() const { return rounds_; }
@@ -25,6 +28,7 @@ class HistoryTableModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
+  std::vector<const RoundColumn*> columns_;
   std::vector<RoundRecord> rounds_;  // oldest first, as stored
 };
 

@@ -1,7 +1,8 @@
 // The ear test's history at 100 000 rounds, on a real file in a temporary
 // folder: reading it, thinning it for the chart, opening the history window
 // with its chart and table drawn, and appending one round (each append is
-// its own committed transaction, synced to the disk).
+// its own committed transaction, synced to the disk); and opening a history
+// of a million rounds for appending, as starting the ear test does.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 
 #include "history_chart_data.h"
 #include "history_window.h"
+#include "round_rows.h"
 #include "sqlite_history.h"
 
 namespace nadavex {
@@ -42,11 +44,11 @@ RoundRecord RoundNumber(int i) {
   return r;
 }
 
-// One file of 100 000 rounds for the whole run, made through the store's
-// own schema and then filled in a single transaction.
+// A file of `rounds` rounds, made through the store's own schema and then
+// filled in a single transaction.
 class HistoryFile {
  public:
-  HistoryFile() {
+  explicit HistoryFile(int rounds) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "nadavex-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -62,29 +64,9 @@ class HistoryFile {
     sqlite3_open(path_.c_str(), &db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO rounds (finished_at_ms, target, sa_hz, target_hz, start_hz,"
-                       " tuned_hz, cents, hit, gave_up, steps, duration_ms, session_id,"
-                       " round_in_session, instrument, peeks) VALUES"
-                       " (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &insert, nullptr);
-    for (int i = 1; i < kRounds; ++i) {
-      const RoundRecord r = RoundNumber(i);
-      sqlite3_bind_int64(insert, 1, r.finishedAtMs);
-      sqlite3_bind_text(insert, 2, r.target.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_double(insert, 3, r.saHz);
-      sqlite3_bind_double(insert, 4, r.targetHz);
-      sqlite3_bind_double(insert, 5, r.startHz);
-      sqlite3_bind_double(insert, 6, r.tunedHz);
-      sqlite3_bind_double(insert, 7, r.cents);
-      sqlite3_bind_int(insert, 8, r.hit);
-      sqlite3_bind_int(insert, 9, r.gaveUp);
-      sqlite3_bind_int(insert, 10, r.steps);
-      sqlite3_bind_int64(insert, 11, r.durationMs);
-      sqlite3_bind_int64(insert, 12, r.sessionId);
-      sqlite3_bind_int(insert, 13, r.roundInSession);
-      sqlite3_bind_int(insert, 14, r.instrument);
-      sqlite3_bind_int(insert, 15, r.peeks);
+    sqlite3_prepare_v2(db, InsertRoundSql().c_str(), -1, &insert, nullptr);
+    for (int i = 1; i < rounds; ++i) {
+      BindRound(insert, RoundNumber(i));
       sqlite3_step(insert);
       sqlite3_reset(insert);
     }
@@ -104,7 +86,14 @@ class HistoryFile {
 };
 
 const HistoryFile& File() {
-  static const HistoryFile file;
+  static const HistoryFile file(kRounds);
+  return file;
+}
+
+// The history of a learner who has practised for years.
+constexpr int kLifetimeRounds = 1'000'000;
+const HistoryFile& LifetimeFile() {
+  static const HistoryFile file(kLifetimeRounds);
   return file;
 }
 
@@ -152,6 +141,31 @@ void BM_AppendRound(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AppendRound)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What Practice - Ear test does on the window's thread before the first
+// round: open the history for appending. It must not depend on how many
+// rounds the file holds.
+void BM_OpenForAppendingLifetimeHistory(benchmark::State& state) {
+  LifetimeFile();  // made before the timing starts
+  for (auto _ : state) {
+    SqliteHistory store;
+    if (!store.Open(LifetimeFile().Path())) state.SkipWithError("cannot open the history");
+  }
+}
+BENCHMARK(BM_OpenForAppendingLifetimeHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first round's end after that: open, then keep one round.
+void BM_OpenAndAppendLifetimeHistory(benchmark::State& state) {
+  LifetimeFile();
+  int i = kLifetimeRounds;
+  for (auto _ : state) {
+    SqliteHistory store;
+    if (!store.Open(LifetimeFile().Path()) || !store.Append(RoundNumber(i++))) {
+      state.SkipWithError("cannot append to the history");
+    }
+  }
+}
+BENCHMARK(BM_OpenAndAppendLifetimeHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace nadavex

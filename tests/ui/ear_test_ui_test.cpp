@@ -279,5 +279,50 @@ TEST_F(EarTestUiTest, HistoryMenuReadsTheFileAndFollowsNewRounds) {
   EXPECT_EQ(history.chartView->chart()->series().size(), 2);
 }
 
+// A history of many rounds with the page holding one of them overwritten.
+void WriteHistoryWithADamagedPage(const std::string& path, int count) {
+  {
+    SqliteHistory store;
+    ASSERT_TRUE(store.Open(path));
+    std::vector<RoundRecord> rounds = SampleRounds(count);
+    rounds[static_cast<std::size_t>(count / 2)].target = "marker-of-the-damaged-page";
+    for (const RoundRecord& r : rounds) ASSERT_TRUE(store.Append(r));
+  }
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::size_t at = bytes.find("marker-of-the-damaged-page");
+  ASSERT_NE(at, std::string::npos);
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(static_cast<std::streamoff>(at / 4096 * 4096));
+  const std::string junk(4096, '\x5a');
+  file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+TEST_F(EarTestUiTest, ADamagedHistoryShowsWhatCanBeReadAndTheNextRoundKeepsIt) {
+  WriteHistoryWithADamagedPage(HistoryFile(), 1000);
+  MenuItem(QStringLiteral("&History\u2026"))->trigger();
+  HistoryWindow& history = app->earTest().historyWindow();
+  const int readable =
+      history.findChild<QTableView*>(QStringLiteral("tblRounds"))->model()->rowCount();
+  EXPECT_GT(readable, 900);
+  EXPECT_LT(readable, 1000);
+  const std::string said =
+      history.findChild<QLabel*>(QStringLiteral("lblSession"))->text().toStdString();
+  EXPECT_NE(said.find("is damaged: " + std::to_string(readable) + " rounds could be read"),
+            std::string::npos)
+      << said;
+
+  app->earTest().open();
+  Button(w(), "cmdShow")->click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find(std::to_string(readable) + " rounds could be read and were kept"),
+            std::string::npos)
+      << boxes[0].text;
+  EXPECT_EQ(Stored().size(), static_cast<std::size_t>(readable) + 1);
+}
+
 }  // namespace
 }  // namespace nadavex

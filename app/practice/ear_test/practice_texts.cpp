@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "round_columns.h"
+
 namespace nadavex {
 
 namespace {
@@ -15,18 +17,6 @@ std::string OneDecimal(double value) {
   if (rounded == 0) rounded = 0;
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, 1);
-  return std::string(text, result.ptr);
-}
-
-// The shortest text that reads back as the same value, whatever the locale.
-std::string ExactNumber(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-std::string ExactNumber(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
 
@@ -48,6 +38,17 @@ std::tm UtcOf(std::int64_t wallMs) {
 }
 
 }  // namespace
+
+std::string ExactNumberText(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+std::string ExactNumberText(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
 
 std::string RoundText(int round, int of) {
   return "Round " + std::to_string(round) + " of " + std::to_string(of);
@@ -103,35 +104,19 @@ std::string UtcMinuteText(std::int64_t wallMs) {
 }
 
 std::string HistoryCsv(const std::vector<RoundRecord>& rounds) {
-  std::string csv =
-      "finished_utc,session,round,target,instrument,sa_hz,target_hz,start_hz,tuned_hz,"
-      "error_cents,hit,gave_up,steps,peeks,seconds\r\n";
-  for (const RoundRecord& r : rounds) {
-    const std::tm utc = UtcOf(r.finishedAtMs);
-    char when[32];
-    std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    const std::vector<std::string> fields = {
-        when,
-        UtcMinuteText(r.sessionId),
-        std::to_string(r.roundInSession),
-        r.target,
-        r.instrument == 4 ? "flute" : "veena",
-        ExactNumber(r.saHz),
-        ExactNumber(r.targetHz),
-        ExactNumber(r.startHz),
-        ExactNumber(r.tunedHz),
-        ExactNumber(r.cents),
-        r.hit ? "1" : "0",
-        r.gaveUp ? "1" : "0",
-        std::to_string(r.steps),
-        std::to_string(r.peeks),
-        ExactNumber(static_cast<double>(r.durationMs) / 1000.0),
-    };
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (i > 0) csv += ',';
-      csv += CsvField(fields[i]);
+  std::string csv;
+  const auto line = [&csv](const auto& fieldOf) {
+    bool first = true;
+    for (const RoundColumn& column : RoundColumns()) {
+      if (!first) csv += ',';
+      first = false;
+      csv += CsvField(fieldOf(column));
     }
     csv += "\r\n";
+  };
+  line([](const RoundColumn& column) { return std::string(column.csvHeader); });
+  for (const RoundRecord& r : rounds) {
+    line([&r](const RoundColumn& column) { return column.csvText(r); });
   }
   return csv;
 }

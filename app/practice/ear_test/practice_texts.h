@@ -20,6 +20,10 @@ std::string SummaryText(const SessionSummary& summary);
 // Every round as comma-separated values with a header line, times in UTC
 // (ISO 8601), numbers with "." whatever the locale, lines ended by CR LF.
 std::string HistoryCsv(const std::vector<RoundRecord>& rounds);
+// The shortest text that reads back as the same value, "." as the point
+// whatever the locale.
+std::string ExactNumberText(double value);
+std::string ExactNumberText(float value);
 // "2025-10-09 08:53" in UTC: when a session began, in the export.
 std::string UtcMinuteText(std::int64_t wallMs);
 

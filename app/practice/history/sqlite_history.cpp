@@ -1,41 +1,34 @@
 #include "sqlite_history.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "history_connection.h"
 #include "history_path.h"
+#include "history_salvage.h"
 #include "history_schema.h"
+#include "round_rows.h"
 
 namespace nadavex {
 
 namespace {
 
-constexpr const char* kInsert =
-    "INSERT INTO rounds (finished_at_ms, target, sa_hz, target_hz, start_hz, tuned_hz, cents,"
-    " hit, gave_up, steps, duration_ms, session_id, round_in_session, instrument, peeks)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
+constexpr const char* kNewerVersion = "a newer version of Nadavex made it";
+constexpr const char* kNotOurs =
+    "it is not a Nadavex history (it holds no table of rounds as Nadavex keeps them); it is left "
+    "as it is";
+constexpr const char* kNotRegular = "it is not a regular file";
 
-constexpr const char* kSelect =
-    "SELECT finished_at_ms, target, sa_hz, target_hz, start_hz, tuned_hz, cents, hit, gave_up,"
-    " steps, duration_ms, session_id, round_in_session, instrument, peeks"
-    " FROM rounds ORDER BY id";
-
-bool IsDamage(int code) {
-  const int primary = code & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::string FolderOf(const std::string& path) {
-  return std::filesystem::path(path).parent_path().string();
-}
-
-// Why a write failed, in the learner's words.
-std::string ReasonOf(int code, const std::string& path) {
+// Why opening or writing failed, in the learner's words.
+std::string ReasonOf(int code, bool writing) {
   switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -47,35 +40,15 @@ std::string ReasonOf(int code, const std::string& path) {
     case SQLITE_PERM:
     case SQLITE_AUTH:
       return "permission was refused";
+    case SQLITE_CONSTRAINT:
+      return std::string("the file refused the round (") + sqlite3_errstr(code) + ")";
+    case SQLITE_IOERR:
+      return "writing failed (the disk may be full)";
     default:
       break;
   }
-  if (::access(FolderOf(path).c_str(), W_OK) != 0) return "its folder is read-only";
-  if ((code & 0xff) == SQLITE_IOERR) return "writing failed (the disk may be full)";
-  return std::string("it cannot be opened (") + sqlite3_errstr(code) + ")";
-}
-
-int Exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
-// Runs a statement that returns one text or number row; code in `code`.
-std::string QueryText(sqlite3* db, const char* sql, int& code) {
-  sqlite3_stmt* stmt = nullptr;
-  std::string text;
-  code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (code == SQLITE_OK) {
-    code = sqlite3_step(stmt);
-    if (code == SQLITE_ROW) {
-      const unsigned char* value = sqlite3_column_text(stmt, 0);
-      if (value != nullptr) text = reinterpret_cast<const char*>(value);
-      code = SQLITE_OK;
-    } else if (code == SQLITE_DONE) {
-      code = SQLITE_OK;
-    }
-  }
-  sqlite3_finalize(stmt);
-  return text;
+  return std::string(writing ? "the round could not be written (" : "it cannot be opened (") +
+         sqlite3_errstr(code) + ")";
 }
 
 std::string TimeStamp() {
@@ -106,25 +79,76 @@ std::string KeepAside(const std::string& path) {
   return aside;
 }
 
-RoundRecord RowOf(sqlite3_stmt* stmt) {
-  RoundRecord r;
-  r.finishedAtMs = sqlite3_column_int64(stmt, 0);
-  const unsigned char* target = sqlite3_column_text(stmt, 1);
-  if (target != nullptr) r.target = reinterpret_cast<const char*>(target);
-  r.saHz = static_cast<float>(sqlite3_column_double(stmt, 2));
-  r.targetHz = static_cast<float>(sqlite3_column_double(stmt, 3));
-  r.startHz = static_cast<float>(sqlite3_column_double(stmt, 4));
-  r.tunedHz = static_cast<float>(sqlite3_column_double(stmt, 5));
-  r.cents = sqlite3_column_double(stmt, 6);
-  r.hit = sqlite3_column_int(stmt, 7) != 0;
-  r.gaveUp = sqlite3_column_int(stmt, 8) != 0;
-  r.steps = sqlite3_column_int(stmt, 9);
-  r.durationMs = sqlite3_column_int64(stmt, 10);
-  r.sessionId = sqlite3_column_int64(stmt, 11);
-  r.roundInSession = sqlite3_column_int(stmt, 12);
-  r.instrument = sqlite3_column_int(stmt, 13);
-  r.peeks = sqlite3_column_int(stmt, 14);
-  return r;
+// Brings the schema from `version` to this program's, one migration at a
+// time. IMMEDIATE: a second instance migrating at the same time waits, then
+// finds the work done by re-reading the version inside the transaction.
+int Migrate(sqlite3* db, int version) {
+  int code = SQLITE_OK;
+  for (const HistoryMigration& step : HistoryMigrations()) {
+    if (step.toVersion <= version) continue;
+    code = Exec(db, "BEGIN IMMEDIATE");
+    if (code != SQLITE_OK) return code;
+    const int now = UserVersion(db, code);
+    if (code == SQLITE_OK && now == step.toVersion - 1) {
+      code = Exec(db, step.sql);
+      if (code == SQLITE_OK) {
+        code = Exec(db, ("PRAGMA user_version=" + std::to_string(step.toVersion)).c_str());
+      }
+    }
+    if (code == SQLITE_OK) code = Exec(db, "COMMIT");
+    if (code != SQLITE_OK) {
+      Exec(db, "ROLLBACK");
+      return code;
+    }
+  }
+  return code;
+}
+
+// A new history file at `path` holding `rounds`, written in one transaction
+// in rollback-journal mode, so that nothing is left beside it.
+int WriteNewHistory(const std::string& path, const std::vector<RoundRecord>& rounds) {
+  sqlite3* db = nullptr;
+  int code = OpenHistoryConnection(path, HistoryAccess::ReadWrite, kHistoryBusyTimeoutMs, db);
+  if (code == SQLITE_OK) code = Migrate(db, 0);
+  sqlite3_stmt* insert = nullptr;
+  if (code == SQLITE_OK) code = Exec(db, "BEGIN");
+  if (code == SQLITE_OK) {
+    code = sqlite3_prepare_v2(db, InsertRoundSql().c_str(), -1, &insert, nullptr);
+  }
+  for (std::size_t i = 0; code == SQLITE_OK && i < rounds.size(); ++i) {
+    BindRound(insert, rounds[i]);
+    code = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    if (code == SQLITE_DONE) code = SQLITE_OK;
+  }
+  sqlite3_finalize(insert);
+  if (code == SQLITE_OK) code = Exec(db, "COMMIT");
+  sqlite3_close_v2(db);
+  return code;
+}
+
+// What can still be read of a damaged history at `path`.
+RoundsRead Salvage(const std::string& path) {
+  RoundsRead read;
+  read.damaged = true;
+  sqlite3* db = nullptr;
+  if (OpenHistoryConnection(path, HistoryAccess::ReadOnly, kHistoryBusyTimeoutMs, db) !=
+      SQLITE_OK) {
+    return read;
+  }
+  int code = SQLITE_OK;
+  const int version = UserVersion(db, code);
+  if (code == SQLITE_OK && version == HistorySchemaVersion() &&
+      CheckSchema(db, version, code) == SchemaFit::Ours) {
+    read = ReadEveryRound(db);
+    read.damaged = true;
+  }
+  sqlite3_close_v2(db);
+  return read;
+}
+
+std::string Plural(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " round" : " rounds");
 }
 
 }  // namespace
@@ -140,11 +164,11 @@ void SqliteHistory::Close() {
   db_ = nullptr;
 }
 
-bool SqliteHistory::Fail(int code, const std::string& what) {
+bool SqliteHistory::Fail(int code, const std::string& what, bool writing) {
   Close();
   if (message_.empty()) {
     message_ = "The ear test cannot keep its history in " + path_ + ": " +
-               (what.empty() ? ReasonOf(code, path_) : what) +
+               (what.empty() ? ReasonOf(code, writing) : what) +
                ". The practice goes on without it; the rounds kept so far are not changed.";
   }
   return false;
@@ -161,157 +185,241 @@ bool SqliteHistory::Open(const std::string& path, int busyTimeoutMs) {
   path_ = path;
   busyTimeoutMs_ = busyTimeoutMs;
   if (path.empty()) return Fail(SQLITE_CANTOPEN, "there is no home folder to keep it in");
+  const std::string tooLong = PathTooLongReason(path);
+  if (!tooLong.empty()) return Fail(SQLITE_CANTOPEN, tooLong);
   if (!MakePrivateFolders(FolderOf(path))) {
     return Fail(SQLITE_CANTOPEN, "its folder cannot be made");
   }
-  bool damaged = false;
-  if (OpenOnce(damaged)) return true;
-  if (!damaged) return false;
-
-  Close();
-  keptAside_ = KeepAside(path);
-  if (keptAside_.empty()) return Fail(SQLITE_CORRUPT, "it is damaged and cannot be moved aside");
-  damaged = false;
-  if (!OpenOnce(damaged)) return false;
-  message_ = "The ear-test history " + path + " was damaged. It has been kept as " + keptAside_ +
-             ", and a new history begins.";
-  return true;
+  switch (OpenOnce()) {
+    case Outcome::Open:
+      return true;
+    case Outcome::Failed:
+      return false;
+    case Outcome::Damaged:
+      break;
+  }
+  return Rebuild();
 }
 
-bool SqliteHistory::OpenOnce(bool& damaged) {
-  int code =
-      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (code != SQLITE_OK) return Fail(code, "");
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, busyTimeoutMs_);
-  // SQLite opens a write-protected file read-only without saying so.
-  if (sqlite3_db_readonly(db_, "main") == 1) return Fail(SQLITE_READONLY, "");
+SqliteHistory::Outcome SqliteHistory::OpenOnce() {
+  Close();
+  const auto failed = [this](int code, const std::string& what) {
+    Fail(code, what);
+    return Outcome::Failed;
+  };
+  if (IsPresentButNotRegular(path_)) return failed(SQLITE_CANTOPEN, kNotRegular);
+  const std::string readOnly = ReadOnlyReason(path_);
+  if (!readOnly.empty()) return failed(SQLITE_READONLY, readOnly);
 
-  // The first read of the file tells a database from anything else.
+  // The header first, with a plain read: a file a newer program left in
+  // rollback-journal mode is refused before SQLite could change a byte.
+  HistoryHeader header;
+  const bool exists = ReadHistoryHeader(path_, header);
+  if (exists && !header.empty && !header.database) return Outcome::Damaged;
+  if (exists && header.database && !header.wal && header.userVersion > HistorySchemaVersion()) {
+    return failed(SQLITE_OK, kNewerVersion);
+  }
+
+  // The file must exist for SQLite to open it without creating it: made
+  // empty here (SQLite takes an empty file as a new database), private.
+  if (!exists) {
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) return failed(SQLITE_CANTOPEN, "");
+    if (fd >= 0) ::close(fd);
+  }
+  int code = OpenHistoryConnection(path_, HistoryAccess::ReadWrite, busyTimeoutMs_, db_);
+  if (code != SQLITE_OK) return IsDamage(code) ? Outcome::Damaged : failed(code, "");
+  if (!IdentityOf(path_, identity_)) return failed(SQLITE_CANTOPEN, "");
+  // SQLite opens a write-protected file read-only without saying so.
+  if (sqlite3_db_readonly(db_, "main") == 1) return failed(SQLITE_READONLY, "");
+
+  // The version and the schema, read before any statement that writes.
+  const int version = UserVersion(db_, code);
+  if (IsDamage(code)) return Outcome::Damaged;
+  if (code != SQLITE_OK) return failed(code, "");
+  if (version > HistorySchemaVersion()) return failed(SQLITE_OK, kNewerVersion);
+  const SchemaFit fit = CheckSchema(db_, version, code);
+  if (IsDamage(code)) return Outcome::Damaged;
+  if (code != SQLITE_OK) return failed(code, "");
+  if (fit == SchemaFit::NotOurs) return failed(SQLITE_OK, kNotOurs);
+
   const std::string mode = QueryText(db_, "PRAGMA journal_mode=WAL", code);
-  if (IsDamage(code)) {
-    damaged = true;
-    return false;
-  }
-  if (code != SQLITE_OK) return Fail(code, "");
-  if (mode != "wal") return Fail(SQLITE_CANTOPEN, "");
-  const std::string check = QueryText(db_, "PRAGMA quick_check", code);
-  if (IsDamage(code) || (code == SQLITE_OK && check != "ok")) {
-    damaged = true;
-    return false;
-  }
-  if (code != SQLITE_OK) return Fail(code, "");
+  if (IsDamage(code)) return Outcome::Damaged;
+  if (code != SQLITE_OK) return failed(code, "");
+  if (mode != "wal") return failed(SQLITE_CANTOPEN, "");
   // Every commit reaches the disk before the round counts as kept.
   Exec(db_, "PRAGMA synchronous=FULL");
 
-  const int version = std::stoi("0" + QueryText(db_, "PRAGMA user_version", code));
-  if (code != SQLITE_OK) return Fail(code, "");
-  if (version > HistorySchemaVersion()) {
-    return Fail(SQLITE_OK, "a newer version of Nadavex made it");
+  code = Migrate(db_, version);
+  if (IsDamage(code)) return Outcome::Damaged;
+  if (code != SQLITE_OK) return failed(code, "");
+  code = sqlite3_prepare_v3(db_, InsertRoundSql().c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert_,
+                            nullptr);
+  if (IsDamage(code)) return Outcome::Damaged;
+  if (code != SQLITE_OK) return failed(code, "");
+  return Outcome::Open;
+}
+
+bool SqliteHistory::Rebuild() {
+  Close();
+  const RoundsRead read = Salvage(path_);
+  // The new history is written whole under a name of its own before the
+  // damaged file moves, so that no readable round is ever only in memory.
+  std::string fresh = path_ + ".rebuilt-XXXXXX";
+  const int fd = ::mkstemp(fresh.data());
+  if (fd < 0) return Fail(SQLITE_CORRUPT, "it is damaged and no new history can be made beside it");
+  ::close(fd);
+  const int code = WriteNewHistory(fresh, read.rounds);
+  if (code != SQLITE_OK) {
+    std::remove(fresh.c_str());
+    std::remove((fresh + "-journal").c_str());
+    return Fail(code, "it is damaged and no new history can be made beside it");
   }
-  const auto& migrations = HistoryMigrations();
-  for (int v = version; v < HistorySchemaVersion(); ++v) {
-    // IMMEDIATE: a second instance migrating at the same time waits, then
-    // finds the work done by re-reading the version inside the transaction.
-    code = Exec(db_, "BEGIN IMMEDIATE");
-    if (code != SQLITE_OK) return Fail(code, "");
-    const int now = std::stoi("0" + QueryText(db_, "PRAGMA user_version", code));
-    if (code == SQLITE_OK && now == v) {
-      code = Exec(db_, migrations[static_cast<std::size_t>(v)].c_str());
-      if (code == SQLITE_OK) {
-        code = Exec(db_, ("PRAGMA user_version=" + std::to_string(v + 1)).c_str());
-      }
-    }
-    if (code == SQLITE_OK) code = Exec(db_, "COMMIT");
-    if (code != SQLITE_OK) {
-      Exec(db_, "ROLLBACK");
-      return Fail(code, "");
-    }
+  keptAside_ = KeepAside(path_);
+  if (keptAside_.empty()) {
+    std::remove(fresh.c_str());
+    return Fail(SQLITE_CORRUPT, "it is damaged and cannot be moved aside");
   }
-  code = sqlite3_prepare_v3(db_, kInsert, -1, SQLITE_PREPARE_PERSISTENT, &insert_, nullptr);
-  if (code != SQLITE_OK) return Fail(code, "");
+  if (std::rename(fresh.c_str(), path_.c_str()) != 0) {
+    return Fail(SQLITE_CORRUPT, "it is damaged; it is kept as " + keptAside_ +
+                                    " and its readable rounds as " + fresh);
+  }
+  if (OpenOnce() != Outcome::Open) {
+    if (message_.empty()) Fail(SQLITE_CORRUPT, "it is damaged and the new history is too");
+    return false;
+  }
+  const auto kept = static_cast<std::int64_t>(read.rounds.size());
+  message_ = "The ear-test history " + path_ + " was damaged: " +
+             (kept == 0 && read.lost == 0
+                  ? std::string("no round in it could be read")
+                  : Plural(kept) + " could be read and were kept in a new history, and " +
+                        Plural(read.lost) + " were lost") +
+             ". The damaged file is kept as " + keptAside_ + ".";
   return true;
+}
+
+bool SqliteHistory::RepairIfDamaged() {
+  if (db_ == nullptr) return false;
+  if (!ReadEveryRound(db_).damaged) return true;
+  return Rebuild();
 }
 
 bool SqliteHistory::Append(const RoundRecord& r) {
   if (db_ == nullptr) return false;
-  sqlite3_stmt* s = insert_;
-  sqlite3_reset(s);
-  sqlite3_bind_int64(s, 1, r.finishedAtMs);
-  sqlite3_bind_text(s, 2, r.target.c_str(), static_cast<int>(r.target.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_double(s, 3, r.saHz);
-  sqlite3_bind_double(s, 4, r.targetHz);
-  sqlite3_bind_double(s, 5, r.startHz);
-  sqlite3_bind_double(s, 6, r.tunedHz);
-  sqlite3_bind_double(s, 7, r.cents);
-  sqlite3_bind_int(s, 8, r.hit ? 1 : 0);
-  sqlite3_bind_int(s, 9, r.gaveUp ? 1 : 0);
-  sqlite3_bind_int(s, 10, r.steps);
-  sqlite3_bind_int64(s, 11, r.durationMs);
-  sqlite3_bind_int64(s, 12, r.sessionId);
-  sqlite3_bind_int(s, 13, r.roundInSession);
-  sqlite3_bind_int(s, 14, r.instrument);
-  sqlite3_bind_int(s, 15, r.peeks);
-  // One insert in autocommit mode is one transaction: the round is kept
-  // whole or not at all.
-  const int code = sqlite3_step(s);
-  sqlite3_reset(s);
-  if (code != SQLITE_DONE) return Fail(code, "");
-  return true;
+  // The file at the path may have been deleted or replaced since it was
+  // opened: a round written to the old one would be lost with it.
+  FileIdentity now;
+  if (!IdentityOf(path_, now) || !(now == identity_)) {
+    // The WAL is named after the path, not the file: its frames are folded
+    // into the file they belong to, wherever that is now, and the WAL
+    // emptied, or they would be replayed into the file now at the path.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (!Open(path_, busyTimeoutMs_)) return false;
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    sqlite3_reset(insert_);
+    BindRound(insert_, r);
+    // One insert in autocommit mode is one transaction: the round is kept
+    // whole or not at all.
+    const int code = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    if (code == SQLITE_DONE) return true;
+    if (!IsDamage(code) || attempt > 0) return Fail(code, "", true);
+    if (!Rebuild()) return false;
+  }
+  return false;
 }
 
 HistoryRead ReadHistory(const std::string& path) {
   HistoryRead read;
-  std::error_code error;
-  if (path.empty() || !std::filesystem::exists(path, error)) return read;
-
-  sqlite3* db = nullptr;
-  // NOMUTEX: this connection never leaves the thread that reads, so the
-  // per-column locking of the serialized mode is pure cost.
-  int code =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-  sqlite3_stmt* stmt = nullptr;
-  if (code == SQLITE_OK) {
-    sqlite3_busy_timeout(db, kHistoryBusyTimeoutMs);
-    int versionCode = SQLITE_OK;
-    const int version = std::stoi("0" + QueryText(db, "PRAGMA user_version", versionCode));
-    code = versionCode;
-    if (code == SQLITE_OK && version > HistorySchemaVersion()) {
-      read.ok = false;
-      read.message = "The history " + path + " was made by a newer version of Nadavex.";
-    } else if (code == SQLITE_OK && version < HistorySchemaVersion()) {
-      // Brought up to date by the next ear test; until then nothing to show
-      // in this program's columns.
-      read.ok = false;
-      read.message = "The history " + path + " will be brought up to date by the next ear test.";
-    } else if (code == SQLITE_OK) {
-      const std::string count = QueryText(db, "SELECT count(*) FROM rounds", code);
-      if (code == SQLITE_OK) read.rounds.reserve(std::stoul("0" + count));
-      // In the order they were kept, which is the order of time unless two
-      // instances crossed; a table scan and a sort of the nearly sorted rows
-      // beat walking the time index with one lookup per row.
-      code = sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr);
-      while (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
-        read.rounds.push_back(RowOf(stmt));
-        code = SQLITE_OK;
-      }
-      if (code == SQLITE_DONE) code = SQLITE_OK;
-      const auto byTime = [](const RoundRecord& a, const RoundRecord& b) {
-        return a.finishedAtMs < b.finishedAtMs;
-      };
-      if (!std::is_sorted(read.rounds.begin(), read.rounds.end(), byTime)) {
-        std::stable_sort(read.rounds.begin(), read.rounds.end(), byTime);
-      }
-    }
-  }
-  if (code != SQLITE_OK && read.ok) {
+  const auto refuse = [&read](const std::string& message) {
     read.ok = false;
     read.rounds.clear();
-    read.message = "The history " + path + " cannot be read (" +
-                   (IsDamage(code) ? std::string("it is damaged") : sqlite3_errstr(code)) + ").";
+    read.message = message;
+    return read;
+  };
+  if (path.empty()) return read;
+  const std::string tooLong = PathTooLongReason(path);
+  if (!tooLong.empty()) return refuse("The history " + path + " cannot be read: " + tooLong + ".");
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return read;
+  if (IsPresentButNotRegular(path)) {
+    return refuse("The history " + path + " cannot be read: " + kNotRegular + ".");
   }
-  sqlite3_finalize(stmt);
+  HistoryHeader header;
+  if (!ReadHistoryHeader(path, header)) {
+    return refuse("The history " + path + " cannot be read (permission was refused).");
+  }
+  if (header.database && !header.wal && header.userVersion > HistorySchemaVersion()) {
+    return refuse("The history " + path + " was made by a newer version of Nadavex.");
+  }
+
+  // Where the file or its folder cannot be written, the WAL's shared memory
+  // cannot be shared either; and a WAL-mode file without a WAL holds every
+  // round in itself. Either is read as it is on the disk, with nothing made
+  // beside it.
+  const std::string readOnly = ReadOnlyReason(path);
+  std::error_code noWal;
+  const bool alone = header.wal && !std::filesystem::exists(path + "-wal", noWal);
+  sqlite3* db = nullptr;
+  int code = OpenHistoryConnection(
+      path, readOnly.empty() && !alone ? HistoryAccess::ReadOnly : HistoryAccess::Immutable,
+      kHistoryBusyTimeoutMs, db);
+  const int version = code == SQLITE_OK ? UserVersion(db, code) : 0;
+  SchemaFit fit = SchemaFit::NotOurs;
+  if (code == SQLITE_OK && version <= HistorySchemaVersion()) {
+    fit = CheckSchema(db, version, code);
+  }
+  RoundsRead rounds;
+  if (code == SQLITE_OK && fit == SchemaFit::Ours && version == HistorySchemaVersion()) {
+    rounds = ReadEveryRound(db);
+  }
   sqlite3_close_v2(db);
+
+  if (IsDamage(code) || (!header.empty && !header.database)) {
+    read.damaged = true;
+    return refuse("The history " + path + " cannot be read (it is damaged).");
+  }
+  if (code != SQLITE_OK) {
+    return refuse("The history " + path + " cannot be read (" + sqlite3_errstr(code) + ").");
+  }
+  if (version > HistorySchemaVersion()) {
+    return refuse("The history " + path + " was made by a newer version of Nadavex.");
+  }
+  if (fit == SchemaFit::Empty) return read;
+  if (fit == SchemaFit::NotOurs) {
+    return refuse("The file " + path +
+                  " is not a Nadavex history (it holds no table of rounds as Nadavex keeps "
+                  "them); it is left as it is.");
+  }
+  if (version < HistorySchemaVersion()) {
+    // Brought up to date by the next ear test; until then nothing to show
+    // in this program's columns.
+    return refuse("The history " + path + " will be brought up to date by the next ear test.");
+  }
+  if (rounds.code != SQLITE_OK && !rounds.damaged) {
+    return refuse("The history " + path + " cannot be read (" + sqlite3_errstr(rounds.code) + ").");
+  }
+  read.rounds = std::move(rounds.rounds);
+  // In the order they were kept, which is the order of time unless two
+  // instances crossed; a table scan and a sort of the nearly sorted rows
+  // beat walking the time index with one lookup per row.
+  const auto byTime = [](const RoundRecord& a, const RoundRecord& b) {
+    return a.finishedAtMs < b.finishedAtMs;
+  };
+  if (!std::is_sorted(read.rounds.begin(), read.rounds.end(), byTime)) {
+    std::stable_sort(read.rounds.begin(), read.rounds.end(), byTime);
+  }
+  if (rounds.damaged) {
+    read.damaged = true;
+    read.message = "The history " + path +
+                   " is damaged: " + Plural(static_cast<std::int64_t>(read.rounds.size())) +
+                   " could be read and " + Plural(rounds.lost) +
+                   " could not. The next ear-test round keeps them in a new history.";
+  } else if (!readOnly.empty()) {
+    read.message = "The history " + path + " can be read but not written: " + readOnly +
+                   ". New rounds are not kept in it.";
+  }
   return read;
 }
 

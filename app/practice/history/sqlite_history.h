@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "history_file_checks.h"
 #include "round_history.h"
 #include "round_record.h"
 
@@ -17,12 +18,17 @@ namespace nadavex {
 inline constexpr int kHistoryBusyTimeoutMs = 1000;
 
 // The ear test's history in one SQLite file: WAL mode, a versioned schema,
-// each round committed in its own transaction. Anything that keeps the file
-// from being written (it cannot be opened, stays locked, sits in a read-only
-// folder, the disk is full, a newer program made it) leaves one message and
-// the store unavailable: later rounds go nowhere and nothing already stored
-// is touched. A damaged file is renamed aside, never overwritten, and a new
-// one is started in its place.
+// each round committed in its own transaction. Opening it reads only the
+// header and the schema, whatever the number of rounds. Anything that keeps
+// the file from being written (it cannot be opened, stays locked, is
+// read-only or in a read-only folder, is not a regular file, the disk is
+// full, a newer program made it, it is not a history of this program)
+// leaves one message and the store unavailable: later rounds go nowhere and
+// the file is left as it was, with nothing made beside it. A damaged file
+// is renamed aside, never overwritten, after every round that can still be
+// read is copied into the new history that takes its place. A file deleted
+// or replaced while the store is open is opened afresh before the next
+// round is written.
 class SqliteHistory : public RoundHistory {
  public:
   SqliteHistory() = default;
@@ -35,32 +41,40 @@ class SqliteHistory : public RoundHistory {
   bool Open(const std::string& path, int busyTimeoutMs = kHistoryBusyTimeoutMs);
   bool Available() const { return db_ != nullptr; }
   bool Append(const RoundRecord& round) override;
+  // Reads the whole file and, when part of it is damaged, rebuilds it as
+  // Open does for a damaged file. True when the store is available after.
+  bool RepairIfDamaged();
 
   // The text to show the learner about the last problem, once: empty when
   // there is none or it was taken already.
   std::string TakeMessage();
-  // Where a damaged file was kept, when Open found one.
+  // Where a damaged file was kept, when one was found.
   const std::string& KeptAsidePath() const { return keptAside_; }
 
  private:
-  bool OpenOnce(bool& damaged);
-  bool Fail(int code, const std::string& what);
+  enum class Outcome { Open, Failed, Damaged };
+  Outcome OpenOnce();
+  bool Rebuild();
+  bool Fail(int code, const std::string& what, bool writing = false);
   void Close();
 
   std::string path_;
   int busyTimeoutMs_ = kHistoryBusyTimeoutMs;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
+  FileIdentity identity_;
   std::string message_;
   std::string keptAside_;
 };
 
 // Everything in the history file, ordered by time, read without creating or
-// changing the file. A missing file is an empty history.
+// changing the file or anything beside it. A missing file is an empty
+// history; a damaged one gives the rounds that can still be read.
 struct HistoryRead {
   bool ok = true;
+  bool damaged = false;
   std::vector<RoundRecord> rounds;
-  std::string message;  // why it could not be read
+  std::string message;  // why it could not be read, or why not all of it
 };
 HistoryRead ReadHistory(const std::string& path);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -6,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "history_connection.h"
 #include "history_path.h"
 #include "history_schema.h"
+#include "round_columns.h"
 #include "sqlite_history.h"
 #include "temp_folder.h"
 
@@ -26,7 +30,7 @@ namespace fs = std::filesystem;
 
 RoundRecord SampleRound(int i) {
   RoundRecord r;
-  r.finishedAtMs = 1'760'000'000'000 + i * 1000;
+  r.finishedAtMs = 1'760'000'000'000 + static_cast<std::int64_t>(i) * 1000;
   r.sessionId = 1'760'000'000'000;
   r.roundInSession = i % 10 + 1;
   r.target = i % 2 == 0 ? "pa" : "ga";
@@ -49,6 +53,15 @@ std::string Bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Names beside the history that SQLite could make.
+std::vector<std::string> SideFiles(const std::string& path) {
+  std::vector<std::string> found;
+  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    if (fs::exists(path + companion)) found.push_back(path + companion);
+  }
+  return found;
+}
+
 // A plain connection for setting a file up as an older program would.
 class RawDb {
  public:
@@ -69,7 +82,7 @@ std::vector<RoundRecord> Stored(const std::string& path) {
 }
 
 class HistoryStore : public ::testing::Test {
- protected:
+ public:
   // Appends rounds first..last-1 through a fresh store and closes it.
   void Fill(int first, int last) {
     SqliteHistory store;
@@ -96,6 +109,14 @@ TEST_F(HistoryStore, IsCreatedInAPrivateFolderAndKeepsEveryFieldOfARound) {
   EXPECT_TRUE(fs::exists(path + "-wal")) << "WAL mode";
 }
 
+TEST_F(HistoryStore, APathWithCharactersThatMeanSomethingInAUriIsTakenAsItIs) {
+  path = (folder.Path() / "odd ?mode=ro&immutable=1#% 100%" / "history.sqlite3").string();
+  Fill(0, 2);
+  EXPECT_EQ(Stored(path), (std::vector<RoundRecord>{SampleRound(0), SampleRound(1)}));
+  EXPECT_EQ(fs::directory_iterator(folder.Path())->path().filename(),
+            "odd ?mode=ro&immutable=1#% 100%");
+}
+
 TEST_F(HistoryStore, ReadsRoundsInTheOrderOfTimeWhateverTheOrderTheyWereKept) {
   // Two instances can finish rounds in one order and commit them in the other.
   SqliteHistory store;
@@ -117,7 +138,7 @@ TEST_F(HistoryStore, MigratesAnOlderSchemaKeepingItsRounds) {
   fs::create_directories(fs::path(path).parent_path());
   {
     RawDb old(path);
-    ASSERT_EQ(old.Exec(HistoryMigrations()[0]), SQLITE_OK);
+    ASSERT_EQ(old.Exec(HistoryMigrations()[0].sql), SQLITE_OK);
     ASSERT_EQ(old.Exec("PRAGMA user_version=1"), SQLITE_OK);
     ASSERT_EQ(old.Exec("INSERT INTO rounds (finished_at_ms, target, sa_hz, target_hz, start_hz,"
                        " tuned_hz, cents, hit, gave_up, steps, duration_ms) VALUES"
@@ -140,16 +161,30 @@ TEST_F(HistoryStore, MigratesAnOlderSchemaKeepingItsRounds) {
   EXPECT_EQ(rounds[2], SampleRound(0));
 }
 
-TEST_F(HistoryStore, LeavesAFileFromANewerVersionUntouched) {
-  Fill(0, 3);
-  { RawDb(path).Exec("PRAGMA user_version=99"); }
-  const std::string before = Bytes(path);
-
-  SqliteHistory store;
-  EXPECT_FALSE(store.Open(path));
-  EXPECT_NE(store.TakeMessage().find("newer version"), std::string::npos);
-  EXPECT_FALSE(store.Append(SampleRound(9)));
-  EXPECT_TRUE(Bytes(path) == before) << "file unchanged";
+// Each migration leaves the file with exactly the columns the round columns
+// list for its version, so the list and the migrations cannot drift apart.
+TEST_F(HistoryStore, EachMigrationMakesTheColumnsListedForItsVersion) {
+  fs::create_directories(fs::path(path).parent_path());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  int code = SQLITE_OK;
+  EXPECT_EQ(CheckSchema(db, 0, code), SchemaFit::Empty);
+  int version = 0;
+  for (const HistoryMigration& step : HistoryMigrations()) {
+    EXPECT_EQ(step.toVersion, version + 1) << "migrations in order, one version each";
+    ASSERT_EQ(sqlite3_exec(db, step.sql, nullptr, nullptr, nullptr), SQLITE_OK) << step.sql;
+    version = step.toVersion;
+    EXPECT_EQ(CheckSchema(db, version, code), SchemaFit::Ours) << "version " << version;
+    if (version > 1) {
+      EXPECT_EQ(CheckSchema(db, version - 1, code), SchemaFit::NotOurs);
+    }
+  }
+  EXPECT_EQ(version, HistorySchemaVersion());
+  sqlite3_close(db);
+  for (const RoundColumn& column : RoundColumns()) {
+    EXPECT_GE(column.sinceVersion, 1) << column.name;
+    EXPECT_LE(column.sinceVersion, HistorySchemaVersion()) << column.name;
+  }
 }
 
 TEST_F(HistoryStore, TwoInstancesWritingAtOnceLoseNoRound) {
@@ -198,19 +233,13 @@ TEST_F(HistoryStore, ALockHeldPastTheTimeoutStopsTheHistoryWithOneMessage) {
   EXPECT_EQ(Stored(path).size(), 2u);
 }
 
-// A file that is no database, and one whose pages were overwritten.
-struct DamageCase {
-  const char* name;
-  std::function<void(const std::string& path)> damage;
-};
-
-class DamagedHistory : public HistoryStore, public ::testing::WithParamInterface<DamageCase> {};
-
-TEST_P(DamagedHistory, IsKeptAsideUnchangedAndANewHistoryBegins) {
-  GetParam().damage(path);
+TEST_F(HistoryStore, AFileThatIsNoDatabaseIsKeptAsideUnchangedAndANewHistoryBegins) {
+  const auto damage = [this] {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(5000, 'Z');
+  };
+  damage();
   const std::string damaged = Bytes(path);
-  ASSERT_FALSE(damaged.empty());
-
   std::string aside;
   {
     SqliteHistory store;
@@ -219,46 +248,333 @@ TEST_P(DamagedHistory, IsKeptAsideUnchangedAndANewHistoryBegins) {
     EXPECT_NE(aside.find("history.sqlite3.corrupt-"), std::string::npos) << aside;
     EXPECT_TRUE(Bytes(aside) == damaged) << "kept unchanged";
     const std::string message = store.TakeMessage();
-    EXPECT_NE(message.find("damaged"), std::string::npos);
+    EXPECT_NE(message.find("damaged: no round in it could be read"), std::string::npos) << message;
     EXPECT_NE(message.find(aside), std::string::npos);
     ASSERT_TRUE(store.Append(SampleRound(5)));
     EXPECT_EQ(Stored(path), std::vector<RoundRecord>{SampleRound(5)});
   }
-
   // Damaged again within the same second: the first one kept aside stays.
-  GetParam().damage(path);
+  damage();
   SqliteHistory again;
   ASSERT_TRUE(again.Open(path));
   EXPECT_NE(again.KeptAsidePath(), aside);
   EXPECT_TRUE(Bytes(aside) == damaged) << "the first stays";
 }
 
+// A history of many rounds with one page of the table overwritten: the page
+// that holds round `marked`.
+class DamagedPage : public HistoryStore {
+ protected:
+  static constexpr int kRounds = 2000;
+
+  static RoundRecord Round(int i, int marked) {
+    RoundRecord r = SampleRound(i);
+    if (i == marked) r.target = "marker-of-the-damaged-page";
+    return r;
+  }
+
+  // Returns the rounds still readable after the damage, as a full scan of
+  // the table before the damage finds them.
+  void MakeWithDamageAt(int marked) {
+    {
+      SqliteHistory store;
+      ASSERT_TRUE(store.Open(path));
+      for (int i = 0; i < kRounds; ++i) ASSERT_TRUE(store.Append(Round(i, marked)));
+    }
+    // The store closed, so the WAL is folded into the file.
+    const std::string bytes = Bytes(path);
+    const std::size_t at = bytes.find("marker-of-the-damaged-page");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t page = at / 4096 * 4096;
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(page));
+    const std::string junk(4096, '\x5a');
+    file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    damaged = Bytes(path);
+  }
+
+  // Every kept round is one that was stored, in order, and the marked one
+  // is not among them.
+  void ExpectStoredRoundsAmong(const std::vector<RoundRecord>& kept, int marked) {
+    std::size_t next = 0;
+    for (int i = 0; i < kRounds && next < kept.size(); ++i) {
+      if (kept[next] == Round(i, marked)) ++next;
+    }
+    EXPECT_EQ(next, kept.size()) << "kept rounds are stored rounds, in order";
+    for (const RoundRecord& r : kept) EXPECT_NE(r.target, "marker-of-the-damaged-page");
+  }
+
+  std::string damaged;
+};
+
+TEST_F(DamagedPage, InTheMiddleLosesOnlyItsRoundsAndIsRebuiltWithTheRest) {
+  MakeWithDamageAt(kRounds / 2);
+  // The window shows what can be read, and says how much could not.
+  const HistoryRead read = ReadHistory(path);
+  EXPECT_TRUE(read.ok);
+  EXPECT_TRUE(read.damaged);
+  const std::size_t readable = read.rounds.size();
+  EXPECT_GT(readable, kRounds * 9u / 10);
+  EXPECT_LT(readable, static_cast<std::size_t>(kRounds));
+  ExpectStoredRoundsAmong(read.rounds, kRounds / 2);
+  const std::string lost = std::to_string(kRounds - readable) + " rounds could not";
+  EXPECT_NE(read.message.find(std::to_string(readable) + " rounds could be read"),
+            std::string::npos)
+      << read.message;
+  EXPECT_NE(read.message.find(lost), std::string::npos) << read.message;
+
+  // Opening for appending does not read the rounds, so does not notice;
+  // the rebuild the window asks for keeps every readable round.
+  SqliteHistory store;
+  ASSERT_TRUE(store.Open(path));
+  EXPECT_TRUE(store.KeptAsidePath().empty());
+  ASSERT_TRUE(store.RepairIfDamaged());
+  EXPECT_TRUE(Bytes(store.KeptAsidePath()) == damaged) << "kept aside unchanged";
+  const std::string message = store.TakeMessage();
+  EXPECT_NE(message.find(std::to_string(readable) + " rounds could be read and were kept"),
+            std::string::npos)
+      << message;
+  EXPECT_NE(message.find(std::to_string(kRounds - readable) + " rounds were lost"),
+            std::string::npos)
+      << message;
+  ASSERT_TRUE(store.Append(SampleRound(kRounds)));
+  std::vector<RoundRecord> expected = read.rounds;
+  expected.push_back(SampleRound(kRounds));
+  EXPECT_EQ(Stored(path), expected);
+  EXPECT_FALSE(ReadHistory(path).damaged);
+  EXPECT_TRUE(store.RepairIfDamaged()) << "a whole file is left alone";
+  EXPECT_TRUE(store.TakeMessage().empty());
+}
+
+TEST_F(DamagedPage, WhereTheNextRoundGoesIsRebuiltAndTheRoundKept) {
+  MakeWithDamageAt(kRounds - 1);
+  SqliteHistory store;
+  ASSERT_TRUE(store.Open(path));
+  ASSERT_TRUE(store.Append(SampleRound(kRounds)));
+  EXPECT_FALSE(store.KeptAsidePath().empty());
+  EXPECT_TRUE(Bytes(store.KeptAsidePath()) == damaged);
+  const std::vector<RoundRecord> rounds = Stored(path);
+  ASSERT_GT(rounds.size(), kRounds * 9u / 10);
+  EXPECT_EQ(rounds.back(), SampleRound(kRounds));
+  const std::vector<RoundRecord> kept(rounds.begin(), rounds.end() - 1);
+  ExpectStoredRoundsAmong(kept, kRounds - 1);
+  // The time index still lists the rounds of the lost page: they count.
+  const std::string message = store.TakeMessage();
+  EXPECT_NE(message.find(std::to_string(kept.size()) + " rounds could be read"), std::string::npos)
+      << message;
+  EXPECT_NE(message.find(std::to_string(kRounds - kept.size()) + " rounds were lost"),
+            std::string::npos)
+      << message;
+}
+
+// The history deleted, or another put in its place, while the store is
+// open: the next round goes to the file now at the path.
+struct ReplaceCase {
+  const char* name;
+  std::function<void(const std::string& path, const std::string& other)> replace;
+  std::size_t roundsBefore;  // in the file at the path before the round
+};
+
+class ReplacedHistory : public HistoryStore, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplacedHistory, GetsTheNextRoundInTheFileNowAtThePath) {
+  SqliteHistory store;
+  ASSERT_TRUE(store.Open(path));
+  ASSERT_TRUE(store.Append(SampleRound(0)));
+  const std::string other = (folder.Path() / "restored.sqlite3").string();
+  {
+    SqliteHistory restored;
+    ASSERT_TRUE(restored.Open(other));
+    for (int i = 100; i < 103; ++i) ASSERT_TRUE(restored.Append(SampleRound(i)));
+  }
+  GetParam().replace(path, other);
+
+  ASSERT_TRUE(store.Append(SampleRound(1))) << store.TakeMessage();
+  const std::vector<RoundRecord> rounds = Stored(path);
+  ASSERT_EQ(rounds.size(), GetParam().roundsBefore + 1);
+  EXPECT_NE(std::find(rounds.begin(), rounds.end(), SampleRound(1)), rounds.end());
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedHistory,
-    ::testing::Values(DamageCase{"NotADatabase",
-                                 [](const std::string& path) {
-                                   fs::create_directories(fs::path(path).parent_path());
-                                   std::ofstream(path, std::ios::binary | std::ios::trunc)
-                                       << std::string(5000, 'Z');
-                                   fs::remove(path + "-wal");
-                                   fs::remove(path + "-shm");
-                                 }},
-                      DamageCase{"PagesOverwritten",
-                                 [](const std::string& path) {
-                                   {
-                                     SqliteHistory store;
-                                     store.Open(path);
-                                     for (int i = 0; i < 300; ++i) store.Append(SampleRound(i));
-                                   }
-                                   // The stores closed, so the WAL is folded into the file.
-                                   std::fstream file(
-                                       path, std::ios::binary | std::ios::in | std::ios::out);
-                                   file.seekp(4096);
-                                   const std::string junk(8192, '\x5a');
-                                   file.write(junk.data(),
-                                              static_cast<std::streamsize>(junk.size()));
-                                 }}),
+    Cases, ReplacedHistory,
+    ::testing::Values(
+        ReplaceCase{"Deleted",
+                    [](const std::string& path, const std::string&) { fs::remove(path); }, 0},
+        ReplaceCase{"FolderDeleted",
+                    [](const std::string& path, const std::string&) {
+                      fs::remove_all(fs::path(path).parent_path());
+                    },
+                    0},
+        ReplaceCase{
+            "ReplacedByAnother",
+            [](const std::string& path, const std::string& other) { fs::rename(other, path); }, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file set up at the history's path (or a path of its own) that is not a
+// history this program may write, and what each of the two doors says.
+struct HostileCase {
+  const char* name;
+  std::function<void(HistoryStore& test, std::string& path)> make;
+  const char* openSays;  // in the store's message
+  const char* readSays;  // in the history window's message
+};
+
+class HostileFile : public HistoryStore, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileFile, IsRefusedWithAMessageAndLeftAsItWasWithNothingBesideIt) {
+  std::string at = path;
+  GetParam().make(*this, at);
+  const bool present = fs::exists(fs::symlink_status(at));
+  const bool regular = fs::is_regular_file(at);
+  const std::string before = regular ? Bytes(at) : std::string();
+
+  SqliteHistory store;
+  EXPECT_FALSE(store.Open(at));
+  const std::string opened = store.TakeMessage();
+  EXPECT_NE(opened.find(GetParam().openSays), std::string::npos) << opened;
+  EXPECT_FALSE(store.Append(SampleRound(9)));
+
+  const HistoryRead read = ReadHistory(at);
+  EXPECT_FALSE(read.ok);
+  EXPECT_TRUE(read.rounds.empty());
+  EXPECT_NE(read.message.find(GetParam().readSays), std::string::npos) << read.message;
+
+  EXPECT_EQ(fs::exists(fs::symlink_status(at)), present);
+  if (regular) {
+    EXPECT_TRUE(Bytes(at) == before) << "bytes unchanged";
+  }
+  EXPECT_EQ(SideFiles(at), std::vector<std::string>{});
+}
+
+void MakeFolder(const std::string& path) {
+  fs::create_directories(fs::path(path).parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileFile,
+    ::testing::Values(
+        // A newer program's file in rollback-journal mode: switching it to
+        // WAL would change its header.
+        HostileCase{"NewerVersion",
+                    [](HistoryStore& test, std::string& path) {
+                      test.Fill(0, 3);
+                      RawDb db(path);
+                      db.Exec("PRAGMA journal_mode=DELETE");
+                      db.Exec("PRAGMA user_version=99");
+                    },
+                    "a newer version of Nadavex made it", "newer version of Nadavex"},
+        // The same in WAL mode: SQLite reads the version, and takes away
+        // the files it made beside it on closing.
+        HostileCase{"NewerVersionInWalMode",
+                    [](HistoryStore& test, std::string& path) {
+                      test.Fill(0, 3);
+                      RawDb(path).Exec("PRAGMA user_version=99");
+                    },
+                    "a newer version of Nadavex made it", "newer version of Nadavex"},
+        // rounds as a view over an endless recursive query.
+        HostileCase{"RoundsIsAnEndlessView",
+                    [](HistoryStore&, std::string& path) {
+                      MakeFolder(path);
+                      RawDb db(path);
+                      db.Exec(
+                          "CREATE VIEW rounds AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                          "SELECT x + 1 FROM n) SELECT x AS id, x AS finished_at_ms, 'pa' AS "
+                          "target, 1.0 AS sa_hz, 1.0 AS target_hz, 1.0 AS start_hz, 1.0 AS "
+                          "tuned_hz, 0.0 AS cents, 0 AS hit, 0 AS gave_up, 0 AS steps, 0 AS "
+                          "duration_ms, 0 AS session_id, 1 AS round_in_session, 1 AS "
+                          "instrument, 0 AS peeks FROM n");
+                      db.Exec("PRAGMA user_version=2");
+                    },
+                    "not a Nadavex history", "not a Nadavex history"},
+        HostileCase{"RoundsIsAVirtualTable",
+                    [](HistoryStore&, std::string& path) {
+                      MakeFolder(path);
+                      RawDb db(path);
+                      db.Exec(
+                          "CREATE VIRTUAL TABLE rounds USING fts5(finished_at_ms, target, sa_hz,"
+                          " target_hz, start_hz, tuned_hz, cents, hit, gave_up, steps,"
+                          " duration_ms, session_id, round_in_session, instrument, peeks)");
+                      db.Exec("PRAGMA user_version=2");
+                    },
+                    "not a Nadavex history", "not a Nadavex history"},
+        HostileCase{"AnotherProgramsRoundsTable",
+                    [](HistoryStore&, std::string& path) {
+                      MakeFolder(path);
+                      RawDb db(path);
+                      db.Exec("CREATE TABLE rounds (id INTEGER PRIMARY KEY, boxer TEXT)");
+                      db.Exec("INSERT INTO rounds (boxer) VALUES ('Ali')");
+                      db.Exec("PRAGMA user_version=2");
+                    },
+                    "not a Nadavex history", "not a Nadavex history"},
+        HostileCase{"ATriggerOnRounds",
+                    [](HistoryStore& test, std::string& path) {
+                      test.Fill(0, 2);
+                      RawDb db(path);
+                      db.Exec("PRAGMA journal_mode=DELETE");
+                      db.Exec(
+                          "CREATE TRIGGER spin AFTER INSERT ON rounds BEGIN SELECT count(*) "
+                          "FROM rounds a, rounds b, rounds c; END");
+                    },
+                    "not a Nadavex history", "not a Nadavex history"},
+        HostileCase{"AnotherProgramsDatabase",
+                    [](HistoryStore&, std::string& path) {
+                      MakeFolder(path);
+                      RawDb(path).Exec("CREATE TABLE notes (body TEXT)");
+                    },
+                    "not a Nadavex history", "not a Nadavex history"},
+        // Opening a FIFO for reading would wait for a writer for ever.
+        HostileCase{"Fifo",
+                    [](HistoryStore&, std::string& path) {
+                      MakeFolder(path);
+                      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                    },
+                    "it is not a regular file", "not a regular file"},
+        HostileCase{"Folder",
+                    [](HistoryStore&, std::string& path) { fs::create_directories(path); },
+                    "it is not a regular file", "not a regular file"},
+        // Said before any folder is made.
+        HostileCase{"PathLongerThanSqliteAccepts",
+                    [](HistoryStore& test, std::string& path) {
+                      fs::path deep = test.folder.Path();
+                      while (deep.string().size() < 600) deep /= std::string(100, 'd');
+                      path = (deep / "history.sqlite3").string();
+                    },
+                    "longer than SQLite accepts", "longer than SQLite accepts"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryStore, AnOverlongPathMakesNoFolder) {
+  fs::path deep = folder.Path() / "data";
+  while (deep.string().size() < 600) deep /= std::string(100, 'd');
+  SqliteHistory store;
+  EXPECT_FALSE(store.Open((deep / "history.sqlite3").string()));
+  EXPECT_FALSE(fs::exists(folder.Path() / "data"));
+}
+
+TEST_F(HistoryStore, AcceptsTheLongestPathSqliteTakes) {
+  // The longest path whose companions' names fit, and one more character.
+  const std::string message = [] {
+    SqliteHistory probe;
+    probe.Open(std::string(5000, 'x'));
+    return probe.TakeMessage();
+  }();
+  const std::size_t at = message.find("at most ");
+  ASSERT_NE(at, std::string::npos) << message;
+  const std::size_t longest = std::stoul(message.substr(at + 8));
+  fs::path deep = folder.Path();
+  while (deep.string().size() + 120 < longest) deep /= std::string(100, 'd');
+  const std::string base = (deep / "h").string();
+  const std::string fits = base + std::string(longest - base.size(), 'y');
+  const std::string over = fits + "z";
+  {
+    SqliteHistory store;
+    EXPECT_TRUE(store.Open(fits)) << store.TakeMessage();
+    EXPECT_TRUE(store.Append(SampleRound(1)));
+  }
+  EXPECT_EQ(Stored(fits).size(), 1u);
+  SqliteHistory store;
+  EXPECT_FALSE(store.Open(over));
+  EXPECT_NE(store.TakeMessage().find("longer than SQLite accepts"), std::string::npos);
+}
 
 // Runs `check` as a user that cannot write into root's folders when the
 // tests run as root (whom no permission bit stops); returns its exit code.
@@ -274,38 +590,92 @@ int RunWithoutRootPowers(const std::function<int()>& check) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
 }
 
-TEST_F(HistoryStore, InAReadOnlyFolderSaysSoAndChangesNothing) {
+std::string OwnerName(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  const passwd* entry = ::getpwuid(info.st_uid);
+  return entry == nullptr ? std::to_string(info.st_uid) : entry->pw_name;
+}
+
+// A history another user made (the file not writable, or its folder not),
+// as after one run of the program as root.
+struct ReadOnlyCase {
+  const char* name;
+  fs::perms folderMode;
+  fs::perms fileMode;
+  const char* says;  // which of the two is read-only
+};
+
+class ReadOnlyHistory : public HistoryStore, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyHistory, ShowsItsRoundsSaysWhichIsReadOnlyAndWhoseAndChangesNothing) {
   Fill(0, 4);
   const fs::path data = fs::path(path).parent_path();
   const std::string before = Bytes(path);
-  // Reachable by anyone, writable by no one but root.
-  fs::permissions(folder.Path(),
-                  fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-  fs::permissions(folder.Path() / "data",
-                  fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                            fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
-  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
-                            fs::perms::group_read);
-  const std::string fresh = (folder.Path() / "data" / "other" / "history.sqlite3").string();
+  // Reachable by anyone.
+  const auto reachable = fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec;
+  fs::permissions(folder.Path(), reachable);
+  fs::permissions(folder.Path() / "data", reachable);
+  fs::permissions(data, GetParam().folderMode);
+  fs::permissions(path, GetParam().fileMode);
+  const std::string owner =
+      OwnerName(GetParam().says == std::string("the file") ? path : data.string());
+  // A new history in a read-only folder cannot begin either.
+  const bool folderReadOnly = GetParam().says == std::string("folder");
+  const std::string fresh = (data / "other" / "history.sqlite3").string();
 
   const int code = RunWithoutRootPowers([&] {
     SqliteHistory existing;
     if (existing.Open(path)) return 1;
     const std::string message = existing.TakeMessage();
-    if (message.find("read-only") == std::string::npos) return 2;
-    if (existing.Append(SampleRound(9))) return 3;
+    if (message.find(std::string(GetParam().says)) == std::string::npos) return 2;
+    if (message.find("belongs to " + owner) == std::string::npos) return 3;
+    if (existing.Append(SampleRound(9))) return 4;
+    const HistoryRead read = ReadHistory(path);
+    if (!read.ok || read.rounds.size() != 4) return 5;
+    if (read.message.find(std::string(GetParam().says)) == std::string::npos) return 6;
+    if (read.message.find("belongs to " + owner) == std::string::npos) return 7;
+    if (!folderReadOnly) return 0;
     SqliteHistory missing;
-    if (missing.Open(fresh)) return 4;
-    if (missing.TakeMessage().empty()) return 5;
+    if (missing.Open(fresh)) return 8;
+    if (missing.TakeMessage().find("its folder cannot be made") == std::string::npos) return 9;
     return 0;
   });
   EXPECT_EQ(code, 0);
 
   fs::permissions(data, fs::perms::owner_all);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_TRUE(Bytes(path) == before) << "file unchanged";
+  EXPECT_EQ(SideFiles(path), std::vector<std::string>{});
   EXPECT_EQ(Stored(path).size(), 4u);
-  EXPECT_FALSE(fs::exists(fresh));
+  EXPECT_FALSE(fs::exists(fs::path(fresh).parent_path()));
+}
+
+constexpr fs::perms kReadable =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kWritableByAll = fs::perms::owner_read | fs::perms::owner_write |
+                                     fs::perms::group_read | fs::perms::group_write |
+                                     fs::perms::others_read | fs::perms::others_write;
+constexpr fs::perms kFolderReadOnly = fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec;
+constexpr fs::perms kFolderOpen = fs::perms::all;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOnlyHistory,
+    ::testing::Values(ReadOnlyCase{"FileOfAnotherUser", kFolderOpen, kReadable, "the file"},
+                      ReadOnlyCase{"ReadOnlyFolder", kFolderReadOnly, kWritableByAll, "folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryStore, ARefusedRoundIsSaidAsSuchNotAsAFileThatCannotBeOpened) {
+  Fill(0, 2);
+  { RawDb(path).Exec("CREATE UNIQUE INDEX one_round_a_note ON rounds (target)"); }
+  SqliteHistory store;
+  ASSERT_TRUE(store.Open(path)) << store.TakeMessage();
+  EXPECT_FALSE(store.Append(SampleRound(2)));
+  const std::string message = store.TakeMessage();
+  EXPECT_NE(message.find("refused the round"), std::string::npos) << message;
+  EXPECT_EQ(message.find("cannot be opened"), std::string::npos) << message;
 }
 
 TEST_F(HistoryStore, AFullDiskStopsTheHistoryWithoutLosingAStoredRound) {
