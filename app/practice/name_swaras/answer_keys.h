@@ -23,9 +23,11 @@ namespace nadavex::naming {
 //   key decides: one that continues the longer name goes on with it; any
 //   other key (Enter and Space included) takes the shorter name and is then
 //   read afresh.
-// - A key that continues no name is dropped with what was typed before it,
-//   and read afresh.
-// A name holding alternatives, "R2/G1", can be typed as either.
+// - A key that continues no name drops what was typed before it and is read
+//   afresh (so "rg" among all twelve gives G3).
+// A name holding alternatives, "R2/G1", can be typed as either. Keys other
+// than the letters, digits and marks of the names choose nothing. The window
+// resets the reader when a round starts.
 class AnswerKeyReader {
  public:
   explicit AnswerKeyReader(const std::vector<AnswerSwara>& buttons);

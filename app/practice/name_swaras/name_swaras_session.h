@@ -38,6 +38,8 @@ class NameSwarasSession {
   const std::vector<AnswerSwara>& Buttons() const { return buttons_; }
   const std::string& RagaName() const { return raga_; }
 
+  // The next round's length: pin it here, or restore a remembered one by
+  // assigning AdaptiveLength(length).
   AdaptiveLength& Length() { return length_; }
   const AdaptiveLength& Length() const { return length_; }
 
