@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "answer_swara.h"
+#include "naming_round_record.h"
+#include "practice_clock.h"
+#include "random_source.h"
+
+namespace nadavex::naming::testing {
+
+// The twelve positions as the raga model names them, with their just ratios.
+inline AnswerSwara Swara(const std::string& name, int octave = 0) {
+  struct Row {
+    const char* name;
+    int position;
+    std::int64_t num, den;
+  };
+  static const Row kRows[] = {
+      {"S", 0, 1, 1},    {"R1", 1, 16, 15}, {"R2", 2, 9, 8},   {"G1", 2, 9, 8},
+      {"R3", 3, 6, 5},   {"G2", 3, 6, 5},   {"G3", 4, 5, 4},   {"M1", 5, 4, 3},
+      {"M2", 6, 45, 32}, {"P", 7, 3, 2},    {"D1", 8, 8, 5},   {"D2", 9, 5, 3},
+      {"N1", 9, 5, 3},   {"D3", 10, 16, 9}, {"N2", 10, 16, 9}, {"N3", 11, 15, 8}};
+  for (const Row& row : kRows) {
+    if (name != row.name) continue;
+    AnswerSwara swara{row.position, octave, name, {row.num, row.den}};
+    if (octave > 0) {
+      swara.name += "'";
+      swara.ratio.num *= 2;
+    } else if (octave < 0) {
+      swara.name += ",";
+      swara.ratio.den *= 2;
+    }
+    return swara;
+  }
+  return {};
+}
+
+inline std::vector<AnswerSwara> Swaras(const std::vector<std::string>& names) {
+  std::vector<AnswerSwara> swaras;
+  for (const std::string& name : names) swaras.push_back(Swara(name));
+  return swaras;
+}
+
+// Shankarabharanam over the middle octave.
+inline std::vector<AnswerSwara> Shankarabharanam() {
+  return Swaras({"S", "R2", "G3", "M1", "P", "D2", "N3"});
+}
+
+// Gives the listed values in turn, then repeats the last one.
+class ScriptedRandom : public RandomSource {
+ public:
+  explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
+  double NextUnit() override {
+    const double value = values_[next_ < values_.size() ? next_ : values_.size() - 1];
+    ++next_;
+    return value;
+  }
+
+ private:
+  std::vector<double> values_;
+  std::size_t next_ = 0;
+};
+
+class ManualClock : public PracticeClock {
+ public:
+  std::int64_t SteadyMs() override { return steady; }
+  std::int64_t WallMs() override { return wall; }
+  void Advance(std::int64_t ms) {
+    steady += ms;
+    wall += ms;
+  }
+  std::int64_t steady = 5000;
+  std::int64_t wall = 1'760'000'000'000;
+};
+
+class RecordingNamingHistory : public NamingHistory {
+ public:
+  bool Append(const NamingRoundRecord& round) override {
+    if (!keeps) return false;
+    rounds.push_back(round);
+    return true;
+  }
+  bool keeps = true;
+  std::vector<NamingRoundRecord> rounds;
+};
+
+}  // namespace nadavex::naming::testing
