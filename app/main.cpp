@@ -11,6 +11,7 @@
 #include "application_identity.h"
 #include "application_look.h"
 #include "command_line.h"
+#include "dl_practice_modules.h"
 #include "dl_synth_library.h"
 #include "heap_memory_blocks.h"
 #include "message_box.h"
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
   nadavex::AlsaDevice device([&host] { host.WakeUp(); });
   nadavex::HeapMemoryBlocks memory;
   nadavex::DlSynthLibrary synth(folder, &nadavex::ShowLibraryMessage);
-  nadavex::NadavexApp program({device, memory, synth, host});
+  // The practice windows that need heavy libraries come from modules of the
+  // program's folder, opened when first used; they outlive the windows.
+  nadavex::DlPracticeModules modules(folder);
+  nadavex::NadavexApp program({device, memory, synth, host, modules});
 
   if (!program.start()) return 1;
   program.show();

@@ -57,7 +57,7 @@ EarTestMode::EarTestMode(Parts parts)
       store_(parts.historyPath.empty() ? HistoryFilePath() : parts.historyPath),
       session_(tuning_, random_, clock_, store_),
       panel_(&parts.window),
-      history_(&parts.window) {
+      modules_(parts.modules) {
   QMenu* practice = window_.practiceMenu();
   mnuEarTest = practice->addAction(QStringLiteral("&Ear test"));
   mnuEarTest->setObjectName(QStringLiteral("mnuEarTest"));
@@ -108,21 +108,33 @@ void EarTestMode::tellHistoryProblem() {
   if (!problem.empty()) host_.ShowMessage(problem, "");
 }
 
+HistoryView* EarTestMode::historyView() {
+  if (!history_) {
+    std::string error;
+    history_ = modules_.MakeHistoryView(&window_, &error);
+    if (!history_) host_.ShowMessage(error, "");
+  }
+  return history_.get();
+}
+
 void EarTestMode::showHistory() {
+  HistoryView* view = historyView();
+  if (view == nullptr) return;
   HistoryRead read = ReadHistory(store_.Path());
   if (read.damaged) store_.RepairBeforeNextRound();
-  history_.showRounds(std::move(read.rounds), read.message);
-  if (!history_.isVisible()) PlacePracticeWindow(history_, window_);
-  history_.show();
-  history_.raise();
-  history_.activateWindow();
+  view->ShowRounds(std::move(read.rounds), read.message);
+  QWidget& history = view->Window();
+  if (!history.isVisible()) PlacePracticeWindow(history, window_);
+  history.show();
+  history.raise();
+  history.activateWindow();
 }
 
 void EarTestMode::end() {
   session_.Interrupt();
   ticker_.stop();
   panel_.hide();
-  history_.hide();
+  if (history_) history_->Window().hide();
 }
 
 EarTestPanelView EarTestMode::viewOf() const {
@@ -164,7 +176,7 @@ void EarTestMode::refresh() {
   } else {
     ticker_.stop();
     tellHistoryProblem();
-    if (store_.TakeAppended() && history_.isVisible()) showHistory();
+    if (store_.TakeAppended() && history_ && history_->Window().isVisible()) showHistory();
   }
 }
 

@@ -8,8 +8,8 @@
 
 #include "ear_test_panel.h"
 #include "ear_test_session.h"
-#include "history_window.h"
 #include "practice_clock.h"
+#include "practice_modules.h"
 #include "seeded_random.h"
 #include "sqlite_history.h"
 
@@ -76,7 +76,8 @@ class EarTestMode : public QObject {
     TuningModel& model;
     TuningLabels& labels;
     HostServices& host;
-    std::string historyPath;  // empty: $XDG_DATA_HOME/nadavex/history.sqlite3
+    PracticeModules& modules;  // where the history window comes from
+    std::string historyPath;   // empty: $XDG_DATA_HOME/nadavex/history.sqlite3
   };
   explicit EarTestMode(Parts parts);
   ~EarTestMode() override;
@@ -89,7 +90,9 @@ class EarTestMode : public QObject {
   void end();
 
   EarTestPanel& panel() { return panel_; }
-  HistoryWindow& historyWindow() { return history_; }
+  // The history window, made on first use; null, after a message, when its
+  // module cannot be loaded.
+  HistoryView* historyView();
   EarTestSession& session() { return session_; }
   QAction* mnuEarTest = nullptr;
   QAction* mnuHistory = nullptr;
@@ -109,7 +112,8 @@ class EarTestMode : public QObject {
   LazyHistory store_;
   EarTestSession session_;
   EarTestPanel panel_;
-  HistoryWindow history_;
+  PracticeModules& modules_;
+  std::unique_ptr<HistoryView> history_;
   QTimer ticker_;  // the elapsed time while a round runs
 };
 

@@ -38,10 +38,11 @@ NadavexApp::NadavexApp(PlatformParts parts)
       labels_(window_),
       player_(driver_),
       model_(player_, labels_, QLocale().decimalPoint().toStdString()),
-      earTest_({window_, model_, labels_, parts.host, ""}) {
+      earTest_({window_, model_, labels_, parts.host, parts.modules, ""}) {
   // The practice modes: a play request of the main window ends a singing
   // session before the play starts.
-  practice_ = std::make_unique<PracticeWiring>(window_, model_, output_);
+  practice_ = std::make_unique<PracticeWiring>(
+      PracticeWiring::Parts{window_, model_, output_, parts.host, parts.modules});
   wireTuningHandlers();
   wireWindowHandlers();
 }

@@ -17,6 +17,7 @@ namespace nadavex {
 
 class AudioDevice;
 class MemoryBlocks;
+class PracticeModules;
 class QtHostServices;
 class SynthLibrary;
 
@@ -27,6 +28,7 @@ struct PlatformParts {
   MemoryBlocks& memory;
   SynthLibrary& synth;
   QtHostServices& host;
+  PracticeModules& modules;
 };
 
 // The whole program above the platform: both windows, the tuning model, the

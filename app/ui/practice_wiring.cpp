@@ -2,41 +2,20 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QStandardPaths>
-#include <random>
+#include <QWidget>
+#include <string>
 
-#include "alsa_capture.h"
-#include "alsa_device_catalogue.h"
-#include "alsa_stream_output.h"
-#include "aubio_pitch_detector.h"
 #include "audio_output.h"
-#include "just_swaras.h"
-#include "music/just_swaras.h"
+#include "host_services.h"
+#include "practice_modules.h"
 #include "practice_window.h"
-#include "sing_along_window.h"
 #include "tune_window.h"
 #include "tuning_model.h"
 
 namespace nadavex {
 
-namespace {
-
-// The main window's target (ga, ma, pa or upper Sa) among the just swaras.
-int SwaraOfRatio(int num, int den) {
-  return music::JustSwaraOfRatio(num, den).value_or(music::kPaIndex);
-}
-
-// The file that remembers the sing-along choices, in the user's settings
-// folder for the program.
-QString SingAlongSettingsFile() {
-  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-         QStringLiteral("/sing-along.conf");
-}
-
-}  // namespace
-
-PracticeWiring::PracticeWiring(TuneWindow& window, const TuningModel& model, AudioOutput& output)
-    : window_(window), model_(model), output_(output) {
+PracticeWiring::PracticeWiring(Parts parts) : parts_(parts) {
+  TuneWindow& window = parts_.window;
   QAction* singAlong = window.practiceMenu()->addAction(QStringLiteral("&Sing along…"));
   singAlong->setObjectName(QStringLiteral("mnuSingAlong"));
   connect(singAlong, &QAction::triggered, this, &PracticeWiring::showSingAlong);
@@ -45,41 +24,36 @@ PracticeWiring::PracticeWiring(TuneWindow& window, const TuningModel& model, Aud
   // singing session's included.
   connect(&window, &TuneWindow::playRequested, this, &PracticeWiring::endSessions);
   // The windows go with the main window.
-  connect(&window, &TuneWindow::unloading, this, [this] {
-    if (singAlong_) singAlong_->close();
-  });
-  connect(&window, &TuneWindow::exitChosen, this, [this] {
-    if (singAlong_) singAlong_->close();
-  });
+  connect(&window, &TuneWindow::unloading, this, &PracticeWiring::closeWindows);
+  connect(&window, &TuneWindow::exitChosen, this, &PracticeWiring::closeWindows);
 }
 
 PracticeWiring::~PracticeWiring() = default;
 
 void PracticeWiring::endSessions() {
-  if (singAlong_) singAlong_->endSession();
+  if (singAlong_) singAlong_->EndSession();
+}
+
+void PracticeWiring::closeWindows() {
+  if (singAlong_) singAlong_->Window().close();
 }
 
 void PracticeWiring::showSingAlong() {
   if (!singAlong_) {
-    capture_ = std::make_unique<alsa::AlsaCapture>();
-    droneOutput_ = std::make_unique<alsa::AlsaStreamOutput>();
-    devices_ = std::make_unique<alsa::AlsaDeviceCatalogue>();
-    SingAlongParts parts{
-        *capture_,
-        *droneOutput_,
-        [] { return pitch::MakeAubioPitchDetector(); },
-        [](double saHz) { return sing::MakeTamburaDroneSource(saHz, std::random_device{}()); },
-        [this] { output_.StopPlayback(); },
-        *devices_,
-        SingAlongSettingsFile()};
-    singAlong_ = std::make_unique<SingAlongWindow>(std::move(parts));
+    std::string error;
+    singAlong_ = parts_.modules.MakeSingAlong({[this] { parts_.output.StopPlayback(); }}, &error);
+    if (!singAlong_) {
+      parts_.host.ShowMessage(error, "");
+      return;
+    }
   }
-  const TuningState& state = model_.State();
-  singAlong_->setStartingPoint(state.SaFreq, SwaraOfRatio(state.RatioNum, state.RatioDen));
-  if (!singAlong_->isVisible()) PlacePracticeWindow(*singAlong_, window_);
-  singAlong_->show();
-  singAlong_->raise();
-  singAlong_->activateWindow();
+  const TuningState& state = parts_.model.State();
+  singAlong_->SetStartingPoint(state.SaFreq, state.RatioNum, state.RatioDen);
+  QWidget& window = singAlong_->Window();
+  if (!window.isVisible()) PlacePracticeWindow(window, parts_.window);
+  window.show();
+  window.raise();
+  window.activateWindow();
 }
 
 }  // namespace nadavex

@@ -6,41 +6,42 @@
 namespace nadavex {
 
 class AudioOutput;
-class SingAlongWindow;
+class HostServices;
+class PracticeModules;
+class SingAlongView;
 class TuneWindow;
 class TuningModel;
 
-namespace alsa {
-class AlsaCapture;
-class AlsaDeviceCatalogue;
-class AlsaStreamOutput;
-}  // namespace alsa
-
-// The practice modes in the main window's Practice menu. Sing along opens
-// its window over the real microphone and output; any play request of the
-// main window ends its session first.
+// The practice modes in the main window's Practice menu. Sing along's
+// window comes from its module the first time it is chosen; any play
+// request of the main window ends its session first.
 class PracticeWiring : public QObject {
   Q_OBJECT
 
  public:
+  struct Parts {
+    TuneWindow& window;
+    const TuningModel& model;
+    AudioOutput& output;
+    HostServices& host;
+    PracticeModules& modules;
+  };
   // Listens for the main window's play requests, which come before each
   // play button's own signal and so before the play it starts.
-  PracticeWiring(TuneWindow& window, const TuningModel& model, AudioOutput& output);
+  explicit PracticeWiring(Parts parts);
   ~PracticeWiring() override;
 
   void showSingAlong();
-  SingAlongWindow* singAlongWindow() { return singAlong_.get(); }
+  // Sing along's window once made; null before, or when its module could
+  // not be loaded.
+  SingAlongView* singAlongView() { return singAlong_.get(); }
 
  private:
   void endSessions();
+  void closeWindows();
 
-  TuneWindow& window_;
-  const TuningModel& model_;
-  AudioOutput& output_;
-  std::unique_ptr<alsa::AlsaCapture> capture_;
-  std::unique_ptr<alsa::AlsaStreamOutput> droneOutput_;
-  std::unique_ptr<alsa::AlsaDeviceCatalogue> devices_;
-  std::unique_ptr<SingAlongWindow> singAlong_;
+  Parts parts_;
+  std::unique_ptr<SingAlongView> singAlong_;
 };
 
 }  // namespace nadavex

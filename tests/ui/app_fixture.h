@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "data_files.h"
+#include "history_window.h"
+#include "linked_practice_modules.h"
 #include "nadavex_app.h"
 #include "qt_host_services.h"
 #include "support/fake_device.h"
@@ -55,7 +57,8 @@ class AppFixture : public ::testing::Test {
   void removeFile(const std::string& name) { std::filesystem::remove(folder.Path() / name); }
 
   NadavexApp& makeApp() {
-    app = std::make_unique<NadavexApp>(PlatformParts{device, memory, synth, host});
+    app =
+        std::make_unique<NadavexApp>(PlatformParts{device, memory, synth, host, *practiceModules});
     return *app;
   }
   // Builds the program and runs its start-up, as main does.
@@ -81,8 +84,18 @@ class AppFixture : public ::testing::Test {
   testing::FakeMemoryBlocks memory;
   testing::FakeSynth synth;
   QtHostServices host;
+  LinkedPracticeModules modules;
+  // Where the program takes its practice windows from: linked in unless a
+  // test points this elsewhere before making the program.
+  PracticeModules* practiceModules = &modules;
   std::unique_ptr<NadavexApp> app;
   bool started = false;
 };
+
+// The ear test's history window, made as Practice - History makes it.
+inline HistoryWindow& HistoryWindowOf(NadavexApp& app) {
+  HistoryView* view = app.earTest().historyView();
+  return *qobject_cast<HistoryWindow*>(&view->Window());
+}
 
 }  // namespace nadavex

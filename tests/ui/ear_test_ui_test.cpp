@@ -217,7 +217,7 @@ std::vector<RoundRecord> SampleRounds(int count) {
 }
 
 TEST_F(EarTestUiTest, HistoryWindowShowsSummaryChartAndTableAndExportsCsv) {
-  HistoryWindow& history = app->earTest().historyWindow();
+  HistoryWindow& history = HistoryWindowOf(*app);
   const std::vector<RoundRecord> rounds = SampleRounds(45);
   history.showRounds(rounds);
   history.show();
@@ -268,7 +268,7 @@ TEST_F(EarTestUiTest, HistoryWindowShowsSummaryChartAndTableAndExportsCsv) {
 TEST_F(EarTestUiTest, HistoryMenuReadsTheFileAndFollowsNewRounds) {
   QAction* historyItem = MenuItem(QStringLiteral("&History\u2026"));
   historyItem->trigger();
-  HistoryWindow& history = app->earTest().historyWindow();
+  HistoryWindow& history = HistoryWindowOf(*app);
   EXPECT_TRUE(history.isVisible());
   EXPECT_EQ(history.tblRounds->model()->rowCount(), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "reading writes nothing";
@@ -304,7 +304,7 @@ void WriteHistoryWithADamagedPage(const std::string& path, int count) {
 TEST_F(EarTestUiTest, ADamagedHistoryShowsWhatCanBeReadAndTheNextRoundKeepsIt) {
   WriteHistoryWithADamagedPage(HistoryFile(), 1000);
   MenuItem(QStringLiteral("&History\u2026"))->trigger();
-  HistoryWindow& history = app->earTest().historyWindow();
+  HistoryWindow& history = HistoryWindowOf(*app);
   const int readable =
       history.findChild<QTableView*>(QStringLiteral("tblRounds"))->model()->rowCount();
   EXPECT_GT(readable, 900);

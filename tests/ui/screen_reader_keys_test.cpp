@@ -35,7 +35,7 @@ class ScreenReaderKeysTest : public AppFixture {
   }
   TuneWindow& w() { return app->window(); }
   EarTestPanel& Panel() { return app->earTest().panel(); }
-  HistoryWindow& History() { return app->earTest().historyWindow(); }
+  HistoryWindow& History() { return HistoryWindowOf(*app); }
   void Activate(QWidget& window) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -31,6 +31,7 @@
 #include "fake_sing_devices.h"
 #include "just_swaras.h"
 #include "pitch_trace_view.h"
+#include "practice_modules.h"
 #include "sing_along_window.h"
 #include "singing_signal.h"
 #include "support/alsa_test_config.h"
@@ -427,7 +428,9 @@ TEST_F(SingAlongInTheProgramTest, MenuOpensItAndAPlayRequestEndsTheSession) {
   ASSERT_NE(menuEntry, nullptr);
   EXPECT_EQ(menuEntry->text(), QStringLiteral("&Sing along…"));
   menuEntry->trigger();
-  SingAlongWindow* w = app->practice().singAlongWindow();
+  SingAlongView* view = app->practice().singAlongView();
+  ASSERT_NE(view, nullptr);
+  auto* w = qobject_cast<SingAlongWindow*>(&view->Window());
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->keyBox->currentText(), QStringLiteral("E  (3)"));

@@ -117,7 +117,7 @@ TEST_F(PracticeWindowsOnScreens, OnTheSmallScreenThePanelAndHistoryOpenInsideIt)
   EXPECT_TRUE(small_.contains(panel.frameGeometry())) << panel.frameGeometry().x();
 
   app->earTest().showHistory();
-  HistoryWindow& history = app->earTest().historyWindow();
+  HistoryWindow& history = HistoryWindowOf(*app);
   ASSERT_TRUE(history.isVisible());
   EXPECT_TRUE(small_.contains(history.frameGeometry()))
       << history.frameGeometry().width() << "x" << history.frameGeometry().height();

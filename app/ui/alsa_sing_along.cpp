@@ -1,0 +1,59 @@
+#include "alsa_sing_along.h"
+
+#include <QStandardPaths>
+#include <random>
+
+#include "alsa_capture.h"
+#include "alsa_device_catalogue.h"
+#include "alsa_stream_output.h"
+#include "aubio_pitch_detector.h"
+#include "music/just_swaras.h"
+#include "sing_along_window.h"
+
+namespace nadavex {
+
+namespace {
+
+// The file that remembers the sing-along choices, in the user's settings
+// folder for the program.
+QString SingAlongSettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+         QStringLiteral("/sing-along.conf");
+}
+
+}  // namespace
+
+AlsaSingAlong::AlsaSingAlong(const SingAlongNeeds& needs)
+    : capture_(std::make_unique<alsa::AlsaCapture>()),
+      droneOutput_(std::make_unique<alsa::AlsaStreamOutput>()),
+      devices_(std::make_unique<alsa::AlsaDeviceCatalogue>()) {
+  SingAlongParts parts{
+      *capture_,
+      *droneOutput_,
+      [] { return pitch::MakeAubioPitchDetector(); },
+      [](double saHz) { return sing::MakeTamburaDroneSource(saHz, std::random_device{}()); },
+      needs.stopOtherSound,
+      *devices_,
+      SingAlongSettingsFile()};
+  window_ = std::make_unique<SingAlongWindow>(std::move(parts));
+}
+
+AlsaSingAlong::~AlsaSingAlong() {
+  window_.reset();
+}
+
+QWidget& AlsaSingAlong::Window() {
+  return *window_;
+}
+
+void AlsaSingAlong::SetStartingPoint(double saHz, int ratioNum, int ratioDen) {
+  // The main window's target (ga, ma, pa or upper Sa) among the just swaras.
+  window_->setStartingPoint(saHz,
+                            music::JustSwaraOfRatio(ratioNum, ratioDen).value_or(music::kPaIndex));
+}
+
+void AlsaSingAlong::EndSession() {
+  window_->endSession();
+}
+
+}  // namespace nadavex

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "history_window.h"
+#include "practice_modules.h"
+
+namespace nadavex {
+
+// The history window as the ear test asks for it.
+class HistoryWindowView : public HistoryView {
+ public:
+  explicit HistoryWindowView(QWidget* parent) : window_(parent) {}
+  QWidget& Window() override { return window_; }
+  void ShowRounds(std::vector<RoundRecord> rounds, const std::string& message) override {
+    window_.showRounds(std::move(rounds), message);
+  }
+
+ private:
+  HistoryWindow window_;
+};
+
+}  // namespace nadavex

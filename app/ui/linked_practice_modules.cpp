@@ -1,0 +1,18 @@
+#include "linked_practice_modules.h"
+
+#include "alsa_sing_along.h"
+#include "history_window_view.h"
+
+namespace nadavex {
+
+std::unique_ptr<HistoryView> LinkedPracticeModules::MakeHistoryView(QWidget* parent,
+                                                                    std::string* /*error*/) {
+  return std::make_unique<HistoryWindowView>(parent);
+}
+
+std::unique_ptr<SingAlongView> LinkedPracticeModules::MakeSingAlong(const SingAlongNeeds& needs,
+                                                                    std::string* /*error*/) {
+  return std::make_unique<AlsaSingAlong>(needs);
+}
+
+}  // namespace nadavex

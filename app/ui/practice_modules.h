@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "round_record.h"
+
+class QWidget;
+
+namespace nadavex {
+
+// The ear test's history window, made by its module: the chart it draws
+// needs Qt Charts, which the program loads only when History first opens.
+class HistoryView {
+ public:
+  virtual ~HistoryView() = default;
+  virtual QWidget& Window() = 0;
+  // Shows these rounds (oldest first) and, when not empty, a message about
+  // the history itself in place of the summary.
+  virtual void ShowRounds(std::vector<RoundRecord> rounds, const std::string& message) = 0;
+};
+
+// Sing along's window with its microphone, drone output and pitch detector
+// (aubio, which brings FFmpeg's libraries), made by its module.
+class SingAlongView {
+ public:
+  virtual ~SingAlongView() = default;
+  virtual QWidget& Window() = 0;
+  // Takes Sa and the main window's target, a ratio over Sa, while no
+  // session runs.
+  virtual void SetStartingPoint(double saHz, int ratioNum, int ratioDen) = 0;
+  // Stops the session and its drone, if one runs.
+  virtual void EndSession() = 0;
+};
+
+// What Sing along needs from the program.
+struct SingAlongNeeds {
+  // Stops any sound of the main window; called before the drone starts.
+  std::function<void()> stopOtherSound;
+};
+
+// Where the practice windows with heavy libraries come from. The program
+// opens modules of its folder on first use; tests link the windows in.
+class PracticeModules {
+ public:
+  virtual ~PracticeModules() = default;
+  // The history window over `parent`, or null with `error` saying why it
+  // cannot be made (the module's file and the loader's reason).
+  virtual std::unique_ptr<HistoryView> MakeHistoryView(QWidget* parent, std::string* error) = 0;
+  // Sing along's window, or null with `error` saying why.
+  virtual std::unique_ptr<SingAlongView> MakeSingAlong(const SingAlongNeeds& needs,
+                                                       std::string* error) = 0;
+};
+
+}  // namespace nadavex
