@@ -48,6 +48,7 @@ TakeReport MakeTakeReport(double saHz, const std::vector<ExpectedSwara>& swaras,
     track.levelDb.push_back(f.levelDb);
   }
   std::vector<double> targets;
+  targets.reserve(swaras.size());
   for (const ExpectedSwara& s : swaras) targets.push_back(1200.0 * std::log2(s.ratio));
   const double tolerance = settings.timingToleranceMs / 1000.0;
   const std::vector<SwaraOnset> onsets = FindOnsets(swaras, targets, track, tolerance);

@@ -63,8 +63,12 @@ SungTake SingVarisai(const std::vector<varisai::ExpectedSwara>& swaras,
   for (std::size_t i = 0; i < n; ++i) {
     SungTruth truth{onset[i] - swaras[i].onsetSeconds, 0.0, sung[i].leftOut};
     std::vector<double> steady;
-    for (double t = onset[i] + half; t < onset[i + 1] - half; t += 0.001)
+    // Every millisecond of the note past the glides.
+    const auto steps = static_cast<int>((onset[i + 1] - onset[i] - 2.0 * half) * 1000.0);
+    for (int ms = 0; ms < steps; ++ms) {
+      const double t = onset[i] + half + ms / 1000.0;
       steady.push_back(contour(i, t) - 1200.0 * std::log2(swaras[i].ratio) + vibrato(i, t));
+    }
     truth.cents = Median(steady);
     take.truth.push_back(truth);
   }
@@ -135,7 +139,8 @@ std::vector<varisai::SungFrame> DetectFrames(const std::vector<std::int16_t>& sa
   std::vector<float> hop(hopSize);
   std::vector<sing::PitchFrame> frames;
   for (std::size_t at = 0; at + hopSize <= samples.size(); at += hopSize) {
-    for (std::size_t i = 0; i < hopSize; ++i) hop[i] = samples[at + i] / 32768.0f;
+    for (std::size_t i = 0; i < hopSize; ++i)
+      hop[i] = static_cast<float>(samples[at + i]) / 32768.0f;
     frames.push_back(detector.Analyse(hop.data()));
   }
   return varisai::PlaceFrames(
