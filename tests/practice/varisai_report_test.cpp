@@ -86,18 +86,22 @@ TEST(VarisaiReport, GeneratedTakesWithKnownSlips) {
        {},
        [](const TakeReport& r) { EXPECT_TRUE(r.worst.empty()); },
        {.pitchToleranceCents = 35.0}},
-      {"a swara missed",
+      {"swaras missed, the first and the last among them",
        60,
        2,
-       [](auto& s) { s[5].leftOut = true; },
-       {5},
+       [](auto& s) {
+         for (int i : {0, 5, 8, 15}) s[i].leftOut = true;
+       },
+       {0, 5, 8, 15},
        [](const TakeReport& r) {
          EXPECT_TRUE(r.swaras[5].missed);
          EXPECT_FALSE(r.swaras[5].pitchCents || r.swaras[5].timingMs);
          EXPECT_FALSE(r.swaras[4].heldIntoNext);
          EXPECT_FALSE(r.swaras[6].missed);
-         ASSERT_FALSE(r.worst.empty());
-         EXPECT_EQ(r.worst[0], "D2 in the ascent is missed");
+         // Over the drone too, S and S' left out are missed.
+         EXPECT_EQ(r.worst, (std::vector<std::string>{
+                                "S in the ascent is missed", "D2 in the ascent is missed",
+                                "S' in the descent is missed", "S in the descent is missed"}));
        }},
       {"a swara held into the next",
        60,
@@ -110,6 +114,19 @@ TEST(VarisaiReport, GeneratedTakesWithKnownSlips) {
          EXPECT_GT(*r.swaras[4].timingMs, 100.0);
          ASSERT_FALSE(r.worst.empty());
          EXPECT_EQ(r.worst[0], "M1 in the ascent is held into the next swara");
+       }},
+      {"a swara held through the next",
+       60,
+       2,
+       [](auto& s) {
+         s[3].holdSeconds = 0.5;
+         s[5].shiftSeconds = s[4].shiftSeconds;
+       },
+       {3, 4},
+       [](const TakeReport& r) {
+         EXPECT_TRUE(r.swaras[3].heldIntoNext);
+         EXPECT_TRUE(r.swaras[4].missed);
+         EXPECT_FALSE(r.swaras[4].heldIntoNext);
        }},
       {"rushing the second drutam by 80 ms",
        60,
