@@ -1,5 +1,5 @@
-// The varisai report on generated singing of sarali varisai 1 to 3 at 60
-// and 90 beats a minute in the three speeds: the share of deliberately wrong
+// The varisai report on generated singing of sarali varisai 1 to 3 at 60,
+// 90 and 120 beats a minute in the three speeds: the share of deliberately wrong
 // swaras flagged and of right ones flagged, the report's pitch and timing
 // against what was sung, the left-out swaras found, and the time to make the
 // report of a take from its frames. The vibrato runs on through every note,
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -88,6 +89,8 @@ void BM_ReportAccuracy(benchmark::State& state) {
   state.counters["right_flagged_share"] = right ? static_cast<double>(rightFlagged) / right : 0.0;
   state.counters["wrong_sung_within_15c"] = wrongSungWithin;
   state.counters["swaras"] = wrong + right + leftOut;
+  state.counters["wrong"] = wrong;
+  state.counters["left_out"] = leftOut;
   state.counters["left_out_found_share"] =
       leftOut ? static_cast<double>(leftOutFound) / leftOut : 1.0;
   state.counters["false_misses"] = falseMisses;
@@ -98,7 +101,7 @@ void BM_ReportAccuracy(benchmark::State& state) {
   state.counters["timing_err_p95_ms"] = Percentile(timingErrors, 0.95);
 }
 BENCHMARK(BM_ReportAccuracy)
-    ->ArgsProduct({{60, 90}, {1, 2, 3}, {0, 150}})
+    ->ArgsProduct({{60, 90, 120}, {1, 2, 3}, {0, 150}})
     ->ArgNames({"bpm", "speed", "vibrato_grow_ms"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
@@ -110,9 +113,15 @@ void BM_ReportTime(benchmark::State& state) {
   const auto swaras = testing::SaraliTake(testing::kSaraliVarisai[1], 60.0, 1, 1.0);
   const testing::SungTake take =
       testing::SingVarisai(swaras, testing::SlipsOf(swaras.size(), 5), {});
+  // Detection runs while the learner sings; timed here for the whole take
+  // only to show what the report would cost if it had to detect afterwards.
+  const auto before = std::chrono::steady_clock::now();
   const auto frames = testing::DetectFrames(take.samples);
+  const std::chrono::duration<double, std::milli> detection =
+      std::chrono::steady_clock::now() - before;
   for (auto _ : state) benchmark::DoNotOptimize(varisai::MakeTakeReport(146.83, swaras, frames));
   state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["detect_whole_take_ms"] = detection.count();
 }
 BENCHMARK(BM_ReportTime)->Unit(benchmark::kMillisecond);
 
