@@ -132,10 +132,12 @@ std::vector<SwaraOnset> FindOnsets(const std::vector<ExpectedSwara>& swaras,
       const double previousEntry = onsets[i - 1].seconds.value_or(swaras[i - 1].onsetSeconds);
       from = std::max(from, previousEntry + 0.25 * swaras[i - 1].lengthSeconds);
     }
-    const double to = s.onsetSeconds + 0.75 * s.lengthSeconds;
+    const bool same = follows && std::abs(targetCents[i] - previous) < kSamePitchCents;
+    // A re-sounding is looked for only up to the middle of the swara: later
+    // comes the dip that sounds the next one.
+    const double to = s.onsetSeconds + (same ? 0.5 : 0.75) * s.lengthSeconds;
     const std::size_t lo = FirstAtOrAfter(track, from);
     const std::size_t hi = std::max(lo, FirstAtOrAfter(track, to));
-    const bool same = follows && std::abs(targetCents[i] - previous) < kSamePitchCents;
     onsets[i].seconds =
         same ? DipEntry(track, lo, hi) : PitchEntry(track, lo, hi, targetCents[i], previous);
     if (!follows) continue;

@@ -16,7 +16,7 @@ constexpr double kGuardSeconds = 0.025;
 // A short note keeps at least this much of its middle.
 constexpr double kShortestSteadySeconds = 0.03;
 // Less of a swara's length than this at its pitch is a miss.
-constexpr double kMissedShare = 0.35;
+constexpr double kMissedShare = 0.25;
 constexpr double kNearCents = 100.0;
 
 std::optional<double> Median(std::vector<double> values) {
