@@ -1,4 +1,4 @@
-// The varisai report on generated singing of sarali varisai 1 to 3 at 60,
+// The varisai report on generated singing of sarali varisai 1 to 3 at 30, 60,
 // 90 and 120 beats a minute in the three speeds: the share of deliberately wrong
 // swaras flagged and of right ones flagged, the report's pitch and timing
 // against what was sung, the left-out swaras found, and the time to make the
@@ -101,7 +101,7 @@ void BM_ReportAccuracy(benchmark::State& state) {
   state.counters["timing_err_p95_ms"] = Percentile(timingErrors, 0.95);
 }
 BENCHMARK(BM_ReportAccuracy)
-    ->ArgsProduct({{60, 90, 120}, {1, 2, 3}, {0, 150}})
+    ->ArgsProduct({{30, 60, 90, 120}, {1, 2, 3}, {0, 150}})
     ->ArgNames({"bpm", "speed", "vibrato_grow_ms"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
