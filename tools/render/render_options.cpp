@@ -350,8 +350,7 @@ constexpr std::array<Option, 19> kOptions{{
     {.name = "--raga",
      .allowed = "a raga's name (see --list-ragas)",
      .set = SetRaga,
-     .scope = Scope::kTrack,
-     .otherwise = "a note is one of the main window's"},
+     .scope = Scope::kTrack},
     {.name = "--phrase", .allowed = "swaras such as \"S R2 G3 P\"", .set = SetPhrase},
     {.name = "--note-cs",
      .allowed = "a whole number of centiseconds from 1 to 450",
@@ -533,6 +532,12 @@ std::string UsageText() {
   return R"(Usage: nadavex-render [options] -o FILE.wav
        nadavex-render --tambura [--sruthi S] [--seconds SECONDS] [--sa HZ]
                       [--cents C] -o FILE.wav
+       nadavex-render --raga NAME --phrase "S R1 G3 M1 P" [--note-cs CS]
+                      [Sa, instrument and drone options] -o FILE.wav
+       nadavex-render --exercise ID --raga NAME [--bpm N] [--speed 1|2|3]
+                      [--tala-clicks on|off] [Sa, instrument and drone
+                      options] -o FILE.wav
+       nadavex-render --list-ragas | --list-exercises
 
 Renders what Nadavex would play to a WAV file (mono, 16-bit, 11025 Hz),
 through the program's own synthesis library and data files.
@@ -558,6 +563,31 @@ The tambura drone alone, for any length:
   --cents C         fine-tune of that Sa, -50 to 50 cents; a living
                     drone                                           [0]
 
+A phrase or a varisai exercise in a raga, each swara a note of the
+program's own (5 ms fade in, 10 ms release) at its just ratio over Sa; the
+flute plays two octaves up. --sruthi, --sa and --cents choose Sa,
+--instrument the instrument; --drone medium or high adds the living
+tambura at that Sa under the notes, mixed as the program mixes a note.
+  --raga NAME       the raga, in any usual spelling (see --list-ragas)
+  --phrase SWARAS   the swaras one after another, such as "S R2 G3 P";
+                    ' after a swara for the upper octave, , for the
+                    lower (S', N3,); each must be a swara of the raga
+  --note-cs CS      each note's length in centiseconds, 1 to 450    [70]
+  --exercise ID     the exercise (see --list-exercises), its degrees
+                    taken from the raga: one avartanam of count-in with
+                    the tala's clicks alone, then each swara on its
+                    place of the beat grid, to the end of the avartanam
+  --bpm N           beats a minute, 30 to 120                       [60]
+  --speed S         1, 2 or 3: one, two or four swaras a beat         [1]
+  --tala-clicks C   on or off: a click on every clap and a softer one
+                    on every finger count and wave (a chapu tala's
+                    other beats are silent); the count-in always
+                    clicks                                          [on]
+  --list-ragas      print the ragas: number (j and the parent's number
+                    for a janya raga), name, arohana and avarohana,
+                    separated by tabs
+  --list-exercises  print each exercise's id, tala and notation
+
   -o, --output FILE the WAV file to write: a file is replaced when it is
                     complete, a device, FIFO or socket written in place;
                     - is standard output (a pipe will do)
@@ -568,12 +598,15 @@ Examples:
   nadavex-render --sruthi E --instrument veena --note pa --drone medium -o pa.wav
   nadavex-render --tambura --sruthi D --seconds 600 -o drone.wav
   nadavex-render --tambura --sa 138.6 --cents -12 --seconds 900 -o c-sharp.wav
+  nadavex-render --raga Mohanam --phrase "S R2 G3 P D2 S'" --drone medium -o p.wav
+  nadavex-render --exercise sarali-3 --raga Kalyani --bpm 72 --speed 2 -o s.wav
 
 Each option may be given once. Numbers are written plainly, with a decimal
 point: 2.5, +5, -12 (no exponents).
 
-Exit status: 0 written, 1 render or write failed, 2 bad arguments (or an
-output that is one of the renderer's own files).
+Exit status: 0 written, 1 render or write failed, 2 bad arguments (an
+unknown raga or exercise, a swara the raga lacks, or an output that is one
+of the renderer's own files).
 
 Report problems: )" +
          std::string(IssueTrackerAddress()) + "\n";
