@@ -163,10 +163,9 @@ TEST(RenderCli, APhrasesNotesAreTheLibrarysNotesEachFadedAsAPlay) {
       {0, 1648}, {0, 1854}, {1, 2060}, {0, 1236}, {4, 5493}};
   std::vector<int16_t> expected(1653, 0);
   for (const auto& [set, word] : notes) {
-    const std::vector<int16_t> note =
-        Faded(LibraryRender({{GAMASYNTH_NOTE(1), set, word, 30, GAMASYNTH_PHRASE_END,
-                              GAMASYNTH_SCRIPT_END}},
-                            data_files::kVeenaTables, data_files::kSilence, 1, 0));
+    const std::vector<int16_t> note = Faded(LibraryRender(
+        {{GAMASYNTH_NOTE(1), set, word, 30, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END}},
+        data_files::kVeenaTables, data_files::kSilence, 1, 0));
     EXPECT_EQ(note.size(), 3307u);
     expected.insert(expected.end(), note.begin(), note.end());
   }

@@ -50,8 +50,8 @@ double MeasuredHz(std::span<const int16_t> x, std::size_t from, std::size_t to, 
   double measured = PeakLag(x, from, length - high - 2, low, high);
   // Doubling the lag each time keeps the predicted peak within a sample or
   // two of the true one, so no step mistakes one period count for another.
-  for (std::size_t periods = 2; periods * measured < 0.5 * static_cast<double>(length);
-       periods *= 2) {
+  for (std::size_t periods = 2;
+       static_cast<double>(periods) * measured < 0.5 * static_cast<double>(length); periods *= 2) {
     const double span = static_cast<double>(periods) * measured;
     const auto spanLow = static_cast<std::size_t>(std::floor(span)) - 2;
     const auto spanHigh = static_cast<std::size_t>(std::ceil(span)) + 2;

@@ -174,7 +174,8 @@ TEST(TrackPlan, ClicksFollowTheTalasActions) {
       ASSERT_TRUE(plan.Ok()) << plan.Error();
       const TrackPlan& p = plan.Value();
       const double beat = GAMASYNTH_SAMPLE_RATE;  // 60 bpm
-      const auto beats = static_cast<int>(std::lround((p.samples - 1653) / beat));
+      const auto beats =
+          static_cast<int>(std::lround(static_cast<double>(p.samples - 1653) / beat));
       EXPECT_EQ(beats % k.beatsPerAvartanam, 0) << k.exercise;
       ASSERT_EQ(p.clicks.size(), static_cast<std::size_t>(clicks ? beats : k.beatsPerAvartanam))
           << k.exercise;
