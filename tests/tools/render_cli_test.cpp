@@ -149,6 +149,29 @@ TEST(RenderCli, NotesAreTheLibrarysOutputForTheProgramsScript) {
   }
 }
 
+// Each note of a phrase is one play of the note renderer: the library's
+// render of the note alone (no lead-in rest, the drone's weight 0), its
+// edges faded as every play's; the notes follow the lead-in back to back.
+TEST(RenderCli, APhrasesNotesAreTheLibrarysNotesEachFadedAsAPlay) {
+  TempFolder dir;
+  const CommandResult r = Render({"--raga", "Mohanam", "--phrase", "S R2 G3 P, D2'", "--note-cs",
+                                  "30", "-o", dir.File("p.wav")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<int16_t> track = Samples(dir.File("p.wav"));
+  // Set and pitch word of each note over sruthi E's 164.8 Hz.
+  const std::vector<std::pair<int32_t, int32_t>> notes = {
+      {0, 1648}, {0, 1854}, {1, 2060}, {0, 1236}, {4, 5493}};
+  std::vector<int16_t> expected(1653, 0);
+  for (const auto& [set, word] : notes) {
+    const std::vector<int16_t> note = Faded(LibraryRender(
+        {{GAMASYNTH_NOTE(1), set, word, 30, GAMASYNTH_PHRASE_END, GAMASYNTH_SCRIPT_END}},
+        data_files::kVeenaTables, data_files::kSilence, 1, 0));
+    EXPECT_EQ(note.size(), 3307u);
+    expected.insert(expected.end(), note.begin(), note.end());
+  }
+  EXPECT_EQ(track, expected);
+}
+
 TEST(RenderCli, ANoteLongerThanThePlayBufferIsCutThereAndSaysSo) {
   TempFolder dir;
   const CommandResult r =

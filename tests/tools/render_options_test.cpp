@@ -186,12 +186,14 @@ TEST(RenderOptions, BadArgumentsSayWhatIsWrongAndWhatIsAllowed) {
       {{"--tambura", "--seconds", "1,000,000", "-o", "x"},
        "--seconds must be a number of seconds from 0.01 to 86400, not \"1,000,000\""},
       {{"--tambura", "--instrument", "flute", "-o", "x"},
-       "--instrument is for a note, not for --tambura; the tambura has a sound of its own"},
+       "--instrument is for a note, --phrase or --exercise, not for --tambura; the tambura has "
+       "a sound of its own"},
       {{"--note", "pa"}, "no output file: give -o FILE.wav"},
       {{"--tambura", "--note", "pa", "-o", "x"},
        "--note is for a note, not for --tambura; the drone's length is --seconds"},
       {{"--tambura", "--drone", "high", "-o", "x"},
-       "--drone is for a note, not for --tambura; the drone's length is --seconds"},
+       "--drone is for a note, --phrase or --exercise, not for --tambura; the drone's length is "
+       "--seconds"},
       {{"--duration", "70", "--tambura", "-o", "x"},
        "--duration is for a note, not for --tambura; the drone's length is --seconds"},
       {{"--seconds", "10", "-o", "x"},
@@ -239,9 +241,108 @@ TEST(RenderOptions, TamburaSaAndCentsOutsideTheirRangesAreRefused) {
        "--cents must be a number of cents from -50 to 50, not \"50.5\""},
       {{"--tambura", "--sa", "400", "--cents", "1", "-o", "x"},
        "--sa with --cents gives 400.2 Hz; the drone's Sa must be from 60 to 400 Hz"},
-      {{"--sa", "138.6", "-o", "x"}, "--sa is for --tambura; a note's Sa is chosen with --sruthi"},
+      {{"--sa", "138.6", "-o", "x"},
+       "--sa is for --tambura, --phrase or --exercise; a note's Sa is chosen with --sruthi"},
       {{"--cents", "3", "-o", "x"},
-       "--cents is for --tambura; a note's Sa is chosen with --sruthi"},
+       "--cents is for --tambura, --phrase or --exercise; a note's Sa is chosen with --sruthi"},
+  };
+  for (const Case& k : cases) {
+    const ParsedCommand c = ParseRenderArguments(k.args);
+    EXPECT_EQ(c.action, CommandAction::kBadArguments) << k.error;
+    EXPECT_EQ(c.error, k.error);
+  }
+}
+
+TEST(RenderOptions, APhraseAndAnExerciseKeepTheirChoices) {
+  ParsedCommand c =
+      Parse({"--raga", "Mayamalavagowla", "--phrase", "S R1 G3", "--note-cs=450", "--sa", "138.6",
+             "--cents", "-12", "--instrument", "flute", "--drone", "medium", "-o", "p.wav"});
+  ASSERT_EQ(c.action, CommandAction::kRender) << c.error;
+  EXPECT_EQ(c.request.mode, RenderMode::kPhrase);
+  EXPECT_EQ(c.request.raga, "Mayamalavagowla");
+  EXPECT_EQ(c.request.phrase, "S R1 G3");
+  EXPECT_EQ(c.request.phraseNoteCs, 450);
+  EXPECT_EQ(c.request.tamburaSaHz, 138.6);
+  EXPECT_EQ(c.request.tamburaCents, -12.0);
+  EXPECT_EQ(c.request.instrument, InstrumentChoice::kFlute);
+  EXPECT_EQ(c.request.drone, DroneVolume::kMedium);
+  EXPECT_EQ(Parse({"--raga", "x", "--phrase", "S", "-o", "p"}).request.phraseNoteCs, 70);
+
+  c = Parse({"--exercise", "sarali-3", "--raga", "kalyani", "--bpm", "30", "--speed", "3",
+             "--tala-clicks", "OFF", "--sruthi", "G", "-o", "e.wav"});
+  ASSERT_EQ(c.action, CommandAction::kRender) << c.error;
+  EXPECT_EQ(c.request.mode, RenderMode::kExercise);
+  EXPECT_EQ(c.request.exercise, "sarali-3");
+  EXPECT_EQ(c.request.bpm, 30);
+  EXPECT_EQ(c.request.speed, 3);
+  EXPECT_FALSE(c.request.talaClicks);
+  EXPECT_EQ(c.request.sruthi, 4);
+  c = Parse({"--exercise", "sarali-3", "--raga", "kalyani", "-o", "e.wav"});
+  EXPECT_EQ(c.request.bpm, 60);
+  EXPECT_EQ(c.request.speed, 1);
+  EXPECT_TRUE(c.request.talaClicks);
+  EXPECT_EQ(Parse({"--exercise=x", "--raga=y", "--bpm=120", "-o", "e"}).request.bpm, 120);
+}
+
+TEST(RenderOptions, TheListsStandAlone) {
+  EXPECT_EQ(Parse({"--list-ragas"}).action, CommandAction::kListRagas);
+  EXPECT_EQ(Parse({"--list-exercises"}).action, CommandAction::kListExercises);
+}
+
+TEST(RenderOptions, PhraseAndExerciseRefusalsSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--phrase", "S R2", "-o", "x"},
+       "--phrase needs --raga NAME; see nadavex-render --list-ragas"},
+      {{"--exercise", "sarali-1", "-o", "x"},
+       "--exercise needs --raga NAME; see nadavex-render --list-ragas"},
+      {{"--raga", "Kalyani", "-o", "x"}, "--raga is for --phrase or --exercise"},
+      {{"--tambura", "--raga", "Kalyani", "-o", "x"},
+       "--raga is for --phrase or --exercise, not for --tambura"},
+      {{"--raga", "k", "--exercise", "sarali-1", "--bpm", "29", "-o", "x"},
+       "--bpm must be a whole number of beats a minute from 30 to 120, not \"29\""},
+      {{"--raga", "k", "--exercise", "sarali-1", "--bpm", "121", "-o", "x"},
+       "--bpm must be a whole number of beats a minute from 30 to 120, not \"121\""},
+      {{"--raga", "k", "--exercise", "sarali-1", "--bpm", "60.5", "-o", "x"},
+       "--bpm must be a whole number of beats a minute from 30 to 120, not \"60.5\""},
+      {{"--raga", "k", "--exercise", "sarali-1", "--speed", "4", "-o", "x"},
+       "--speed must be 1, 2 or 3, not \"4\""},
+      {{"--raga", "k", "--exercise", "sarali-1", "--speed", "0", "-o", "x"},
+       "--speed must be 1, 2 or 3, not \"0\""},
+      {{"--raga", "k", "--exercise", "sarali-1", "--tala-clicks", "yes", "-o", "x"},
+       "--tala-clicks must be on or off, not \"yes\""},
+      {{"--raga", "k", "--phrase", "S", "--note-cs", "0", "-o", "x"},
+       "--note-cs must be a whole number of centiseconds from 1 to 450, not \"0\""},
+      {{"--raga", "k", "--phrase", "S", "--note-cs", "451", "-o", "x"},
+       "--note-cs must be a whole number of centiseconds from 1 to 450, not \"451\""},
+      {{"--raga", "k", "--phrase", "S", "--bpm", "60", "-o", "x"},
+       "--bpm is for --exercise, not for --phrase; a phrase's notes are --note-cs long"},
+      {{"--raga", "k", "--exercise", "sarali-1", "--note-cs", "60", "-o", "x"},
+       "--note-cs is for --phrase, not for --exercise; an exercise's notes follow --bpm and "
+       "--speed"},
+      {{"--raga", "k", "--phrase", "S", "--duration", "60", "-o", "x"},
+       "--duration is for a note, not for --phrase; a phrase's notes are --note-cs long"},
+      {{"--raga", "k", "--phrase", "S", "--note", "pa", "-o", "x"},
+       "--note is for a note, not for --phrase; the notes are the swaras of the phrase or the "
+       "exercise"},
+      {{"--raga", "k", "--exercise", "sarali-1", "--seconds", "9", "-o", "x"},
+       "--seconds is for --tambura, not for --exercise; a track lasts as long as its notes"},
+      {{"--tala-clicks", "on", "-o", "x"}, "--tala-clicks is for --exercise"},
+      {{"--raga", "k", "--phrase", "S", "--exercise", "sarali-1", "-o", "x"},
+       "--phrase and --exercise cannot be combined; give one"},
+      {{"--tambura", "--raga", "k", "--phrase", "S", "-o", "x"},
+       "--tambura and --phrase cannot be combined; give one"},
+      {{"--list-ragas", "--list-exercises"},
+       "--list-ragas and --list-exercises cannot be combined; give one"},
+      {{"--list-ragas", "-o", "x"}, "--list-ragas takes no other option"},
+      {{"--sruthi", "C", "--list-exercises"}, "--list-exercises takes no other option"},
+      {{"--list-ragas=all"}, "--list-ragas takes no value"},
+      {{"--raga", "k", "--phrase", "S", "--sa", "400", "--cents", "5", "-o", "x"},
+       "--sa with --cents gives 401.2 Hz; the drone's Sa must be from 60 to 400 Hz"},
+      {{"--raga", "k", "--phrase", "S"}, "no output file: give -o FILE.wav"},
   };
   for (const Case& k : cases) {
     const ParsedCommand c = ParseRenderArguments(k.args);
@@ -252,9 +353,13 @@ TEST(RenderOptions, TamburaSaAndCentsOutsideTheirRangesAreRefused) {
 
 TEST(RenderOptions, UsageNamesEveryOptionAndItsDefault) {
   const std::string usage = UsageText();
-  for (const char* option :
-       {"--sruthi", "--instrument", "--note", "--duration", "--drone", "--tambura", "--seconds",
-        "--sa", "--cents", "--output", "--help", "--version"}) {
+  for (const char* option : {"--sruthi",      "--instrument", "--note",
+                             "--duration",    "--drone",      "--tambura",
+                             "--seconds",     "--sa",         "--cents",
+                             "--raga",        "--phrase",     "--note-cs",
+                             "--exercise",    "--bpm",        "--speed",
+                             "--tala-clicks", "--list-ragas", "--list-exercises",
+                             "--output",      "--help",       "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_NE(usage.find("[150]"), std::string::npos);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "command_line.h"
 #include "dl_synth_library.h"
 #include "file_target.h"
+#include "list_texts.h"
+#include "music/raga_catalog.h"
 #include "own_files.h"
 #include "play_plan.h"
 #include "program_folder.h"
@@ -18,6 +21,7 @@
 #include "render_options.h"
 #include "signal_cleanup.h"
 #include "terminal_progress.h"
+#include "track_plan.h"
 #include "wav_writer.h"
 
 namespace {
@@ -48,6 +52,21 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+bool ResolveOutput(const RenderRequest& request, files::FileTarget* target, std::string* error) {
+  if (request.outputPath == "-") {
+    *target = files::StandardOutputTarget();
+    return true;
+  }
+  return files::ResolveTarget(request.outputPath, target, error);
+}
+
+std::unique_ptr<TerminalProgress> ProgressOnTerminal() {
+  return std::make_unique<TerminalProgress>(stderr, isatty(STDERR_FILENO) == 1, [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  });
+}
+
 int Render(const RenderRequest& request) {
   std::string error;
   const std::string program = nadavex::ProgramPath(&error);
@@ -61,11 +80,7 @@ int Render(const RenderRequest& request) {
   const std::string drone = InFolder(folder, tambura ? dronePlan.droneFile : notePlan.droneFile);
 
   files::FileTarget target;
-  if (request.outputPath == "-") {
-    target = files::StandardOutputTarget();
-  } else if (!files::ResolveTarget(request.outputPath, &target, &error)) {
-    return Fail(error);
-  }
+  if (!ResolveOutput(request, &target, &error)) return Fail(error);
   files::OwnFiles own{folder, {program, library, table, drone}, "the renderer"};
   // A note reads the silence in place of a missing drone recording.
   if (!tambura) own.readFiles.push_back(InFolder(folder, nadavex::kSilenceFile));
@@ -86,13 +101,10 @@ int Render(const RenderRequest& request) {
   const int64_t planned = tambura ? PlannedSamples(dronePlan) : PlannedSamples(notePlan);
   if (!writer.Open(target, static_cast<uint64_t>(planned), &error)) return Fail(error);
   WavSink sink(writer);
-  TerminalProgress progress(stderr, isatty(STDERR_FILENO) == 1, [] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  });
-  const RenderOutcome outcome = tambura ? session.RenderTambura(dronePlan, sink, &progress)
+  const std::unique_ptr<TerminalProgress> progress = ProgressOnTerminal();
+  const RenderOutcome outcome = tambura ? session.RenderTambura(dronePlan, sink, progress.get())
                                         : session.RenderNote(notePlan, sink);
-  progress.Finish();
+  progress->Finish();
   if (!outcome.ok) return Fail(outcome.error);
   if (!writer.Finish(&error)) return Fail(error);
   if (outcome.noteCut) {
@@ -101,6 +113,46 @@ int Render(const RenderRequest& request) {
                  "buffer, as the program plays it\n",
                  static_cast<double>(writer.SamplesWritten()) / kRate);
   }
+  return 0;
+}
+
+// A phrase or an exercise: the raga, swaras and tala are checked before any
+// file is touched; a refusal is a bad argument.
+int RenderTrack(const RenderRequest& request) {
+  const nadavex::music::RagaCatalog catalog;
+  const nadavex::music::Outcome<TrackPlan> planned = request.mode == RenderMode::kPhrase
+                                                         ? PlanPhrase(request, catalog)
+                                                         : PlanExercise(request, catalog);
+  if (!planned.Ok()) return Fail(planned.Error(), kExitBadArguments);
+  const TrackPlan& plan = planned.Value();
+  std::string error;
+  const std::string program = nadavex::ProgramPath(&error);
+  const std::string folder = nadavex::ProgramFolder(&error);
+  if (program.empty() || folder.empty()) return Fail(error);
+  const std::string library = InFolder(folder, "libgamasynth.so");
+  files::FileTarget target;
+  if (!ResolveOutput(request, &target, &error)) return Fail(error);
+  const files::OwnFiles own{
+      folder,
+      {program, library, InFolder(folder, plan.tableFile), InFolder(folder, nadavex::kSilenceFile)},
+      "the renderer"};
+  if (std::string refusal = files::OwnFileRefusal(target, own); !refusal.empty()) {
+    return Fail(refusal, kExitBadArguments);
+  }
+  nadavex::DlSynthLibrary synth(folder);
+  if (std::string reason = synth.Bind(); !reason.empty()) return Fail(reason);
+  RenderSession session(synth, folder);
+  if (std::string fault = session.Load(plan); !fault.empty()) return Fail(fault);
+  WavWriter writer(kRate);
+  if (!writer.Open(target, static_cast<uint64_t>(PlannedSamples(plan)), &error)) {
+    return Fail(error);
+  }
+  WavSink sink(writer);
+  const std::unique_ptr<TerminalProgress> progress = ProgressOnTerminal();
+  const RenderOutcome outcome = session.RenderTrack(plan, sink, progress.get());
+  progress->Finish();
+  if (!outcome.ok) return Fail(outcome.error);
+  if (!writer.Finish(&error)) return Fail(error);
   return 0;
 }
 
@@ -119,8 +171,18 @@ int main(int argc, char** argv) {
                                           std::cout, std::cerr);
     case CommandAction::kBadArguments:
       return Fail(command.error, kExitBadArguments);
+    case CommandAction::kListRagas:
+      return nadavex::WriteTerminalAnswer(
+          "nadavex-render", RagaListText(nadavex::music::RagaCatalog()), std::cout, std::cerr);
+    case CommandAction::kListExercises:
+      return nadavex::WriteTerminalAnswer("nadavex-render", ExerciseListText(), std::cout,
+                                          std::cerr);
     case CommandAction::kRender:
       break;
+  }
+  const RenderMode mode = command.request.mode;
+  if (mode == RenderMode::kPhrase || mode == RenderMode::kExercise) {
+    return RenderTrack(command.request);
   }
   return Render(command.request);
 }

@@ -14,7 +14,8 @@ RenderOutcome Failure(std::string error) {
   return {false, std::move(error), false};
 }
 
-// The message for a load or a render the note renderer stopped.
+}  // namespace
+
 std::string FaultText(const RenderStatus& status) {
   switch (status.fault) {
     case RenderFault::kNone:
@@ -46,6 +47,8 @@ std::string FaultText(const RenderStatus& status) {
   return {};
 }
 
+namespace {
+
 RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
                                   ProgressReport* progress) {
   sounds::LivingTambura drone(plan.saHz, kLivingTamburaSeed);
@@ -60,9 +63,7 @@ RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
           total - (done + static_cast<int64_t>(i));  // samples to go, this one included
       int16_t v = block[i];
       if (left <= kLivingFadeOutSamples) {
-        const double gain = std::sin(1.5707963267948966 * static_cast<double>(left - 1) /
-                                     static_cast<double>(kLivingFadeOutSamples));
-        v = static_cast<int16_t>(std::lround(gain * gain * v));
+        v = static_cast<int16_t>(std::lround(LivingFadeGain(left) * v));
       }
       block[i] = RestSampleOf(kTamburaWeight, v);
     }
@@ -75,6 +76,12 @@ RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
 }
 
 }  // namespace
+
+double LivingFadeGain(int64_t left) {
+  const double gain = std::sin(1.5707963267948966 * static_cast<double>(left - 1) /
+                               static_cast<double>(kLivingFadeOutSamples));
+  return gain * gain;
+}
 
 RenderSession::RenderSession(SynthLibrary& library, std::string folder)
     : renderer_(library, std::move(folder)) {}

@@ -10,6 +10,7 @@
 #include "note_renderer.h"
 #include "play_plan.h"
 #include "synth_library.h"
+#include "track_plan.h"
 
 namespace nadavex::render {
 
@@ -43,11 +44,18 @@ inline constexpr uint64_t kLivingTamburaSeed = 0x54414D42555241ULL;
 inline constexpr std::size_t kLivingBlockSamples = 44100;
 inline constexpr int64_t kLivingFadeOutSamples = 551;  // 50 ms
 
+// The living drone's gain in that fade, `left` samples before its end
+// (the sample itself included): a quarter sine, squared.
+double LivingFadeGain(int64_t left);
+
 struct RenderOutcome {
   bool ok = false;
   std::string error;     // when not ok
   bool noteCut = false;  // the note ran past the play buffer and was cut there
 };
+
+// The message for a load or a render the note renderer stopped.
+std::string FaultText(const RenderStatus& status);
 
 // Samples a script renders to at 11025 Hz for `cs` centiseconds, as the
 // library counts them.
@@ -67,6 +75,9 @@ class RenderSession {
   // Empty when the files loaded, else what went wrong.
   std::string Load(const NotePlan& plan);
   std::string Load(const TamburaPlan& plan);
+  // A track's notes play alone (its drone is the living one): over sil.wav,
+  // or silence made in memory without it.
+  std::string Load(const TrackPlan& plan);
 
   // The note as the play driver renders it: one call, into the play buffer.
   RenderOutcome RenderNote(const NotePlan& plan, SampleSink& sink);
@@ -78,6 +89,12 @@ class RenderSession {
   // last 50 ms faded out.
   RenderOutcome RenderTambura(const TamburaPlan& plan, SampleSink& sink,
                               ProgressReport* progress = nullptr);
+  // A phrase or an exercise: each note rendered alone through the note
+  // renderer with its own edge fades, the notes laid at their places, the
+  // living drone at the plan's Sa mixed under them by the library's
+  // formula (its last 50 ms faded out), then the clicks over them.
+  RenderOutcome RenderTrack(const TrackPlan& plan, SampleSink& sink,
+                            ProgressReport* progress = nullptr);
 
  private:
   std::string Load(const LoadRequest& request);
@@ -92,5 +109,6 @@ class RenderSession {
 // end of the play buffer; the drone's phrases, each as the library counts it.
 int64_t PlannedSamples(const NotePlan& plan);
 int64_t PlannedSamples(const TamburaPlan& plan);
+int64_t PlannedSamples(const TrackPlan& plan);
 
 }  // namespace nadavex::render

@@ -89,6 +89,8 @@ constexpr std::array<std::pair<const char*, NamedNote>, 5> kNoteNames{
      {"upper-sa", NamedNote::kUpperSa}}};
 constexpr std::array<std::pair<const char*, DroneVolume>, 3> kDroneNames{
     {{"off", DroneVolume::kOff}, {"medium", DroneVolume::kMedium}, {"high", DroneVolume::kHigh}}};
+constexpr std::array<std::pair<const char*, int>, 3> kSpeedNames{{{"1", 1}, {"2", 2}, {"3", 3}}};
+constexpr std::array<std::pair<const char*, bool>, 2> kOnOffNames{{{"on", true}, {"off", false}}};
 
 // Each option's value into the request; false refuses the value.
 bool SetSruthi(RenderRequest& request, std::string_view value) {
@@ -157,13 +159,128 @@ bool SetCents(RenderRequest& request, std::string_view value) {
   return true;
 }
 
+bool SetPhrase(RenderRequest& request, std::string_view value) {
+  request.mode = RenderMode::kPhrase;
+  request.phrase = std::string(value);
+  return true;
+}
+
+bool SetExercise(RenderRequest& request, std::string_view value) {
+  request.mode = RenderMode::kExercise;
+  request.exercise = std::string(value);
+  return true;
+}
+
+bool SetRaga(RenderRequest& request, std::string_view value) {
+  request.raga = std::string(value);
+  return true;
+}
+
+bool SetPhraseNoteCs(RenderRequest& request, std::string_view value) {
+  const std::optional<int32_t> cs = ParseWhole(value);
+  if (!cs || *cs < 1 || *cs > kLongestPhraseNoteCs) return false;
+  request.phraseNoteCs = static_cast<int16_t>(*cs);
+  return true;
+}
+
+bool SetBpm(RenderRequest& request, std::string_view value) {
+  const std::optional<int32_t> bpm = ParseWhole(value);
+  if (!bpm || *bpm < kLowestBpm || *bpm > kHighestBpm) return false;
+  request.bpm = *bpm;
+  return true;
+}
+
+bool SetSpeed(RenderRequest& request, std::string_view value) {
+  const auto speed = Lookup(value, kSpeedNames);
+  if (speed) request.speed = *speed;
+  return speed.has_value();
+}
+
+bool SetTalaClicks(RenderRequest& request, std::string_view value) {
+  const auto on = Lookup(value, kOnOffNames);
+  if (on) request.talaClicks = *on;
+  return on.has_value();
+}
+
+// The lists are read from the parsed command's action.
+bool SetNothing(RenderRequest&, std::string_view) {
+  return true;
+}
+
 bool SetOutput(RenderRequest& request, std::string_view value) {
   request.outputPath = std::string(value);
   return true;
 }
 
-// Which render an option belongs to.
-enum class Scope { kBoth, kNote, kTambura };
+// Which renders an option belongs to.
+enum class Scope {
+  kBoth,      // every render
+  kNote,      // a single note
+  kTambura,   // the drone alone
+  kPitched,   // a note, a phrase or an exercise: what plays the notes
+  kSaChoice,  // the drone alone, a phrase or an exercise: a Sa of the singer's own
+  kTrack,     // a phrase or an exercise
+  kPhrase,
+  kExercise,
+};
+
+bool Allows(Scope scope, RenderMode mode) {
+  switch (scope) {
+    case Scope::kBoth:
+      return true;
+    case Scope::kNote:
+      return mode == RenderMode::kNote;
+    case Scope::kTambura:
+      return mode == RenderMode::kTambura;
+    case Scope::kPitched:
+      return mode != RenderMode::kTambura;
+    case Scope::kSaChoice:
+      return mode != RenderMode::kNote;
+    case Scope::kTrack:
+      return mode == RenderMode::kPhrase || mode == RenderMode::kExercise;
+    case Scope::kPhrase:
+      return mode == RenderMode::kPhrase;
+    case Scope::kExercise:
+      return mode == RenderMode::kExercise;
+  }
+  return false;
+}
+
+const char* ScopeText(Scope scope) {
+  switch (scope) {
+    case Scope::kBoth:
+      break;
+    case Scope::kNote:
+      return "a note";
+    case Scope::kTambura:
+      return "--tambura";
+    case Scope::kPitched:
+      return "a note, --phrase or --exercise";
+    case Scope::kSaChoice:
+      return "--tambura, --phrase or --exercise";
+    case Scope::kTrack:
+      return "--phrase or --exercise";
+    case Scope::kPhrase:
+      return "--phrase";
+    case Scope::kExercise:
+      return "--exercise";
+  }
+  return "";
+}
+
+const char* ModeText(RenderMode mode) {
+  switch (mode) {
+    case RenderMode::kNote:
+      return "a note";
+    case RenderMode::kTambura:
+      return "--tambura";
+    case RenderMode::kPhrase:
+      return "--phrase";
+    case RenderMode::kExercise:
+      return "--exercise";
+  }
+  return "";
+}
 
 struct Option {
   const char* name;
@@ -172,38 +289,43 @@ struct Option {
   const char* allowed = nullptr;
   bool (*set)(RenderRequest&, std::string_view) = nullptr;
   Scope scope = Scope::kBoth;
-  // For an option of one render only: what to use in the other one.
+  // For an option of some renders only: what to use in a note or the
+  // tambura instead, and in a phrase or an exercise.
   const char* otherwise = nullptr;
   // The value is a decimal number: a comma for the point gets advice.
   bool decimal = false;
+  const char* inTrack = nullptr;
 };
 
 constexpr const char* kDroneLength = "the drone's length is --seconds";
 constexpr const char* kNoteSa = "a note's Sa is chosen with --sruthi";
+constexpr const char* kTrackPace = "a phrase's notes are --note-cs long";
 
 // Every option, in the order of the usage text.
-constexpr std::array<Option, 10> kOptions{{
+constexpr std::array<Option, 19> kOptions{{
     {.name = "--sruthi", .allowed = "C, D, E, F or G", .set = SetSruthi},
     {.name = "--instrument",
      .allowed = "veena or flute",
      .set = SetInstrument,
-     .scope = Scope::kNote,
+     .scope = Scope::kPitched,
      .otherwise = "the tambura has a sound of its own"},
     {.name = "--note",
      .allowed = "sa, ga, ma, pa, upper-sa or a frequency in Hz from 1 to 5000",
      .set = SetNote,
      .scope = Scope::kNote,
      .otherwise = kDroneLength,
-     .decimal = true},
+     .decimal = true,
+     .inTrack = "the notes are the swaras of the phrase or the exercise"},
     {.name = "--duration",
      .allowed = "a whole number of centiseconds from 1 to 32767",
      .set = SetDuration,
      .scope = Scope::kNote,
-     .otherwise = kDroneLength},
+     .otherwise = kDroneLength,
+     .inTrack = kTrackPace},
     {.name = "--drone",
      .allowed = "off, medium or high",
      .set = SetDrone,
-     .scope = Scope::kNote,
+     .scope = Scope::kPitched,
      .otherwise = kDroneLength},
     {.name = "--tambura", .set = SetTambura},
     {.name = "--seconds",
@@ -211,21 +333,56 @@ constexpr std::array<Option, 10> kOptions{{
      .set = SetSeconds,
      .scope = Scope::kTambura,
      .otherwise = "a note's length is --duration in centiseconds",
-     .decimal = true},
+     .decimal = true,
+     .inTrack = "a track lasts as long as its notes"},
     {.name = "--sa",
      .allowed = "a frequency in Hz from 60 to 400",
      .set = SetSa,
-     .scope = Scope::kTambura,
+     .scope = Scope::kSaChoice,
      .otherwise = kNoteSa,
      .decimal = true},
     {.name = "--cents",
      .allowed = "a number of cents from -50 to 50",
      .set = SetCents,
-     .scope = Scope::kTambura,
+     .scope = Scope::kSaChoice,
      .otherwise = kNoteSa,
      .decimal = true},
+    {.name = "--raga",
+     .allowed = "a raga's name (see --list-ragas)",
+     .set = SetRaga,
+     .scope = Scope::kTrack},
+    {.name = "--phrase", .allowed = "swaras such as \"S R2 G3 P\"", .set = SetPhrase},
+    {.name = "--note-cs",
+     .allowed = "a whole number of centiseconds from 1 to 450",
+     .set = SetPhraseNoteCs,
+     .scope = Scope::kPhrase,
+     .otherwise = "a note's length is --duration",
+     .inTrack = "an exercise's notes follow --bpm and --speed"},
+    {.name = "--exercise",
+     .allowed = "an exercise's id (see --list-exercises)",
+     .set = SetExercise},
+    {.name = "--bpm",
+     .allowed = "a whole number of beats a minute from 30 to 120",
+     .set = SetBpm,
+     .scope = Scope::kExercise,
+     .inTrack = kTrackPace},
+    {.name = "--speed",
+     .allowed = "1, 2 or 3",
+     .set = SetSpeed,
+     .scope = Scope::kExercise,
+     .inTrack = kTrackPace},
+    {.name = "--tala-clicks",
+     .allowed = "on or off",
+     .set = SetTalaClicks,
+     .scope = Scope::kExercise},
+    {.name = "--list-ragas", .set = SetNothing},
+    {.name = "--list-exercises", .set = SetNothing},
     {.name = "--output", .alias = "-o", .allowed = "a file name", .set = SetOutput},
 }};
+
+// The options that choose what to render, at most one of them.
+constexpr std::array<const char*, 5> kRenderChoices{
+    {"--tambura", "--phrase", "--exercise", "--list-ragas", "--list-exercises"}};
 
 constexpr std::size_t IndexOf(std::string_view name) {
   std::size_t i = 0;
@@ -246,7 +403,7 @@ class ArgumentReader {
     for (index_ = 0; index_ < args_.size() && error_.empty(); ++index_) ReadOne(args_[index_]);
     if (error_.empty()) CheckCombination();
     if (!error_.empty()) return {CommandAction::kBadArguments, {}, error_};
-    return {CommandAction::kRender, request_, {}};
+    return {list_, request_, {}};
   }
 
  private:
@@ -300,22 +457,51 @@ class ArgumentReader {
     }
   }
 
+  // The first of the render choices given, or null.
+  const char* Chosen(std::size_t from = 0) const {
+    for (std::size_t i = from; i < kRenderChoices.size(); ++i) {
+      if (given_[IndexOf(kRenderChoices[i])]) return kRenderChoices[i];
+    }
+    return nullptr;
+  }
+
   void CheckCombination() {
-    const bool tambura = request_.mode == RenderMode::kTambura;
-    for (std::size_t i = 0; i < kOptions.size(); ++i) {
-      const Option& option = kOptions[i];
-      if (!given_[i] || option.scope == Scope::kBoth) continue;
-      if (tambura && option.scope == Scope::kNote) {
-        error_ =
-            std::string(option.name) + " is for a note, not for --tambura; " + option.otherwise;
-        return;
-      }
-      if (!tambura && option.scope == Scope::kTambura) {
-        error_ = std::string(option.name) + " is for --tambura; " + option.otherwise;
+    for (std::size_t i = 0; i < kRenderChoices.size(); ++i) {
+      if (!given_[IndexOf(kRenderChoices[i])]) continue;
+      if (const char* other = Chosen(i + 1); other != nullptr) {
+        error_ = std::string(kRenderChoices[i]) + " and " + other + " cannot be combined; give one";
         return;
       }
     }
-    if (tambura && given_[IndexOf("--sa")]) {
+    for (const char* list : {"--list-ragas", "--list-exercises"}) {
+      if (!given_[IndexOf(list)]) continue;
+      for (std::size_t i = 0; i < kOptions.size(); ++i) {
+        if (given_[i] && kOptions[i].name != std::string_view(list)) {
+          error_ = std::string(list) + " takes no other option";
+          return;
+        }
+      }
+      list_ = list == std::string_view("--list-ragas") ? CommandAction::kListRagas
+                                                       : CommandAction::kListExercises;
+      return;
+    }
+    const RenderMode mode = request_.mode;
+    for (std::size_t i = 0; i < kOptions.size(); ++i) {
+      const Option& option = kOptions[i];
+      if (!given_[i] || Allows(option.scope, mode)) continue;
+      error_ = std::string(option.name) + " is for " + ScopeText(option.scope);
+      if (mode != RenderMode::kNote) error_ += std::string(", not for ") + ModeText(mode);
+      const bool track = mode == RenderMode::kPhrase || mode == RenderMode::kExercise;
+      if (const char* advice = track ? option.inTrack : option.otherwise; advice != nullptr) {
+        error_ += std::string("; ") + advice;
+      }
+      return;
+    }
+    if ((mode == RenderMode::kPhrase || mode == RenderMode::kExercise) && request_.raga.empty()) {
+      error_ = std::string(ModeText(mode)) + " needs --raga NAME; see nadavex-render --list-ragas";
+      return;
+    }
+    if (mode != RenderMode::kNote && given_[IndexOf("--sa")]) {
       const double tuned = request_.tamburaSaHz * music::RatioOfCents(request_.tamburaCents);
       if (tuned < kLowestTamburaSaHz || tuned > kHighestTamburaSaHz) {
         char hz[32];
@@ -333,6 +519,7 @@ class ArgumentReader {
   RenderRequest request_;
   std::string error_;
   std::array<bool, kOptions.size()> given_{};
+  CommandAction list_ = CommandAction::kRender;  // or the list asked for
 };
 
 }  // namespace
@@ -345,6 +532,12 @@ std::string UsageText() {
   return R"(Usage: nadavex-render [options] -o FILE.wav
        nadavex-render --tambura [--sruthi S] [--seconds SECONDS] [--sa HZ]
                       [--cents C] -o FILE.wav
+       nadavex-render --raga NAME --phrase "S R1 G3 M1 P" [--note-cs CS]
+                      [Sa, instrument and drone options] -o FILE.wav
+       nadavex-render --exercise ID --raga NAME [--bpm N] [--speed 1|2|3]
+                      [--tala-clicks on|off] [Sa, instrument and drone
+                      options] -o FILE.wav
+       nadavex-render --list-ragas | --list-exercises
 
 Renders what Nadavex would play to a WAV file (mono, 16-bit, 11025 Hz),
 through the program's own synthesis library and data files.
@@ -370,6 +563,31 @@ The tambura drone alone, for any length:
   --cents C         fine-tune of that Sa, -50 to 50 cents; a living
                     drone                                           [0]
 
+A phrase or a varisai exercise in a raga, each swara a note of the
+program's own (5 ms fade in, 10 ms release) at its just ratio over Sa; the
+flute plays two octaves up. --sruthi, --sa and --cents choose Sa,
+--instrument the instrument; --drone medium or high adds the living
+tambura at that Sa under the notes, mixed as the program mixes a note.
+  --raga NAME       the raga, in any usual spelling (see --list-ragas)
+  --phrase SWARAS   the swaras one after another, such as "S R2 G3 P";
+                    ' after a swara for the upper octave, , for the
+                    lower (S', N3,); each must be a swara of the raga
+  --note-cs CS      each note's length in centiseconds, 1 to 450    [70]
+  --exercise ID     the exercise (see --list-exercises), its degrees
+                    taken from the raga: one avartanam of count-in with
+                    the tala's clicks alone, then each swara on its
+                    place of the beat grid, to the end of the avartanam
+  --bpm N           beats a minute, 30 to 120                       [60]
+  --speed S         1, 2 or 3: one, two or four swaras a beat         [1]
+  --tala-clicks C   on or off: a click on every clap and a softer one
+                    on every finger count and wave (a chapu tala's
+                    other beats are silent); the count-in always
+                    clicks                                          [on]
+  --list-ragas      print the ragas: number (j and the parent's number
+                    for a janya raga), name, arohana and avarohana,
+                    separated by tabs
+  --list-exercises  print each exercise's id, tala and notation
+
   -o, --output FILE the WAV file to write: a file is replaced when it is
                     complete, a device, FIFO or socket written in place;
                     - is standard output (a pipe will do)
@@ -380,12 +598,15 @@ Examples:
   nadavex-render --sruthi E --instrument veena --note pa --drone medium -o pa.wav
   nadavex-render --tambura --sruthi D --seconds 600 -o drone.wav
   nadavex-render --tambura --sa 138.6 --cents -12 --seconds 900 -o c-sharp.wav
+  nadavex-render --raga Mohanam --phrase "S R2 G3 P D2 S'" --drone medium -o p.wav
+  nadavex-render --exercise sarali-3 --raga Kalyani --bpm 72 --speed 2 -o s.wav
 
 Each option may be given once. Numbers are written plainly, with a decimal
 point: 2.5, +5, -12 (no exponents).
 
-Exit status: 0 written, 1 render or write failed, 2 bad arguments (or an
-output that is one of the renderer's own files).
+Exit status: 0 written, 1 render or write failed, 2 bad arguments (an
+unknown raga or exercise, a swara the raga lacks, or an output that is one
+of the renderer's own files).
 
 Report problems: )" +
          std::string(IssueTrackerAddress()) + "\n";

@@ -17,8 +17,19 @@ inline constexpr double kLongestTamburaSeconds = 86400.0;  // one day, well insi
 inline constexpr double kLowestTamburaSaHz = 60.0;         // the living drone's Sa, cents included
 inline constexpr double kHighestTamburaSaHz = 400.0;
 inline constexpr double kMostTamburaCents = 50.0;
+// A phrase's note is one render of the play buffer, lead-in left out.
+inline constexpr int32_t kLongestPhraseNoteCs = 450;
+inline constexpr int32_t kLowestBpm = 30;
+inline constexpr int32_t kHighestBpm = 120;
 
-enum class CommandAction { kRender, kShowHelp, kShowVersion, kBadArguments };
+enum class CommandAction {
+  kRender,
+  kShowHelp,
+  kShowVersion,
+  kBadArguments,
+  kListRagas,
+  kListExercises,
+};
 
 struct ParsedCommand {
   CommandAction action = CommandAction::kBadArguments;

@@ -9,7 +9,8 @@
 
 namespace nadavex::render {
 
-enum class RenderMode { kNote, kTambura };
+// A phrase and an exercise are tracks of many notes in a raga.
+enum class RenderMode { kNote, kTambura, kPhrase, kExercise };
 // The instrument and drone volume are the main window's own options.
 using InstrumentChoice = InstrumentOption;
 enum class NamedNote { kSa, kGa, kMa, kPa, kUpperSa };
@@ -28,6 +29,9 @@ inline constexpr int kSruthiE = music::kStartSruthi;
 // The program's play buttons and its Play Tambura, in centiseconds.
 inline constexpr int16_t kDefaultNoteCs = kPlayButtonCs;
 inline constexpr int32_t kDefaultTamburaCs = kTamburaCs;
+// A phrase's notes, as long as the step buttons play.
+inline constexpr int16_t kDefaultPhraseNoteCs = kStepButtonCs;
+inline constexpr int32_t kDefaultBpm = 60;
 
 // One command line, checked: every value is in range.
 struct RenderRequest {
@@ -40,6 +44,15 @@ struct RenderRequest {
   int32_t tamburaCs = kDefaultTamburaCs;
   double tamburaSaHz = 0.0;   // --sa; 0: the sruthi's Sa
   double tamburaCents = 0.0;  // --cents, a fine-tune of that Sa
+  // A phrase or an exercise, in a raga; the names and texts as given, read
+  // against the raga catalogue when the track is planned.
+  std::string raga;
+  std::string phrase;
+  std::string exercise;
+  int16_t phraseNoteCs = kDefaultPhraseNoteCs;
+  int32_t bpm = kDefaultBpm;
+  int speed = 1;
+  bool talaClicks = true;
   std::string outputPath;
 };
 
