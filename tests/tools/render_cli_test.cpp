@@ -195,7 +195,7 @@ TEST(RenderCli, AFourSecondTamburaIsTheRecording) {
   // Its first 2.5 s, up to Play Tambura's release, are what that plays.
   const auto button = Faded(LibraryRender({DroneWords(250)}, data_files::kVeenaTables,
                                           data_files::kDrones[1], 1, GAMASYNTH_TAMBURA_WEIGHT));
-  EXPECT_TRUE(std::equal(button.begin(), button.end() - 110, track.begin()));
+  EXPECT_TRUE(std::equal(button.begin(), button.end() - kFadeOutSamples, track.begin()));
 }
 
 // Longer, or at a Sa of the singer's own, it is the living drone at that
