@@ -43,7 +43,7 @@ constexpr std::array<StageSpectrum, kFluteStages> kStages = {{
 // near-sine at 0.5-1.6 kHz sounds louder than the plucked veena at the same
 // RMS; at this level the flute's 0.7 s notes are within 1 LU of the veena's
 // and its 1.5 s notes within 2 LU (means over the program's notes).
-constexpr double kLoudestBelowLimitDb = -5.2;
+constexpr double kLoudestBelowLimitDb = -5.4;
 
 std::vector<std::vector<double>> FluteStageAmplitudes() {
   std::vector<std::vector<double>> amplitudes;

@@ -90,7 +90,7 @@ constexpr double kSwellDb = 3.0;
 constexpr double kSwellSlowestHz = 0.3;
 constexpr double kSwellFastestHz = 1.5;
 
-constexpr double kDroneRmsDbfs = -16.8;
+constexpr double kDroneRmsDbfs = -17.8;
 constexpr int kBlock = 32;  // samples between envelope points
 
 double UniformIn(DeterministicRandom& random, double low, double high) {
