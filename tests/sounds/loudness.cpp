@@ -123,6 +123,12 @@ std::vector<double> BrightBand(std::span<const double> x, double rate, Extent ex
   return Convolve(x, taps, extent);
 }
 
+std::vector<double> UpperBand(std::span<const double> x, double rate, Extent extent) {
+  static const std::vector<double> taps =
+      SampledFilter([](double hz) { return hz >= 1000.0 && hz <= 5000.0 ? 1.0 : 0.0; }, rate, 128);
+  return Convolve(x, taps, extent);
+}
+
 double LoudnessLufs(std::span<const double> x, double rate, Extent extent) {
   const std::vector<double> y = KWeighted(x, rate, extent);
   double sum = 0;

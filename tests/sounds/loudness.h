@@ -21,6 +21,9 @@ std::vector<double> AWeighted(std::span<const double> x, double rate, Extent ext
 // The 2.0-4.5 kHz band (a short linear-phase filter, about 12 ms each side).
 std::vector<double> BrightBand(std::span<const double> x, double rate, Extent extent);
 
+// The 1-5 kHz band, the same way.
+std::vector<double> UpperBand(std::span<const double> x, double rate, Extent extent);
+
 // Ungated loudness of 16-bit samples (full scale 32768), LUFS.
 double LoudnessLufs(std::span<const double> x, double rate, Extent extent);
 
