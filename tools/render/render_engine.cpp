@@ -53,9 +53,10 @@ int16_t AtTamburaWeight(int16_t drone) {
 
 RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
                                   ProgressReport* progress) {
-  sounds::LivingTambura drone(plan.saHz, kLivingTamburaSeed);
+  sounds::LivingTambura drone(plan.saHz, kLivingTamburaSeed, plan.setup);
   std::vector<int16_t> block(kLivingBlockSamples);
   const int64_t total = SamplesFor(plan.centiseconds);
+  const int64_t fade = LivingFadeOutSamples(total);
   for (int64_t done = 0; done < total;) {
     const auto n = static_cast<std::size_t>(
         std::min<int64_t>(total - done, static_cast<int64_t>(block.size())));
@@ -64,9 +65,9 @@ RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
       const int64_t left =
           total - (done + static_cast<int64_t>(i));  // samples to go, this one included
       int16_t v = block[i];
-      if (left <= kLivingFadeOutSamples) {
+      if (left <= fade) {
         const double gain = std::sin(1.5707963267948966 * static_cast<double>(left - 1) /
-                                     static_cast<double>(kLivingFadeOutSamples));
+                                     static_cast<double>(fade));
         v = static_cast<int16_t>(std::lround(gain * gain * v));
       }
       block[i] = AtTamburaWeight(v);

@@ -41,7 +41,13 @@ inline constexpr uint64_t kLivingTamburaSeed = 0x54414D42555241ULL;
 // Samples the living drone hands over at a time, and the fade that ends
 // its track instead of a cut.
 inline constexpr std::size_t kLivingBlockSamples = 44100;
-inline constexpr int64_t kLivingFadeOutSamples = 551;  // 50 ms
+inline constexpr int64_t kLivingFadeOutSamples = 11025;  // 1 s
+
+// The fade of a living track of `total` samples: 1 s, or half of a
+// shorter track.
+constexpr int64_t LivingFadeOutSamples(int64_t total) {
+  return total / 2 < kLivingFadeOutSamples ? total / 2 : kLivingFadeOutSamples;
+}
 
 struct RenderOutcome {
   bool ok = false;
@@ -74,8 +80,8 @@ class RenderSession {
   // successive phrases; the library's drone position carries over from call
   // to call, so the loop runs on without a seam, exactly as one phrase of
   // the whole length would. A living drone (plan.living) comes from the
-  // tambura generator at the plan's Sa, mixed by the library's formula, its
-  // last 50 ms faded out.
+  // tambura generator at the plan's Sa and setup, mixed by the library's
+  // formula, its last second faded out.
   RenderOutcome RenderTambura(const TamburaPlan& plan, SampleSink& sink,
                               ProgressReport* progress = nullptr);
 

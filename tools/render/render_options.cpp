@@ -71,6 +71,9 @@ constexpr const char* kDroneAllowed = "off, medium or high";
 constexpr const char* kSecondsAllowed = "a number of seconds from 0.01 to 86400";
 constexpr const char* kSaAllowed = "a frequency in Hz from 60 to 400";
 constexpr const char* kCentsAllowed = "a number of cents from -50 to 50";
+constexpr const char* kTuningAllowed = "pa, ma or ni";
+constexpr const char* kCycleAllowed = "a number of seconds from 3 to 6";
+constexpr const char* kJawariAllowed = "a whole number from 0 to 100";
 
 // Reads the options one by one into a request; the first fault ends it.
 class ArgumentReader {
@@ -110,7 +113,7 @@ class ArgumentReader {
       const char* allowed;
       Handler handler;
     };
-    static constexpr std::array<ValueOption, 10> kOptions{{
+    static constexpr std::array<ValueOption, 13> kOptions{{
         {"--sruthi", kSruthiAllowed, &ArgumentReader::SetSruthi},
         {"--instrument", kInstrumentAllowed, &ArgumentReader::SetInstrument},
         {"--note", kNoteAllowed, &ArgumentReader::SetNote},
@@ -119,6 +122,9 @@ class ArgumentReader {
         {"--seconds", kSecondsAllowed, &ArgumentReader::SetSeconds},
         {"--sa", kSaAllowed, &ArgumentReader::SetSa},
         {"--cents", kCentsAllowed, &ArgumentReader::SetCents},
+        {"--tuning", kTuningAllowed, &ArgumentReader::SetTuning},
+        {"--cycle-seconds", kCycleAllowed, &ArgumentReader::SetCycleSeconds},
+        {"--jawari", kJawariAllowed, &ArgumentReader::SetJawari},
         {"-o", "a file name", &ArgumentReader::SetOutput},
         {"--output", "a file name", &ArgumentReader::SetOutput},
     }};
@@ -224,6 +230,43 @@ class ArgumentReader {
     request_.tamburaCents = *cents;
   }
 
+  // The living drone's setup.
+  void SetTuning(std::string_view value) {
+    setupGiven_ = "--tuning";
+    static constexpr std::array<std::pair<std::string_view, sounds::TamburaTuning>, 3> kTunings{
+        {{"pa", sounds::TamburaTuning::kPa},
+         {"ma", sounds::TamburaTuning::kMa},
+         {"ni", sounds::TamburaTuning::kNi}}};
+    for (const auto& [name, tuning] : kTunings) {
+      if (value == name) {
+        request_.tamburaSetup.tuning = tuning;
+        return;
+      }
+    }
+    Refuse("--tuning", kTuningAllowed, value);
+  }
+
+  void SetCycleSeconds(std::string_view value) {
+    setupGiven_ = "--cycle-seconds";
+    const std::optional<double> seconds = ParseNumber(value);
+    if (!seconds || *seconds < sounds::TamburaSetup::kShortestCycleSeconds ||
+        *seconds > sounds::TamburaSetup::kLongestCycleSeconds) {
+      Refuse("--cycle-seconds", kCycleAllowed, value);
+      return;
+    }
+    request_.tamburaSetup.cycleSeconds = *seconds;
+  }
+
+  void SetJawari(std::string_view value) {
+    setupGiven_ = "--jawari";
+    const std::optional<int32_t> jawari = ParseWhole(value);
+    if (!jawari || *jawari < 0 || *jawari > 100) {
+      Refuse("--jawari", kJawariAllowed, value);
+      return;
+    }
+    request_.tamburaSetup.jawari = *jawari;
+  }
+
   void SetOutput(std::string_view value) {
     if (value.empty()) {
       error_ = "-o needs a file name";
@@ -261,6 +304,9 @@ class ArgumentReader {
     } else if (secondsGiven_) {
       error_ = "--seconds is for --tambura; a note's length is --duration in centiseconds";
       return;
+    } else if (setupGiven_ != nullptr) {
+      error_ = std::string(setupGiven_) + " is for --tambura";
+      return;
     } else if (saGiven_ || centsGiven_) {
       error_ = std::string(saGiven_ ? "--sa" : "--cents") +
                " is for --tambura; a note's Sa is chosen with --sruthi";
@@ -279,6 +325,7 @@ class ArgumentReader {
   bool secondsGiven_ = false;
   bool saGiven_ = false;
   bool centsGiven_ = false;
+  const char* setupGiven_ = nullptr;  // the last of the living drone's options given
 };
 
 }  // namespace
@@ -290,7 +337,8 @@ ParsedCommand ParseRenderArguments(std::span<const std::string_view> args) {
 std::string UsageText() {
   return R"(Usage: nadavex-render [options] -o FILE.wav
        nadavex-render --tambura [--sruthi S] [--seconds SECONDS] [--sa HZ]
-                      [--cents C] -o FILE.wav
+                      [--cents C] [--tuning T] [--cycle-seconds S]
+                      [--jawari J] -o FILE.wav
 
 Renders what Nadavex would play to a WAV file (mono, 16-bit, 11025 Hz),
 through the program's own synthesis library and data files.
@@ -314,6 +362,12 @@ The tambura drone alone, for any length:
                     instead of the sruthi's; a living drone
   --cents C         fine-tune of that Sa, -50 to 50 cents; a living
                     drone                                           [0]
+  --tuning T        the first string: pa, ma or ni below Sa; a living
+                    drone (for ragas without pa)                    [pa]
+  --cycle-seconds S one round of the four strings, 3 to 6 seconds;
+                    a living drone                                  [4]
+  --jawari J        the bridge's buzz, 0 (dull) to 100 (bright); a
+                    living drone                                    [50]
 
   -o, --output FILE the WAV file to write: a file is replaced when it is
                     complete, a device, FIFO or socket written in place;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "control_plays.h"
+#include "tambura_drone.h"
 
 namespace nadavex::render {
 
@@ -37,6 +38,8 @@ struct RenderRequest {
   int32_t tamburaCs = kDefaultTamburaCs;
   double tamburaSaHz = 0.0;   // --sa; 0: the sruthi's Sa
   double tamburaCents = 0.0;  // --cents, a fine-tune of that Sa
+  // --tuning, --cycle-seconds, --jawari: the living drone's setup.
+  sounds::TamburaSetup tamburaSetup;
   std::string outputPath;
 };
 
