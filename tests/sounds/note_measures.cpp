@@ -158,6 +158,10 @@ FluteMotion MeasureFluteMotion(float hz, const DroneBuffer& drone) {
   };
   relative(0.10, m.earlyDb);
   relative(1.13, m.lateDb);
+  const auto cycles = [&](std::size_t n) { return r.tableCycles[n]; };
+  const std::vector<double> breath = HarmonicAmplitudes(r.note, 0, At(0.05), 3, cycles);
+  const std::vector<double> sustain = HarmonicAmplitudes(r.note, At(0.5), At(0.5), 3, cycles);
+  m.breathDb = LevelDb(breath[2], sustain[2]);
   const double peak = Peak(r.note);
   m.firstSampleDb = LevelDb(r.note.front(), peak);
   m.lastSampleDb = LevelDb(r.note.back(), peak);

@@ -65,12 +65,14 @@ struct BoundaryStep {
 BoundaryStep MeasureBoundary(float topHz, const DroneBuffer& drone);
 
 // A 150-centisecond flute note: h2 and h3 re h1 (dB) early and late in the
-// sustain, and the first and last samples re the note's peak (dB).
+// sustain, the first and last samples re the note's peak (dB), and how far
+// h3 stands over its sustain in the breath of the first 50 ms.
 struct FluteMotion {
   std::array<double, 2> earlyDb;  // h2, h3 over 0.10-0.20 s
   std::array<double, 2> lateDb;   // h2, h3 over 1.13-1.23 s
   double firstSampleDb;
   double lastSampleDb;
+  double breathDb;  // h3 over the first 50 ms re h3 over 0.5-1.0 s
 };
 FluteMotion MeasureFluteMotion(float hz, const DroneBuffer& drone);
 

@@ -364,10 +364,11 @@ void NoteTargets() {
     const FluteMotion m = MeasureFluteMotion(hz, drone);
     std::printf(
         "flute %.1f Hz: h2 %.1f -> %.1f dB, h3 %.1f -> %.1f dB re h1 (changes %.1f, %.1f); "
-        "first %.0f dB, last %.0f dB re peak; %.2f LUFS\n",
+        "first %.0f dB, last %.0f dB re peak; breath h3 %+.1f dB re sustain; %.2f LUFS\n",
         hz, m.earlyDb[0], m.lateDb[0], m.earlyDb[1], m.lateDb[1],
         std::abs(m.lateDb[0] - m.earlyDb[0]), std::abs(m.lateDb[1] - m.earlyDb[1]), m.firstSampleDb,
-        m.lastSampleDb, NoteLoudnessLufs(RenderPlayedNote(kFlute, hz, kPlayButtonCs, 0, drone)));
+        m.lastSampleDb, m.breathDb,
+        NoteLoudnessLufs(RenderPlayedNote(kFlute, hz, kPlayButtonCs, 0, drone)));
   }
 }
 
