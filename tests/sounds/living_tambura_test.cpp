@@ -126,9 +126,13 @@ TEST(LivingTambura, JawariSetsTheBrightness) {
     const double share = testing::MeasureLongTermSpectrum(Track(setup, 4)).brightShare;
     EXPECT_GT(share, last) << jawari;
     last = share;
-    if (jawari == 0) EXPECT_NEAR(share, 0.15, 0.02);
-    if (jawari == TamburaSetup::kDefaultJawari) EXPECT_LE(share, 0.25);
-    if (jawari == 100) EXPECT_NEAR(share, 0.35, 0.02);
+    if (jawari == 0) {
+      EXPECT_NEAR(share, 0.15, 0.02);
+    } else if (jawari == TamburaSetup::kDefaultJawari) {
+      EXPECT_LE(share, 0.25);
+    } else if (jawari == 100) {
+      EXPECT_NEAR(share, 0.35, 0.02);
+    }
   }
 }
 

@@ -38,7 +38,7 @@ double LevelDb(double value, double reference) {
 
 VeenaShape MeasureVeenaShape(float hz, const DroneBuffer& drone) {
   const RenderedNote r = RenderPlayedNote(kVeena, hz, kNoteCs, 0, drone);
-  if (r.note.size() <= kTwentyMs) return {0, -200, 0};
+  if (r.note.size() <= kTwentyMs) return {0, -200, -200, -200, 0};
   const double loudest = LoudestWindowRms(r.note, kTwentyMs);
   const double last = WindowRms(r.note, r.note.size() - kTwentyMs, kTwentyMs);
   auto at = [&](double seconds) {
@@ -75,19 +75,16 @@ VeenaPluck MeasureVeenaPluck(float hz, const DroneBuffer& drone) {
 }
 
 double SecondsAboveDrone(const RenderedNote& r, double droneLufs, int weight, double marginLu) {
-  const std::vector<double> k = KWeighted(r.note, kSampleRate, Extent::kOnce);
   const std::size_t window = At(0.4), hop = At(0.01);
+  const std::vector<double> momentary = MomentaryLoudnessLufs(r.note, kSampleRate, hop);
   // The note's share of the mix, and the drone's, in LUFS.
   const double share = 20.0 * std::log10(10.0 / (weight + 10.0));
   const double droneShare = droneLufs + 20.0 * std::log10(weight / (weight + 10.0));
   double seconds = 0.0;
-  for (std::size_t start = 0; start + window <= k.size(); start += hop) {
-    double sum = 0.0;
-    for (std::size_t i = start; i < start + window; ++i) sum += k[i] * k[i];
-    const double lufs =
-        -0.691 + 10.0 * std::log10(sum / static_cast<double>(window) / (32768.0 * 32768.0));
-    if (lufs + share < droneShare + marginLu) break;
-    seconds = static_cast<double>(start + window / 2) / kSampleRate;
+  for (std::size_t i = 0; i < momentary.size(); ++i) {
+    if (momentary[i] + share < droneShare + marginLu) break;
+    const std::size_t end = window + i * hop;
+    seconds = static_cast<double>(end - window / 2) / kSampleRate;
   }
   return seconds;
 }
