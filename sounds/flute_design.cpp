@@ -30,7 +30,7 @@ struct StageSpectrum {
 // A blown note settles: it speaks bright and breathy, and over the
 // sustain (stage 1 to stage 2, 0.05 s to 0.25 s before the end) the upper
 // partials sink while the fundamental swells a little: over a 1.5 s note
-// h2 sinks about 6 dB and h3 about 10 dB re h1 instead of staying put.
+// h2 and h3 sink re h1 instead of staying put.
 constexpr std::array<StageSpectrum, kFluteStages> kStages = {{
     {true, {}},                     // onset: the breath (below), not a tone
     {false, {0.0, -9.0, -18.0}},    // sustain starts: bright
@@ -41,8 +41,9 @@ constexpr std::array<StageSpectrum, kFluteStages> kStages = {{
 
 // The loudest stage's peak below the table's peak limit. The flute's steady
 // near-sine at 0.5-1.6 kHz sounds louder than the plucked veena at the same
-// RMS; at this level the flute's 0.7 s notes are within 1 LU of the veena's
-// and its 1.5 s notes within 2 LU (means over the program's notes).
+// RMS; this level holds the flute's short and long notes as loud as the
+// veena's, within the bounds the tests keep (means over the program's
+// notes).
 constexpr double kLoudestBelowLimitDb = -5.4;
 
 std::vector<std::vector<double>> FluteStageAmplitudes() {

@@ -1,26 +1,25 @@
 // The veena's recipe. Each table set holds one period per stage, the
 // renderer crossfades stage k to k + 1 linearly over the fixed stage times
 // 0, 0.12, 0.80, 1.30, 2.20 and 4.00 s, and the program plays 0.7 s and
-// 1.5 s notes. A partial's level, in dB re h1 at the pluck, is
-//   pluck(h) + body(f) + fundamental(stage) - 12 dB/s/kHz x t x (f - 200 Hz)
-// for harmonic h at f = h x the set's design pitch (200 Hz x 2^(set / 6)):
-//   stage 0 (0 s)     the pluck: by harmonic number, bright and uneven;
-//   stage 1 (0.12 s)  the bloom settles, -0.5 dB;
-//   stage 2 (0.80 s)  -16 dB, the upper partials already well down;
-//   stage 3 (1.30 s)  -40 dB: a 1.5 s note has died away when it ends;
-//   stage 4 (2.20 s)  -66 dB, the tail of longer notes;
+// 1.5 s notes. The lowest set is the string itself: a partial's level, in
+// dB re h1 at the pluck, is
+//   pluck(h) + fundamental(stage) - fade(stage) x (h - 1) - decay per kHz
+// for harmonic h at the set's design pitch:
+//   stage 0 (0 s)     the pluck: bright, its upper partials well up;
+//   stage 1 (0.12 s)  the pluck's brightness already fading;
+//   stages 2-4        a long ring, the fundamental outliving its partials,
+//                     so a sustained note can still be tuned by ear (the
+//                     program's release damps it at the end);
 //   stage 5 (4.00 s)  silence.
-// The body rolls partials off above 1.2 kHz at 18 dB per octave; the
-// highest set, five harmonics so that nothing folds back up to 1100 Hz,
-// is tilted brighter to 94 % of the set below's mean harmonic. Phases are
-// shared by a set's stages and chosen for the lowest peak with a quiet
-// first read; stage 0 has one RMS in every set, at the peak limit.
-// Measured through the library (150 cs notes): last 20 ms -44.7 to -48 dB
-// re the loudest 20 ms, the 20 ms at 0.5 s -7.2 to -7.8 dB; first sample
-// -28.7 dB re the peak at worst (130-800 Hz); at the set tops the centroid
-// moves 3.4-6.1 % (0, 0.6, 1.2 s) and loudness 0.11-0.40 LU; aliasing
-// residue -50.9 dB at worst up to 1100 Hz; program notes within 0.59 cent;
-// 0.7 s notes -9.75 LUFS on average, 1.5 s notes -11.62 LUFS.
+// The higher sets carry fewer harmonics (their top stays below 5 kHz) and
+// so cannot sound the lowest set's top band; instead each stage of each set
+// is tilted until its mean harmonic is a fixed fraction of the set below's,
+// and scaled to the lowest set's level for that stage, so where a note
+// crosses into the next set its timbre and loudness barely change.
+// Phases are shared by a set's stages and chosen for the lowest peak with a
+// quiet first read; stage 0 has one RMS in every set, under the peak limit.
+// The bounds these rules are held to, and the figures measured through the
+// library, are in tests/sounds (`sounds_figures targets` prints them).
 #include "veena_design.h"
 
 #include <algorithm>
