@@ -56,7 +56,9 @@ TEST_P(VeenaNote, StartsWithAPluckWhoseUpperPartialsDieFirst) {
   const VeenaPluck p = MeasureVeenaPluck(GetParam(), drone_);
   EXPECT_GE(p.centroidRatio, 1.5);
   EXPECT_GT(p.fallDb[1], p.fallDb[0] + 3.0);
-  if (GetParam() <= 600.0f) EXPECT_GT(p.fallDb[2], p.fallDb[0] + 3.0);
+  if (GetParam() <= 600.0f) {
+    EXPECT_GT(p.fallDb[2], p.fallDb[0] + 3.0);
+  }
 }
 
 // The first sample, read at phase 80 f / 11025 of stage 0, is 20 dB under
