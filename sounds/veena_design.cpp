@@ -145,8 +145,8 @@ void MatchBrightness(std::vector<double>& db, double targetCentroid) {
 }
 
 double RmsDb(const std::vector<double>& db) {
-  std::vector<double> amplitudes;
-  for (double d : db) amplitudes.push_back(DbToAmplitude(d));
+  std::vector<double> amplitudes(db.size());
+  std::transform(db.begin(), db.end(), amplitudes.begin(), DbToAmplitude);
   return 20.0 * std::log10(HarmonicRms(amplitudes));
 }
 

@@ -84,7 +84,7 @@ double SecondsAboveDrone(const RenderedNote& r, double droneLufs, int weight, do
   for (std::size_t i = 0; i < momentary.size(); ++i) {
     if (momentary[i] + share < droneShare + marginLu) break;
     const std::size_t end = window + i * hop;
-    seconds = static_cast<double>(end - window / 2) / kSampleRate;
+    seconds = (static_cast<double>(end) - 0.5 * static_cast<double>(window)) / kSampleRate;
   }
   return seconds;
 }
