@@ -34,7 +34,7 @@ TEST(Loudness, FullScaleSineAt997HzIsMinus3Lufs) {
               -3.01, 0.1);
 }
 
-// A full-scale 997 Hz sine reads -3.01 LUFS at any rate; a part 40 dB
+// A full-scale 997 Hz sine reads -3.01 LUFS at any rate; a stretch 40 dB
 // quieter is gated out, and silence alone reads as nothing.
 TEST(Loudness, KWeightedAndGatedAtTheOutputRate) {
   EXPECT_NEAR(IntegratedLoudnessLufs(Sine(997.0, 32768, std::size_t{2} * kSampleRate), kRate),
