@@ -204,7 +204,7 @@ TEST_F(AlsaCaptureTest, TheDroneStreamsInRealTimeWithAFadeIn) {
   // Real time: about 0.4 s and the fades, not the seconds an unpaced loop
   // would write.
   EXPECT_GT(played.size(), 3000u);
-  EXPECT_LT(played.size(), 11025u);
+  EXPECT_LT(played.size(), 11025u + sing::DroneStreamer::kStopFadeSamples);
   double head = 0.0, body = 0.0;
   for (std::size_t i = 0; i < 100; ++i) head = std::max(head, std::abs(1.0 * played[i]));
   for (std::size_t i = 1000; i < 3000; ++i) body = std::max(body, std::abs(1.0 * played[i]));

@@ -129,6 +129,28 @@ TEST(DroneStreamer, FadesInGlidesToEachVolumeAndFadesOut) {
   for (std::size_t i = 1; i < w.size(); ++i) ASSERT_LE(std::abs(w[i] - w[i - 1]), 40) << i;
 }
 
+// The user's Stop lets the drone die away over half a second; a play that
+// interrupts it cuts it short with the brief fade.
+TEST(DroneStreamer, StopDiesAwayAndAnInterruptionIsBrief) {
+  for (bool interrupt : {false, true}) {
+    FakeOutput output;
+    DroneStreamer drone(output);
+    ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), "");
+    WaitFor([&] { return output.Written().size() > 4000; });
+    interrupt ? drone.Interrupt() : drone.Stop();
+    const std::vector<std::int16_t> w = output.Written();
+    std::size_t lastFull = w.size();
+    while (lastFull > 0 && w[lastFull - 1] != 10000) --lastFull;
+    const std::size_t fade = w.size() - lastFull;
+    const std::size_t expected =
+        interrupt ? DroneStreamer::kFadeSamples : DroneStreamer::kStopFadeSamples;
+    EXPECT_GE(fade + DroneStreamer::kBlock, expected) << (interrupt ? "interrupt" : "stop");
+    EXPECT_LE(fade, expected + 2 * DroneStreamer::kBlock) << (interrupt ? "interrupt" : "stop");
+    EXPECT_EQ(w.back(), 0);
+  }
+  EXPECT_GE(DroneStreamer::kStopFadeSamples, kDroneRate / 2);
+}
+
 TEST(DroneStreamer, ReportsALostOutputAndAnOpenError) {
   FakeOutput output;
   output.failAfter = 1024;

@@ -351,15 +351,54 @@ TEST(RenderOptions, PhraseAndExerciseRefusalsSayWhatIsWrong) {
   }
 }
 
+// The living drone's setup: the first string's tuning, the cycle and the
+// jawari; each only with --tambura.
+TEST(RenderOptions, TamburaSetupIsReadAndChecked) {
+  const ParsedCommand c = Parse(
+      {"--tambura", "--tuning", "ma", "--cycle-seconds=5.5", "--jawari", "80", "-o", "d.wav"});
+  ASSERT_EQ(c.action, CommandAction::kRender) << c.error;
+  EXPECT_EQ(c.request.tamburaSetup.tuning, sounds::TamburaTuning::kMa);
+  EXPECT_EQ(c.request.tamburaSetup.cycleSeconds, 5.5);
+  EXPECT_EQ(c.request.tamburaSetup.jawari, 80);
+  EXPECT_EQ(Parse({"--tambura", "--tuning", "ni", "-o", "d.wav"}).request.tamburaSetup.tuning,
+            sounds::TamburaTuning::kNi);
+  const ParsedCommand plain = Parse({"--tambura", "-o", "d.wav"});
+  EXPECT_EQ(plain.request.tamburaSetup.tuning, sounds::TamburaTuning::kPa);
+  EXPECT_EQ(plain.request.tamburaSetup.cycleSeconds, 4.0);
+  EXPECT_EQ(plain.request.tamburaSetup.jawari, sounds::TamburaSetup::kDefaultJawari);
+
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--tambura", "--tuning", "sa", "-o", "x"}, "--tuning must be pa, ma or ni, not \"sa\""},
+      {{"--tambura", "--cycle-seconds", "2.9", "-o", "x"},
+       "--cycle-seconds must be a number of seconds from 3 to 6, not \"2.9\""},
+      {{"--tambura", "--cycle-seconds", "6.1", "-o", "x"},
+       "--cycle-seconds must be a number of seconds from 3 to 6, not \"6.1\""},
+      {{"--tambura", "--jawari", "101", "-o", "x"},
+       "--jawari must be a whole number from 0 to 100, not \"101\""},
+      {{"--tambura", "--jawari", "-1", "-o", "x"},
+       "--jawari must be a whole number from 0 to 100, not \"-1\""},
+      {{"--tuning", "ma", "-o", "x"}, "--tuning is for --tambura"},
+      {{"--jawari", "10", "-o", "x"}, "--jawari is for --tambura"},
+  };
+  for (const Case& k : cases) {
+    const ParsedCommand c = Parse(k.args);
+    EXPECT_EQ(c.action, CommandAction::kBadArguments) << k.error;
+    EXPECT_EQ(c.error, k.error);
+  }
+}
+
 TEST(RenderOptions, UsageNamesEveryOptionAndItsDefault) {
   const std::string usage = UsageText();
-  for (const char* option : {"--sruthi",      "--instrument", "--note",
-                             "--duration",    "--drone",      "--tambura",
-                             "--seconds",     "--sa",         "--cents",
-                             "--raga",        "--phrase",     "--note-cs",
-                             "--exercise",    "--bpm",        "--speed",
-                             "--tala-clicks", "--list-ragas", "--list-exercises",
-                             "--output",      "--help",       "--version"}) {
+  for (const char* option :
+       {"--sruthi",         "--instrument", "--note",  "--duration",    "--drone",
+        "--tambura",        "--seconds",    "--sa",    "--cents",       "--tuning",
+        "--cycle-seconds",  "--jawari",     "--raga",  "--phrase",      "--note-cs",
+        "--exercise",       "--bpm",        "--speed", "--tala-clicks", "--list-ragas",
+        "--list-exercises", "--output",     "--help",  "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_NE(usage.find("[150]"), std::string::npos);

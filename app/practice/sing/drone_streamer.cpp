@@ -12,11 +12,11 @@ DroneStreamer::DroneStreamer(StreamOutput& output, TakeRecorder* take)
     : output_(output), take_(take) {}
 
 DroneStreamer::~DroneStreamer() {
-  Stop();
+  Interrupt();
 }
 
 std::string DroneStreamer::Start(std::unique_ptr<DroneSource> source, double volume) {
-  Stop();
+  Interrupt();
   std::string error = output_.Open(kDroneRate);
   if (!error.empty()) return error;
   source_ = std::move(source);
@@ -36,7 +36,16 @@ void DroneStreamer::SetVolume(double volume) {
 }
 
 void DroneStreamer::Stop() {
+  StopWithFade(kStopFadeSamples);
+}
+
+void DroneStreamer::Interrupt() {
+  StopWithFade(kFadeSamples);
+}
+
+void DroneStreamer::StopWithFade(std::size_t samples) {
   if (!thread_.joinable()) return;
+  stopFade_ = samples;
   stopping_ = true;
   thread_.join();
   output_.Close();
@@ -58,9 +67,11 @@ void DroneStreamer::Run() {
   for (;;) {
     const bool stopping = stopping_;
     const double goal = stopping ? 0.0 : volume_.load();
+    // The stop's fade takes the whole of its length from full volume.
+    const double down = stopping ? 1.0 / static_cast<double>(stopFade_.load()) : kStep;
     source_->Render(block.data(), block.size());
     for (std::int16_t& s : block) {
-      gain = gain < goal ? std::min(goal, gain + kStep) : std::max(goal, gain - kStep);
+      gain = gain < goal ? std::min(goal, gain + kStep) : std::max(goal, gain - down);
       s = static_cast<std::int16_t>(std::lround(s * gain));
     }
     if (!output_.Write(block.data(), block.size())) {

@@ -27,19 +27,24 @@ class DroneStreamer {
   // output's error line. A drone already playing is stopped first.
   std::string Start(std::unique_ptr<DroneSource> source, double volume);
   void SetVolume(double volume);
-  // Fades out, waits for the thread and closes the output; after the drone
-  // ended by itself, waits for the thread and closes the output.
+  // Fades out over half a second (the user's Stop: the drone dies away),
+  // waits for the thread and closes the output; after the drone ended by
+  // itself, waits for the thread and closes the output.
   void Stop();
+  // The same with the short fade, for a play that interrupts the drone.
+  void Interrupt();
   bool Playing() const { return thread_.joinable() && !ended_; }
   // Why the drone ended by itself (its device went), a sentence, until
   // Stop; otherwise "".
   std::string LostMessage() const;
 
-  static constexpr std::size_t kBlock = 256;        // samples a write
-  static constexpr std::size_t kFadeSamples = 331;  // 30 ms at the drone's rate
+  static constexpr std::size_t kBlock = 256;             // samples a write
+  static constexpr std::size_t kFadeSamples = 331;       // 30 ms at the drone's rate
+  static constexpr std::size_t kStopFadeSamples = 5513;  // 0.5 s
 
  private:
   void Run();
+  void StopWithFade(std::size_t samples);
 
   StreamOutput& output_;
   TakeRecorder* take_;
@@ -47,6 +52,7 @@ class DroneStreamer {
   std::thread thread_;
   std::atomic<double> volume_{0.0};
   std::atomic<bool> stopping_{false};
+  std::atomic<std::size_t> stopFade_{kFadeSamples};
   std::atomic<bool> ended_{false};
   mutable std::mutex mutex_;
   std::string lost_;
