@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QStandardPaths>
 #include <random>
 
 #include "alsa_capture.h"
@@ -16,6 +15,7 @@
 #include "sing_along_window.h"
 #include "tune_window.h"
 #include "tuning_model.h"
+#include "user_file_dialog.h"
 
 namespace nadavex {
 
@@ -24,13 +24,6 @@ namespace {
 // The main window's target (ga, ma, pa or upper Sa) among the just swaras.
 int SwaraOfRatio(int num, int den) {
   return music::JustSwaraOfRatio(num, den).value_or(music::kPaIndex);
-}
-
-// The file that remembers the sing-along choices, in the user's settings
-// folder for the program.
-QString SingAlongSettingsFile() {
-  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-         QStringLiteral("/sing-along.conf");
 }
 
 }  // namespace
@@ -71,7 +64,7 @@ void PracticeWiring::showSingAlong() {
         [](double saHz) { return sing::MakeTamburaDroneSource(saHz, std::random_device{}()); },
         [this] { output_.StopPlayback(); },
         *devices_,
-        SingAlongSettingsFile()};
+        ProgramSettingsFile()};
     singAlong_ = std::make_unique<SingAlongWindow>(std::move(parts));
   }
   const TuningState& state = model_.State();

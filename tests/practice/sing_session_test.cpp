@@ -46,7 +46,7 @@ TEST(SingSession, RunsUntilTheMicrophoneIsLostCountingOverruns) {
   TakeRecorder take(kVoiceRate, kDroneRate, 5.0);
   SingSession session(capture, Aubio(), &take);
 
-  ASSERT_EQ(session.Start(146.83, {4, 10.0}), "");
+  ASSERT_EQ(session.Start(146.83, {music::SwaraNamed("P"), 10.0}), "");
   WaitFor([&] { return !session.Running(); });
   const SingSnapshot s = session.Snapshot();
   EXPECT_FALSE(s.running);
