@@ -92,6 +92,12 @@ TEST_F(SingAlongWindowTest, StartsAtTheMainWindowsSruthiAndTarget) {
   EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("G3  5/4"));
   EXPECT_EQ(window.toleranceBox->currentText(), QStringLiteral("±10 cents"));
   EXPECT_NEAR(window.saHz(), 196.0, 0.01);
+  {  // what the main window gave is not remembered as the learner's choice
+    SingAlongWindow next(parts());
+    next.setStartingPoint(164.8, 4);
+    EXPECT_EQ(next.keyBox->currentText(), QStringLiteral("E  (3)"));
+    EXPECT_EQ(next.targetBox->currentText(), QStringLiteral("P  3/2"));
+  }
   window.fineBox->setValue(-50);
   EXPECT_EQ(window.saLabel->text(), QStringLiteral("Sa = 190.4 Hz"));
   EXPECT_EQ(window.keyBox->count(), 12);
@@ -228,7 +234,7 @@ TEST_F(SingAlongWindowTest, TheReadoutNamesTheRagasNearestSwaraInShortForm) {
 }
 
 TEST_F(SingAlongWindowTest, TheChoicesAreRememberedForTheNextRun) {
-  window.keyBox->setCurrentIndex(2);  // D
+  window.keyBox->setCurrentIndex(1);  // C#
   window.fineBox->setValue(12);
   window.ragaBox->setCurrentIndex(RagaRow(window, QStringLiteral("Mayamalavagowla")));
   window.targetBox->setCurrentIndex(5);  // D1
@@ -238,7 +244,7 @@ TEST_F(SingAlongWindowTest, TheChoicesAreRememberedForTheNextRun) {
   SingAlongWindow next(parts());
   // The main window's Sa and target no longer move the learner's own.
   next.setStartingPoint(164.8, 2);
-  EXPECT_EQ(next.keyBox->currentText(), QStringLiteral("D  (2)"));
+  EXPECT_EQ(next.keyBox->currentText(), QStringLiteral("C#  (1.5)"));
   EXPECT_EQ(next.fineBox->value(), 12);
   EXPECT_EQ(next.ragaBox->currentText(), QStringLiteral("Mayamalavagowla (15)"));
   EXPECT_EQ(next.targetBox->currentText(), QStringLiteral("D1  8/5"));
@@ -251,7 +257,7 @@ TEST_F(SingAlongWindowTest, TheChoicesAreRememberedForTheNextRun) {
   QSettings file(QString::fromStdString(folder.File("settings.conf")), QSettings::IniFormat);
   EXPECT_EQ(file.value("singAlong/raga").toString(), QStringLiteral("Mayamalavagowla"));
   EXPECT_EQ(file.value("singAlong/target").toString(), QStringLiteral("D1"));
-  EXPECT_EQ(file.value("singAlong/saKey").toString(), QStringLiteral("D"));
+  EXPECT_EQ(file.value("singAlong/saKey").toString(), QStringLiteral("C#"));
   file.setValue("singAlong/raga", "Mohanm");
   file.setValue("singAlong/target", "X9");
   file.setValue("singAlong/droneVolume", 400);
