@@ -17,10 +17,8 @@ QString SettingsKey(UserFileKind kind) {
                                      : QStringLiteral("folders/historyCsv");
 }
 
-// The program's settings file, in the user's configuration folder.
 QSettings Settings() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("nadavex"),
-                   QStringLiteral("nadavex"));
+  return QSettings(ProgramSettingsFile(), QSettings::IniFormat);
 }
 
 // The program's folder as start-up found it; the current directory, which
@@ -36,6 +34,11 @@ bool IsProgramFolder(const QString& folder, const QString& programFolder) {
 }
 
 }  // namespace
+
+QString ProgramSettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/nadavex/nadavex.conf");
+}
 
 QString StartFolder(const QStringList& candidates, const QString& programFolder) {
   for (const QString& folder : candidates) {

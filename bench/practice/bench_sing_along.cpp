@@ -268,7 +268,7 @@ void BM_LongSessionMemory(benchmark::State& state) {
     sing::SingSession session(
         capture, [] { return pitch::MakeAubioPitchDetector(); }, &take);
     drone.Start(sing::MakeTamburaDroneSource(146.83, 1), 0.6);
-    session.Start(146.83, {4, 10.0});
+    session.Start(146.83, {music::SwaraNamed("P"), 10.0});
     const std::size_t minute = 6000;
     while (session.Snapshot().frames < minute)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

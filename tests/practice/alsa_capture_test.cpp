@@ -22,6 +22,8 @@
 #include "capture_test_config.h"
 #include "drone_streamer.h"
 #include "just_swaras.h"
+#include "music/raga_catalog.h"
+#include "music/swara_notation.h"
 #include "sing_session.h"
 #include "singing_signal.h"
 #include "support/alsa_test_config.h"
@@ -81,7 +83,7 @@ TEST_F(AlsaCaptureTest, TraceReadoutAndSummaryFollowTheSungPitch) {
 
   alsa::AlsaCapture capture;
   SingSession session(capture, Aubio());
-  ASSERT_EQ(session.Start(kSa, {4, 20.0}), "");
+  ASSERT_EQ(session.Start(kSa, {music::SwaraNamed("P"), 20.0}), "");
   const std::size_t frames = signal.samples.size() / 441;
   ASSERT_TRUE(WaitFor([&] { return session.Snapshot().frames >= frames; }));
   const SingSnapshot s = session.Snapshot();
@@ -113,9 +115,10 @@ TEST_F(AlsaCaptureTest, TraceReadoutAndSummaryFollowTheSungPitch) {
   // silence after it), and the summary against pa.
   const float nearEnd = s.trace[frames - 5];
   ASSERT_FALSE(std::isnan(nearEnd));
-  const std::string readout = sing::ReadoutText(nearEnd, 4);
-  EXPECT_EQ(readout.rfind("pa ", 0), 0u) << readout;
-  EXPECT_NE(readout.find("\nto pa: "), std::string::npos) << readout;
+  const std::string readout =
+      sing::ReadoutText(nearEnd, music::RagaCatalog().Melakarta(29), music::SwaraNamed("P"));
+  EXPECT_EQ(readout.rfind("P ", 0), 0u) << readout;
+  EXPECT_NE(readout.find("\nto P: "), std::string::npos) << readout;
   EXPECT_NEAR(s.summary.voicedSeconds, 1.5, 0.1);
   // A ±30 cent vibrato is within ±20 cents for 2/pi asin(2/3) of the time.
   EXPECT_NEAR(s.summary.inBandShare, 0.465, 0.1);
@@ -158,7 +161,7 @@ TEST_F(AlsaCaptureTest, ADeviceLostMidSessionEndsTheSessionWithAMessage) {
   UseMicrophone(testing::MakeSingingVoice(voice).samples, m);
   alsa::AlsaCapture capture;
   SingSession session(capture, Aubio());
-  ASSERT_EQ(session.Start(kSa, {7, 10.0}), "");
+  ASSERT_EQ(session.Start(kSa, {music::ParseSwara("S'").Value(), 10.0}), "");
   ASSERT_TRUE(WaitFor([&] { return !session.Running(); }, 10s));
   const SingSnapshot s = session.Snapshot();
   EXPECT_EQ(s.stopMessage,
@@ -195,6 +198,7 @@ TEST_F(AlsaCaptureTest, TheDroneStreamsInRealTimeWithAFadeIn) {
   ASSERT_EQ(drone.Start(sing::MakeTamburaDroneSource(kSa, 1), 1.0), "");
   std::this_thread::sleep_for(400ms);
   drone.Stop();
+  drone.WaitUntilSilent();
 
   std::ifstream in(m.playbackFile, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),

@@ -46,7 +46,7 @@ TEST(SingSession, RunsUntilTheMicrophoneIsLostCountingOverruns) {
   TakeRecorder take(kVoiceRate, kDroneRate, 5.0);
   SingSession session(capture, Aubio(), &take);
 
-  ASSERT_EQ(session.Start(146.83, {4, 10.0}), "");
+  ASSERT_EQ(session.Start(146.83, {music::SwaraNamed("P"), 10.0}), "");
   WaitFor([&] { return !session.Running(); });
   const SingSnapshot s = session.Snapshot();
   EXPECT_FALSE(s.running);
@@ -114,7 +114,8 @@ TEST(DroneStreamer, FadesInGlidesToEachVolumeAndFadesOut) {
   const std::size_t atChange = output.Written().size();
   WaitFor([&] { return output.Written().size() > atChange + 4000; });
   drone.Stop();
-  EXPECT_FALSE(drone.Playing());
+  EXPECT_FALSE(drone.Playing());  // at once, while the fade plays out
+  drone.WaitUntilSilent();
   EXPECT_EQ(output.closes, 1);
 
   const std::vector<std::int16_t> w = output.Written();
@@ -138,6 +139,7 @@ TEST(DroneStreamer, StopDiesAwayAndAnInterruptionIsBrief) {
     ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), "");
     WaitFor([&] { return output.Written().size() > 4000; });
     interrupt ? drone.Interrupt() : drone.Stop();
+    drone.WaitUntilSilent();
     const std::vector<std::int16_t> w = output.Written();
     std::size_t lastFull = w.size();
     while (lastFull > 0 && w[lastFull - 1] != 10000) --lastFull;

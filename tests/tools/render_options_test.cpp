@@ -381,8 +381,8 @@ TEST(RenderOptions, TamburaSetupIsReadAndChecked) {
        "--jawari must be a whole number from 0 to 100, not \"101\""},
       {{"--tambura", "--jawari", "-1", "-o", "x"},
        "--jawari must be a whole number from 0 to 100, not \"-1\""},
-      {{"--tuning", "ma", "-o", "x"}, "--tuning is for --tambura"},
-      {{"--jawari", "10", "-o", "x"}, "--jawari is for --tambura"},
+      {{"--tuning", "ma", "-o", "x"}, "--tuning is for --tambura; it sets up the drone alone"},
+      {{"--jawari", "10", "-o", "x"}, "--jawari is for --tambura; it sets up the drone alone"},
   };
   for (const Case& k : cases) {
     const ParsedCommand c = Parse(k.args);

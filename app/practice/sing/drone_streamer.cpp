@@ -23,6 +23,7 @@ std::string DroneStreamer::Start(std::unique_ptr<DroneSource> source, double vol
   volume_ = std::clamp(volume, 0.0, 1.0);
   stopping_ = false;
   ended_ = false;
+  closedByThread_ = false;
   {
     std::lock_guard lock(mutex_);
     lost_.clear();
@@ -36,7 +37,22 @@ void DroneStreamer::SetVolume(double volume) {
 }
 
 void DroneStreamer::Stop() {
-  StopWithFade(kStopFadeSamples);
+  if (!thread_.joinable()) return;
+  if (ended_) {
+    StopWithFade(kFadeSamples);
+    return;
+  }
+  stopFade_ = kStopFadeSamples;
+  stopping_ = true;
+  std::lock_guard lock(mutex_);
+  lost_.clear();
+}
+
+void DroneStreamer::WaitUntilSilent() {
+  if (!thread_.joinable()) return;
+  thread_.join();
+  if (!closedByThread_) output_.Close();
+  source_.reset();
 }
 
 void DroneStreamer::Interrupt() {
@@ -45,11 +61,10 @@ void DroneStreamer::Interrupt() {
 
 void DroneStreamer::StopWithFade(std::size_t samples) {
   if (!thread_.joinable()) return;
-  stopFade_ = samples;
+  // A longer fade under way is hurried to this one's pace.
+  if (!stopping_ || stopFade_ > samples) stopFade_ = samples;
   stopping_ = true;
-  thread_.join();
-  output_.Close();
-  source_.reset();
+  WaitUntilSilent();
   std::lock_guard lock(mutex_);
   lost_.clear();
 }
@@ -81,7 +96,11 @@ void DroneStreamer::Run() {
       break;
     }
     if (take_) take_->AddDrone(block.data(), block.size());
-    if (stopping && gain == 0.0) break;
+    if (stopping && gain == 0.0) {
+      output_.Close();
+      closedByThread_ = true;
+      break;
+    }
   }
   ended_ = true;
 }

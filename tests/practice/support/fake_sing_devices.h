@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -74,7 +75,8 @@ class FakeOutput : public sing::StreamOutput {
   std::size_t failAfter = SIZE_MAX;
   bool realTime = false;  // takes samples no faster than a sound card at 11025 Hz
   std::string device = "default";
-  int opens = 0, closes = 0;
+  // Counted on the thread that opens and on the one that closes.
+  std::atomic<int> opens{0}, closes{0};
 
   void UseDevice(const std::string& name) override { device = name; }
   std::string Open(unsigned) override {
