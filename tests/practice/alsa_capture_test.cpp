@@ -114,8 +114,18 @@ class AlsaCaptureTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
+  // Opens the "default" test microphone `m`, at four times real time, over
+  // a second of samples, and reads it until that second is read or it is
+  // lost.
+  Reading OpenAndRead(testing::TestMicrophone m) {
+    m.speed = 4;
+    UseMicrophone(Ramp(kRate), m);
+    EXPECT_EQ(capture_.Open(kRate), "");
+    return ReadUntil(capture_, kRate);
+  }
 
   testing::TempFolder folder_;
+  alsa::AlsaCapture capture_{"default"};  // closed before the folder goes
 };
 
 TEST_F(AlsaCaptureTest, ReadsTheNamedDeviceSampleForSampleInHops) {
@@ -198,12 +208,8 @@ TEST_F(AlsaCaptureTest, ADeviceThatRefusesTheFormatSaysSoAndIsClosed) {
 
 TEST_F(AlsaCaptureTest, AnOverrunIsReportedOnceAndReadingGoesOn) {
   testing::TestMicrophone m;
-  m.speed = 4;
   m.overrunAt = 11025;
-  UseMicrophone(Ramp(kRate), m);
-  alsa::AlsaCapture capture("default");
-  ASSERT_EQ(capture.Open(kRate), "");
-  const Reading r = ReadUntil(capture, kRate);
+  const Reading r = OpenAndRead(m);
   EXPECT_FALSE(r.lost) << r.lost.value_or("");
   EXPECT_EQ(r.recoveries, 1u);
   EXPECT_NEAR(static_cast<double>(r.framesAtRecovery), 11025.0, kBufferFrames);
@@ -212,22 +218,18 @@ TEST_F(AlsaCaptureTest, AnOverrunIsReportedOnceAndReadingGoesOn) {
 
 TEST_F(AlsaCaptureTest, ALostDeviceIsReportedInWordsOnEveryRead) {
   testing::TestMicrophone m;
-  m.speed = 4;
   m.loseAfter = 22050;
-  UseMicrophone(Ramp(kRate), m);
-  alsa::AlsaCapture capture("default");
-  ASSERT_EQ(capture.Open(kRate), "");
-  const Reading r = ReadUntil(capture, kRate);
+  const Reading r = OpenAndRead(m);
   const std::string gone =
       "The microphone \"default\" was lost: the device is gone (unplugged, switched off or "
       "taken away by the sound server).";
   ASSERT_TRUE(r.lost);
   EXPECT_EQ(*r.lost, gone);
   EXPECT_NEAR(static_cast<double>(r.samples.size()), 22050.0, kBufferFrames);
-  const CaptureRead again = capture.Read(std::vector<std::int16_t>(kHop).data(), kHop);
+  const CaptureRead again = capture_.Read(std::vector<std::int16_t>(kHop).data(), kHop);
   EXPECT_EQ(again.status, CaptureStatus::kLost);
   EXPECT_EQ(again.error, gone);
-  capture.Close();
+  capture_.Close();
   EXPECT_EQ(Events(), "open\nclose\n");
 }
 
