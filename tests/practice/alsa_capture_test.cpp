@@ -102,7 +102,7 @@ class AlsaCaptureTest : public ::testing::Test {
     m.rawFile = folder_.File("voice.raw");
     m.log = folder_.File("events");
     testing::WriteRawSamples(m.rawFile, signal.data(), signal.size());
-    const std::string config =
+    std::string config =
         testing::WriteTestMicrophoneConfig(folder_.Path().string(), NADAVEX_CAPTURE_PCM_PLUGIN, m);
     testing::UseAlsaConfig(config);
     return config;

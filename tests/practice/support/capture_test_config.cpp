@@ -23,7 +23,7 @@ std::string WriteTestMicrophoneConfig(const std::string& folder, const std::stri
             "\n  playback.pcm { type file slave.pcm { type nadavex_paced } file \"" +
             m.playbackFile + "\" format \"raw\" truncate false }\n}\n";
   }
-  const std::string path = folder + "/asound-microphone.conf";
+  std::string path = folder + "/asound-microphone.conf";
   std::ofstream(path, std::ios::trunc) << text;
   return path;
 }
