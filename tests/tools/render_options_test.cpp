@@ -78,14 +78,20 @@ TEST(RenderOptions, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(Parse({"--bogus", "--version"}).action, CommandAction::kShowVersion);
 }
 
-// Numbers as people write them: a sign, digits, a decimal point.
-TEST(RenderOptions, NumbersTakeASignAndADecimalPoint) {
+// The living drone's Sa, cents and length, in numbers as people write
+// them: a sign, digits, a decimal point.
+TEST(RenderOptions, TamburaSaCentsAndSecondsAreKeptForTheLivingDrone) {
   struct Case {
     std::vector<std::string_view> args;
     double sa, cents;
     int32_t cs;
   };
   const Case cases[] = {
+      {{"--tambura", "-o", "d.wav"}, 0.0, 0.0, 250},
+      {{"--tambura", "--sa", "138.6", "-o", "d.wav"}, 138.6, 0.0, 250},
+      {{"--tambura", "--cents=-50", "-o", "d.wav"}, 0.0, -50.0, 250},
+      {{"--tambura", "--sa=60", "--cents", "50", "-o", "d.wav"}, 60.0, 50.0, 250},
+      {{"--tambura", "--sa", "400", "--cents", "-7.5", "-o", "d.wav"}, 400.0, -7.5, 250},
       {{"--tambura", "--cents", "+5", "-o", "d"}, 0.0, 5.0, 250},
       {{"--tambura", "--sa", "+100", "--cents=-0.5", "-o", "d"}, 100.0, -0.5, 250},
       {{"--tambura", "--sa", "100.", "--seconds", ".5", "-o", "d"}, 100.0, 0.0, 50},
@@ -198,41 +204,6 @@ TEST(RenderOptions, BadArgumentsSayWhatIsWrongAndWhatIsAllowed) {
        "--duration is for a note, not for --tambura; the drone's length is --seconds"},
       {{"--seconds", "10", "-o", "x"},
        "--seconds is for --tambura; a note's length is --duration in centiseconds"},
-  };
-  for (const Case& k : cases) {
-    const ParsedCommand c = ParseRenderArguments(k.args);
-    EXPECT_EQ(c.action, CommandAction::kBadArguments) << k.error;
-    EXPECT_EQ(c.error, k.error);
-    EXPECT_EQ(c.error.find('\n'), std::string::npos);
-  }
-}
-
-TEST(RenderOptions, TamburaSaAndCentsAreKeptForTheLivingDrone) {
-  struct Case {
-    std::vector<std::string_view> args;
-    double sa, cents;
-  };
-  const Case cases[] = {
-      {{"--tambura", "-o", "d.wav"}, 0.0, 0.0},
-      {{"--tambura", "--sa", "138.6", "-o", "d.wav"}, 138.6, 0.0},
-      {{"--tambura", "--cents=-50", "-o", "d.wav"}, 0.0, -50.0},
-      {{"--tambura", "--sa=60", "--cents", "50", "-o", "d.wav"}, 60.0, 50.0},
-      {{"--tambura", "--sa", "400", "--cents", "-7.5", "-o", "d.wav"}, 400.0, -7.5},
-  };
-  for (const Case& k : cases) {
-    const ParsedCommand c = Parse(k.args);
-    ASSERT_EQ(c.action, CommandAction::kRender) << c.error;
-    EXPECT_EQ(c.request.tamburaSaHz, k.sa);
-    EXPECT_EQ(c.request.tamburaCents, k.cents);
-  }
-}
-
-TEST(RenderOptions, TamburaSaAndCentsOutsideTheirRangesAreRefused) {
-  struct Case {
-    std::vector<std::string_view> args;
-    std::string error;
-  };
-  const Case cases[] = {
       {{"--tambura", "--sa", "59.9", "-o", "x"},
        "--sa must be a frequency in Hz from 60 to 400, not \"59.9\""},
       {{"--tambura", "--sa", "C#", "-o", "x"},
@@ -250,6 +221,7 @@ TEST(RenderOptions, TamburaSaAndCentsOutsideTheirRangesAreRefused) {
     const ParsedCommand c = ParseRenderArguments(k.args);
     EXPECT_EQ(c.action, CommandAction::kBadArguments) << k.error;
     EXPECT_EQ(c.error, k.error);
+    EXPECT_EQ(c.error.find('\n'), std::string::npos);
   }
 }
 
