@@ -65,7 +65,9 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   lblScore = MakeLabel(this, "lblScore");
   lblSummary = MakeLabel(this, "lblSummary");
   lblHistory = MakeLabel(this, "lblHistory");
-  for (QLabel* wrapping : {lblScore, lblSummary, lblHistory}) wrapping->setWordWrap(true);
+  for (QLabel* wrapping : {lblTarget, lblScore, lblSummary, lblHistory}) {
+    wrapping->setWordWrap(true);
+  }
 
   cmdNewRound = new QPushButton(QStringLiteral("&New round"), this);
   cmdNewRound->setObjectName(QStringLiteral("cmdNewRound"));

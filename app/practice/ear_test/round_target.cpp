@@ -70,7 +70,7 @@ std::vector<RoundTarget> RagaTargets(const music::Raga& raga) {
 }
 
 std::string SwaraFullName(const music::Swara& swara) {
-  const std::string name = music::kSwaraNames[static_cast<std::size_t>(swara.name)].fullName;
+  std::string name = music::kSwaraNames[static_cast<std::size_t>(swara.name)].fullName;
   if (swara.octave > 0) return "tara " + name;
   if (swara.octave < 0) return "mandra " + name;
   return name;
