@@ -30,14 +30,20 @@ const std::string& TargetSwaraAndRatioSql() {
         "ALTER TABLE rounds ADD COLUMN target_num INTEGER NOT NULL DEFAULT 0;"
         "ALTER TABLE rounds ADD COLUMN target_den INTEGER NOT NULL DEFAULT 1;"
         "ALTER TABLE rounds ADD COLUMN raga TEXT NOT NULL DEFAULT '';";
+    // One pass over the rounds: a CASE per column.
+    std::string swara = "CASE target";
+    std::string num = "CASE target";
+    std::string den = "CASE target";
     for (TargetNoteOption option : {TargetNoteOption::kGa, TargetNoteOption::kMa,
                                     TargetNoteOption::kPa, TargetNoteOption::kUpperSa}) {
       const RoundTarget target = MainWindowTarget(option);
-      text += "UPDATE rounds SET target_swara = " + SqlText(target.swara) +
-              ", target_num = " + std::to_string(target.num) +
-              ", target_den = " + std::to_string(target.den) +
-              " WHERE target = " + SqlText(target.name) + ";";
+      const std::string when = " WHEN " + SqlText(target.name) + " THEN ";
+      swara += when + SqlText(target.swara);
+      num += when + std::to_string(target.num);
+      den += when + std::to_string(target.den);
     }
+    text += "UPDATE rounds SET target_swara = " + swara + " ELSE '' END, target_num = " + num +
+            " ELSE 0 END, target_den = " + den + " ELSE 1 END;";
     return text;
   }();
   return sql;
