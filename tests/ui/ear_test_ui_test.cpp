@@ -421,6 +421,7 @@ TEST_F(EarTestUiTest, ARoundOnARagasSwaraIsScoredAgainstItsJustRatioAndTheWindow
 TEST_F(EarTestUiTest, RoundsRagaAndTargetAreRememberedForTheNextRun) {
   app->earTest().open();
   QTest::keyClick(Panel().cboRounds, Qt::Key_Down);  // 10 to 20
+  Panel().chkRandomTarget->click();
   ToggleItem(Panel().cboRaga, QStringLiteral("Kalyani (Mechakalyani), 65"));
   ToggleItem(Panel().cboTarget, QStringLiteral("M2 prati madhyamam"));
   ASSERT_EQ(Key(Panel().cboTarget), "M2");
@@ -442,6 +443,8 @@ TEST_F(EarTestUiTest, RoundsRagaAndTargetAreRememberedForTheNextRun) {
   EXPECT_EQ(Text(Panel().lblRound), "Round 1 of 20");
   EXPECT_EQ(Key(Panel().cboRaga), "Mechakalyani");
   EXPECT_EQ(Key(Panel().cboTarget), "M2");
+  EXPECT_TRUE(Panel().chkRandomTarget->isChecked());
+  EXPECT_TRUE(app->earTest().session().RandomTarget());
   EXPECT_EQ(app->model().State().RatioNum, 45) << "the first round is on the remembered swara";
 
   // A raga without the swara falls back to the main window's note.
