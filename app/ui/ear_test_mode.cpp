@@ -112,23 +112,24 @@ void EarTestMode::open() {
 }
 
 void EarTestMode::newRound() {
-  tellProblem(store_.Prepare());
+  const std::string problem = store_.Prepare();
+  if (!problem.empty()) host_.ShowMessage(problem, "");
   session_.NewRound();
 }
 
-void EarTestMode::tellProblem(const std::string& problem) {
-  if (!problem.empty()) host_.ShowMessage(problem, "");
-}
-
 void EarTestMode::tellHistoryProblem() {
-  tellProblem(store_.TakeMessage());
+  const std::string problem = store_.TakeMessage();
+  if (!problem.empty()) host_.ShowMessage(problem, "");
 }
 
 void EarTestMode::showHistory() {
   // A history an older version kept is brought up to date first, so that
   // its rounds show.
   std::error_code ignored;
-  if (std::filesystem::exists(store_.Path(), ignored)) tellProblem(store_.Prepare());
+  if (std::filesystem::exists(store_.Path(), ignored)) {
+    const std::string problem = store_.Prepare();
+    if (!problem.empty()) host_.ShowMessage(problem, "");
+  }
   HistoryRead read = ReadHistory(store_.Path());
   if (read.damaged) store_.RepairBeforeNextRound();
   history_.showRounds(std::move(read.rounds), read.message);

@@ -101,7 +101,6 @@ class EarTestMode : public QObject {
   void newRound();
   void refresh();
   void tellHistoryProblem();
-  void tellProblem(const std::string& problem);
   EarTestPanelView viewOf() const;
 
   TuneWindow& window_;
