@@ -8,7 +8,7 @@
 #include "aubio_pitch_detector.h"
 #include "music/just_swaras.h"
 #include "sing_along_window.h"
-#include "user_file_dialog.h"
+#include "program_settings.h"
 
 namespace nadavex {
 

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
+#include <filesystem>
 
 #include "history_path.h"
 #include "host_services.h"
 #include "practice_texts.h"
 #include "practice_window.h"
 #include "session_summary.h"
+#include "target_choices.h"
 #include "tune_window.h"
 #include "tuning_model.h"
 
@@ -21,6 +23,15 @@ const TuningState& WindowRoundTuning::State() const {
 void WindowRoundTuning::ChooseTarget(TargetNoteOption option) {
   model_.ChooseTargetNote(option);
   window_.showTarget(option);
+}
+
+TargetNoteOption WindowRoundTuning::ChosenTarget() const {
+  return window_.chosenTarget();
+}
+
+void WindowRoundTuning::SetUnofferedTarget(const RoundTarget& target) {
+  model_.SetUnofferedTarget(static_cast<int16_t>(target.num), static_cast<int16_t>(target.den),
+                            target.name);
 }
 
 void WindowRoundTuning::SetTunedFreq(float freq) {
@@ -57,6 +68,7 @@ EarTestMode::EarTestMode(Parts parts)
       store_(parts.historyPath.empty() ? HistoryFilePath() : parts.historyPath),
       session_(tuning_, random_, clock_, store_),
       panel_(&parts.window),
+      choices_(panel_, session_),
       modules_(parts.modules) {
   QMenu* practice = window_.practiceMenu();
   mnuEarTest = practice->addAction(QStringLiteral("&Ear test"));
@@ -75,8 +87,9 @@ EarTestMode::EarTestMode(Parts parts)
           [this](int count) { session_.SetRoundsPerSession(count); });
   connect(&panel_, &EarTestPanel::randomTargetToggled, this,
           [this](bool on) { session_.SetRandomTarget(on); });
-  // Closing the panel leaves the ear test: the round in progress is dropped.
-  connect(&panel_, &EarTestPanel::closed, this, [this] { session_.Interrupt(); });
+  // Closing the panel leaves the ear test: the round in progress is dropped
+  // and the main window's exercise gets its own target note back.
+  connect(&panel_, &EarTestPanel::closed, this, [this] { session_.Leave(); });
 
   ticker_.setInterval(1000);
   connect(&ticker_, &QTimer::timeout, this, &EarTestMode::refresh);
@@ -88,6 +101,7 @@ EarTestMode::~EarTestMode() {
 }
 
 void EarTestMode::open() {
+  choices_.load();
   if (!panel_.isVisible()) {
     PlacePracticeWindow(panel_, window_);
     panel_.show();
@@ -120,6 +134,13 @@ HistoryView* EarTestMode::historyView() {
 void EarTestMode::showHistory() {
   HistoryView* view = historyView();
   if (view == nullptr) return;
+  // A history an older version kept is brought up to date first, so that
+  // its rounds show.
+  std::error_code ignored;
+  if (std::filesystem::exists(store_.Path(), ignored)) {
+    const std::string problem = store_.Prepare();
+    if (!problem.empty()) host_.ShowMessage(problem, "");
+  }
   HistoryRead read = ReadHistory(store_.Path());
   if (read.damaged) store_.RepairBeforeNextRound();
   view->ShowRounds(std::move(read.rounds), read.message);
@@ -142,6 +163,7 @@ EarTestPanelView EarTestMode::viewOf() const {
   const EarTestSession& s = session_;
   view.inRound = s.Phase() == RoundPhase::InRound;
   view.round = RoundText(std::max(1, s.RoundNumber()), s.RoundsPerSession());
+  if (s.RoundNumber() > 0) view.target = TargetText(s.Target());
   view.elapsed = DurationText(s.ElapsedMs());
   view.steps = s.StepsUsed();
   view.peeks = s.Peeks();

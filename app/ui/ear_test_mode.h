@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "ear_test_choices.h"
 #include "ear_test_panel.h"
 #include "ear_test_session.h"
 #include "practice_clock.h"
@@ -30,7 +31,9 @@ class WindowRoundTuning : public RoundTuning {
   WindowRoundTuning(TuneWindow& window, TuningModel& model, TuningLabels& labels)
       : window_(window), model_(model), labels_(labels) {}
   const TuningState& State() const override;
+  TargetNoteOption ChosenTarget() const override;
   void ChooseTarget(TargetNoteOption option) override;
+  void SetUnofferedTarget(const RoundTarget& target) override;
   void SetTunedFreq(float freq) override;
   void ClearResult() override;
   void ShowResult() override;
@@ -112,6 +115,7 @@ class EarTestMode : public QObject {
   LazyHistory store_;
   EarTestSession session_;
   EarTestPanel panel_;
+  EarTestChoices choices_;
   PracticeModules& modules_;
   std::unique_ptr<HistoryView> history_;
   QTimer ticker_;  // the elapsed time while a round runs

@@ -8,6 +8,7 @@
 
 #include "history_path.h"
 #include "program_folder.h"
+#include "program_settings.h"
 
 namespace nadavex {
 namespace {
@@ -18,7 +19,7 @@ QString SettingsKey(UserFileKind kind) {
 }
 
 QSettings Settings() {
-  return QSettings(ProgramSettingsFile(), QSettings::IniFormat);
+  return ProgramSettings();
 }
 
 // The program's folder as start-up found it; the current directory, which
@@ -34,11 +35,6 @@ bool IsProgramFolder(const QString& folder, const QString& programFolder) {
 }
 
 }  // namespace
-
-QString ProgramSettingsFile() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/nadavex/nadavex.conf");
-}
 
 QString StartFolder(const QStringList& candidates, const QString& programFolder) {
   for (const QString& folder : candidates) {

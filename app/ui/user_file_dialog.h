@@ -13,11 +13,6 @@ namespace nadavex {
 // last folder.
 enum class UserFileKind { kTake, kHistoryCsv };
 
-// The program's settings file, which remembers the windows' choices between
-// runs: $XDG_CONFIG_HOME/nadavex/nadavex.conf (~/.config/nadavex/ when
-// XDG_CONFIG_HOME is unset).
-QString ProgramSettingsFile();
-
 // The folder a save dialog opens in: the first of `candidates` that is a
 // folder now and is not `programFolder` under any name (compared by device
 // and inode), so a dialog never opens among the program's own files, which
