@@ -94,9 +94,10 @@ TEST(SaveDialogStart, OpensInMusicForTakesAndDocumentsForTheCsv) {
 TEST(WindowsUserFiles, RefuseTheProgramsFolderAndAFifoWithAMessage) {
   testing::FakeCapture capture;
   testing::FakeOutput output;
-  SingAlongWindow sing(
-      SingAlongParts{capture, output, [] { return std::unique_ptr<sing::PitchDetector>(); },
-                     [](double) { return std::unique_ptr<sing::DroneSource>(); }, [] {}});
+  testing::FakeDeviceCatalogue devices;
+  SingAlongWindow sing(SingAlongParts{
+      capture, output, [] { return std::unique_ptr<sing::PitchDetector>(); },
+      [](double) { return std::unique_ptr<sing::DroneSource>(); }, [] {}, devices, QString()});
   HistoryWindow history;
   history.showRounds({RoundRecord{}});
 
