@@ -41,7 +41,7 @@ NadavexApp::NadavexApp(PlatformParts parts)
       earTest_({window_, model_, labels_, parts.host, ""}) {
   // The practice modes: a play request of the main window ends a singing
   // session before the play starts.
-  practice_ = std::make_unique<PracticeWiring>(window_, model_, output_);
+  practice_ = std::make_unique<PracticeWiring>(window_, model_, output_, parts.synth);
   wireTuningHandlers();
   wireWindowHandlers();
 }

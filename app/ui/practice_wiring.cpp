@@ -10,8 +10,10 @@
 #include "alsa_stream_output.h"
 #include "aubio_pitch_detector.h"
 #include "audio_output.h"
+#include "control_plays.h"
 #include "just_swaras.h"
 #include "music/just_swaras.h"
+#include "name_swaras_mode.h"
 #include "practice_window.h"
 #include "sing_along_window.h"
 #include "tune_window.h"
@@ -35,11 +37,17 @@ QString SingAlongSettingsFile() {
 
 }  // namespace
 
-PracticeWiring::PracticeWiring(TuneWindow& window, const TuningModel& model, AudioOutput& output)
+PracticeWiring::PracticeWiring(TuneWindow& window, const TuningModel& model, AudioOutput& output,
+                               SynthLibrary& synth)
     : window_(window), model_(model), output_(output) {
   QAction* singAlong = window.practiceMenu()->addAction(QStringLiteral("&Sing along…"));
   singAlong->setObjectName(QStringLiteral("mnuSingAlong"));
   connect(singAlong, &QAction::triggered, this, &PracticeWiring::showSingAlong);
+  nameSwaras_ = std::make_unique<NameSwarasMode>(
+      NameSwarasMode::Parts{window, synth, [this] { output_.StopPlayback(); }, "", ""});
+  QAction* nameSwaras = window.practiceMenu()->addAction(QStringLiteral("&Name the swaras…"));
+  nameSwaras->setObjectName(QStringLiteral("mnuNameSwaras"));
+  connect(nameSwaras, &QAction::triggered, this, &PracticeWiring::showNameSwaras);
 
   // Every play request of the main window stops the sound before it, the
   // singing session's included.
@@ -47,9 +55,11 @@ PracticeWiring::PracticeWiring(TuneWindow& window, const TuningModel& model, Aud
   // The windows go with the main window.
   connect(&window, &TuneWindow::unloading, this, [this] {
     if (singAlong_) singAlong_->close();
+    nameSwaras_->close();
   });
   connect(&window, &TuneWindow::exitChosen, this, [this] {
     if (singAlong_) singAlong_->close();
+    nameSwaras_->close();
   });
 }
 
@@ -57,6 +67,16 @@ PracticeWiring::~PracticeWiring() = default;
 
 void PracticeWiring::endSessions() {
   if (singAlong_) singAlong_->endSession();
+  nameSwaras_->endSound();
+}
+
+void PracticeWiring::showNameSwaras() {
+  // The main window holds the flute's Sa two octaves up; the drone is in
+  // the sruthi's.
+  const TuningState& state = model_.State();
+  const double sa =
+      state.Instrument == kInstrumentFlute ? state.SaFreq / kFluteSaFactor : state.SaFreq;
+  nameSwaras_->open(sa);
 }
 
 void PracticeWiring::showSingAlong() {
