@@ -112,6 +112,8 @@ void EarTestMode::showHistory() {
   HistoryRead read = ReadHistory(store_.Path());
   if (read.damaged) store_.RepairBeforeNextRound();
   history_.showRounds(std::move(read.rounds), read.message);
+  const NamingHistoryRead naming = ReadNamingHistory(store_.Path());
+  history_.showNamingRounds(naming.rounds, naming.message);
   if (!history_.isVisible()) PlacePracticeWindow(history_, window_);
   history_.show();
   history_.raise();

@@ -147,6 +147,12 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->addLayout(buttons);
   resize(760, 620);
   CloseOnEscape(*this);
+  // Tab goes from the pages' tables to the buttons below them.
+  setTabOrder(tabPages, tblShares);
+  setTabOrder(tblShares, tblConfusion);
+  setTabOrder(tblConfusion, tblRounds);
+  setTabOrder(tblRounds, cmdExport);
+  setTabOrder(cmdExport, cmdClose);
 
   connect(cmdExport, &QPushButton::clicked, this, &HistoryWindow::chooseExportFile);
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
