@@ -53,6 +53,7 @@ class NameSwarasWindow : public QMainWindow {
   void setStartingPoint(double saHz);
   // Ends the drone and the notes (a play elsewhere does this).
   void endSound();
+  bool soundPlaying() const { return parts_.player.DronePlaying(); }
   double saHz() const;
   const naming::NameSwarasSession& session() const { return session_; }
 

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,17 +24,22 @@
 #include <algorithm>
 #include <memory>
 
+#include "app_fixture.h"
+#include "capture_test_config.h"
 #include "control_plays.h"
 #include "fake_sing_devices.h"
 #include "history_window.h"
 #include "music/sruthis.h"
+#include "name_swaras_mode.h"
 #include "name_swaras_window.h"
 #include "naming_fixtures.h"
 #include "naming_stats.h"
 #include "note_scripts.h"
+#include "practice_wiring.h"
 #include "seeded_random.h"
 #include "sqlite_history.h"
 #include "sqlite_naming_history.h"
+#include "support/alsa_test_config.h"
 #include "support/fake_synth.h"
 #include "temp_folder.h"
 #include "tuning_state.h"
@@ -289,6 +295,78 @@ TEST(NamingHistoryPage, ShowsTheSharesTheHeatMapAndTheMostConfusedPairs) {
   EXPECT_EQ(history.tblConfusion->rowCount(), 0);
   EXPECT_EQ(history.lblNaming->text(),
             QStringLiteral("No rounds yet: Practice - Name the swaras starts one."));
+}
+
+// The whole program with the drone's output over the paced test output: the
+// Practice menu opens the window at the main window's sruthi, a round plays
+// through the program's drone output, and a play request of the main window
+// ends its sound first. The settings and the history go to a temporary home.
+class NameSwarasInTheProgramTest : public AppFixture {
+ protected:
+  NameSwarasInTheProgramTest()
+      : previousConfig_(qgetenv("XDG_CONFIG_HOME")), previousData_(qgetenv("XDG_DATA_HOME")) {
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((folder.Path() / "config").string()));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder.Path() / "data").string()));
+  }
+  ~NameSwarasInTheProgramTest() override {
+    app.reset();
+    for (const auto& [name, value] : {std::pair{"XDG_CONFIG_HOME", previousConfig_},
+                                      std::pair{"XDG_DATA_HOME", previousData_}}) {
+      if (value.isNull()) {
+        qunsetenv(name);
+      } else {
+        qputenv(name, value);
+      }
+    }
+  }
+
+ private:
+  QByteArray previousConfig_;
+  QByteArray previousData_;
+};
+
+TEST_F(NameSwarasInTheProgramTest, MenuOpensItAndAPlayRequestEndsItsSound) {
+  const std::string raw = folder.File("silence.raw");
+  const std::vector<std::int16_t> silence(44100);
+  testing::WriteRawSamples(raw, silence.data(), silence.size());
+  testing::TestMicrophone m;
+  m.rawFile = raw;
+  m.pacedPlugin = NADAVEX_PACED_PCM_PLUGIN;
+  m.playbackFile = folder.File("drone.raw");
+  testing::UseAlsaConfig(
+      testing::WriteTestMicrophoneConfig(folder.Path().string(), NADAVEX_CAPTURE_PCM_PLUGIN, m));
+  ::unsetenv("NADAVEX_ALSA_DEVICE");
+
+  startApp();
+  ASSERT_TRUE(started);
+  QAction* entry = app->window().findChild<QAction*>(QStringLiteral("mnuNameSwaras"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->text(), QStringLiteral("&Name the swaras…"));
+  entry->trigger();
+  NameSwarasWindow* w = app->practice().nameSwaras().window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->keyBox->currentText(), QStringLiteral("E  (3)"));
+
+  w->newRoundButton->click();
+  EXPECT_TRUE(w->statusLine->text().isEmpty()) << w->statusLine->text().toStdString();
+  ASSERT_TRUE(ProcessUntil([&] {
+    return std::filesystem::exists(m.playbackFile) &&
+           std::filesystem::file_size(m.playbackFile) > 4000u;
+  }));
+  EXPECT_TRUE(w->soundPlaying());
+  const std::size_t rendersBefore = synth.renders.size();
+  Button(app->window(), "cmdSa")->click();  // plays Sa: this mode's sound ends first
+  EXPECT_FALSE(w->soundPlaying());
+  EXPECT_GT(synth.renders.size(), rendersBefore);
+  w->answerButtons[0]->click();
+  for (std::size_t i = 1; w->session().Phase() != naming::NamingPhase::kAnswered; ++i) {
+    w->answerButtons[i % w->answerButtons.size()]->click();
+  }
+  EXPECT_EQ(ReadNamingHistory((folder.Path() / "data" / "nadavex" / "history.sqlite3").string())
+                .rounds.size(),
+            1u);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "config" / "nadavex" / "nadavex.conf"));
 }
 
 }  // namespace
