@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,46 @@ TEST_F(NamingStore, AVersionTwoFileIsBroughtUpToDateKeepingTheEarTestsRounds) {
   ASSERT_EQ(ear.rounds.size(), 1u);
   EXPECT_EQ(ear.rounds[0].target, "ma");
   EXPECT_EQ(ear.rounds[0].cents, -1.9);
+}
+
+// A damaged page among the ear test's rounds: the history rebuilt by the
+// next round keeps this mode's rounds too.
+TEST_F(NamingStore, ARebuildAfterDamageKeepsTheseRounds) {
+  constexpr int kEarRounds = 400;
+  {
+    SqliteHistory ear;
+    ASSERT_TRUE(ear.Open(path)) << ear.TakeMessage();
+    for (int i = 0; i < kEarRounds; ++i) {
+      RoundRecord round;
+      round.finishedAtMs = i;
+      round.target = i == kEarRounds - 1 ? "marker-of-the-damaged-page" : "pa";
+      ASSERT_TRUE(ear.Append(round));
+    }
+    SqliteNamingHistory naming(path);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(naming.Append(SampleRound(i)));
+  }
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::size_t at = bytes.find("marker-of-the-damaged-page");
+  ASSERT_NE(at, std::string::npos);
+  {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(at / 4096 * 4096));
+    const std::string junk(4096, '\x5a');
+    file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+
+  SqliteHistory ear;
+  ASSERT_TRUE(ear.Open(path));
+  ASSERT_TRUE(ear.Append(RoundRecord{}));
+  ASSERT_FALSE(ear.KeptAsidePath().empty()) << "rebuilt";
+  const NamingHistoryRead read = ReadNamingHistory(path);
+  ASSERT_TRUE(read.ok) << read.message;
+  EXPECT_EQ(read.rounds,
+            (std::vector<NamingRoundRecord>{SampleRound(0), SampleRound(1), SampleRound(2)}));
 }
 
 // A naming_rounds of another shape, or one that runs code, is not ours: the
