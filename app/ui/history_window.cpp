@@ -204,7 +204,9 @@ void HistoryWindow::showNamingRounds(const std::vector<naming::NamingRoundRecord
   } else if (rounds.empty()) {
     lblNaming->setText(QStringLiteral("No rounds yet: Practice - Name the swaras starts one."));
   } else {
-    lblNaming->setText(QStringLiteral("%1 rounds answered.").arg(rounds.size()));
+    lblNaming->setText(rounds.size() == 1
+                           ? QStringLiteral("1 round answered.")
+                           : QStringLiteral("%1 rounds answered.").arg(rounds.size()));
   }
 
   tblShares->setRowCount(static_cast<int>(stats.shares.size()));

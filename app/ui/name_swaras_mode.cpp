@@ -43,6 +43,7 @@ void NameSwarasMode::open(double mainSaHz) {
                           [this] { return history_.TakeMessage(); },
                           parts_.settingsFile};
     window_ = std::make_unique<NameSwarasWindow>(std::move(parts));
+    connect(window_.get(), &NameSwarasWindow::roundAnswered, this, &NameSwarasMode::roundAnswered);
     window_->setStartingPoint(mainSaHz);
   }
   if (!window_->isVisible()) PlacePracticeWindow(*window_, parts_.window);

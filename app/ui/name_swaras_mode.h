@@ -44,6 +44,10 @@ class NameSwarasMode : public QObject {
   void close();
   NameSwarasWindow* window() { return window_.get(); }
 
+ signals:
+  // A round was answered and handed to the history.
+  void roundAnswered();
+
  private:
   Parts parts_;
   std::unique_ptr<alsa::AlsaStreamOutput> output_;

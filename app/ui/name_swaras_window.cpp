@@ -339,6 +339,9 @@ void NameSwarasWindow::answer(std::size_t button) {
     const QSignalBlocker quiet(lengthBox);
     lengthBox->setValue(session_.Length().Length());
     remember(kLengthKey, session_.Length().Length());
+    refresh();
+    emit roundAnswered();
+    return;
   }
   refresh();
 }

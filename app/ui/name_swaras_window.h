@@ -73,6 +73,10 @@ class NameSwarasWindow : public QMainWindow {
   QLabel* marksLine = nullptr;
   QLabel* statusLine = nullptr;
 
+ signals:
+  // A round was answered and handed to the history.
+  void roundAnswered();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -300,7 +300,8 @@ TEST(NamingHistoryPage, ShowsTheSharesTheHeatMapAndTheMostConfusedPairs) {
 // The whole program with the drone's output over the paced test output: the
 // Practice menu opens the window at the main window's sruthi, a round plays
 // through the program's drone output, and a play request of the main window
-// ends its sound first. The settings and the history go to a temporary home.
+// ends its sound first, and an open History shows the answered round. The
+// settings and the history go to a temporary home.
 class NameSwarasInTheProgramTest : public AppFixture {
  protected:
   NameSwarasInTheProgramTest()
@@ -359,6 +360,10 @@ TEST_F(NameSwarasInTheProgramTest, MenuOpensItAndAPlayRequestEndsItsSound) {
   Button(app->window(), "cmdSa")->click();  // plays Sa: this mode's sound ends first
   EXPECT_FALSE(w->soundPlaying());
   EXPECT_GT(synth.renders.size(), rendersBefore);
+  // An open History shows the round as soon as it is answered.
+  app->earTest().showHistory();
+  EXPECT_EQ(app->earTest().historyWindow().lblNaming->text(),
+            QStringLiteral("No rounds yet: Practice - Name the swaras starts one."));
   w->answerButtons[0]->click();
   for (std::size_t i = 1; w->session().Phase() != naming::NamingPhase::kAnswered; ++i) {
     w->answerButtons[i % w->answerButtons.size()]->click();
@@ -366,6 +371,7 @@ TEST_F(NameSwarasInTheProgramTest, MenuOpensItAndAPlayRequestEndsItsSound) {
   EXPECT_EQ(ReadNamingHistory((folder.Path() / "data" / "nadavex" / "history.sqlite3").string())
                 .rounds.size(),
             1u);
+  EXPECT_EQ(app->earTest().historyWindow().lblNaming->text(), QStringLiteral("1 round answered."));
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "config" / "nadavex" / "nadavex.conf"));
 }
 
