@@ -400,9 +400,10 @@ void NameSwarasWindow::refresh() {
                      ? QString::fromStdString(session_.Answered()[i].name)
                      : QStringLiteral("?"));
     }
-    text = places.join(QLatin1Char(' '));
+    text = QStringLiteral("Your answer: ") + places.join(QLatin1Char(' '));
   }
-  ShowNamed(answerLine, QStringLiteral("Your answer"), text);
+  answerLine->setText(text);
+  answerLine->setAccessibleName(text.isEmpty() ? QStringLiteral("Your answer") : text);
 }
 
 void NameSwarasWindow::setStatus(const QString& text) {

@@ -158,9 +158,9 @@ TEST_F(NameSwarasWindowTest, ARoundPlaysSaAndItsSwarasAnswersByButtonsAndKeysAnd
   w->answerButtons[ButtonOf(*w, played[0])]->click();
   const std::size_t wrong = (ButtonOf(*w, played[1]) + 1) % 8;
   QTest::keyClick(w->newRoundButton, static_cast<char>('1' + wrong));
-  EXPECT_EQ(
-      w->answerLine->text(),
-      QString::fromStdString(played[0].name + " " + w->session().Buttons()[wrong].name + " ?"));
+  EXPECT_EQ(w->answerLine->text(),
+            QString::fromStdString("Your answer: " + played[0].name + " " +
+                                   w->session().Buttons()[wrong].name + " ?"));
   for (char c : played[2].name) {
     QTest::keyClick(w->answerButtons[0], static_cast<char>(std::tolower(c)));
   }
