@@ -7,8 +7,8 @@
 #include "alsa_stream_output.h"
 #include "aubio_pitch_detector.h"
 #include "music/just_swaras.h"
-#include "sing_along_window.h"
 #include "program_settings.h"
+#include "sing_along_window.h"
 
 namespace nadavex {
 

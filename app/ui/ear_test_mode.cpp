@@ -131,6 +131,10 @@ HistoryView* EarTestMode::historyView() {
   return history_.get();
 }
 
+bool EarTestMode::historyShown() const {
+  return history_ && history_->Window().isVisible();
+}
+
 void EarTestMode::showHistory() {
   HistoryView* view = historyView();
   if (view == nullptr) return;
@@ -144,6 +148,8 @@ void EarTestMode::showHistory() {
   HistoryRead read = ReadHistory(store_.Path());
   if (read.damaged) store_.RepairBeforeNextRound();
   view->ShowRounds(std::move(read.rounds), read.message);
+  const NamingHistoryRead naming = ReadNamingHistory(store_.Path());
+  view->ShowNamingRounds(naming.rounds, naming.message);
   QWidget& history = view->Window();
   if (!history.isVisible()) PlacePracticeWindow(history, window_);
   history.show();

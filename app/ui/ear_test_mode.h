@@ -96,6 +96,8 @@ class EarTestMode : public QObject {
   // The history window, made on first use; null, after a message, when its
   // module cannot be loaded.
   HistoryView* historyView();
+  // Whether the history window is made and showing.
+  bool historyShown() const;
   EarTestSession& session() { return session_; }
   QAction* mnuEarTest = nullptr;
   QAction* mnuHistory = nullptr;

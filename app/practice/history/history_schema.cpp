@@ -78,6 +78,17 @@ const std::vector<HistoryMigration>& HistoryMigrations() {
        "UPDATE rounds SET session_id = finished_at_ms;"
        "CREATE INDEX rounds_by_time ON rounds (finished_at_ms, id);"},
       {3, TargetSwaraAndRatioSql().c_str()},
+      // The answered rounds of Name the swaras, in a table of their own: the
+      // swaras as "name:position:octave:num/den" separated by spaces.
+      {kNamingRoundsVersion,
+       "CREATE TABLE naming_rounds ("
+       " id INTEGER PRIMARY KEY,"
+       " answered_at_ms INTEGER NOT NULL,"
+       " raga TEXT NOT NULL,"
+       " played TEXT NOT NULL,"
+       " answered TEXT NOT NULL,"
+       " answer_ms INTEGER NOT NULL,"
+       " replays INTEGER NOT NULL);"},
   };
   return migrations;
 }

@@ -252,7 +252,8 @@ TEST_F(HistoryStore, EachMigrationMakesTheColumnsListedForItsVersion) {
     ASSERT_EQ(sqlite3_exec(db, step.sql, nullptr, nullptr, nullptr), SQLITE_OK) << step.sql;
     version = step.toVersion;
     EXPECT_EQ(CheckSchema(db, version, code), SchemaFit::Ours) << "version " << version;
-    if (version > 1) {
+    // A step of no SQL only raises the version.
+    if (version > 1 && *step.sql != '\0') {
       EXPECT_EQ(CheckSchema(db, version - 1, code), SchemaFit::NotOurs);
     }
   }
