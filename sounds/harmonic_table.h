@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "sample_levels.h"
 #include "tbn_file.h"
 
 namespace nadavex::sounds {
@@ -51,12 +52,5 @@ std::vector<double> QuietStartPhases(const std::vector<std::vector<double>>& amp
 
 // RMS of the played sound for these harmonic amplitudes.
 double HarmonicRms(std::span<const double> amplitudes);
-
-double PeakOf(std::span<const double> samples);
-
-// Rounds scale * samples to 16 bits (to nearest, clamped to the range).
-Table Quantise(std::span<const double> samples, double scale);
-
-double DbToAmplitude(double db);
 
 }  // namespace nadavex::sounds

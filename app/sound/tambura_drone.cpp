@@ -43,7 +43,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "harmonic_table.h"
+#include "sample_levels.h"
 #include "music/cents.h"
 #include "sound_constants.h"
 
