@@ -90,10 +90,10 @@ void ShowNamed(QLabel* label, const QString& caption, const QString& text) {
 
 // Fills a device box with `devices` and chooses `chosen` in it, adding it
 // when the sound system does not list it (a device unplugged since).
-void FillDeviceBox(QComboBox* box, const std::vector<sing::AudioDeviceEntry>& devices,
+void FillDeviceBox(QComboBox* box, const std::vector<AudioDeviceEntry>& devices,
                    const QString& chosen) {
   box->clear();
-  for (const sing::AudioDeviceEntry& d : devices) {
+  for (const AudioDeviceEntry& d : devices) {
     const QString name = QString::fromStdString(d.name);
     const QString text = d.description.empty() ? name
                                                : QStringLiteral("%1 (%2)").arg(
@@ -382,8 +382,8 @@ void SingAlongWindow::fillDeviceBoxes() {
   const bool remembered = !parts_.settingsFile.isEmpty();
   struct Row {
     QComboBox* box;
-    std::vector<sing::AudioDeviceEntry> devices;
-    std::optional<sing::DeviceOverride> fixed;
+    std::vector<AudioDeviceEntry> devices;
+    std::optional<DeviceOverride> fixed;
     QString key;
   };
   const Row rows[] = {{microphoneBox, parts_.devices.CaptureDevices(),
@@ -588,8 +588,8 @@ void SingAlongWindow::refresh() {
     drone_.Stop();
     keyBox->setEnabled(true);
     fineBox->setEnabled(true);
-    const std::optional<sing::DeviceOverride> fixedMicrophone = parts_.devices.CaptureOverride();
-    const std::optional<sing::DeviceOverride> fixedOutput = parts_.devices.PlaybackOverride();
+    const std::optional<DeviceOverride> fixedMicrophone = parts_.devices.CaptureOverride();
+    const std::optional<DeviceOverride> fixedOutput = parts_.devices.PlaybackOverride();
     microphoneBox->setEnabled(!fixedMicrophone);
     droneOutputBox->setEnabled(!fixedOutput);
     startButton->setText(QStringLiteral("S&tart"));

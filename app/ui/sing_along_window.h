@@ -31,14 +31,14 @@ class PitchTraceView;
 // What the window sings through; the program gives the ALSA devices and
 // aubio, tests give fakes or test devices.
 struct SingAlongParts {
-  sing::CaptureDevice& capture;
-  sing::StreamOutput& output;
+  CaptureDevice& capture;
+  StreamOutput& output;
   sing::SingSession::DetectorFactory makeDetector;
   std::function<std::unique_ptr<sing::DroneSource>(double saHz)> makeDrone;
   // Stops any sound of the main window; called before the drone starts.
   std::function<void()> stopOtherSound;
   // The microphones and outputs to choose from.
-  const sing::AudioDeviceCatalogue& devices;
+  const AudioDeviceCatalogue& devices;
   // The settings file that remembers the window's choices between runs; ""
   // remembers nothing.
   QString settingsFile;

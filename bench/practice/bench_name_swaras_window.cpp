@@ -46,7 +46,7 @@ constexpr std::size_t kRingSamples = kRate / 10;  // the ALSA drone output's 100
 // An output that plays as a sound card's ring does: writes fill it at once
 // until it is full, playing starts then, and after that a write waits for
 // room. It tells when a given sample of the stream is heard.
-class RingOutput : public sing::StreamOutput {
+class RingOutput : public StreamOutput {
  public:
   void UseDevice(const std::string&) override {}
   std::string Open(unsigned) override {

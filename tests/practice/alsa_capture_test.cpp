@@ -31,8 +31,6 @@ namespace nadavex {
 namespace {
 
 using namespace std::chrono_literals;
-using sing::CaptureRead;
-using sing::CaptureStatus;
 
 constexpr double kSa = 146.83;  // D
 constexpr unsigned kRate = 44100;
@@ -71,7 +69,7 @@ struct Reading {
   std::optional<std::string> lost;
 };
 
-Reading ReadUntil(sing::CaptureDevice& capture, std::size_t frames) {
+Reading ReadUntil(CaptureDevice& capture, std::size_t frames) {
   Reading r;
   std::vector<std::int16_t> hop(kHop);
   // Each read waits a short while at most; the deadline only ends a hang.
@@ -336,15 +334,15 @@ TEST_F(AlsaDeviceCatalogueTest, ListsTheHintedDevicesDefaultFirst) {
       "pcm.usbmic { type null hint { show on description \"USB microphone\" } }\n"
       "pcm.!default { type null hint { show on description \"The sound server\" } }\n");
   alsa::AlsaDeviceCatalogue catalogue;
-  const std::vector<sing::AudioDeviceEntry> capture = catalogue.CaptureDevices();
+  const std::vector<AudioDeviceEntry> capture = catalogue.CaptureDevices();
   ASSERT_EQ(capture.size(), 2u);
-  EXPECT_EQ(capture[0], (sing::AudioDeviceEntry{"default", "The sound server"}));
-  EXPECT_EQ(capture[1], (sing::AudioDeviceEntry{"usbmic", "USB microphone"}));
+  EXPECT_EQ(capture[0], (AudioDeviceEntry{"default", "The sound server"}));
+  EXPECT_EQ(capture[1], (AudioDeviceEntry{"usbmic", "USB microphone"}));
   EXPECT_EQ(catalogue.PlaybackDevices(), capture);
 
   // Without a hint of its own "default" still leads.
   UseConfig("pcm.speakers { type null hint { show on description \"Speakers\" } }\n");
-  const std::vector<sing::AudioDeviceEntry> playback = catalogue.PlaybackDevices();
+  const std::vector<AudioDeviceEntry> playback = catalogue.PlaybackDevices();
   ASSERT_EQ(playback.size(), 2u);
   EXPECT_EQ(playback[0].name, "default");
   EXPECT_EQ(playback[1].name, "speakers");

@@ -484,7 +484,7 @@ TEST_F(SingAlongWindowTest, TheDevicesAreChosenInTheWindowAndRemembered) {
     EXPECT_EQ(next.droneOutputBox->currentText(), QStringLiteral("Speakers (speakers)"));
   }
   {  // the environment wins, without forgetting the choice
-    devices.captureOverride = sing::DeviceOverride{"hw:9", "NADAVEX_ALSA_CAPTURE_DEVICE"};
+    devices.captureOverride = DeviceOverride{"hw:9", "NADAVEX_ALSA_CAPTURE_DEVICE"};
     SingAlongWindow overridden(parts());
     EXPECT_EQ(overridden.microphoneBox->currentData().toString(), QStringLiteral("hw:9"));
     EXPECT_FALSE(overridden.microphoneBox->isEnabled());

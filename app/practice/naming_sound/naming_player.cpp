@@ -4,8 +4,7 @@
 
 namespace nadavex::naming {
 
-NamingPlayer::NamingPlayer(sing::StreamOutput& output, NoteRenderer& renderer,
-                           DroneFactory makeDrone)
+NamingPlayer::NamingPlayer(StreamOutput& output, NoteRenderer& renderer, DroneFactory makeDrone)
     : streamer_(output), renderer_(renderer), makeDrone_(std::move(makeDrone)) {}
 
 std::string NamingPlayer::Play(const std::vector<PlayNote>& notes, const NoteVoice& voice,

@@ -17,7 +17,7 @@ namespace nadavex::naming {
 class NamingPlayer {
  public:
   using DroneFactory = std::function<std::unique_ptr<sing::DroneSource>(double saHz)>;
-  NamingPlayer(sing::StreamOutput& output, NoteRenderer& renderer, DroneFactory makeDrone);
+  NamingPlayer(StreamOutput& output, NoteRenderer& renderer, DroneFactory makeDrone);
 
   // Renders the notes and starts them at once, the drone in `droneSaHz`
   // first if it is not playing in it: "" or the line to show.
