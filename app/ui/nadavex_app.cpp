@@ -48,6 +48,8 @@ NadavexApp::NadavexApp(PlatformParts parts)
   connect(&practice_->nameSwaras(), &NameSwarasMode::roundAnswered, this, [this] {
     if (earTest_.historyShown()) earTest_.showHistory();
   });
+  varisai_ = std::make_unique<VarisaiWiring>(
+      VarisaiWiring::Parts{window_, model_, output_, parts.host, parts.modules});
   wireTuningHandlers();
   wireWindowHandlers();
 }

@@ -37,6 +37,7 @@ std::set<std::string> ExpectedInstallFiles(const BuildFacts& facts) {
   files.insert(app + "/libgamasynth.so");
   files.insert(app + "/" + kHistoryModuleFile);
   files.insert(app + "/" + kSingAlongModuleFile);
+  files.insert(app + "/" + kVarisaiModuleFile);
   for (const char* f : data_files::kAll) files.insert(app + "/" + f);
   files.insert("bin/nadavex-render");
   files.insert("bin/nadavex");

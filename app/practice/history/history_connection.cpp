@@ -8,6 +8,7 @@
 #include "history_schema.h"
 #include "naming_rows.h"
 #include "round_columns.h"
+#include "varisai_reports.h"
 
 namespace nadavex {
 
@@ -152,6 +153,7 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
   bool table = false;
   bool namingTable = false;
   bool foreign = false;
+  bool reports = false;
   while (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
     code = SQLITE_OK;
     anything = true;
@@ -167,8 +169,10 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
       table = true;
     } else if (realTable && name == "naming_rounds") {
       namingTable = true;
+    } else if (realTable && name == "varisai_reports") {
+      reports = true;
     } else if (type == "view" || type == "trigger" || name == "rounds" || name == "naming_rounds" ||
-               (type == "index" && text(2) != "rounds")) {
+               name == "varisai_reports" || (type == "index" && text(2) != "rounds")) {
       foreign = true;
     }
   }
@@ -179,6 +183,8 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
   if (version == 0 || !table || foreign) return SchemaFit::NotOurs;
   // Name the swaras' table exists from its version on, and only then.
   if (namingTable != (version >= kNamingRoundsVersion)) return SchemaFit::NotOurs;
+  // The varisai reports' table comes with its own step.
+  if (reports != (version >= kVarisaiReportsVersion)) return SchemaFit::NotOurs;
 
   std::map<std::string, std::string> expected = {{"id", "INTEGER"}};
   for (const RoundColumn& column : RoundColumns()) {

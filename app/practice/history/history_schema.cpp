@@ -3,6 +3,7 @@
 #include <string>
 
 #include "round_target.h"
+#include "varisai_reports.h"
 
 namespace nadavex {
 
@@ -89,6 +90,8 @@ const std::vector<HistoryMigration>& HistoryMigrations() {
        " answered TEXT NOT NULL,"
        " answer_ms INTEGER NOT NULL,"
        " replays INTEGER NOT NULL);"},
+      // The varisai practice's reports, a table of their own.
+      {kVarisaiReportsVersion, VarisaiReportsTableSql()},
   };
   return migrations;
 }
