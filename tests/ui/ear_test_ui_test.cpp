@@ -227,14 +227,16 @@ TEST_F(EarTestUiTest, HistoryWindowShowsSummaryChartAndTableAndExportsCsv) {
   history.showRounds(rounds);
   history.show();
 
-  EXPECT_EQ(history.tblRounds->model()->rowCount(), 45);
+  const QAbstractItemModel* table = ControlNamed<QTableView>(history, "tblRounds")->model();
+  EXPECT_EQ(table->rowCount(), 45);
   // Newest first.
-  EXPECT_EQ(history.tblRounds->model()->index(0, 1).data().toInt(), 5);
-  EXPECT_EQ(history.lblSession->text().toStdString(),
+  EXPECT_EQ(table->index(0, 1).data().toInt(), 5);
+  EXPECT_EQ(Label(history, "lblSession")->text().toStdString(),
             "Last session: " + SummaryText(SummaryOf(LastSession(rounds))));
-  EXPECT_EQ(history.lblAll->text().toStdString(), "All rounds: " + SummaryText(SummaryOf(rounds)));
+  EXPECT_EQ(Label(history, "lblAll")->text().toStdString(),
+            "All rounds: " + SummaryText(SummaryOf(rounds)));
 
-  QChart* chart = history.chartView->chart();
+  QChart* chart = ControlNamed<QChartView>(history, "chartErrors")->chart();
   const auto series = chart->series();
   ASSERT_EQ(series.size(), 5);  // ga, ma, pa, Sa and the median
   const HistoryChartData data = ChartDataOf(rounds, kChartPointsPerSeries);
@@ -275,13 +277,13 @@ TEST_F(EarTestUiTest, HistoryMenuReadsTheFileAndFollowsNewRounds) {
   historyItem->trigger();
   HistoryWindow& history = HistoryWindowOf(*app);
   EXPECT_TRUE(history.isVisible());
-  EXPECT_EQ(history.tblRounds->model()->rowCount(), 0);
+  EXPECT_EQ(ControlNamed<QTableView>(history, "tblRounds")->model()->rowCount(), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "reading writes nothing";
 
   app->earTest().open();
   Button(w(), "cmdShow")->click();
-  EXPECT_EQ(history.tblRounds->model()->rowCount(), 1);
-  EXPECT_EQ(history.chartView->chart()->series().size(), 2);
+  EXPECT_EQ(ControlNamed<QTableView>(history, "tblRounds")->model()->rowCount(), 1);
+  EXPECT_EQ(ControlNamed<QChartView>(history, "chartErrors")->chart()->series().size(), 2);
 }
 
 // A history of many rounds with the page holding one of them overwritten.
@@ -400,7 +402,7 @@ TEST_F(EarTestUiTest, ARoundOnARagasSwaraIsScoredAgainstItsJustRatioAndTheWindow
 
   // The history's table and export name the swara, its ratio and raga.
   app->earTest().showHistory();
-  QAbstractItemModel* table = HistoryWindowOf(*app).tblRounds->model();
+  QAbstractItemModel* table = ControlNamed<QTableView>(HistoryWindowOf(*app), "tblRounds")->model();
   std::map<QString, QString> newest;
   for (int c = 0; c < table->columnCount(); ++c) {
     newest[table->headerData(c, Qt::Horizontal).toString()] = table->index(0, c).data().toString();
@@ -486,7 +488,7 @@ TEST_F(EarTestUiTest, AVersionTwoHistoryShowsItsRoundsWithTheirSwaras) {
 
   MenuItem(QStringLiteral("&History\u2026"))->trigger();
 
-  QAbstractItemModel* table = HistoryWindowOf(*app).tblRounds->model();
+  QAbstractItemModel* table = ControlNamed<QTableView>(HistoryWindowOf(*app), "tblRounds")->model();
   ASSERT_EQ(table->rowCount(), 1);
   std::map<QString, QString> row;
   for (int c = 0; c < table->columnCount(); ++c) {

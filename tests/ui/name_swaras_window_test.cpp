@@ -265,20 +265,25 @@ TEST(NamingHistoryPage, ShowsTheSharesTheHeatMapAndTheMostConfusedPairs) {
   rounds[2].answered = {Swara("G3"), Swara("R2")};
   HistoryWindow history;
   history.showNamingRounds(rounds);
-  EXPECT_EQ(history.tabPages->count(), 2);
-  EXPECT_EQ(history.tabPages->tabText(0), QStringLiteral("&Ear test"));
-  EXPECT_EQ(history.lblNaming->text(), QStringLiteral("3 rounds answered."));
+  EXPECT_EQ(ControlNamed<QTabWidget>(history, "tabPages")->count(), 2);
+  EXPECT_EQ(ControlNamed<QTabWidget>(history, "tabPages")->tabText(0), QStringLiteral("&Ear test"));
+  EXPECT_EQ(Label(history, "lblNaming")->text(), QStringLiteral("3 rounds answered."));
 
   // R2 2 of 2, G3 1 of 3.
-  ASSERT_EQ(history.tblShares->rowCount(), 2);
-  EXPECT_EQ(history.tblShares->item(0, 0)->text(), QStringLiteral("R2"));
-  EXPECT_EQ(history.tblShares->item(0, 3)->text(), QStringLiteral("100 %"));
-  EXPECT_EQ(history.tblShares->item(1, 1)->text(), QStringLiteral("3"));
-  EXPECT_EQ(history.tblShares->item(1, 2)->text(), QStringLiteral("1"));
-  EXPECT_EQ(history.tblShares->item(1, 3)->text(), QStringLiteral("33 %"));
+  ASSERT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->rowCount(), 2);
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->item(0, 0)->text(),
+            QStringLiteral("R2"));
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->item(0, 3)->text(),
+            QStringLiteral("100 %"));
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->item(1, 1)->text(),
+            QStringLiteral("3"));
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->item(1, 2)->text(),
+            QStringLiteral("1"));
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->item(1, 3)->text(),
+            QStringLiteral("33 %"));
 
   // Rows played, columns answered: R2 G3 M1.
-  QTableWidget* heat = history.tblConfusion;
+  auto* heat = ControlNamed<QTableWidget>(history, "tblConfusion");
   ASSERT_EQ(heat->rowCount(), 3);
   EXPECT_EQ(heat->verticalHeaderItem(1)->text(), QStringLiteral("G3"));
   EXPECT_EQ(heat->horizontalHeaderItem(2)->text(), QStringLiteral("M1"));
@@ -289,11 +294,12 @@ TEST(NamingHistoryPage, ShowsTheSharesTheHeatMapAndTheMostConfusedPairs) {
             QStringLiteral("R2 answered right 2 times"));
   EXPECT_NE(heat->item(1, 2)->background().color(), heat->item(0, 1)->background().color())
       << "a confusion is coloured, an empty cell is not";
-  EXPECT_EQ(history.lblConfused->text(), QStringLiteral("You hear G3 as M1 in 2 of 3 rounds."));
+  EXPECT_EQ(Label(history, "lblConfused")->text(),
+            QStringLiteral("You hear G3 as M1 in 2 of 3 rounds."));
 
   history.showNamingRounds({});
-  EXPECT_EQ(history.tblConfusion->rowCount(), 0);
-  EXPECT_EQ(history.lblNaming->text(),
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblConfusion")->rowCount(), 0);
+  EXPECT_EQ(Label(history, "lblNaming")->text(),
             QStringLiteral("No rounds yet: Practice - Name the swaras starts one."));
 }
 
@@ -362,7 +368,7 @@ TEST_F(NameSwarasInTheProgramTest, MenuOpensItAndAPlayRequestEndsItsSound) {
   EXPECT_GT(synth.renders.size(), rendersBefore);
   // An open History shows the round as soon as it is answered.
   app->earTest().showHistory();
-  EXPECT_EQ(HistoryWindowOf(*app).lblNaming->text(),
+  EXPECT_EQ(Label(HistoryWindowOf(*app), "lblNaming")->text(),
             QStringLiteral("No rounds yet: Practice - Name the swaras starts one."));
   w->answerButtons[0]->click();
   for (std::size_t i = 1; w->session().Phase() != naming::NamingPhase::kAnswered; ++i) {
@@ -371,7 +377,7 @@ TEST_F(NameSwarasInTheProgramTest, MenuOpensItAndAPlayRequestEndsItsSound) {
   EXPECT_EQ(ReadNamingHistory((folder.Path() / "data" / "nadavex" / "history.sqlite3").string())
                 .rounds.size(),
             1u);
-  EXPECT_EQ(HistoryWindowOf(*app).lblNaming->text(), QStringLiteral("1 round answered."));
+  EXPECT_EQ(Label(HistoryWindowOf(*app), "lblNaming")->text(), QStringLiteral("1 round answered."));
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "config" / "nadavex" / "nadavex.conf"));
 }
 

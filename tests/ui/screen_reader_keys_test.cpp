@@ -127,8 +127,8 @@ TEST_F(ScreenReaderKeysTest, EscapeClosesThePanelDroppingTheRoundAndTheHistory) 
 
   app->earTest().showHistory();
   Activate(History());
-  History().tblRounds->setFocus();
-  QTest::keyClick(History().tblRounds, Qt::Key_Escape);
+  ControlNamed<QTableView>(History(), "tblRounds")->setFocus();
+  QTest::keyClick(ControlNamed<QTableView>(History(), "tblRounds"), Qt::Key_Escape);
   EXPECT_FALSE(History().isVisible());
   EXPECT_TRUE(w().isVisible());
 }
@@ -138,16 +138,16 @@ TEST_F(ScreenReaderKeysTest, TabLeavesTheHistoryTableForTheButtonsAndShiftTabCom
   Button(w(), "cmdShow")->click();  // one round, so Export CSV... is enabled
   app->earTest().showHistory();
   Activate(History());
-  QTableView* table = History().tblRounds;
+  QTableView* table = ControlNamed<QTableView>(History(), "tblRounds");
   table->setFocus();
   ASSERT_TRUE(table->hasFocus());
 
   QTest::keyClick(table, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), History().cmdExport);
-  QTest::keyClick(History().cmdExport, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), History().cmdClose);
-  QTest::keyClick(History().cmdClose, Qt::Key_Backtab, Qt::ShiftModifier);
-  QTest::keyClick(History().cmdExport, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Button(History(), "cmdExport"));
+  QTest::keyClick(Button(History(), "cmdExport"), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Button(History(), "cmdClose"));
+  QTest::keyClick(Button(History(), "cmdClose"), Qt::Key_Backtab, Qt::ShiftModifier);
+  QTest::keyClick(Button(History(), "cmdExport"), Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::focusWidget(), table);
 }
 
