@@ -83,10 +83,10 @@ TEST_F(EarTestUiTest, PracticeMenuStartsARoundOffTheTargetWithNoNumberShown) {
   EXPECT_TRUE(Panel().isVisible());
   EXPECT_TRUE(w().screen()->availableGeometry().contains(Panel().frameGeometry()))
       << "on the main window's screen";
-  EXPECT_EQ(Text(Panel().lblRound), "Round 1 of 10");
-  EXPECT_EQ(Text(Panel().lblSteps), "0");
-  EXPECT_FALSE(Panel().cmdNewRound->isEnabled());
-  EXPECT_TRUE(Panel().cmdGiveUp->isEnabled());
+  EXPECT_EQ(Text(Label(Panel(), "lblRound")), "Round 1 of 10");
+  EXPECT_EQ(Text(Label(Panel(), "lblSteps")), "0");
+  EXPECT_FALSE(Button(Panel(), "cmdNewRound")->isEnabled());
+  EXPECT_TRUE(Button(Panel(), "cmdGiveUp")->isEnabled());
   EXPECT_EQ(RawLabel(w(), "lblShow")->rawText(), "");
   const TuningState& s = app->model().State();
   const double cents = std::fabs(CentsBetween(s.TunedFreq, s.TargetFreq));
@@ -104,17 +104,18 @@ TEST_F(EarTestUiTest, TheWindowsButtonsPlayTheRoundAndResultScoresAndKeepsIt) {
   Button(w(), "cmdUS")->click();
   Button(w(), "cmdDS")->click();
   Button(w(), "cmdCorrect")->click();
-  EXPECT_EQ(Text(Panel().lblSteps), "2");
-  EXPECT_EQ(Text(Panel().lblPeeks), "1");
+  EXPECT_EQ(Text(Label(Panel(), "lblSteps")), "2");
+  EXPECT_EQ(Text(Label(Panel(), "lblPeeks")), "1");
   const float tuned = app->model().State().TunedFreq;
 
   Button(w(), "cmdShow")->click();
 
   EXPECT_NE(RawLabel(w(), "lblShow")->rawText().find("FrequenciesSa   164.8"), std::string::npos);
-  EXPECT_EQ(Text(Panel().lblScore).rfind("Error ", 0), 0u) << Text(Panel().lblScore);
-  EXPECT_NE(Text(Panel().lblSummary).find("in 1 round"), std::string::npos);
-  EXPECT_TRUE(Panel().cmdNewRound->isEnabled());
-  EXPECT_FALSE(Panel().cmdGiveUp->isEnabled());
+  EXPECT_EQ(Text(Label(Panel(), "lblScore")).rfind("Error ", 0), 0u)
+      << Text(Label(Panel(), "lblScore"));
+  EXPECT_NE(Text(Label(Panel(), "lblSummary")).find("in 1 round"), std::string::npos);
+  EXPECT_TRUE(Button(Panel(), "cmdNewRound")->isEnabled());
+  EXPECT_FALSE(Button(Panel(), "cmdGiveUp")->isEnabled());
   const std::vector<RoundRecord> rounds = Stored();
   ASSERT_EQ(rounds.size(), 1u);
   EXPECT_EQ(rounds[0].tunedHz, tuned);
@@ -122,10 +123,10 @@ TEST_F(EarTestUiTest, TheWindowsButtonsPlayTheRoundAndResultScoresAndKeepsIt) {
   EXPECT_EQ(rounds[0].peeks, 1);
   EXPECT_EQ(rounds[0].target, "pa");
 
-  Panel().cmdNewRound->click();
-  EXPECT_EQ(Text(Panel().lblRound), "Round 2 of 10");
-  Panel().cmdGiveUp->click();
-  EXPECT_EQ(Text(Panel().lblScore).rfind("Given up", 0), 0u);
+  Button(Panel(), "cmdNewRound")->click();
+  EXPECT_EQ(Text(Label(Panel(), "lblRound")), "Round 2 of 10");
+  Button(Panel(), "cmdGiveUp")->click();
+  EXPECT_EQ(Text(Label(Panel(), "lblScore")).rfind("Given up", 0), 0u);
   EXPECT_NE(RawLabel(w(), "lblShow")->rawText().find("FrequenciesSa"), std::string::npos);
   EXPECT_EQ(Stored().size(), 2u);
   EXPECT_TRUE(boxes.empty());
@@ -133,16 +134,16 @@ TEST_F(EarTestUiTest, TheWindowsButtonsPlayTheRoundAndResultScoresAndKeepsIt) {
 
 TEST_F(EarTestUiTest, RandomTargetAndRoundsPerSessionComeFromThePanel) {
   app->earTest().open();
-  Panel().cmdGiveUp->click();
-  Panel().chkRandomTarget->click();
+  Button(Panel(), "cmdGiveUp")->click();
+  CheckBox(Panel(), "chkRandomTarget")->click();
   EXPECT_TRUE(app->earTest().session().RandomTarget());
   // From 10 to 5 by the keyboard.
-  QTest::keyClick(Panel().cboRounds, Qt::Key_Up);
+  QTest::keyClick(ComboBox(Panel(), "cboRounds"), Qt::Key_Up);
   EXPECT_EQ(app->earTest().session().RoundsPerSession(), 5);
 
   for (int round = 2; round <= 5; ++round) {
-    Panel().cmdNewRound->click();
-    EXPECT_EQ(Text(Panel().lblRound), "Round " + std::to_string(round) + " of 5");
+    Button(Panel(), "cmdNewRound")->click();
+    EXPECT_EQ(Text(Label(Panel(), "lblRound")), "Round " + std::to_string(round) + " of 5");
     // The option on show is the round's target.
     const TuningState& s = app->model().State();
     const std::map<int, QRadioButton*> options = {{54, Option(w(), "optGa")},
@@ -152,8 +153,8 @@ TEST_F(EarTestUiTest, RandomTargetAndRoundsPerSessionComeFromThePanel) {
     EXPECT_TRUE(options.at(s.RatioNum * 10 + s.RatioDen)->isChecked());
     Button(w(), "cmdShow")->click();
   }
-  EXPECT_NE(Text(Panel().lblScore).find("The session is over"), std::string::npos);
-  EXPECT_EQ(Text(Panel().lblSummary).rfind("Session: ", 0), 0u);
+  EXPECT_NE(Text(Label(Panel(), "lblScore")).find("The session is over"), std::string::npos);
+  EXPECT_EQ(Text(Label(Panel(), "lblSummary")).rfind("Session: ", 0), 0u);
 }
 
 TEST_F(EarTestUiTest, OutsideARoundTheExerciseKeepsNothingAndClosingThePanelDropsTheRound) {
@@ -174,7 +175,7 @@ TEST_F(EarTestUiTest, OutsideARoundTheExerciseKeepsNothingAndClosingThePanelDrop
 TEST_F(EarTestUiTest, EndingTheProgramMidRoundKeepsNothingOfIt) {
   app->earTest().open();
   Button(w(), "cmdShow")->click();
-  Panel().cmdNewRound->click();
+  Button(Panel(), "cmdNewRound")->click();
   Button(w(), "cmdDL")->click();
   app->earTest().end();
   EXPECT_FALSE(Panel().isVisible());
@@ -190,11 +191,11 @@ TEST_F(EarTestUiTest, AHistoryThatCannotBeKeptIsToldOnceAndThePracticeGoesOn) {
   EXPECT_EQ(boxes[0].title, "Nadavex");
   for (int round = 0; round < 3; ++round) {
     Button(w(), "cmdShow")->click();
-    Panel().cmdNewRound->click();
+    Button(Panel(), "cmdNewRound")->click();
   }
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(Text(Panel().lblRound), "Round 4 of 10");
-  EXPECT_NE(Text(Panel().lblHistory).find("not being kept"), std::string::npos);
+  EXPECT_EQ(Text(Label(Panel(), "lblRound")), "Round 4 of 10");
+  EXPECT_NE(Text(Label(Panel(), "lblHistory")).find("not being kept"), std::string::npos);
 }
 
 std::vector<RoundRecord> SampleRounds(int count) {
@@ -361,21 +362,22 @@ std::string Key(QComboBox* box) {
 
 TEST_F(EarTestUiTest, ARoundOnARagasSwaraIsScoredAgainstItsJustRatioAndTheWindowKeepsItsOptions) {
   app->earTest().open();
-  EXPECT_EQ(LabelsOf(Panel().cboRaga), QStringList{QStringLiteral("Raga")});
-  EXPECT_EQ(LabelsOf(Panel().cboTarget), QStringList{QStringLiteral("Target")});
-  EXPECT_EQ(Key(Panel().cboRaga), "Dheerasankarabharanam");
-  EXPECT_EQ(Key(Panel().cboTarget), kMainWindowTargetKey);
-  EXPECT_EQ(Text(Panel().lblTarget), "pa: P, panchamam, 3/2");
-  Panel().cmdGiveUp->click();
+  EXPECT_EQ(LabelsOf(ComboBox(Panel(), "cboRaga")), QStringList{QStringLiteral("Raga")});
+  EXPECT_EQ(LabelsOf(ComboBox(Panel(), "cboTarget")), QStringList{QStringLiteral("Target")});
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboRaga")), "Dheerasankarabharanam");
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboTarget")), kMainWindowTargetKey);
+  EXPECT_EQ(Text(Label(Panel(), "lblTarget")), "pa: P, panchamam, 3/2");
+  Button(Panel(), "cmdGiveUp")->click();
 
-  ToggleItem(Panel().cboRaga, QStringLiteral("Mayamalavagowla, 15"));
-  ASSERT_EQ(Key(Panel().cboRaga), "Mayamalavagowla");
+  ToggleItem(ComboBox(Panel(), "cboRaga"), QStringLiteral("Mayamalavagowla, 15"));
+  ASSERT_EQ(Key(ComboBox(Panel(), "cboRaga")), "Mayamalavagowla");
   // From the main window's note past any swara to R1, by the keyboard.
-  QTest::keyClick(Panel().cboTarget, Qt::Key_Down);
-  QTest::keyClick(Panel().cboTarget, Qt::Key_Down);
-  ASSERT_EQ(Key(Panel().cboTarget), "R1");
-  EXPECT_FALSE(Panel().chkRandomTarget->isEnabled()) << "it chooses among the window's notes";
-  Panel().cmdNewRound->click();
+  QTest::keyClick(ComboBox(Panel(), "cboTarget"), Qt::Key_Down);
+  QTest::keyClick(ComboBox(Panel(), "cboTarget"), Qt::Key_Down);
+  ASSERT_EQ(Key(ComboBox(Panel(), "cboTarget")), "R1");
+  EXPECT_FALSE(CheckBox(Panel(), "chkRandomTarget")->isEnabled())
+      << "it chooses among the window's notes";
+  Button(Panel(), "cmdNewRound")->click();
 
   const TuningState& s = app->model().State();
   EXPECT_EQ(s.RatioNum, 16);
@@ -384,7 +386,7 @@ TEST_F(EarTestUiTest, ARoundOnARagasSwaraIsScoredAgainstItsJustRatioAndTheWindow
   EXPECT_EQ(RawLabel(w(), "lblCNoteName")->rawText(), "R1");
   EXPECT_EQ(RawLabel(w(), "lblcFreq")->rawText(), "175.8");
   EXPECT_TRUE(Option(w(), "optPa")->isChecked()) << "the window's options stay";
-  EXPECT_EQ(Text(Panel().lblTarget), "R1, shuddha rishabham, 16/15, in Mayamalavagowla");
+  EXPECT_EQ(Text(Label(Panel(), "lblTarget")), "R1, shuddha rishabham, 16/15, in Mayamalavagowla");
   Button(w(), "cmdDM")->click();
   const float tuned = s.TunedFreq;
   Button(w(), "cmdShow")->click();
@@ -422,11 +424,11 @@ TEST_F(EarTestUiTest, ARoundOnARagasSwaraIsScoredAgainstItsJustRatioAndTheWindow
 
 TEST_F(EarTestUiTest, RoundsRagaAndTargetAreRememberedForTheNextRun) {
   app->earTest().open();
-  QTest::keyClick(Panel().cboRounds, Qt::Key_Down);  // 10 to 20
-  Panel().chkRandomTarget->click();
-  ToggleItem(Panel().cboRaga, QStringLiteral("Kalyani (Mechakalyani), 65"));
-  ToggleItem(Panel().cboTarget, QStringLiteral("M2 prati madhyamam"));
-  ASSERT_EQ(Key(Panel().cboTarget), "M2");
+  QTest::keyClick(ComboBox(Panel(), "cboRounds"), Qt::Key_Down);  // 10 to 20
+  CheckBox(Panel(), "chkRandomTarget")->click();
+  ToggleItem(ComboBox(Panel(), "cboRaga"), QStringLiteral("Kalyani (Mechakalyani), 65"));
+  ToggleItem(ComboBox(Panel(), "cboTarget"), QStringLiteral("M2 prati madhyamam"));
+  ASSERT_EQ(Key(ComboBox(Panel(), "cboTarget")), "M2");
   const std::filesystem::path file = folder.Path() / "config" / "nadavex" / "nadavex.conf";
   ASSERT_TRUE(std::filesystem::exists(file)) << "the program's settings file";
   {
@@ -441,18 +443,18 @@ TEST_F(EarTestUiTest, RoundsRagaAndTargetAreRememberedForTheNextRun) {
   startApp();
   EXPECT_EQ(app->earTest().session().RoundsPerSession(), 10) << "nothing read before use";
   app->earTest().open();
-  EXPECT_EQ(Panel().cboRounds->currentText(), QStringLiteral("20"));
-  EXPECT_EQ(Text(Panel().lblRound), "Round 1 of 20");
-  EXPECT_EQ(Key(Panel().cboRaga), "Mechakalyani");
-  EXPECT_EQ(Key(Panel().cboTarget), "M2");
-  EXPECT_TRUE(Panel().chkRandomTarget->isChecked());
+  EXPECT_EQ(ComboBox(Panel(), "cboRounds")->currentText(), QStringLiteral("20"));
+  EXPECT_EQ(Text(Label(Panel(), "lblRound")), "Round 1 of 20");
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboRaga")), "Mechakalyani");
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboTarget")), "M2");
+  EXPECT_TRUE(CheckBox(Panel(), "chkRandomTarget")->isChecked());
   EXPECT_TRUE(app->earTest().session().RandomTarget());
   EXPECT_EQ(app->model().State().RatioNum, 45) << "the first round is on the remembered swara";
 
   // A raga without the swara falls back to the main window's note.
-  ToggleItem(Panel().cboRaga, QStringLiteral("Mayamalavagowla, 15"));
-  EXPECT_EQ(Key(Panel().cboTarget), kMainWindowTargetKey);
-  EXPECT_TRUE(Panel().chkRandomTarget->isEnabled());
+  ToggleItem(ComboBox(Panel(), "cboRaga"), QStringLiteral("Mayamalavagowla, 15"));
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboTarget")), kMainWindowTargetKey);
+  EXPECT_TRUE(CheckBox(Panel(), "chkRandomTarget")->isEnabled());
   EXPECT_EQ(QSettings(QString::fromStdString(file.string()), QSettings::IniFormat)
                 .value(QStringLiteral("earTest/target"))
                 .toString(),
@@ -465,8 +467,8 @@ TEST_F(EarTestUiTest, ASettingsFileWithUnknownChoicesGivesTheDefaults) {
   std::ofstream(file) << "[earTest]\nroundsPerSession=7\nraga=Nosuchraga\ntarget=X9\n";
   app->earTest().open();
   EXPECT_EQ(app->earTest().session().RoundsPerSession(), 10);
-  EXPECT_EQ(Key(Panel().cboRaga), "Dheerasankarabharanam");
-  EXPECT_EQ(Key(Panel().cboTarget), kMainWindowTargetKey);
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboRaga")), "Dheerasankarabharanam");
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboTarget")), kMainWindowTargetKey);
   EXPECT_EQ(app->model().State().RatioNum, 3);
 }
 
