@@ -71,9 +71,9 @@ EarTestMode::EarTestMode(Parts parts)
       choices_(panel_, session_),
       modules_(parts.modules) {
   QMenu* practice = window_.practiceMenu();
-  mnuEarTest = practice->addAction(QStringLiteral("&Ear test"));
+  QAction* mnuEarTest = practice->addAction(QStringLiteral("&Ear test"));
   mnuEarTest->setObjectName(QStringLiteral("mnuEarTest"));
-  mnuHistory = practice->addAction(QStringLiteral("&History\u2026"));
+  QAction* mnuHistory = practice->addAction(QStringLiteral("&History\u2026"));
   mnuHistory->setObjectName(QStringLiteral("mnuHistory"));
   connect(mnuEarTest, &QAction::triggered, this, &EarTestMode::open);
   connect(mnuHistory, &QAction::triggered, this, &EarTestMode::showHistory);

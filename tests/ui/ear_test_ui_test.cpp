@@ -58,12 +58,6 @@ class EarTestUiTest : public AppFixture {
     return (folder.Path() / "data" / "nadavex" / "history.sqlite3").string();
   }
   std::vector<RoundRecord> Stored() { return ReadHistory(HistoryFile()).rounds; }
-  QAction* MenuItem(const QString& text) {
-    for (QAction* action : w().practiceMenu()->actions()) {
-      if (action->text() == text) return action;
-    }
-    return nullptr;
-  }
   std::string Text(QLabel* label) { return label->text().toStdString(); }
 
  private:
@@ -73,9 +67,12 @@ class EarTestUiTest : public AppFixture {
 TEST_F(EarTestUiTest, PracticeMenuStartsARoundOffTheTargetWithNoNumberShown) {
   Button(w(), "cmdShow")->click();  // an old result on show
   ASSERT_FALSE(RawLabel(w(), "lblShow")->rawText().empty());
-  QAction* earTest = MenuItem(QStringLiteral("&Ear test"));
-  ASSERT_NE(earTest, nullptr);
-  ASSERT_NE(MenuItem(QStringLiteral("&History\u2026")), nullptr);
+  QAction* earTest = Action(w(), "mnuEarTest");
+  QAction* history = Action(w(), "mnuHistory");
+  EXPECT_EQ(earTest->text(), QStringLiteral("&Ear test"));
+  EXPECT_EQ(history->text(), QStringLiteral("&History\u2026"));
+  EXPECT_TRUE(w().practiceMenu()->actions().contains(earTest));
+  EXPECT_TRUE(w().practiceMenu()->actions().contains(history));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "nothing written before use";
 
   earTest->trigger();
@@ -274,7 +271,7 @@ TEST_F(EarTestUiTest, HistoryWindowShowsSummaryChartAndTableAndExportsCsv) {
 }
 
 TEST_F(EarTestUiTest, HistoryMenuReadsTheFileAndFollowsNewRounds) {
-  QAction* historyItem = MenuItem(QStringLiteral("&History\u2026"));
+  QAction* historyItem = Action(w(), "mnuHistory");
   historyItem->trigger();
   HistoryWindow& history = HistoryWindowOf(*app);
   EXPECT_TRUE(history.isVisible());
@@ -311,7 +308,7 @@ void WriteHistoryWithADamagedPage(const std::string& path, int count) {
 
 TEST_F(EarTestUiTest, ADamagedHistoryShowsWhatCanBeReadAndTheNextRoundKeepsIt) {
   WriteHistoryWithADamagedPage(HistoryFile(), 1000);
-  MenuItem(QStringLiteral("&History\u2026"))->trigger();
+  Action(w(), "mnuHistory")->trigger();
   HistoryWindow& history = HistoryWindowOf(*app);
   const int readable =
       history.findChild<QTableView*>(QStringLiteral("tblRounds"))->model()->rowCount();
@@ -488,7 +485,7 @@ TEST_F(EarTestUiTest, AVersionTwoHistoryShowsItsRoundsWithTheirSwaras) {
   }
   sqlite3_close(db);
 
-  MenuItem(QStringLiteral("&History\u2026"))->trigger();
+  Action(w(), "mnuHistory")->trigger();
 
   QAbstractItemModel* table = ControlNamed<QTableView>(HistoryWindowOf(*app), "tblRounds")->model();
   ASSERT_EQ(table->rowCount(), 1);
