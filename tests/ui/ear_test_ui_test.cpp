@@ -158,7 +158,7 @@ TEST_F(EarTestUiTest, OutsideARoundTheExerciseKeepsNothingAndClosingThePanelDrop
   app->earTest().open();
   Button(w(), "cmdUL")->click();
   Panel().close();
-  EXPECT_EQ(app->earTest().session().Phase(), RoundPhase::NoRound);
+  EXPECT_EQ(app->earTest().session().Phase(), RoundPhase::kNoRound);
   Button(w(), "cmdShow")->click();
   Option(w(), "optMa")->click();
   Button(w(), "cmdShow")->click();

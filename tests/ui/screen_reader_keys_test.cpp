@@ -128,7 +128,7 @@ TEST_F(ScreenReaderKeysTest, EscapeClosesThePanelDroppingTheRoundAndTheHistory) 
   ComboBox(Panel(), "cboRounds")->setFocus();
   QTest::keyClick(ComboBox(Panel(), "cboRounds"), Qt::Key_Escape);
   EXPECT_FALSE(Panel().isVisible());
-  EXPECT_EQ(app->earTest().session().Phase(), RoundPhase::NoRound);
+  EXPECT_EQ(app->earTest().session().Phase(), RoundPhase::kNoRound);
 
   app->earTest().showHistory();
   Activate(History());
