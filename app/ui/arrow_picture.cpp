@@ -57,7 +57,7 @@ QImage ArrowPicture(ArrowDirection direction) {
   QImage image(kSize, kSize, QImage::Format_Indexed8);
   image.setColorTable(IconPalette());
   for (int y = 0; y < kSize; ++y) {
-    const int sourceRow = direction == ArrowDirection::Up ? y : kSize - 1 - y;
+    const int sourceRow = direction == ArrowDirection::kUp ? y : kSize - 1 - y;
     uchar* line = image.scanLine(y);
     for (int x = 0; x < kSize; ++x) line[x] = UpArrowPixel(x, sourceRow);
   }

@@ -4,7 +4,7 @@
 
 namespace nadavex {
 
-enum class ArrowDirection { Up, Down };
+enum class ArrowDirection { kUp, kDown };
 
 // The step frames' pictures: a 32 x 32 icon in the 16 classic colours on a
 // transparent ground, a broad blue arrow dithered in two blues with a light

@@ -1,8 +1,5 @@
 #include "ear_test_choices.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-
 #include "ear_test_panel.h"
 #include "ear_test_session.h"
 #include "program_settings.h"
@@ -50,13 +47,13 @@ void EarTestChoices::load() {
   const int rounds = settings.value(kRoundsKey, session_.RoundsPerSession()).toInt();
   panel_.setRoundsPerSession(rounds);
   // Only a count the chooser offers: a file edited by hand gives no other.
-  session_.SetRoundsPerSession(panel_.cboRounds->currentData().toInt());
+  session_.SetRoundsPerSession(panel_.roundsPerSession());
   chooseRaga(
       settings.value(kRagaKey, QString::fromLatin1(kDefaultEarTestRaga)).toString().toStdString(),
       settings.value(kTargetKey, QString::fromLatin1(kMainWindowTargetKey))
           .toString()
           .toStdString());
-  panel_.chkRandomTarget->setChecked(settings.value(kRandomKey, false).toBool());
+  panel_.setRandomTarget(settings.value(kRandomKey, false).toBool());
   loaded_ = true;
 }
 
@@ -66,7 +63,7 @@ void EarTestChoices::chooseRaga(const std::string& name, std::string targetKey) 
   // version) leaves the default one.
   if (!found.Ok()) found = catalog_.Find(kDefaultEarTestRaga);
   raga_ = found.Value();
-  panel_.cboRaga->setCurrentIndex(panel_.cboRaga->findData(QString::fromStdString(raga_->name)));
+  panel_.showRaga(raga_->name);
   // A swara the new raga lacks falls back to the main window's note.
   if (!OffersTarget(*raga_, targetKey)) targetKey = kMainWindowTargetKey;
   panel_.setTargets(TargetChoices(*raga_), targetKey);

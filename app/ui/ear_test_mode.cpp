@@ -71,9 +71,9 @@ EarTestMode::EarTestMode(Parts parts)
       choices_(panel_, session_),
       modules_(parts.modules) {
   QMenu* practice = window_.practiceMenu();
-  mnuEarTest = practice->addAction(QStringLiteral("&Ear test"));
+  QAction* mnuEarTest = practice->addAction(QStringLiteral("&Ear test"));
   mnuEarTest->setObjectName(QStringLiteral("mnuEarTest"));
-  mnuHistory = practice->addAction(QStringLiteral("&History\u2026"));
+  QAction* mnuHistory = practice->addAction(QStringLiteral("&History\u2026"));
   mnuHistory->setObjectName(QStringLiteral("mnuHistory"));
   connect(mnuEarTest, &QAction::triggered, this, &EarTestMode::open);
   connect(mnuHistory, &QAction::triggered, this, &EarTestMode::showHistory);
@@ -108,7 +108,7 @@ void EarTestMode::open() {
   }
   panel_.raise();
   panel_.activateWindow();
-  if (session_.Phase() != RoundPhase::InRound) newRound();
+  if (session_.Phase() != RoundPhase::kInRound) newRound();
 }
 
 void EarTestMode::newRound() {
@@ -167,28 +167,28 @@ void EarTestMode::end() {
 EarTestPanelView EarTestMode::viewOf() const {
   EarTestPanelView view;
   const EarTestSession& s = session_;
-  view.inRound = s.Phase() == RoundPhase::InRound;
+  view.inRound = s.Phase() == RoundPhase::kInRound;
   view.round = RoundText(std::max(1, s.RoundNumber()), s.RoundsPerSession());
   if (s.RoundNumber() > 0) view.target = TargetText(s.Target());
   view.elapsed = DurationText(s.ElapsedMs());
   view.steps = s.StepsUsed();
   view.peeks = s.Peeks();
   switch (s.LastEnd()) {
-    case RoundEnd::None:
+    case RoundEnd::kNone:
       view.score = view.inRound ? "Tune the note with the step buttons, then press Result."
                                 : "Press New round to begin.";
       break;
-    case RoundEnd::Scored:
-    case RoundEnd::GivenUp:
+    case RoundEnd::kScored:
+    case RoundEnd::kGivenUp:
       view.score = ScoreText(s.SessionRounds().back());
-      if (s.Phase() == RoundPhase::SessionOver) view.score += ". The session is over.";
+      if (s.Phase() == RoundPhase::kSessionOver) view.score += ". The session is over.";
       break;
-    case RoundEnd::Cancelled:
+    case RoundEnd::kCancelled:
       view.score = "The round was stopped: the sruthi, instrument or note changed.";
       break;
   }
   if (!s.SessionRounds().empty()) {
-    view.summary = (s.Phase() == RoundPhase::SessionOver ? "Session: " : "So far: ") +
+    view.summary = (s.Phase() == RoundPhase::kSessionOver ? "Session: " : "So far: ") +
                    SummaryText(SummaryOf(s.SessionRounds()));
   }
   if (!store_.Kept() && !s.SessionRounds().empty()) {
@@ -199,7 +199,7 @@ EarTestPanelView EarTestMode::viewOf() const {
 
 void EarTestMode::refresh() {
   panel_.showView(viewOf());
-  if (session_.Phase() == RoundPhase::InRound) {
+  if (session_.Phase() == RoundPhase::kInRound) {
     if (!ticker_.isActive()) ticker_.start();
   } else {
     ticker_.stop();

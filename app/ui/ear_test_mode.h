@@ -14,8 +14,6 @@
 #include "seeded_random.h"
 #include "sqlite_history.h"
 
-class QAction;
-
 namespace nadavex {
 
 class HostServices;
@@ -99,8 +97,6 @@ class EarTestMode : public QObject {
   // Whether the history window is made and showing.
   bool historyShown() const;
   EarTestSession& session() { return session_; }
-  QAction* mnuEarTest = nullptr;
-  QAction* mnuHistory = nullptr;
 
  private:
   void newRound();

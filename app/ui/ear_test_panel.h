@@ -39,28 +39,20 @@ class EarTestPanel : public QWidget {
 
   void showView(const EarTestPanelView& view);
   void setRoundsPerSession(int count);
+  // The rounds per session the chooser shows.
+  int roundsPerSession() const;
   // Fills a chooser; the entry whose key is `chosen` (else the first) shows.
   void setRagas(const std::vector<EarTestChoice>& ragas, const std::string& chosen);
   void setTargets(const std::vector<EarTestChoice>& targets, const std::string& chosen);
+  // Shows the raga whose key is `key` as chosen, as the program's choice: no
+  // ragaChosen follows.
+  void showRaga(const std::string& key);
   std::string chosenRaga() const;
   std::string chosenTarget() const;
   // The random choice among the main window's notes applies to them only.
   void setRandomTargetEnabled(bool enabled);
-
-  QLabel* lblRound = nullptr;
-  QLabel* lblTarget = nullptr;
-  QLabel* lblElapsed = nullptr;
-  QLabel* lblSteps = nullptr;
-  QLabel* lblPeeks = nullptr;
-  QLabel* lblScore = nullptr;
-  QLabel* lblSummary = nullptr;
-  QLabel* lblHistory = nullptr;
-  QPushButton* cmdNewRound = nullptr;
-  QPushButton* cmdGiveUp = nullptr;
-  QComboBox* cboRounds = nullptr;
-  QComboBox* cboRaga = nullptr;
-  QComboBox* cboTarget = nullptr;
-  QCheckBox* chkRandomTarget = nullptr;
+  // Ticks or clears the random choice; randomTargetToggled follows a change.
+  void setRandomTarget(bool on);
 
  signals:
   void newRoundClicked();
@@ -74,6 +66,24 @@ class EarTestPanel : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Each control's objectName is its member's name without the underscore;
+  // tests and assistive tools find it by that.
+  QLabel* lblRound_ = nullptr;
+  QLabel* lblTarget_ = nullptr;
+  QLabel* lblElapsed_ = nullptr;
+  QLabel* lblSteps_ = nullptr;
+  QLabel* lblPeeks_ = nullptr;
+  QLabel* lblScore_ = nullptr;
+  QLabel* lblSummary_ = nullptr;
+  QLabel* lblHistory_ = nullptr;
+  QPushButton* cmdNewRound_ = nullptr;
+  QPushButton* cmdGiveUp_ = nullptr;
+  QComboBox* cboRounds_ = nullptr;
+  QComboBox* cboRaga_ = nullptr;
+  QComboBox* cboTarget_ = nullptr;
+  QCheckBox* chkRandomTarget_ = nullptr;
 };
 
 }  // namespace nadavex

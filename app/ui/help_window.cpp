@@ -26,22 +26,22 @@ HelpWindow::HelpWindow(QWidget* parent) : QMainWindow(parent) {
   // The text box covers the whole client area, so the window's own
   // background never shows; only the text box's colours are set.
 
-  mnuClose = menuBar()->addAction(QStringLiteral("&Close"));
+  QAction* mnuClose = menuBar()->addAction(QStringLiteral("&Close"));
   mnuClose->setObjectName(QStringLiteral("mnuClose"));
   // Esc and Ctrl+W close the window too, wherever its focus is.
   mnuClose->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
   mnuClose->setShortcutContext(Qt::WindowShortcut);
   connect(mnuClose, &QAction::triggered, this, &HelpWindow::unload);
 
-  txtHelp = new HelpTextBox(this);
-  txtHelp->setObjectName(QStringLiteral("txtHelp"));
-  txtHelp->setFont(WindowFont(9.75));
-  QPalette palette = txtHelp->palette();
+  txtHelp_ = new HelpTextBox(this);
+  txtHelp_->setObjectName(QStringLiteral("txtHelp"));
+  txtHelp_->setFont(WindowFont(9.75));
+  QPalette palette = txtHelp_->palette();
   palette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
   palette.setColor(QPalette::Text, SystemWindowTextColour());
-  txtHelp->setPalette(palette);
+  txtHelp_->setPalette(palette);
   // The text box fills the client area and follows it when resized.
-  setCentralWidget(txtHelp);
+  setCentralWidget(txtHelp_);
   placeAtFirstPosition();
 }
 
@@ -59,7 +59,7 @@ void HelpWindow::showText(std::string_view text) {
     placeAtFirstPosition();
     loaded_ = true;
   }
-  txtHelp->setHelpText(text);
+  txtHelp_->setHelpText(text);
   show();
   raise();
   activateWindow();
@@ -67,7 +67,7 @@ void HelpWindow::showText(std::string_view text) {
 
 void HelpWindow::unload() {
   loaded_ = false;
-  txtHelp->clear();
+  txtHelp_->clear();
   hide();
 }
 

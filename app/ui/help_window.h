@@ -3,8 +3,6 @@
 #include <QMainWindow>
 #include <string_view>
 
-class QAction;
-
 namespace nadavex {
 
 class HelpTextBox;
@@ -24,15 +22,13 @@ class HelpWindow : public QMainWindow {
   void unload();
   bool isLoaded() const { return loaded_; }
 
-  HelpTextBox* txtHelp = nullptr;
-  QAction* mnuClose = nullptr;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void placeAtFirstPosition();
 
+  HelpTextBox* txtHelp_ = nullptr;  // txtHelp; its menu's one item is mnuClose
   bool loaded_ = false;
 };
 

@@ -27,7 +27,7 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole) {
     return QVariant::fromValue(
         Qt::AlignVCenter |
-        (column.tableAlign == ColumnAlign::Left ? Qt::AlignLeft : Qt::AlignRight));
+        (column.tableAlign == ColumnAlign::kLeft ? Qt::AlignLeft : Qt::AlignRight));
   }
   if (role != Qt::DisplayRole) return {};
   const RoundRecord& r = rounds_[rounds_.size() - 1 - static_cast<std::size_t>(index.row())];

@@ -84,47 +84,47 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmHistory"));
   setWindowTitle(QStringLiteral("Ear test history"));
 
-  lblSession = new QLabel(this);
-  lblSession->setObjectName(QStringLiteral("lblSession"));
-  lblAll = new QLabel(this);
-  lblAll->setObjectName(QStringLiteral("lblAll"));
-  for (QLabel* label : {lblSession, lblAll}) {
+  lblSession_ = new QLabel(this);
+  lblSession_->setObjectName(QStringLiteral("lblSession"));
+  lblAll_ = new QLabel(this);
+  lblAll_->setObjectName(QStringLiteral("lblAll"));
+  for (QLabel* label : {lblSession_, lblAll_}) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
   }
 
-  chartView = new QChartView(new QChart, this);
-  chartView->setObjectName(QStringLiteral("chartErrors"));
-  chartView->setRenderHint(QPainter::Antialiasing, false);
-  chartView->setMinimumHeight(200);
-  chartView->setAccessibleName(QStringLiteral("Error in cents per round"));
+  chartView_ = new QChartView(new QChart, this);
+  chartView_->setObjectName(QStringLiteral("chartErrors"));
+  chartView_->setRenderHint(QPainter::Antialiasing, false);
+  chartView_->setMinimumHeight(200);
+  chartView_->setAccessibleName(QStringLiteral("Error in cents per round"));
 
   model_ = new HistoryTableModel(this);
-  tblRounds = new QTableView(this);
-  tblRounds->setObjectName(QStringLiteral("tblRounds"));
-  tblRounds->setModel(model_);
-  tblRounds->verticalHeader()->hide();
-  tblRounds->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  tblRounds->setSelectionBehavior(QAbstractItemView::SelectRows);
-  tblRounds->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tblRounds->setAccessibleName(QStringLiteral("Rounds, newest first"));
+  tblRounds_ = new QTableView(this);
+  tblRounds_->setObjectName(QStringLiteral("tblRounds"));
+  tblRounds_->setModel(model_);
+  tblRounds_->verticalHeader()->hide();
+  tblRounds_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  tblRounds_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tblRounds_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tblRounds_->setAccessibleName(QStringLiteral("Rounds, newest first"));
   // Tab goes on to the buttons; the arrow keys move between cells.
-  tblRounds->setTabKeyNavigation(false);
+  tblRounds_->setTabKeyNavigation(false);
 
-  cmdExport = new QPushButton(QStringLiteral("&Export CSV\u2026"), this);
-  cmdExport->setObjectName(QStringLiteral("cmdExport"));
-  cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-  cmdClose->setObjectName(QStringLiteral("cmdClose"));
+  cmdExport_ = new QPushButton(QStringLiteral("&Export CSV\u2026"), this);
+  cmdExport_->setObjectName(QStringLiteral("cmdExport"));
+  cmdClose_ = new QPushButton(QStringLiteral("&Close"), this);
+  cmdClose_->setObjectName(QStringLiteral("cmdClose"));
 
   // The summary, chart and table scroll when the screen is too small for
   // them; the buttons stay in view below.
   auto* content = new QWidget;
   auto* contentLayout = new QVBoxLayout(content);
   contentLayout->setContentsMargins(0, 0, 0, 0);
-  contentLayout->addWidget(lblSession);
-  contentLayout->addWidget(lblAll);
-  contentLayout->addWidget(chartView, 3);
-  contentLayout->addWidget(tblRounds, 2);
+  contentLayout->addWidget(lblSession_);
+  contentLayout->addWidget(lblAll_);
+  contentLayout->addWidget(chartView_, 3);
+  contentLayout->addWidget(tblRounds_, 2);
   auto* scroller = new QScrollArea(this);
   scroller->setObjectName(QStringLiteral("scrHistory"));
   scroller->setWidgetResizable(true);
@@ -135,63 +135,63 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(cmdExport);
-  buttons->addWidget(cmdClose);
+  buttons->addWidget(cmdExport_);
+  buttons->addWidget(cmdClose_);
   // The ear test's page as it always was, then Name the swaras'.
-  tabPages = new QTabWidget(this);
-  tabPages->setObjectName(QStringLiteral("tabPages"));
-  tabPages->addTab(scroller, QStringLiteral("&Ear test"));
-  tabPages->addTab(buildNamingPage(), QStringLiteral("&Name the swaras"));
+  tabPages_ = new QTabWidget(this);
+  tabPages_->setObjectName(QStringLiteral("tabPages"));
+  tabPages_->addTab(scroller, QStringLiteral("&Ear test"));
+  tabPages_->addTab(buildNamingPage(), QStringLiteral("&Name the swaras"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(tabPages, 1);
+  layout->addWidget(tabPages_, 1);
   layout->addLayout(buttons);
   resize(760, 620);
   CloseOnEscape(*this);
   // Tab goes from the pages' tables to the buttons below them.
-  setTabOrder(tabPages, tblShares);
-  setTabOrder(tblShares, tblConfusion);
-  setTabOrder(tblConfusion, tblRounds);
-  setTabOrder(tblRounds, cmdExport);
-  setTabOrder(cmdExport, cmdClose);
+  setTabOrder(tabPages_, tblShares_);
+  setTabOrder(tblShares_, tblConfusion_);
+  setTabOrder(tblConfusion_, tblRounds_);
+  setTabOrder(tblRounds_, cmdExport_);
+  setTabOrder(cmdExport_, cmdClose_);
 
-  connect(cmdExport, &QPushButton::clicked, this, &HistoryWindow::chooseExportFile);
-  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+  connect(cmdExport_, &QPushButton::clicked, this, &HistoryWindow::chooseExportFile);
+  connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
 }
 
 QWidget* HistoryWindow::buildNamingPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("pgNaming"));
-  lblNaming = new QLabel;
-  lblNaming->setObjectName(QStringLiteral("lblNaming"));
-  lblConfused = new QLabel;
-  lblConfused->setObjectName(QStringLiteral("lblConfused"));
-  for (QLabel* label : {lblNaming, lblConfused}) {
+  lblNaming_ = new QLabel;
+  lblNaming_->setObjectName(QStringLiteral("lblNaming"));
+  lblConfused_ = new QLabel;
+  lblConfused_->setObjectName(QStringLiteral("lblConfused"));
+  for (QLabel* label : {lblNaming_, lblConfused_}) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
   }
-  tblShares = PageTable(QStringLiteral("tblShares"),
-                        QStringLiteral("Share right per swara over the latest rounds"));
-  tblShares->setColumnCount(4);
-  tblShares->setHorizontalHeaderLabels({QStringLiteral("Swara"), QStringLiteral("Played"),
-                                        QStringLiteral("Right"), QStringLiteral("Share right")});
-  tblShares->verticalHeader()->hide();
-  tblConfusion = PageTable(QStringLiteral("tblConfusion"),
-                           QStringLiteral("Confusions: rows played, columns answered"));
+  tblShares_ = PageTable(QStringLiteral("tblShares"),
+                         QStringLiteral("Share right per swara over the latest rounds"));
+  tblShares_->setColumnCount(4);
+  tblShares_->setHorizontalHeaderLabels({QStringLiteral("Swara"), QStringLiteral("Played"),
+                                         QStringLiteral("Right"), QStringLiteral("Share right")});
+  tblShares_->verticalHeader()->hide();
+  tblConfusion_ = PageTable(QStringLiteral("tblConfusion"),
+                            QStringLiteral("Confusions: rows played, columns answered"));
 
   auto* sharesCaption = new QLabel(
       QStringLiteral("&Share right per swara, last %1 rounds:").arg(naming::kShareWindowRounds));
-  sharesCaption->setBuddy(tblShares);
+  sharesCaption->setBuddy(tblShares_);
   auto* confusionCaption =
       new QLabel(QStringLiteral("&Confusions (rows: the swara played; columns: the answer):"));
-  confusionCaption->setBuddy(tblConfusion);
+  confusionCaption->setBuddy(tblConfusion_);
 
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(lblNaming);
+  layout->addWidget(lblNaming_);
   layout->addWidget(sharesCaption);
-  layout->addWidget(tblShares, 1);
+  layout->addWidget(tblShares_, 1);
   layout->addWidget(confusionCaption);
-  layout->addWidget(tblConfusion, 2);
-  layout->addWidget(lblConfused);
+  layout->addWidget(tblConfusion_, 2);
+  layout->addWidget(lblConfused_);
   showNamingRounds({});
   return page;
 }
@@ -200,40 +200,40 @@ void HistoryWindow::showNamingRounds(const std::vector<naming::NamingRoundRecord
                                      const std::string& message) {
   const naming::NamingStats stats = naming::ComputeNamingStats(rounds);
   if (!message.empty()) {
-    lblNaming->setText(QString::fromStdString(message));
+    lblNaming_->setText(QString::fromStdString(message));
   } else if (rounds.empty()) {
-    lblNaming->setText(QStringLiteral("No rounds yet: Practice - Name the swaras starts one."));
+    lblNaming_->setText(QStringLiteral("No rounds yet: Practice - Name the swaras starts one."));
   } else {
-    lblNaming->setText(rounds.size() == 1
-                           ? QStringLiteral("1 round answered.")
-                           : QStringLiteral("%1 rounds answered.").arg(rounds.size()));
+    lblNaming_->setText(rounds.size() == 1
+                            ? QStringLiteral("1 round answered.")
+                            : QStringLiteral("%1 rounds answered.").arg(rounds.size()));
   }
 
-  tblShares->setRowCount(static_cast<int>(stats.shares.size()));
-  for (int row = 0; row < tblShares->rowCount(); ++row) {
+  tblShares_->setRowCount(static_cast<int>(stats.shares.size()));
+  for (int row = 0; row < tblShares_->rowCount(); ++row) {
     const naming::SwaraShare& share = stats.shares[static_cast<std::size_t>(row)];
     const QString name = QString::fromStdString(share.swara.name);
     const QString percent = QStringLiteral("%1 %").arg(std::lround(100.0 * share.Share()));
-    tblShares->setItem(row, 0, Cell(name, name));
-    tblShares->setItem(row, 1,
-                       Cell(QString::number(share.played),
-                            QStringLiteral("%1 played %2 times").arg(name).arg(share.played)));
-    tblShares->setItem(row, 2,
-                       Cell(QString::number(share.right),
-                            QStringLiteral("%1 right %2 times").arg(name).arg(share.right)));
-    tblShares->setItem(row, 3, Cell(percent, QStringLiteral("%1 right %2").arg(name, percent)));
+    tblShares_->setItem(row, 0, Cell(name, name));
+    tblShares_->setItem(row, 1,
+                        Cell(QString::number(share.played),
+                             QStringLiteral("%1 played %2 times").arg(name).arg(share.played)));
+    tblShares_->setItem(row, 2,
+                        Cell(QString::number(share.right),
+                             QStringLiteral("%1 right %2 times").arg(name).arg(share.right)));
+    tblShares_->setItem(row, 3, Cell(percent, QStringLiteral("%1 right %2").arg(name, percent)));
   }
-  tblShares->resizeColumnsToContents();
+  tblShares_->resizeColumnsToContents();
 
   const naming::ConfusionTable& table = stats.confusion;
   const int n = static_cast<int>(table.swaras.size());
-  tblConfusion->clear();
-  tblConfusion->setRowCount(n);
-  tblConfusion->setColumnCount(n);
+  tblConfusion_->clear();
+  tblConfusion_->setRowCount(n);
+  tblConfusion_->setColumnCount(n);
   QStringList names;
   for (const naming::SwaraLabel& label : table.swaras) names << QString::fromStdString(label.name);
-  tblConfusion->setVerticalHeaderLabels(names);
-  tblConfusion->setHorizontalHeaderLabels(names);
+  tblConfusion_->setVerticalHeaderLabels(names);
+  tblConfusion_->setHorizontalHeaderLabels(names);
   for (int row = 0; row < n; ++row) {
     int rowTotal = 0;
     for (int column = 0; column < n; ++column) {
@@ -251,10 +251,10 @@ void HistoryWindow::showNamingRounds(const std::vector<naming::NamingRoundRecord
       item->setBackground(
           HeatOf(rowTotal == 0 ? 0.0 : static_cast<double>(count) / rowTotal, row == column));
       item->setForeground(Qt::black);
-      tblConfusion->setItem(row, column, item);
+      tblConfusion_->setItem(row, column, item);
     }
   }
-  tblConfusion->resizeColumnsToContents();
+  tblConfusion_->resizeColumnsToContents();
 
   QStringList sentences;
   for (const naming::ConfusedPair& pair : stats.mostConfused) {
@@ -262,7 +262,7 @@ void HistoryWindow::showNamingRounds(const std::vector<naming::NamingRoundRecord
     sentence[0] = sentence[0].toUpper();
     sentences << sentence + QLatin1Char('.');
   }
-  lblConfused->setText(sentences.isEmpty() ? QString() : sentences.join(QLatin1Char('\n')));
+  lblConfused_->setText(sentences.isEmpty() ? QString() : sentences.join(QLatin1Char('\n')));
 }
 
 const std::vector<RoundRecord>& HistoryWindow::rounds() const {
@@ -273,19 +273,19 @@ void HistoryWindow::showRounds(std::vector<RoundRecord> rounds, const std::strin
   const SessionSummary last = SummaryOf(LastSession(rounds));
   const SessionSummary all = SummaryOf(rounds);
   if (!message.empty()) {
-    lblSession->setText(QString::fromStdString(message));
+    lblSession_->setText(QString::fromStdString(message));
   } else if (rounds.empty()) {
-    lblSession->setText(QStringLiteral("No rounds yet: Practice - Ear test starts one."));
+    lblSession_->setText(QStringLiteral("No rounds yet: Practice - Ear test starts one."));
   } else {
-    lblSession->setText(QStringLiteral("Last session: ") +
-                        QString::fromStdString(SummaryText(last)));
+    lblSession_->setText(QStringLiteral("Last session: ") +
+                         QString::fromStdString(SummaryText(last)));
   }
-  lblAll->setText(rounds.empty()
-                      ? QString()
-                      : QStringLiteral("All rounds: ") + QString::fromStdString(SummaryText(all)));
+  lblAll_->setText(rounds.empty()
+                       ? QString()
+                       : QStringLiteral("All rounds: ") + QString::fromStdString(SummaryText(all)));
   model_->setRounds(std::move(rounds));
-  tblRounds->resizeColumnsToContents();
-  cmdExport->setEnabled(!model_->rounds().empty());
+  tblRounds_->resizeColumnsToContents();
+  cmdExport_->setEnabled(!model_->rounds().empty());
   rebuildChart();
 }
 
@@ -325,8 +325,8 @@ void HistoryWindow::rebuildChart() {
     median->attachAxis(axisX);
     median->attachAxis(axisY);
   }
-  QChart* old = chartView->chart();
-  chartView->setChart(chart);
+  QChart* old = chartView_->chart();
+  chartView_->setChart(chart);
   delete old;
 }
 

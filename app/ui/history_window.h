@@ -44,24 +44,25 @@ class HistoryWindow : public QWidget {
   // Writes the rounds as CSV to `path`, all or nothing; the error on failure.
   bool exportCsv(const QString& path, QString* error) const;
 
-  QLabel* lblSession = nullptr;
-  QLabel* lblAll = nullptr;
-  QChartView* chartView = nullptr;
-  QTableView* tblRounds = nullptr;
-  QPushButton* cmdExport = nullptr;
-  QPushButton* cmdClose = nullptr;
-  QTabWidget* tabPages = nullptr;
-  QLabel* lblNaming = nullptr;
-  QTableWidget* tblShares = nullptr;
-  QTableWidget* tblConfusion = nullptr;
-  QLabel* lblConfused = nullptr;
-
  private:
   void chooseExportFile();
   void rebuildChart();
   QWidget* buildNamingPage();
 
   HistoryTableModel* model_ = nullptr;
+  // Each control's objectName is its member's name without the underscore
+  // (the chart's is chartErrors); tests and assistive tools find it by that.
+  QLabel* lblSession_ = nullptr;
+  QLabel* lblAll_ = nullptr;
+  QChartView* chartView_ = nullptr;
+  QTableView* tblRounds_ = nullptr;
+  QPushButton* cmdExport_ = nullptr;
+  QPushButton* cmdClose_ = nullptr;
+  QTabWidget* tabPages_ = nullptr;
+  QLabel* lblNaming_ = nullptr;
+  QTableWidget* tblShares_ = nullptr;
+  QTableWidget* tblConfusion_ = nullptr;
+  QLabel* lblConfused_ = nullptr;
 };
 
 }  // namespace nadavex

@@ -16,17 +16,17 @@ namespace nadavex {
 namespace {
 void Step(TuningModel& model, PitchStep step) {
   switch (step) {
-    case PitchStep::UpLarge:
+    case PitchStep::kUpLarge:
       return model.StepUpLarge();
-    case PitchStep::UpMedium:
+    case PitchStep::kUpMedium:
       return model.StepUpMedium();
-    case PitchStep::UpSmall:
+    case PitchStep::kUpSmall:
       return model.StepUpSmall();
-    case PitchStep::DownLarge:
+    case PitchStep::kDownLarge:
       return model.StepDownLarge();
-    case PitchStep::DownMedium:
+    case PitchStep::kDownMedium:
       return model.StepDownMedium();
-    case PitchStep::DownSmall:
+    case PitchStep::kDownSmall:
       return model.StepDownSmall();
   }
 }

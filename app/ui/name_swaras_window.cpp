@@ -86,55 +86,66 @@ void NameSwarasWindow::build() {
   layout->addLayout(controls);
 
   // Sa: a key of the harmonium's octave, fine-tuned in cents, as Sing along.
-  keyBox = new QComboBox;
+  keyBox_ = new QComboBox;
+  keyBox_->setObjectName(QStringLiteral("cboKey"));
   for (const sing::SaKey& key : sing::kSaKeys) {
-    keyBox->addItem(QStringLiteral("%1  (%2)").arg(key.note, key.kattai));
+    keyBox_->addItem(QStringLiteral("%1  (%2)").arg(key.note, key.kattai));
   }
-  keyBox->setAccessibleName(QStringLiteral("Sa key"));
-  fineBox = new QSpinBox;
-  fineBox->setRange(-50, 50);
-  fineBox->setSuffix(QStringLiteral(" cents"));
-  fineBox->setAccessibleName(QStringLiteral("Sa fine tuning"));
-  saLabel = new QLabel;
-  controls->addWidget(Caption(QStringLiteral("Sa &key:"), keyBox), 0, 0);
-  controls->addWidget(keyBox, 0, 1);
-  controls->addWidget(fineBox, 0, 2);
-  controls->addWidget(saLabel, 0, 3);
+  keyBox_->setAccessibleName(QStringLiteral("Sa key"));
+  fineBox_ = new QSpinBox;
+  fineBox_->setObjectName(QStringLiteral("spnFine"));
+  fineBox_->setRange(-50, 50);
+  fineBox_->setSuffix(QStringLiteral(" cents"));
+  fineBox_->setAccessibleName(QStringLiteral("Sa fine tuning"));
+  saLabel_ = new QLabel;
+  saLabel_->setObjectName(QStringLiteral("lblSa"));
+  controls->addWidget(Caption(QStringLiteral("Sa &key:"), keyBox_), 0, 0);
+  controls->addWidget(keyBox_, 0, 1);
+  controls->addWidget(fineBox_, 0, 2);
+  controls->addWidget(saLabel_, 0, 3);
 
-  ragaBox = new QComboBox;
-  ragaBox->addItem(QStringLiteral("All 12 positions"),
-                   QString::fromUtf8(naming::kAllPositionsName));
+  ragaBox_ = new QComboBox;
+  ragaBox_->setObjectName(QStringLiteral("cboRaga"));
+  ragaBox_->addItem(QStringLiteral("All 12 positions"),
+                    QString::fromUtf8(naming::kAllPositionsName));
   for (const music::Raga& raga : catalogue_.All()) {
-    ragaBox->addItem(RagaText(raga), QString::fromStdString(raga.name));
+    ragaBox_->addItem(RagaText(raga), QString::fromStdString(raga.name));
   }
-  ragaBox->setAccessibleName(QStringLiteral("Raga"));
-  controls->addWidget(Caption(QStringLiteral("&Raga:"), ragaBox), 1, 0);
-  controls->addWidget(ragaBox, 1, 1, 1, 3);
+  ragaBox_->setAccessibleName(QStringLiteral("Raga"));
+  controls->addWidget(Caption(QStringLiteral("&Raga:"), ragaBox_), 1, 0);
+  controls->addWidget(ragaBox_, 1, 1, 1, 3);
 
-  instrumentBox = new QComboBox;
-  instrumentBox->addItem(QStringLiteral("Veena"), kVeena);
-  instrumentBox->addItem(QStringLiteral("Flute"), kFlute);
-  instrumentBox->setAccessibleName(QStringLiteral("Instrument"));
-  lengthBox = new QSpinBox;
-  lengthBox->setRange(naming::kShortestSequence, naming::kLongestSequence);
-  lengthBox->setAccessibleName(QStringLiteral("Swaras in a round"));
-  pinBox = new QCheckBox(QStringLiteral("Pin leng&th"));
-  pinBox->setToolTip(QStringLiteral("Keep this length instead of adapting it to your answers"));
-  controls->addWidget(Caption(QStringLiteral("&Instrument:"), instrumentBox), 2, 0);
-  controls->addWidget(instrumentBox, 2, 1);
+  instrumentBox_ = new QComboBox;
+  instrumentBox_->setObjectName(QStringLiteral("cboInstrument"));
+  instrumentBox_->addItem(QStringLiteral("Veena"), kVeena);
+  instrumentBox_->addItem(QStringLiteral("Flute"), kFlute);
+  instrumentBox_->setAccessibleName(QStringLiteral("Instrument"));
+  lengthBox_ = new QSpinBox;
+  lengthBox_->setObjectName(QStringLiteral("spnLength"));
+  lengthBox_->setRange(naming::kShortestSequence, naming::kLongestSequence);
+  lengthBox_->setAccessibleName(QStringLiteral("Swaras in a round"));
+  pinBox_ = new QCheckBox(QStringLiteral("Pin leng&th"));
+  pinBox_->setObjectName(QStringLiteral("chkPin"));
+  pinBox_->setToolTip(QStringLiteral("Keep this length instead of adapting it to your answers"));
+  controls->addWidget(Caption(QStringLiteral("&Instrument:"), instrumentBox_), 2, 0);
+  controls->addWidget(instrumentBox_, 2, 1);
   auto* lengthRow = new QHBoxLayout;
-  lengthRow->addWidget(Caption(QStringLiteral("&Length:"), lengthBox));
-  lengthRow->addWidget(lengthBox);
-  lengthRow->addWidget(pinBox);
+  lengthRow->addWidget(Caption(QStringLiteral("&Length:"), lengthBox_));
+  lengthRow->addWidget(lengthBox_);
+  lengthRow->addWidget(pinBox_);
   controls->addLayout(lengthRow, 2, 2, 1, 2);
 
-  newRoundButton = new QPushButton(QStringLiteral("&New round"));
-  replayButton = new QPushButton(QStringLiteral("Re&play"));
-  playAnswerButton = new QPushButton(QStringLiteral("Play &answer"));
-  eraseButton = new QPushButton(QStringLiteral("&Erase last"));
-  eraseButton->setToolTip(QStringLiteral("Backspace"));
+  newRoundButton_ = new QPushButton(QStringLiteral("&New round"));
+  replayButton_ = new QPushButton(QStringLiteral("Re&play"));
+  playAnswerButton_ = new QPushButton(QStringLiteral("Play &answer"));
+  eraseButton_ = new QPushButton(QStringLiteral("&Erase last"));
+  eraseButton_->setToolTip(QStringLiteral("Backspace"));
+  newRoundButton_->setObjectName(QStringLiteral("cmdNewRound"));
+  replayButton_->setObjectName(QStringLiteral("cmdReplay"));
+  playAnswerButton_->setObjectName(QStringLiteral("cmdPlayAnswer"));
+  eraseButton_->setObjectName(QStringLiteral("cmdErase"));
   auto* actions = new QHBoxLayout;
-  for (QPushButton* b : {newRoundButton, replayButton, playAnswerButton, eraseButton}) {
+  for (QPushButton* b : {newRoundButton_, replayButton_, playAnswerButton_, eraseButton_}) {
     actions->addWidget(b);
     b->installEventFilter(this);
   }
@@ -144,33 +155,36 @@ void NameSwarasWindow::build() {
   answerGrid_ = new QGridLayout(answerBox);
   layout->addWidget(answerBox);
 
-  answerLine = new QLabel;
-  marksLine = new QLabel;
-  marksLine->setWordWrap(true);
-  statusLine = new QLabel;
-  statusLine->setWordWrap(true);
-  statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  for (QLabel* label : {answerLine, marksLine, statusLine}) label->setTextFormat(Qt::PlainText);
-  layout->addWidget(answerLine);
-  layout->addWidget(marksLine);
-  layout->addWidget(statusLine);
+  answerLine_ = new QLabel;
+  answerLine_->setObjectName(QStringLiteral("lblAnswer"));
+  marksLine_ = new QLabel;
+  marksLine_->setObjectName(QStringLiteral("lblMarks"));
+  marksLine_->setWordWrap(true);
+  statusLine_ = new QLabel;
+  statusLine_->setObjectName(QStringLiteral("lblStatus"));
+  statusLine_->setWordWrap(true);
+  statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  for (QLabel* label : {answerLine_, marksLine_, statusLine_}) label->setTextFormat(Qt::PlainText);
+  layout->addWidget(answerLine_);
+  layout->addWidget(marksLine_);
+  layout->addWidget(statusLine_);
   layout->addStretch(1);
 
   const auto updateSa = [this] {
-    saLabel->setText(QStringLiteral("Sa = %1 Hz").arg(saHz(), 0, 'f', 1));
+    saLabel_->setText(QStringLiteral("Sa = %1 Hz").arg(saHz(), 0, 'f', 1));
   };
-  connect(keyBox, &QComboBox::currentIndexChanged, this, updateSa);
-  connect(fineBox, &QSpinBox::valueChanged, this, updateSa);
-  connect(ragaBox, &QComboBox::currentIndexChanged, this, &NameSwarasWindow::ragaChosen);
-  connect(instrumentBox, &QComboBox::currentIndexChanged, this,
-          [this] { remember(kInstrumentKey, instrumentBox->currentData()); });
-  connect(lengthBox, &QSpinBox::valueChanged, this, &NameSwarasWindow::lengthChosen);
-  connect(pinBox, &QCheckBox::toggled, this, &NameSwarasWindow::pinToggled);
-  connect(newRoundButton, &QPushButton::clicked, this, &NameSwarasWindow::newRound);
-  connect(replayButton, &QPushButton::clicked, this, &NameSwarasWindow::replay);
-  connect(playAnswerButton, &QPushButton::clicked, this, &NameSwarasWindow::playAnswer);
-  connect(eraseButton, &QPushButton::clicked, this, &NameSwarasWindow::eraseLast);
-  for (QComboBox* box : {keyBox, ragaBox, instrumentBox}) ChooseOnItemToggle(box);
+  connect(keyBox_, &QComboBox::currentIndexChanged, this, updateSa);
+  connect(fineBox_, &QSpinBox::valueChanged, this, updateSa);
+  connect(ragaBox_, &QComboBox::currentIndexChanged, this, &NameSwarasWindow::ragaChosen);
+  connect(instrumentBox_, &QComboBox::currentIndexChanged, this,
+          [this] { remember(kInstrumentKey, instrumentBox_->currentData()); });
+  connect(lengthBox_, &QSpinBox::valueChanged, this, &NameSwarasWindow::lengthChosen);
+  connect(pinBox_, &QCheckBox::toggled, this, &NameSwarasWindow::pinToggled);
+  connect(newRoundButton_, &QPushButton::clicked, this, &NameSwarasWindow::newRound);
+  connect(replayButton_, &QPushButton::clicked, this, &NameSwarasWindow::replay);
+  connect(playAnswerButton_, &QPushButton::clicked, this, &NameSwarasWindow::playAnswer);
+  connect(eraseButton_, &QPushButton::clicked, this, &NameSwarasWindow::eraseLast);
+  for (QComboBox* box : {keyBox_, ragaBox_, instrumentBox_}) ChooseOnItemToggle(box);
   CloseOnEscape(*this);
   updateSa();
 }
@@ -182,20 +196,20 @@ void NameSwarasWindow::restoreChoices() {
   const auto value = [&](const QString& key, const QVariant& fallback) {
     return remembered ? settings.value(key, fallback) : fallback;
   };
-  int raga = ragaBox->findData(value(kRagaKey, QString()).toString());
+  int raga = ragaBox_->findData(value(kRagaKey, QString()).toString());
   if (raga < 0) {
     const auto start = catalogue_.Find(kStartRaga);
-    raga = start.Ok() ? ragaBox->findData(QString::fromStdString(start.Value()->name)) : 0;
+    raga = start.Ok() ? ragaBox_->findData(QString::fromStdString(start.Value()->name)) : 0;
   }
-  ragaBox->setCurrentIndex(std::max(raga, 0));
-  instrumentBox->setCurrentIndex(
-      std::max(instrumentBox->findData(value(kInstrumentKey, kVeena).toString()), 0));
+  ragaBox_->setCurrentIndex(std::max(raga, 0));
+  instrumentBox_->setCurrentIndex(
+      std::max(instrumentBox_->findData(value(kInstrumentKey, kVeena).toString()), 0));
   const int length = std::clamp(value(kLengthKey, naming::kShortestSequence).toInt(),
                                 naming::kShortestSequence, naming::kLongestSequence);
-  lengthBox->setValue(length);
+  lengthBox_->setValue(length);
   session_.Length() = naming::AdaptiveLength(length);
-  pinBox->setChecked(value(kPinnedKey, false).toBool());
-  if (pinBox->isChecked()) session_.Length().Pin(length);
+  pinBox_->setChecked(value(kPinnedKey, false).toBool());
+  if (pinBox_->isChecked()) session_.Length().Pin(length);
   restoring_ = false;
   ragaChosen();
 }
@@ -209,16 +223,16 @@ void NameSwarasWindow::setStartingPoint(double saHz) {
   const int key = sing::NearestSaKey(saHz);
   const double fine =
       std::remainder(sing::CentsOver(saHz, sing::kSaKeys[key].hz), music::kCentsPerOctave);
-  keyBox->setCurrentIndex(key);
-  fineBox->setValue(static_cast<int>(std::lround(std::clamp(fine, -50.0, 50.0))));
+  keyBox_->setCurrentIndex(key);
+  fineBox_->setValue(static_cast<int>(std::lround(std::clamp(fine, -50.0, 50.0))));
 }
 
 double NameSwarasWindow::saHz() const {
-  return sing::SaHzOf(keyBox->currentIndex(), fineBox->value());
+  return sing::SaHzOf(keyBox_->currentIndex(), fineBox_->value());
 }
 
 naming::NoteVoice NameSwarasWindow::voice() const {
-  const InstrumentOption option = instrumentBox->currentData().toString() == kFlute
+  const InstrumentOption option = instrumentBox_->currentData().toString() == kFlute
                                       ? InstrumentOption::kFlute
                                       : InstrumentOption::kVeena;
   const int32_t instrument = InstrumentNumberOf(option);
@@ -228,9 +242,9 @@ naming::NoteVoice NameSwarasWindow::voice() const {
 
 void NameSwarasWindow::ragaChosen() {
   if (restoring_) return;
-  const QString name = ragaBox->currentData().toString();
+  const QString name = ragaBox_->currentData().toString();
   remember(kRagaKey, name);
-  if (ragaBox->currentIndex() == 0) {
+  if (ragaBox_->currentIndex() == 0) {
     session_.SetSwaras(naming::kAllPositionsName, naming::AllPositions());
   } else {
     const auto found = catalogue_.Find(name.toStdString());
@@ -240,13 +254,13 @@ void NameSwarasWindow::ragaChosen() {
   }
   keys_ = std::make_unique<naming::AnswerKeyReader>(session_.Buttons());
   rebuildAnswerButtons();
-  ShowNamed(marksLine, QStringLiteral("Marks"), QString());
+  ShowNamed(marksLine_, QStringLiteral("Marks"), QString());
   refresh();
 }
 
 void NameSwarasWindow::rebuildAnswerButtons() {
-  for (QPushButton* b : answerButtons) delete b;
-  answerButtons.clear();
+  for (QPushButton* b : answerButtons_) delete b;
+  answerButtons_.clear();
   const std::vector<naming::AnswerSwara>& buttons = session_.Buttons();
   constexpr int kPerRow = 7;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -261,18 +275,18 @@ void NameSwarasWindow::rebuildAnswerButtons() {
     b->installEventFilter(this);
     connect(b, &QPushButton::clicked, this, [this, i] { answer(i); });
     answerGrid_->addWidget(b, static_cast<int>(i) / kPerRow, static_cast<int>(i) % kPerRow);
-    answerButtons.push_back(b);
+    answerButtons_.push_back(b);
   }
   // Tab goes through the answers in their order.
-  for (std::size_t i = 1; i < answerButtons.size(); ++i) {
-    setTabOrder(answerButtons[i - 1], answerButtons[i]);
+  for (std::size_t i = 1; i < answerButtons_.size(); ++i) {
+    setTabOrder(answerButtons_[i - 1], answerButtons_[i]);
   }
 }
 
 void NameSwarasWindow::lengthChosen() {
   if (restoring_) return;
-  const int length = lengthBox->value();
-  if (pinBox->isChecked()) {
+  const int length = lengthBox_->value();
+  if (pinBox_->isChecked()) {
     session_.Length().Pin(length);
   } else {
     session_.Length() = naming::AdaptiveLength(length);
@@ -283,7 +297,7 @@ void NameSwarasWindow::lengthChosen() {
 void NameSwarasWindow::pinToggled(bool on) {
   if (restoring_) return;
   if (on) {
-    session_.Length().Pin(lengthBox->value());
+    session_.Length().Pin(lengthBox_->value());
   } else {
     session_.Length().Unpin();
   }
@@ -305,7 +319,7 @@ void NameSwarasWindow::newRound() {
   if (!session_.NewRound()) return;
   keys_->Reset();
   setStatus(QString());
-  ShowNamed(marksLine, QStringLiteral("Marks"), QString());
+  ShowNamed(marksLine_, QStringLiteral("Marks"), QString());
   play(session_.Notes());
   refresh();
 }
@@ -333,11 +347,11 @@ void NameSwarasWindow::answer(std::size_t button) {
                     ? QStringLiteral("%1: %2 right").arg(i + 1).arg(played)
                     : QStringLiteral("%1: %2 wrong, it was %3").arg(i + 1).arg(given, played));
     }
-    ShowNamed(marksLine, QStringLiteral("Marks"), parts.join(QStringLiteral("; ")));
+    ShowNamed(marksLine_, QStringLiteral("Marks"), parts.join(QStringLiteral("; ")));
     const std::string message = parts_.takeHistoryMessage ? parts_.takeHistoryMessage() : "";
     if (!message.empty()) setStatus(QString::fromStdString(message));
-    const QSignalBlocker quiet(lengthBox);
-    lengthBox->setValue(session_.Length().Length());
+    const QSignalBlocker quiet(lengthBox_);
+    lengthBox_->setValue(session_.Length().Length());
     remember(kLengthKey, session_.Length().Length());
     refresh();
     emit roundAnswered();
@@ -387,11 +401,11 @@ bool NameSwarasWindow::eventFilter(QObject* watched, QEvent* event) {
 void NameSwarasWindow::refresh() {
   const naming::NamingPhase phase = session_.Phase();
   const bool answering = phase == naming::NamingPhase::kAnswering;
-  newRoundButton->setEnabled(!session_.Buttons().empty());
-  replayButton->setEnabled(phase != naming::NamingPhase::kNoRound);
-  playAnswerButton->setEnabled(phase == naming::NamingPhase::kAnswered);
-  eraseButton->setEnabled(answering && !session_.Answered().empty());
-  for (QPushButton* b : answerButtons) b->setEnabled(answering);
+  newRoundButton_->setEnabled(!session_.Buttons().empty());
+  replayButton_->setEnabled(phase != naming::NamingPhase::kNoRound);
+  playAnswerButton_->setEnabled(phase == naming::NamingPhase::kAnswered);
+  eraseButton_->setEnabled(answering && !session_.Answered().empty());
+  for (QPushButton* b : answerButtons_) b->setEnabled(answering);
   QString text;
   if (phase != naming::NamingPhase::kNoRound) {
     QStringList places;
@@ -402,12 +416,12 @@ void NameSwarasWindow::refresh() {
     }
     text = QStringLiteral("Your answer: ") + places.join(QLatin1Char(' '));
   }
-  answerLine->setText(text);
-  answerLine->setAccessibleName(text.isEmpty() ? QStringLiteral("Your answer") : text);
+  answerLine_->setText(text);
+  answerLine_->setAccessibleName(text.isEmpty() ? QStringLiteral("Your answer") : text);
 }
 
 void NameSwarasWindow::setStatus(const QString& text) {
-  ShowNamed(statusLine, QStringLiteral("Status"), text);
+  ShowNamed(statusLine_, QStringLiteral("Status"), text);
 }
 
 void NameSwarasWindow::closeEvent(QCloseEvent* event) {

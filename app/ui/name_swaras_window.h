@@ -57,22 +57,6 @@ class NameSwarasWindow : public QMainWindow {
   double saHz() const;
   const naming::NameSwarasSession& session() const { return session_; }
 
-  QComboBox* keyBox = nullptr;
-  QSpinBox* fineBox = nullptr;
-  QLabel* saLabel = nullptr;
-  QComboBox* ragaBox = nullptr;
-  QComboBox* instrumentBox = nullptr;
-  QSpinBox* lengthBox = nullptr;
-  QCheckBox* pinBox = nullptr;
-  QPushButton* newRoundButton = nullptr;
-  QPushButton* replayButton = nullptr;
-  QPushButton* playAnswerButton = nullptr;
-  QPushButton* eraseButton = nullptr;
-  std::vector<QPushButton*> answerButtons;
-  QLabel* answerLine = nullptr;
-  QLabel* marksLine = nullptr;
-  QLabel* statusLine = nullptr;
-
  signals:
   // A round was answered and handed to the history.
   void roundAnswered();
@@ -106,6 +90,23 @@ class NameSwarasWindow : public QMainWindow {
   music::RagaCatalog catalogue_;
   naming::NameSwarasSession session_;
   std::unique_ptr<naming::AnswerKeyReader> keys_;
+  // The controls; each one's objectName, which tests and assistive tools
+  // find it by, follows it.
+  QComboBox* keyBox_ = nullptr;              // cboKey
+  QSpinBox* fineBox_ = nullptr;              // spnFine
+  QLabel* saLabel_ = nullptr;                // lblSa
+  QComboBox* ragaBox_ = nullptr;             // cboRaga
+  QComboBox* instrumentBox_ = nullptr;       // cboInstrument
+  QSpinBox* lengthBox_ = nullptr;            // spnLength
+  QCheckBox* pinBox_ = nullptr;              // chkPin
+  QPushButton* newRoundButton_ = nullptr;    // cmdNewRound
+  QPushButton* replayButton_ = nullptr;      // cmdReplay
+  QPushButton* playAnswerButton_ = nullptr;  // cmdPlayAnswer
+  QPushButton* eraseButton_ = nullptr;       // cmdErase
+  std::vector<QPushButton*> answerButtons_;  // cmdAnswer1, cmdAnswer2, ...
+  QLabel* answerLine_ = nullptr;             // lblAnswer
+  QLabel* marksLine_ = nullptr;              // lblMarks
+  QLabel* statusLine_ = nullptr;             // lblStatus
   QGridLayout* answerGrid_ = nullptr;
   bool restoring_ = false;
 };

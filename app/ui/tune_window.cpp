@@ -112,9 +112,9 @@ void TuneWindow::connectButtons() {
   onPlay(c_.playCorrectNote, [this] { emit playCorrectNotePressed(); });
   onPlay(c_.playThaaraSa, [this] { emit playThaaraSaPressed(); });
   const std::pair<QPushButton*, PitchStep> steps[] = {
-      {c_.stepUpLarge, PitchStep::UpLarge},       {c_.stepUpMedium, PitchStep::UpMedium},
-      {c_.stepUpSmall, PitchStep::UpSmall},       {c_.stepDownLarge, PitchStep::DownLarge},
-      {c_.stepDownMedium, PitchStep::DownMedium}, {c_.stepDownSmall, PitchStep::DownSmall}};
+      {c_.stepUpLarge, PitchStep::kUpLarge},       {c_.stepUpMedium, PitchStep::kUpMedium},
+      {c_.stepUpSmall, PitchStep::kUpSmall},       {c_.stepDownLarge, PitchStep::kDownLarge},
+      {c_.stepDownMedium, PitchStep::kDownMedium}, {c_.stepDownSmall, PitchStep::kDownSmall}};
   for (const auto& [button, step] : steps) {
     onPlay(button, [this, step = step] { emit stepPressed(step); });
   }

@@ -14,7 +14,7 @@ class QMenu;
 namespace nadavex {
 
 // The step buttons, from the large step up to the small step down.
-enum class PitchStep { UpLarge, UpMedium, UpSmall, DownLarge, DownMedium, DownSmall };
+enum class PitchStep { kUpLarge, kUpMedium, kUpSmall, kDownLarge, kDownMedium, kDownSmall };
 
 // frmTune, the main window: every control at its place, in its colours,
 // with the start-up selections (sruthi E, veena, pa, drone off) and labels.

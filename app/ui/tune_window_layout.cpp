@@ -20,23 +20,23 @@ namespace nadavex {
 
 namespace {
 
-enum class Kind { Frame, Option, Button, Label, RawLabel, UpArrow, DownArrow };
+enum class Kind { kFrame, kOption, kButton, kLabel, kRawLabel, kUpArrow, kDownArrow };
 
 // The colours the window uses, by name; the system ones are read when the
 // window is built.
 enum class Paint {
-  None,
-  SystemWindow,
-  SystemWindowText,
-  WindowGrey,
-  DroneYellow,
-  SruthiPeach,
-  InstrumentCyan,
-  White,
-  Black,
+  kNone,
+  kSystemWindow,
+  kSystemWindowText,
+  kWindowGrey,
+  kDroneYellow,
+  kSruthiPeach,
+  kInstrumentCyan,
+  kWhite,
+  kBlack,
 };
 
-enum class Start { AsMade, Chosen, Hidden };
+enum class Start { kAsMade, kChosen, kHidden };
 
 // A place in the control's container, in twips.
 struct Place {
@@ -56,11 +56,11 @@ struct ControlRow {
   Place place;
   const char* caption;
   // A frame's background, a button's face; for a bordered label its
-  // background. None: the container's colour shows through.
+  // background. kNone: the container's colour shows through.
   Paint ground;
-  Bind bind;                 // where the controls keep it
-  Paint text = Paint::None;  // a bordered label's text; None: no border
-  Start start = Start::AsMade;
+  Bind bind;                  // where the controls keep it
+  Paint text = Paint::kNone;  // a bordered label's text; kNone: no border
+  Start start = Start::kAsMade;
 };
 
 template <auto Member>
@@ -86,128 +86,128 @@ using enum Start;
 constexpr ControlRow kLayout[] = {
     // {name, kind, parent, place,
     //  caption, ground, where it is kept[, bordered label's text[, start]]}
-    {"fraChooseSruthi", Frame, nullptr, {0, 60, 1890, 2655},
-     "Choose the Sruthi", P::SruthiPeach, Into<&C::sruthiFrame>},
-    {"optSruthi_0", Option, "fraChooseSruthi", {300, 360, 1410, 240},
-     "C (1 kattai)", P::None, IntoSruthi<0>},
-    {"optSruthi_1", Option, "fraChooseSruthi", {300, 720, 1410, 240},
-     "D (2 kattai)", P::None, IntoSruthi<1>},
-    {"optSruthi_2", Option, "fraChooseSruthi", {300, 1080, 1350, 240},
-     "E (3 katai)", P::None, IntoSruthi<2>, P::None, Chosen},
-    {"optSruthi_3", Option, "fraChooseSruthi", {300, 1440, 1410, 240},
-     "F (4 kattai)", P::None, IntoSruthi<3>},
-    {"optSruthi_4", Option, "fraChooseSruthi", {300, 1800, 1410, 240},
-     "G (5 kattai)", P::None, IntoSruthi<4>},
+    {"fraChooseSruthi", kFrame, nullptr, {0, 60, 1890, 2655},
+     "Choose the Sruthi", P::kSruthiPeach, Into<&C::sruthiFrame>},
+    {"optSruthi_0", kOption, "fraChooseSruthi", {300, 360, 1410, 240},
+     "C (1 kattai)", P::kNone, IntoSruthi<0>},
+    {"optSruthi_1", kOption, "fraChooseSruthi", {300, 720, 1410, 240},
+     "D (2 kattai)", P::kNone, IntoSruthi<1>},
+    {"optSruthi_2", kOption, "fraChooseSruthi", {300, 1080, 1350, 240},
+     "E (3 katai)", P::kNone, IntoSruthi<2>, P::kNone, kChosen},
+    {"optSruthi_3", kOption, "fraChooseSruthi", {300, 1440, 1410, 240},
+     "F (4 kattai)", P::kNone, IntoSruthi<3>},
+    {"optSruthi_4", kOption, "fraChooseSruthi", {300, 1800, 1410, 240},
+     "G (5 kattai)", P::kNone, IntoSruthi<4>},
 
-    {"frmInstru", Frame, nullptr, {1980, 120, 2235, 1035},
-     "Select Instrument", P::InstrumentCyan, Into<&C::instrumentFrame>},
-    {"optFlute", Option, "frmInstru", {120, 300, 1455, 255},
-     "Flute", P::None, Into<&C::fluteOption>},
-    {"optVeena", Option, "frmInstru", {120, 675, 975, 255},
-     "Veena", P::None, Into<&C::veenaOption>, P::None, Chosen},
+    {"frmInstru", kFrame, nullptr, {1980, 120, 2235, 1035},
+     "Select Instrument", P::kInstrumentCyan, Into<&C::instrumentFrame>},
+    {"optFlute", kOption, "frmInstru", {120, 300, 1455, 255},
+     "Flute", P::kNone, Into<&C::fluteOption>},
+    {"optVeena", kOption, "frmInstru", {120, 675, 975, 255},
+     "Veena", P::kNone, Into<&C::veenaOption>, P::kNone, kChosen},
 
-    {"fraSruthi", Frame, nullptr, {1980, 1260, 2235, 1455},
-     "BackGround Thamboora", P::DroneYellow, Into<&C::droneFrame>},
-    {"optSruthiOn", Option, "fraSruthi", {180, 300, 1215, 255},
-     "High Vol.", P::None, Into<&C::droneHighOption>},
-    {"optsruthiHalf", Option, "fraSruthi", {180, 660, 1455, 195},
-     "Medium Vol", P::None, Into<&C::droneMediumOption>},
-    {"optSruthiOff", Option, "fraSruthi", {180, 960, 1215, 315},
-     "Off", P::None, Into<&C::droneOffOption>, P::None, Chosen},
+    {"fraSruthi", kFrame, nullptr, {1980, 1260, 2235, 1455},
+     "BackGround Thamboora", P::kDroneYellow, Into<&C::droneFrame>},
+    {"optSruthiOn", kOption, "fraSruthi", {180, 300, 1215, 255},
+     "High Vol.", P::kNone, Into<&C::droneHighOption>},
+    {"optsruthiHalf", kOption, "fraSruthi", {180, 660, 1455, 195},
+     "Medium Vol", P::kNone, Into<&C::droneMediumOption>},
+    {"optSruthiOff", kOption, "fraSruthi", {180, 960, 1215, 315},
+     "Off", P::kNone, Into<&C::droneOffOption>, P::kNone, kChosen},
 
-    {"Label1", Label, nullptr, {60, 3240, 1575, 255},
-     "Selected sa Freq.", P::None, Into<&C::saFreqCaption>},
-    {"lblSruthi", RawLabel, nullptr, {1800, 3240, 915, 255},
-     " 164.8 hz", P::None, Into<&C::saFreqLabel>},
+    {"Label1", kLabel, nullptr, {60, 3240, 1575, 255},
+     "Selected sa Freq.", P::kNone, Into<&C::saFreqCaption>},
+    {"lblSruthi", kRawLabel, nullptr, {1800, 3240, 915, 255},
+     " 164.8 hz", P::kNone, Into<&C::saFreqLabel>},
 
-    {"cmdSa", Button, nullptr, {4380, 60, 885, 375},
-     "&Play Sa", P::SystemWindow, Into<&C::playSa>},
-    {"cmdNote", Button, nullptr, {5400, 60, 1755, 375},
-     "Play &Tuned Note", P::SystemWindow, Into<&C::playTunedNote>},
-    {"cmdThaara", Button, nullptr, {7200, 60, 1695, 375},
-     "Play &Thaara SA", P::SystemWindow, Into<&C::playThaaraSa>},
+    {"cmdSa", kButton, nullptr, {4380, 60, 885, 375},
+     "&Play Sa", P::kSystemWindow, Into<&C::playSa>},
+    {"cmdNote", kButton, nullptr, {5400, 60, 1755, 375},
+     "Play &Tuned Note", P::kSystemWindow, Into<&C::playTunedNote>},
+    {"cmdThaara", kButton, nullptr, {7200, 60, 1695, 375},
+     "Play &Thaara SA", P::kSystemWindow, Into<&C::playThaaraSa>},
 
-    {"Label2", Label, nullptr, {4920, 600, 3255, 975},
+    {"Label2", kLabel, nullptr, {4920, 600, 3255, 975},
      "To start with the tuned note will be at sa pitch. Tune the Note by clicking on the buttons "
      "below.  To start all over again, click on the required sruthi on the left",
-     P::White, Into<&C::instructions>, P::SystemWindowText},
+     P::kWhite, Into<&C::instructions>, P::kSystemWindowText},
 
-    {"Frame2", Frame, nullptr, {4500, 1800, 4095, 855},
-     "Up (Increase Pitch) by range", P::SystemWindow, Into<&C::stepUpFrame>},
-    {"imgUpL", UpArrow, "Frame2", {120, 280, 375, 375},
-     "", P::None, Into<&C::upArrow>},
-    {"cmdUL", Button, "Frame2", {600, 360, 855, 255},
-     "&Large", P::SystemWindow, Into<&C::stepUpLarge>},
-    {"cmdUM", Button, "Frame2", {1680, 360, 855, 255},
-     "&Medium", P::SystemWindow, Into<&C::stepUpMedium>},
-    {"cmdUS", Button, "Frame2", {2760, 360, 855, 255},
-     "&Small", P::SystemWindow, Into<&C::stepUpSmall>},
+    {"Frame2", kFrame, nullptr, {4500, 1800, 4095, 855},
+     "Up (Increase Pitch) by range", P::kSystemWindow, Into<&C::stepUpFrame>},
+    {"imgUpL", kUpArrow, "Frame2", {120, 280, 375, 375},
+     "", P::kNone, Into<&C::upArrow>},
+    {"cmdUL", kButton, "Frame2", {600, 360, 855, 255},
+     "&Large", P::kSystemWindow, Into<&C::stepUpLarge>},
+    {"cmdUM", kButton, "Frame2", {1680, 360, 855, 255},
+     "&Medium", P::kSystemWindow, Into<&C::stepUpMedium>},
+    {"cmdUS", kButton, "Frame2", {2760, 360, 855, 255},
+     "&Small", P::kSystemWindow, Into<&C::stepUpSmall>},
 
-    {"Frame3", Frame, nullptr, {4500, 2760, 4095, 855},
-     "Down (Decrease Pitch) by range", P::SystemWindow, Into<&C::stepDownFrame>},
-    {"imgDnL", DownArrow, "Frame3", {120, 280, 375, 375},
-     "", P::None, Into<&C::downArrow>},
-    {"cmdDL", Button, "Frame3", {600, 360, 855, 255},
-     "&Large", P::SystemWindow, Into<&C::stepDownLarge>},
-    {"cmdDM", Button, "Frame3", {1680, 360, 855, 255},
-     "&Medium", P::SystemWindow, Into<&C::stepDownMedium>},
-    {"cmdDS", Button, "Frame3", {2760, 360, 855, 255},
-     "&Small", P::SystemWindow, Into<&C::stepDownSmall>},
+    {"Frame3", kFrame, nullptr, {4500, 2760, 4095, 855},
+     "Down (Decrease Pitch) by range", P::kSystemWindow, Into<&C::stepDownFrame>},
+    {"imgDnL", kDownArrow, "Frame3", {120, 280, 375, 375},
+     "", P::kNone, Into<&C::downArrow>},
+    {"cmdDL", kButton, "Frame3", {600, 360, 855, 255},
+     "&Large", P::kSystemWindow, Into<&C::stepDownLarge>},
+    {"cmdDM", kButton, "Frame3", {1680, 360, 855, 255},
+     "&Medium", P::kSystemWindow, Into<&C::stepDownMedium>},
+    {"cmdDS", kButton, "Frame3", {2760, 360, 855, 255},
+     "&Small", P::kSystemWindow, Into<&C::stepDownSmall>},
 
-    {"cmdCorrect", Button, nullptr, {5040, 3720, 3015, 375},
-     "Play the (correct) &Chosen Note", P::SystemWindow, Into<&C::playCorrectNote>},
+    {"cmdCorrect", kButton, nullptr, {5040, 3720, 3015, 375},
+     "Play the (correct) &Chosen Note", P::kSystemWindow, Into<&C::playCorrectNote>},
 
-    {"Frame1", Frame, nullptr, {60, 3840, 3300, 1935},
-     "Choose Note for Tuning", P::SystemWindow, Into<&C::targetFrame>},
-    {"optGa", Option, "Frame1", {120, 360, 3120, 255},
-     "Anthara Gaandhaaram (r.f 5/4)", P::None, Into<&C::gaOption>},
-    {"optMa", Option, "Frame1", {120, 720, 3075, 255},
-     "Suddha Madhyamam (r.f 4/3)", P::None, Into<&C::maOption>},
-    {"optPa", Option, "Frame1", {120, 1080, 3030, 255},
-     "Panchamam (r.f 3/2)", P::None, Into<&C::paOption>, P::None, Chosen},
-    {"optUsa", Option, "Frame1", {120, 1440, 2295, 255},
-     "Thaara Shadjam (r.f.2)", P::None, Into<&C::upperSaOption>},
+    {"Frame1", kFrame, nullptr, {60, 3840, 3300, 1935},
+     "Choose Note for Tuning", P::kSystemWindow, Into<&C::targetFrame>},
+    {"optGa", kOption, "Frame1", {120, 360, 3120, 255},
+     "Anthara Gaandhaaram (r.f 5/4)", P::kNone, Into<&C::gaOption>},
+    {"optMa", kOption, "Frame1", {120, 720, 3075, 255},
+     "Suddha Madhyamam (r.f 4/3)", P::kNone, Into<&C::maOption>},
+    {"optPa", kOption, "Frame1", {120, 1080, 3030, 255},
+     "Panchamam (r.f 3/2)", P::kNone, Into<&C::paOption>, P::kNone, kChosen},
+    {"optUsa", kOption, "Frame1", {120, 1440, 2295, 255},
+     "Thaara Shadjam (r.f.2)", P::kNone, Into<&C::upperSaOption>},
 
-    {"lblShow", RawLabel, nullptr, {5160, 4440, 3030, 1575},
-     "", P::WindowGrey, Into<&C::resultLabel>, P::Black},
-    {"cmdShow", Button, nullptr, {3660, 4440, 1515, 795},
-     "&Result - Click to Show Frequencies", P::InstrumentCyan, Into<&C::showResult>},
-    {"lblNoteFr", RawLabel, nullptr, {3840, 5520, 855, 255},
-     "", P::None, Into<&C::tunedFreqLabel>, P::None, Hidden},
+    {"lblShow", kRawLabel, nullptr, {5160, 4440, 3030, 1575},
+     "", P::kWindowGrey, Into<&C::resultLabel>, P::kBlack},
+    {"cmdShow", kButton, nullptr, {3660, 4440, 1515, 795},
+     "&Result - Click to Show Frequencies", P::kInstrumentCyan, Into<&C::showResult>},
+    {"lblNoteFr", kRawLabel, nullptr, {3840, 5520, 855, 255},
+     "", P::kNone, Into<&C::tunedFreqLabel>, P::kNone, kHidden},
 
-    {"Label3", Label, nullptr, {120, 5880, 1335, 255},
-     "Required Note", P::None, Into<&C::targetNameCaption>},
-    {"lblCNoteName", RawLabel, nullptr, {1500, 5880, 615, 255},
-     "pa", P::None, Into<&C::targetNameLabel>},
-    {"Label4", Label, nullptr, {120, 6180, 1275, 195},
-     "Frequency", P::None, Into<&C::targetFreqCaption>},
-    {"lblcFreq", RawLabel, nullptr, {1440, 6180, 975, 195},
-     "247.2", P::None, Into<&C::targetFreqLabel>},
+    {"Label3", kLabel, nullptr, {120, 5880, 1335, 255},
+     "Required Note", P::kNone, Into<&C::targetNameCaption>},
+    {"lblCNoteName", kRawLabel, nullptr, {1500, 5880, 615, 255},
+     "pa", P::kNone, Into<&C::targetNameLabel>},
+    {"Label4", kLabel, nullptr, {120, 6180, 1275, 195},
+     "Frequency", P::kNone, Into<&C::targetFreqCaption>},
+    {"lblcFreq", kRawLabel, nullptr, {1440, 6180, 975, 195},
+     "247.2", P::kNone, Into<&C::targetFreqLabel>},
 
-    {"cmdPlayTamb", Button, nullptr, {4125, 6225, 1440, 240},
-     "Play Tambura", P::None, Into<&C::playTambura>},
+    {"cmdPlayTamb", kButton, nullptr, {4125, 6225, 1440, 240},
+     "Play Tambura", P::kNone, Into<&C::playTambura>},
 };
 // clang-format on
 
 QColor ColourOf(Paint paint) {
   switch (paint) {
-    case Paint::None:
+    case Paint::kNone:
       break;
-    case Paint::SystemWindow:
+    case Paint::kSystemWindow:
       return SystemWindowColour();
-    case Paint::SystemWindowText:
+    case Paint::kSystemWindowText:
       return SystemWindowTextColour();
-    case Paint::WindowGrey:
+    case Paint::kWindowGrey:
       return {0xE0, 0xE0, 0xE0};
-    case Paint::DroneYellow:
+    case Paint::kDroneYellow:
       return {0xFF, 0xFF, 0xC0};
-    case Paint::SruthiPeach:
+    case Paint::kSruthiPeach:
       return {0xFF, 0xE0, 0xC0};
-    case Paint::InstrumentCyan:
+    case Paint::kInstrumentCyan:
       return {0xC0, 0xFF, 0xFF};
-    case Paint::White:
+    case Paint::kWhite:
       return {0xFF, 0xFF, 0xFF};
-    case Paint::Black:
+    case Paint::kBlack:
       return {0x00, 0x00, 0x00};
   }
   return {};
@@ -232,41 +232,41 @@ QLabel* MakePicture(QWidget* parent, ArrowDirection direction) {
 QWidget* MakeControl(const ControlRow& row, QWidget* parent) {
   const QString caption = QString::fromUtf8(row.caption);
   switch (row.kind) {
-    case Kind::Frame: {
+    case Kind::kFrame: {
       auto* frame = new QGroupBox(caption, parent);
       SetBackground(frame, ColourOf(row.ground));
       SetTextColour(frame, SystemWindowTextColour());
       return frame;
     }
-    case Kind::Option: {
+    case Kind::kOption: {
       auto* option = new ChoiceOption(caption, parent);
       // The frame's colour shows through.
       option->setAutoFillBackground(false);
-      if (row.start == Start::Chosen) option->setChecked(true);
+      if (row.start == Start::kChosen) option->setChecked(true);
       return option;
     }
-    case Kind::Button: {
+    case Kind::kButton: {
       auto* button = new WrappingButton(caption, parent);
       button->setAutoDefault(false);
-      if (row.ground != Paint::None) SetButtonColour(button, ColourOf(row.ground));
+      if (row.ground != Paint::kNone) SetButtonColour(button, ColourOf(row.ground));
       return button;
     }
-    case Kind::Label: {
+    case Kind::kLabel: {
       auto* label = MakeLabel<QLabel>(parent);
       label->setText(caption);
       return label;
     }
-    case Kind::RawLabel: {
+    case Kind::kRawLabel: {
       auto* label = MakeLabel<RawTextLabel>(parent);
       label->setRawText(row.caption);
       return label;
     }
-    case Kind::UpArrow:
-      return MakePicture(parent, ArrowDirection::Up);
-    case Kind::DownArrow:
+    case Kind::kUpArrow:
+      return MakePicture(parent, ArrowDirection::kUp);
+    case Kind::kDownArrow:
       break;
   }
-  return MakePicture(parent, ArrowDirection::Down);
+  return MakePicture(parent, ArrowDirection::kDown);
 }
 
 void GiveBorder(QLabel* label, const QColor& background, const QColor& text) {
@@ -290,10 +290,10 @@ void BuildTuneWindowControls(QWidget* client, TuneWindowControls& controls) {
     control->setObjectName(QString::fromLatin1(row.name));
     control->setGeometry(TwipsToPixels(row.place.left), TwipsToPixels(row.place.top),
                          TwipsToPixels(row.place.width), TwipsToPixels(row.place.height));
-    if (row.text != Paint::None) {
+    if (row.text != Paint::kNone) {
       GiveBorder(qobject_cast<QLabel*>(control), ColourOf(row.ground), ColourOf(row.text));
     }
-    if (row.start == Start::Hidden) control->hide();
+    if (row.start == Start::kHidden) control->hide();
     row.bind(controls, control);
   }
 }

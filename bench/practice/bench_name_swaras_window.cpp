@@ -233,7 +233,7 @@ void BM_OpenNamingHistoryPage(benchmark::State& state) {
       break;
     }
     window.showNamingRounds(read.rounds, read.message);
-    window.tabPages->setCurrentIndex(1);
+    window.findChild<QTabWidget*>(QStringLiteral("tabPages"))->setCurrentIndex(1);
     window.show();
     const QPixmap drawn = window.grab();
     benchmark::DoNotOptimize(drawn.cacheKey());

@@ -152,9 +152,9 @@ class EarTestEndingTest : public AppEndingTest {
 
 TEST_F(EarTestEndingTest, ExitDuringARoundsStepKeepsTheRoundsBeforeAndNothingOfIt) {
   app->earTest().open();
-  Button(app->window(), "cmdShow")->click();    // round 1, kept
-  app->earTest().panel().cmdNewRound->click();  // round 2 in progress
-  device.finishOnWrite = false;                 // its step's note plays until stopped
+  Button(app->window(), "cmdShow")->click();               // round 1, kept
+  Button(app->earTest().panel(), "cmdNewRound")->click();  // round 2 in progress
+  device.finishOnWrite = false;                            // its step's note plays until stopped
   const int status = RunEventLoop([this] {
     QTimer::singleShot(20, [this] { Action(app->window(), "mnuExit")->trigger(); });
     Button(app->window(), "cmdUL")->click();

@@ -163,13 +163,15 @@ TEST_F(AppHandlersTest, MissingDroneForTamburaIsReportedNotesPlayOverSilence) {
 TEST_F(AppHandlersTest, UsingShowsTheHelpFilesQuotedField) {
   Action(w(), "mnuUse")->trigger();
   ASSERT_TRUE(app->helpWindow().isVisible());
-  EXPECT_EQ(app->helpWindow().txtHelp->toPlainText(), "How to use it,\nstep by step");
+  EXPECT_EQ(ControlNamed<HelpTextBox>(app->helpWindow(), "txtHelp")->toPlainText(),
+            "How to use it,\nstep by step");
 }
 
 TEST_F(AppHandlersTest, UnquotedHelpFileShowsItsFirstLineUpToTheComma) {
   writeFile(data_files::kHelp, "Using Nadavex, a short guide\r\nSecond line\r\n");
   Action(w(), "mnuUse")->trigger();
-  EXPECT_EQ(app->helpWindow().txtHelp->toPlainText(), "Using Nadavex");
+  EXPECT_EQ(ControlNamed<HelpTextBox>(app->helpWindow(), "txtHelp")->toPlainText(),
+            "Using Nadavex");
 }
 
 TEST_F(AppHandlersTest, MissingHelpFileGivesTheErrorAndNoHelpWindow) {
@@ -186,7 +188,9 @@ TEST_F(AppHandlersTest, HelpErrorLeavesAnOpenHelpWindowAsItWas) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Input past end of file");
   EXPECT_TRUE(app->helpWindow().isVisible());
-  EXPECT_TRUE(app->helpWindow().txtHelp->toPlainText().startsWith(QString(56, ' ') + "About"));
+  EXPECT_TRUE(ControlNamed<HelpTextBox>(app->helpWindow(), "txtHelp")
+                  ->toPlainText()
+                  .startsWith(QString(56, ' ') + "About"));
 }
 
 TEST_F(AppHandlersTest, UsingThenAboutLeavesOneHelpWindowShowingAbout) {
@@ -197,7 +201,7 @@ TEST_F(AppHandlersTest, UsingThenAboutLeavesOneHelpWindowShowingAbout) {
     if (top->isVisible() && top->windowTitle() == "Nadavex Help") ++helpWindows;
   }
   EXPECT_EQ(helpWindows, 1);
-  const QString shown = app->helpWindow().txtHelp->toPlainText();
+  const QString shown = ControlNamed<HelpTextBox>(app->helpWindow(), "txtHelp")->toPlainText();
   EXPECT_TRUE(shown.startsWith(QString(56, ' ') + "About Nadavex\n\n"));
   EXPECT_FALSE(shown.contains(QLatin1Char('\r')));
 }

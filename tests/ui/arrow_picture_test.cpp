@@ -13,7 +13,7 @@ bool IsClear(const QImage& image, int x, int y) {
 }
 
 TEST(ArrowPicture, IsA32By32IconOfSixteenColoursOnAClearGround) {
-  for (ArrowDirection direction : {ArrowDirection::Up, ArrowDirection::Down}) {
+  for (ArrowDirection direction : {ArrowDirection::kUp, ArrowDirection::kDown}) {
     const QImage image = ArrowPicture(direction);
     ASSERT_EQ(image.size(), QSize(32, 32));
     std::set<QRgb> opaque;
@@ -39,8 +39,8 @@ TEST(ArrowPicture, IsA32By32IconOfSixteenColoursOnAClearGround) {
 }
 
 TEST(ArrowPicture, UpPointsUpDownPointsDownAndOneMirrorsTheOther) {
-  const QImage up = ArrowPicture(ArrowDirection::Up);
-  const QImage down = ArrowPicture(ArrowDirection::Down);
+  const QImage up = ArrowPicture(ArrowDirection::kUp);
+  const QImage down = ArrowPicture(ArrowDirection::kDown);
   EXPECT_EQ(up.mirrored(false, true).convertToFormat(QImage::Format_ARGB32),
             down.convertToFormat(QImage::Format_ARGB32));
   auto drawnInRow = [](const QImage& image, int y) {
@@ -55,7 +55,7 @@ TEST(ArrowPicture, UpPointsUpDownPointsDownAndOneMirrorsTheOther) {
 }
 
 TEST(ArrowPicture, HasALightLeftEdge) {
-  const QImage up = ArrowPicture(ArrowDirection::Up);
+  const QImage up = ArrowPicture(ArrowDirection::kUp);
   for (int y = 0; y < 32; ++y) {
     int x = 0;
     while (x < 32 && IsClear(up, x, y)) ++x;

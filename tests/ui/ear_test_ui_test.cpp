@@ -58,12 +58,6 @@ class EarTestUiTest : public AppFixture {
     return (folder.Path() / "data" / "nadavex" / "history.sqlite3").string();
   }
   std::vector<RoundRecord> Stored() { return ReadHistory(HistoryFile()).rounds; }
-  QAction* MenuItem(const QString& text) {
-    for (QAction* action : w().practiceMenu()->actions()) {
-      if (action->text() == text) return action;
-    }
-    return nullptr;
-  }
   std::string Text(QLabel* label) { return label->text().toStdString(); }
 
  private:
@@ -73,9 +67,12 @@ class EarTestUiTest : public AppFixture {
 TEST_F(EarTestUiTest, PracticeMenuStartsARoundOffTheTargetWithNoNumberShown) {
   Button(w(), "cmdShow")->click();  // an old result on show
   ASSERT_FALSE(RawLabel(w(), "lblShow")->rawText().empty());
-  QAction* earTest = MenuItem(QStringLiteral("&Ear test"));
-  ASSERT_NE(earTest, nullptr);
-  ASSERT_NE(MenuItem(QStringLiteral("&History\u2026")), nullptr);
+  QAction* earTest = Action(w(), "mnuEarTest");
+  QAction* history = Action(w(), "mnuHistory");
+  EXPECT_EQ(earTest->text(), QStringLiteral("&Ear test"));
+  EXPECT_EQ(history->text(), QStringLiteral("&History\u2026"));
+  EXPECT_TRUE(w().practiceMenu()->actions().contains(earTest));
+  EXPECT_TRUE(w().practiceMenu()->actions().contains(history));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "nothing written before use";
 
   earTest->trigger();
@@ -83,10 +80,10 @@ TEST_F(EarTestUiTest, PracticeMenuStartsARoundOffTheTargetWithNoNumberShown) {
   EXPECT_TRUE(Panel().isVisible());
   EXPECT_TRUE(w().screen()->availableGeometry().contains(Panel().frameGeometry()))
       << "on the main window's screen";
-  EXPECT_EQ(Text(Panel().lblRound), "Round 1 of 10");
-  EXPECT_EQ(Text(Panel().lblSteps), "0");
-  EXPECT_FALSE(Panel().cmdNewRound->isEnabled());
-  EXPECT_TRUE(Panel().cmdGiveUp->isEnabled());
+  EXPECT_EQ(Text(Label(Panel(), "lblRound")), "Round 1 of 10");
+  EXPECT_EQ(Text(Label(Panel(), "lblSteps")), "0");
+  EXPECT_FALSE(Button(Panel(), "cmdNewRound")->isEnabled());
+  EXPECT_TRUE(Button(Panel(), "cmdGiveUp")->isEnabled());
   EXPECT_EQ(RawLabel(w(), "lblShow")->rawText(), "");
   const TuningState& s = app->model().State();
   const double cents = std::fabs(CentsBetween(s.TunedFreq, s.TargetFreq));
@@ -104,17 +101,18 @@ TEST_F(EarTestUiTest, TheWindowsButtonsPlayTheRoundAndResultScoresAndKeepsIt) {
   Button(w(), "cmdUS")->click();
   Button(w(), "cmdDS")->click();
   Button(w(), "cmdCorrect")->click();
-  EXPECT_EQ(Text(Panel().lblSteps), "2");
-  EXPECT_EQ(Text(Panel().lblPeeks), "1");
+  EXPECT_EQ(Text(Label(Panel(), "lblSteps")), "2");
+  EXPECT_EQ(Text(Label(Panel(), "lblPeeks")), "1");
   const float tuned = app->model().State().TunedFreq;
 
   Button(w(), "cmdShow")->click();
 
   EXPECT_NE(RawLabel(w(), "lblShow")->rawText().find("FrequenciesSa   164.8"), std::string::npos);
-  EXPECT_EQ(Text(Panel().lblScore).rfind("Error ", 0), 0u) << Text(Panel().lblScore);
-  EXPECT_NE(Text(Panel().lblSummary).find("in 1 round"), std::string::npos);
-  EXPECT_TRUE(Panel().cmdNewRound->isEnabled());
-  EXPECT_FALSE(Panel().cmdGiveUp->isEnabled());
+  EXPECT_EQ(Text(Label(Panel(), "lblScore")).rfind("Error ", 0), 0u)
+      << Text(Label(Panel(), "lblScore"));
+  EXPECT_NE(Text(Label(Panel(), "lblSummary")).find("in 1 round"), std::string::npos);
+  EXPECT_TRUE(Button(Panel(), "cmdNewRound")->isEnabled());
+  EXPECT_FALSE(Button(Panel(), "cmdGiveUp")->isEnabled());
   const std::vector<RoundRecord> rounds = Stored();
   ASSERT_EQ(rounds.size(), 1u);
   EXPECT_EQ(rounds[0].tunedHz, tuned);
@@ -122,10 +120,10 @@ TEST_F(EarTestUiTest, TheWindowsButtonsPlayTheRoundAndResultScoresAndKeepsIt) {
   EXPECT_EQ(rounds[0].peeks, 1);
   EXPECT_EQ(rounds[0].target, "pa");
 
-  Panel().cmdNewRound->click();
-  EXPECT_EQ(Text(Panel().lblRound), "Round 2 of 10");
-  Panel().cmdGiveUp->click();
-  EXPECT_EQ(Text(Panel().lblScore).rfind("Given up", 0), 0u);
+  Button(Panel(), "cmdNewRound")->click();
+  EXPECT_EQ(Text(Label(Panel(), "lblRound")), "Round 2 of 10");
+  Button(Panel(), "cmdGiveUp")->click();
+  EXPECT_EQ(Text(Label(Panel(), "lblScore")).rfind("Given up", 0), 0u);
   EXPECT_NE(RawLabel(w(), "lblShow")->rawText().find("FrequenciesSa"), std::string::npos);
   EXPECT_EQ(Stored().size(), 2u);
   EXPECT_TRUE(boxes.empty());
@@ -133,16 +131,16 @@ TEST_F(EarTestUiTest, TheWindowsButtonsPlayTheRoundAndResultScoresAndKeepsIt) {
 
 TEST_F(EarTestUiTest, RandomTargetAndRoundsPerSessionComeFromThePanel) {
   app->earTest().open();
-  Panel().cmdGiveUp->click();
-  Panel().chkRandomTarget->click();
+  Button(Panel(), "cmdGiveUp")->click();
+  CheckBox(Panel(), "chkRandomTarget")->click();
   EXPECT_TRUE(app->earTest().session().RandomTarget());
   // From 10 to 5 by the keyboard.
-  QTest::keyClick(Panel().cboRounds, Qt::Key_Up);
+  QTest::keyClick(ComboBox(Panel(), "cboRounds"), Qt::Key_Up);
   EXPECT_EQ(app->earTest().session().RoundsPerSession(), 5);
 
   for (int round = 2; round <= 5; ++round) {
-    Panel().cmdNewRound->click();
-    EXPECT_EQ(Text(Panel().lblRound), "Round " + std::to_string(round) + " of 5");
+    Button(Panel(), "cmdNewRound")->click();
+    EXPECT_EQ(Text(Label(Panel(), "lblRound")), "Round " + std::to_string(round) + " of 5");
     // The option on show is the round's target.
     const TuningState& s = app->model().State();
     const std::map<int, QRadioButton*> options = {{54, Option(w(), "optGa")},
@@ -152,15 +150,15 @@ TEST_F(EarTestUiTest, RandomTargetAndRoundsPerSessionComeFromThePanel) {
     EXPECT_TRUE(options.at(s.RatioNum * 10 + s.RatioDen)->isChecked());
     Button(w(), "cmdShow")->click();
   }
-  EXPECT_NE(Text(Panel().lblScore).find("The session is over"), std::string::npos);
-  EXPECT_EQ(Text(Panel().lblSummary).rfind("Session: ", 0), 0u);
+  EXPECT_NE(Text(Label(Panel(), "lblScore")).find("The session is over"), std::string::npos);
+  EXPECT_EQ(Text(Label(Panel(), "lblSummary")).rfind("Session: ", 0), 0u);
 }
 
 TEST_F(EarTestUiTest, OutsideARoundTheExerciseKeepsNothingAndClosingThePanelDropsTheRound) {
   app->earTest().open();
   Button(w(), "cmdUL")->click();
   Panel().close();
-  EXPECT_EQ(app->earTest().session().Phase(), RoundPhase::NoRound);
+  EXPECT_EQ(app->earTest().session().Phase(), RoundPhase::kNoRound);
   Button(w(), "cmdShow")->click();
   Option(w(), "optMa")->click();
   Button(w(), "cmdShow")->click();
@@ -174,7 +172,7 @@ TEST_F(EarTestUiTest, OutsideARoundTheExerciseKeepsNothingAndClosingThePanelDrop
 TEST_F(EarTestUiTest, EndingTheProgramMidRoundKeepsNothingOfIt) {
   app->earTest().open();
   Button(w(), "cmdShow")->click();
-  Panel().cmdNewRound->click();
+  Button(Panel(), "cmdNewRound")->click();
   Button(w(), "cmdDL")->click();
   app->earTest().end();
   EXPECT_FALSE(Panel().isVisible());
@@ -190,11 +188,11 @@ TEST_F(EarTestUiTest, AHistoryThatCannotBeKeptIsToldOnceAndThePracticeGoesOn) {
   EXPECT_EQ(boxes[0].title, "Nadavex");
   for (int round = 0; round < 3; ++round) {
     Button(w(), "cmdShow")->click();
-    Panel().cmdNewRound->click();
+    Button(Panel(), "cmdNewRound")->click();
   }
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(Text(Panel().lblRound), "Round 4 of 10");
-  EXPECT_NE(Text(Panel().lblHistory).find("not being kept"), std::string::npos);
+  EXPECT_EQ(Text(Label(Panel(), "lblRound")), "Round 4 of 10");
+  EXPECT_NE(Text(Label(Panel(), "lblHistory")).find("not being kept"), std::string::npos);
 }
 
 std::vector<RoundRecord> SampleRounds(int count) {
@@ -227,14 +225,16 @@ TEST_F(EarTestUiTest, HistoryWindowShowsSummaryChartAndTableAndExportsCsv) {
   history.showRounds(rounds);
   history.show();
 
-  EXPECT_EQ(history.tblRounds->model()->rowCount(), 45);
+  const QAbstractItemModel* table = ControlNamed<QTableView>(history, "tblRounds")->model();
+  EXPECT_EQ(table->rowCount(), 45);
   // Newest first.
-  EXPECT_EQ(history.tblRounds->model()->index(0, 1).data().toInt(), 5);
-  EXPECT_EQ(history.lblSession->text().toStdString(),
+  EXPECT_EQ(table->index(0, 1).data().toInt(), 5);
+  EXPECT_EQ(Label(history, "lblSession")->text().toStdString(),
             "Last session: " + SummaryText(SummaryOf(LastSession(rounds))));
-  EXPECT_EQ(history.lblAll->text().toStdString(), "All rounds: " + SummaryText(SummaryOf(rounds)));
+  EXPECT_EQ(Label(history, "lblAll")->text().toStdString(),
+            "All rounds: " + SummaryText(SummaryOf(rounds)));
 
-  QChart* chart = history.chartView->chart();
+  QChart* chart = ControlNamed<QChartView>(history, "chartErrors")->chart();
   const auto series = chart->series();
   ASSERT_EQ(series.size(), 5);  // ga, ma, pa, Sa and the median
   const HistoryChartData data = ChartDataOf(rounds, kChartPointsPerSeries);
@@ -271,17 +271,17 @@ TEST_F(EarTestUiTest, HistoryWindowShowsSummaryChartAndTableAndExportsCsv) {
 }
 
 TEST_F(EarTestUiTest, HistoryMenuReadsTheFileAndFollowsNewRounds) {
-  QAction* historyItem = MenuItem(QStringLiteral("&History\u2026"));
+  QAction* historyItem = Action(w(), "mnuHistory");
   historyItem->trigger();
   HistoryWindow& history = HistoryWindowOf(*app);
   EXPECT_TRUE(history.isVisible());
-  EXPECT_EQ(history.tblRounds->model()->rowCount(), 0);
+  EXPECT_EQ(ControlNamed<QTableView>(history, "tblRounds")->model()->rowCount(), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << "reading writes nothing";
 
   app->earTest().open();
   Button(w(), "cmdShow")->click();
-  EXPECT_EQ(history.tblRounds->model()->rowCount(), 1);
-  EXPECT_EQ(history.chartView->chart()->series().size(), 2);
+  EXPECT_EQ(ControlNamed<QTableView>(history, "tblRounds")->model()->rowCount(), 1);
+  EXPECT_EQ(ControlNamed<QChartView>(history, "chartErrors")->chart()->series().size(), 2);
 }
 
 // A history of many rounds with the page holding one of them overwritten.
@@ -308,7 +308,7 @@ void WriteHistoryWithADamagedPage(const std::string& path, int count) {
 
 TEST_F(EarTestUiTest, ADamagedHistoryShowsWhatCanBeReadAndTheNextRoundKeepsIt) {
   WriteHistoryWithADamagedPage(HistoryFile(), 1000);
-  MenuItem(QStringLiteral("&History\u2026"))->trigger();
+  Action(w(), "mnuHistory")->trigger();
   HistoryWindow& history = HistoryWindowOf(*app);
   const int readable =
       history.findChild<QTableView*>(QStringLiteral("tblRounds"))->model()->rowCount();
@@ -359,21 +359,22 @@ std::string Key(QComboBox* box) {
 
 TEST_F(EarTestUiTest, ARoundOnARagasSwaraIsScoredAgainstItsJustRatioAndTheWindowKeepsItsOptions) {
   app->earTest().open();
-  EXPECT_EQ(LabelsOf(Panel().cboRaga), QStringList{QStringLiteral("Raga")});
-  EXPECT_EQ(LabelsOf(Panel().cboTarget), QStringList{QStringLiteral("Target")});
-  EXPECT_EQ(Key(Panel().cboRaga), "Dheerasankarabharanam");
-  EXPECT_EQ(Key(Panel().cboTarget), kMainWindowTargetKey);
-  EXPECT_EQ(Text(Panel().lblTarget), "pa: P, panchamam, 3/2");
-  Panel().cmdGiveUp->click();
+  EXPECT_EQ(LabelsOf(ComboBox(Panel(), "cboRaga")), QStringList{QStringLiteral("Raga")});
+  EXPECT_EQ(LabelsOf(ComboBox(Panel(), "cboTarget")), QStringList{QStringLiteral("Target")});
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboRaga")), "Dheerasankarabharanam");
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboTarget")), kMainWindowTargetKey);
+  EXPECT_EQ(Text(Label(Panel(), "lblTarget")), "pa: P, panchamam, 3/2");
+  Button(Panel(), "cmdGiveUp")->click();
 
-  ToggleItem(Panel().cboRaga, QStringLiteral("Mayamalavagowla, 15"));
-  ASSERT_EQ(Key(Panel().cboRaga), "Mayamalavagowla");
+  ToggleItem(ComboBox(Panel(), "cboRaga"), QStringLiteral("Mayamalavagowla, 15"));
+  ASSERT_EQ(Key(ComboBox(Panel(), "cboRaga")), "Mayamalavagowla");
   // From the main window's note past any swara to R1, by the keyboard.
-  QTest::keyClick(Panel().cboTarget, Qt::Key_Down);
-  QTest::keyClick(Panel().cboTarget, Qt::Key_Down);
-  ASSERT_EQ(Key(Panel().cboTarget), "R1");
-  EXPECT_FALSE(Panel().chkRandomTarget->isEnabled()) << "it chooses among the window's notes";
-  Panel().cmdNewRound->click();
+  QTest::keyClick(ComboBox(Panel(), "cboTarget"), Qt::Key_Down);
+  QTest::keyClick(ComboBox(Panel(), "cboTarget"), Qt::Key_Down);
+  ASSERT_EQ(Key(ComboBox(Panel(), "cboTarget")), "R1");
+  EXPECT_FALSE(CheckBox(Panel(), "chkRandomTarget")->isEnabled())
+      << "it chooses among the window's notes";
+  Button(Panel(), "cmdNewRound")->click();
 
   const TuningState& s = app->model().State();
   EXPECT_EQ(s.RatioNum, 16);
@@ -382,7 +383,7 @@ TEST_F(EarTestUiTest, ARoundOnARagasSwaraIsScoredAgainstItsJustRatioAndTheWindow
   EXPECT_EQ(RawLabel(w(), "lblCNoteName")->rawText(), "R1");
   EXPECT_EQ(RawLabel(w(), "lblcFreq")->rawText(), "175.8");
   EXPECT_TRUE(Option(w(), "optPa")->isChecked()) << "the window's options stay";
-  EXPECT_EQ(Text(Panel().lblTarget), "R1, shuddha rishabham, 16/15, in Mayamalavagowla");
+  EXPECT_EQ(Text(Label(Panel(), "lblTarget")), "R1, shuddha rishabham, 16/15, in Mayamalavagowla");
   Button(w(), "cmdDM")->click();
   const float tuned = s.TunedFreq;
   Button(w(), "cmdShow")->click();
@@ -400,7 +401,7 @@ TEST_F(EarTestUiTest, ARoundOnARagasSwaraIsScoredAgainstItsJustRatioAndTheWindow
 
   // The history's table and export name the swara, its ratio and raga.
   app->earTest().showHistory();
-  QAbstractItemModel* table = HistoryWindowOf(*app).tblRounds->model();
+  QAbstractItemModel* table = ControlNamed<QTableView>(HistoryWindowOf(*app), "tblRounds")->model();
   std::map<QString, QString> newest;
   for (int c = 0; c < table->columnCount(); ++c) {
     newest[table->headerData(c, Qt::Horizontal).toString()] = table->index(0, c).data().toString();
@@ -420,11 +421,11 @@ TEST_F(EarTestUiTest, ARoundOnARagasSwaraIsScoredAgainstItsJustRatioAndTheWindow
 
 TEST_F(EarTestUiTest, RoundsRagaAndTargetAreRememberedForTheNextRun) {
   app->earTest().open();
-  QTest::keyClick(Panel().cboRounds, Qt::Key_Down);  // 10 to 20
-  Panel().chkRandomTarget->click();
-  ToggleItem(Panel().cboRaga, QStringLiteral("Kalyani (Mechakalyani), 65"));
-  ToggleItem(Panel().cboTarget, QStringLiteral("M2 prati madhyamam"));
-  ASSERT_EQ(Key(Panel().cboTarget), "M2");
+  QTest::keyClick(ComboBox(Panel(), "cboRounds"), Qt::Key_Down);  // 10 to 20
+  CheckBox(Panel(), "chkRandomTarget")->click();
+  ToggleItem(ComboBox(Panel(), "cboRaga"), QStringLiteral("Kalyani (Mechakalyani), 65"));
+  ToggleItem(ComboBox(Panel(), "cboTarget"), QStringLiteral("M2 prati madhyamam"));
+  ASSERT_EQ(Key(ComboBox(Panel(), "cboTarget")), "M2");
   const std::filesystem::path file = folder.Path() / "config" / "nadavex" / "nadavex.conf";
   ASSERT_TRUE(std::filesystem::exists(file)) << "the program's settings file";
   {
@@ -439,18 +440,18 @@ TEST_F(EarTestUiTest, RoundsRagaAndTargetAreRememberedForTheNextRun) {
   startApp();
   EXPECT_EQ(app->earTest().session().RoundsPerSession(), 10) << "nothing read before use";
   app->earTest().open();
-  EXPECT_EQ(Panel().cboRounds->currentText(), QStringLiteral("20"));
-  EXPECT_EQ(Text(Panel().lblRound), "Round 1 of 20");
-  EXPECT_EQ(Key(Panel().cboRaga), "Mechakalyani");
-  EXPECT_EQ(Key(Panel().cboTarget), "M2");
-  EXPECT_TRUE(Panel().chkRandomTarget->isChecked());
+  EXPECT_EQ(ComboBox(Panel(), "cboRounds")->currentText(), QStringLiteral("20"));
+  EXPECT_EQ(Text(Label(Panel(), "lblRound")), "Round 1 of 20");
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboRaga")), "Mechakalyani");
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboTarget")), "M2");
+  EXPECT_TRUE(CheckBox(Panel(), "chkRandomTarget")->isChecked());
   EXPECT_TRUE(app->earTest().session().RandomTarget());
   EXPECT_EQ(app->model().State().RatioNum, 45) << "the first round is on the remembered swara";
 
   // A raga without the swara falls back to the main window's note.
-  ToggleItem(Panel().cboRaga, QStringLiteral("Mayamalavagowla, 15"));
-  EXPECT_EQ(Key(Panel().cboTarget), kMainWindowTargetKey);
-  EXPECT_TRUE(Panel().chkRandomTarget->isEnabled());
+  ToggleItem(ComboBox(Panel(), "cboRaga"), QStringLiteral("Mayamalavagowla, 15"));
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboTarget")), kMainWindowTargetKey);
+  EXPECT_TRUE(CheckBox(Panel(), "chkRandomTarget")->isEnabled());
   EXPECT_EQ(QSettings(QString::fromStdString(file.string()), QSettings::IniFormat)
                 .value(QStringLiteral("earTest/target"))
                 .toString(),
@@ -463,8 +464,8 @@ TEST_F(EarTestUiTest, ASettingsFileWithUnknownChoicesGivesTheDefaults) {
   std::ofstream(file) << "[earTest]\nroundsPerSession=7\nraga=Nosuchraga\ntarget=X9\n";
   app->earTest().open();
   EXPECT_EQ(app->earTest().session().RoundsPerSession(), 10);
-  EXPECT_EQ(Key(Panel().cboRaga), "Dheerasankarabharanam");
-  EXPECT_EQ(Key(Panel().cboTarget), kMainWindowTargetKey);
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboRaga")), "Dheerasankarabharanam");
+  EXPECT_EQ(Key(ComboBox(Panel(), "cboTarget")), kMainWindowTargetKey);
   EXPECT_EQ(app->model().State().RatioNum, 3);
 }
 
@@ -484,9 +485,9 @@ TEST_F(EarTestUiTest, AVersionTwoHistoryShowsItsRoundsWithTheirSwaras) {
   }
   sqlite3_close(db);
 
-  MenuItem(QStringLiteral("&History\u2026"))->trigger();
+  Action(w(), "mnuHistory")->trigger();
 
-  QAbstractItemModel* table = HistoryWindowOf(*app).tblRounds->model();
+  QAbstractItemModel* table = ControlNamed<QTableView>(HistoryWindowOf(*app), "tblRounds")->model();
   ASSERT_EQ(table->rowCount(), 1);
   std::map<QString, QString> row;
   for (int c = 0; c < table->columnCount(); ++c) {

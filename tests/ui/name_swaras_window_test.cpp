@@ -60,6 +60,19 @@ bool ProcessUntil(Done done) {
   return true;
 }
 
+// The answer buttons in their order, found by their control names.
+std::vector<QPushButton*> AnswerButtons(const QWidget& window) {
+  std::vector<QPushButton*> buttons;
+  while (auto* b = window.findChild<QPushButton*>(
+             QStringLiteral("cmdAnswer%1").arg(buttons.size() + 1))) {
+    buttons.push_back(b);
+  }
+  return buttons;
+}
+QPushButton* AnswerButton(const QWidget& window, std::size_t index) {
+  return ControlNamed<QPushButton>(window, ("cmdAnswer" + std::to_string(index + 1)).c_str());
+}
+
 constexpr int32_t kNoteSamples = 2000;  // what the fake library renders of each note
 
 class NameSwarasWindowTest : public ::testing::Test {
@@ -112,17 +125,17 @@ class NameSwarasWindowTest : public ::testing::Test {
 
 TEST_F(NameSwarasWindowTest, ARoundPlaysSaAndItsSwarasAnswersByButtonsAndKeysAndIsKept) {
   auto w = MakeWindow();
-  EXPECT_TRUE(w->ragaBox->currentText().contains(QStringLiteral("(Shankarabharanam)")))
-      << w->ragaBox->currentText().toStdString();
-  ASSERT_EQ(w->answerButtons.size(), 8u);  // S R2 G3 M1 P D2 N3 S'
-  EXPECT_FALSE(w->answerButtons[0]->isEnabled()) << "no round yet";
-  w->keyBox->setCurrentIndex(0);  // C
-  w->fineBox->setValue(0);
+  EXPECT_TRUE(ComboBox(*w, "cboRaga")->currentText().contains(QStringLiteral("(Shankarabharanam)")))
+      << ComboBox(*w, "cboRaga")->currentText().toStdString();
+  ASSERT_EQ(AnswerButtons(*w).size(), 8u);  // S R2 G3 M1 P D2 N3 S'
+  EXPECT_FALSE(AnswerButton(*w, 0)->isEnabled()) << "no round yet";
+  ComboBox(*w, "cboKey")->setCurrentIndex(0);  // C
+  SpinBox(*w, "spnFine")->setValue(0);
   const double sa = music::kSaKeys[0].hz;
-  w->pinBox->click();
-  w->lengthBox->setValue(3);
+  CheckBox(*w, "chkPin")->click();
+  SpinBox(*w, "spnLength")->setValue(3);
 
-  w->newRoundButton->click();
+  Button(*w, "cmdNewRound")->click();
   ASSERT_EQ(w->session().Played().size(), 3u);
   EXPECT_EQ(otherSoundStops, 1) << "the main window's sound stops before the drone starts";
   ASSERT_EQ(synth.loads.size(), 1u);
@@ -147,28 +160,28 @@ TEST_F(NameSwarasWindowTest, ARoundPlaysSaAndItsSwarasAnswersByButtonsAndKeysAnd
 
   // A replay plays the same notes again and is counted.
   clock.Advance(1500);
-  w->replayButton->click();
+  Button(*w, "cmdReplay")->click();
   EXPECT_EQ(PitchWords(4), std::vector<int32_t>(expected.begin(), expected.end()));
-  EXPECT_FALSE(w->playAnswerButton->isEnabled());
+  EXPECT_FALSE(Button(*w, "cmdPlayAnswer")->isEnabled());
 
   // The first swara by its button, the second by a wrong digit, the third
   // by its name typed.
   const std::vector<naming::AnswerSwara> played = w->session().Played();
   clock.Advance(2500);
-  w->answerButtons[ButtonOf(*w, played[0])]->click();
+  AnswerButton(*w, ButtonOf(*w, played[0]))->click();
   const std::size_t wrong = (ButtonOf(*w, played[1]) + 1) % 8;
-  QTest::keyClick(w->newRoundButton, static_cast<char>('1' + wrong));
-  EXPECT_EQ(w->answerLine->text(),
+  QTest::keyClick(Button(*w, "cmdNewRound"), static_cast<char>('1' + wrong));
+  EXPECT_EQ(Label(*w, "lblAnswer")->text(),
             QString::fromStdString("Your answer: " + played[0].name + " " +
                                    w->session().Buttons()[wrong].name + " ?"));
   for (char c : played[2].name) {
-    QTest::keyClick(w->answerButtons[0], static_cast<char>(std::tolower(c)));
+    QTest::keyClick(AnswerButton(*w, 0), static_cast<char>(std::tolower(c)));
   }
   if (w->session().Phase() != naming::NamingPhase::kAnswered) {
-    QTest::keyClick(w->answerButtons[0], Qt::Key_Space);  // S settled before S'
+    QTest::keyClick(AnswerButton(*w, 0), Qt::Key_Space);  // S settled before S'
   }
   ASSERT_EQ(w->session().Phase(), naming::NamingPhase::kAnswered);
-  const QString marks = w->marksLine->text();
+  const QString marks = Label(*w, "lblMarks")->text();
   EXPECT_TRUE(
       marks.contains(QStringLiteral("1: %1 right").arg(QString::fromStdString(played[0].name))))
       << marks.toStdString();
@@ -179,11 +192,11 @@ TEST_F(NameSwarasWindowTest, ARoundPlaysSaAndItsSwarasAnswersByButtonsAndKeysAnd
   EXPECT_TRUE(
       marks.contains(QStringLiteral("3: %1 right").arg(QString::fromStdString(played[2].name))))
       << marks.toStdString();
-  EXPECT_TRUE(w->marksLine->accessibleName().startsWith(QStringLiteral("Marks: 1: ")));
+  EXPECT_TRUE(Label(*w, "lblMarks")->accessibleName().startsWith(QStringLiteral("Marks: 1: ")));
 
   // Play answer plays the notes once more, not counted.
-  ASSERT_TRUE(w->playAnswerButton->isEnabled());
-  w->playAnswerButton->click();
+  ASSERT_TRUE(Button(*w, "cmdPlayAnswer")->isEnabled());
+  Button(*w, "cmdPlayAnswer")->click();
   EXPECT_EQ(PitchWords(8), expected);
 
   const NamingHistoryRead read = ReadNamingHistory(historyPath);
@@ -199,14 +212,14 @@ TEST_F(NameSwarasWindowTest, ARoundPlaysSaAndItsSwarasAnswersByButtonsAndKeysAnd
 TEST_F(NameSwarasWindowTest, TheFluteTwoOctavesUpAllTwelvePositionsAndTheChoicesRemembered) {
   {
     auto w = MakeWindow();
-    w->keyBox->setCurrentIndex(4);  // E
-    w->instrumentBox->setCurrentIndex(1);
-    w->ragaBox->setCurrentIndex(0);
-    ASSERT_EQ(w->answerButtons.size(), 13u);
-    EXPECT_EQ(w->answerButtons[2]->text(), QStringLiteral("R2/G1"));
-    EXPECT_EQ(w->answerButtons[12]->text(), QStringLiteral("S'"));
-    w->lengthBox->setValue(2);
-    w->newRoundButton->click();
+    ComboBox(*w, "cboKey")->setCurrentIndex(4);  // E
+    ComboBox(*w, "cboInstrument")->setCurrentIndex(1);
+    ComboBox(*w, "cboRaga")->setCurrentIndex(0);
+    ASSERT_EQ(AnswerButtons(*w).size(), 13u);
+    EXPECT_EQ(AnswerButton(*w, 2)->text(), QStringLiteral("R2/G1"));
+    EXPECT_EQ(AnswerButton(*w, 12)->text(), QStringLiteral("S'"));
+    SpinBox(*w, "spnLength")->setValue(2);
+    Button(*w, "cmdNewRound")->click();
     ASSERT_FALSE(synth.renders.empty());
     EXPECT_EQ(synth.renders[0].instrument, kInstrumentFlute);
     EXPECT_NE(synth.loads.back().table.find(kFluteTableFile), std::string::npos);
@@ -214,9 +227,9 @@ TEST_F(NameSwarasWindowTest, TheFluteTwoOctavesUpAllTwelvePositionsAndTheChoices
     EXPECT_EQ(w->session().Played().size(), 2u);
   }
   auto again = MakeWindow();
-  EXPECT_EQ(again->ragaBox->currentIndex(), 0);
-  EXPECT_EQ(again->instrumentBox->currentIndex(), 1);
-  EXPECT_EQ(again->lengthBox->value(), 2);
+  EXPECT_EQ(ComboBox(*again, "cboRaga")->currentIndex(), 0);
+  EXPECT_EQ(ComboBox(*again, "cboInstrument")->currentIndex(), 1);
+  EXPECT_EQ(SpinBox(*again, "spnLength")->value(), 2);
   EXPECT_EQ(again->session().Length().Length(), 2);
 }
 
@@ -226,7 +239,8 @@ TEST_F(NameSwarasWindowTest, AScreenReadersPressAnswersAndEscapeClosesTheWindowA
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->role(), QAccessible::Window);
   for (QWidget* box :
-       std::initializer_list<QWidget*>{w->keyBox, w->ragaBox, w->instrumentBox, w->lengthBox}) {
+       std::initializer_list<QWidget*>{ComboBox(*w, "cboKey"), ComboBox(*w, "cboRaga"),
+                                       ComboBox(*w, "cboInstrument"), SpinBox(*w, "spnLength")}) {
     const auto relations =
         QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
     EXPECT_FALSE(relations.isEmpty()) << box->accessibleName().toStdString() << " has a label";
@@ -237,19 +251,19 @@ TEST_F(NameSwarasWindowTest, AScreenReadersPressAnswersAndEscapeClosesTheWindowA
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   };
   // A press clicks the button a moment later, as a click does.
-  press(w->newRoundButton);
+  press(Button(*w, "cmdNewRound"));
   ASSERT_TRUE(
       ProcessUntil([&] { return w->session().Phase() == naming::NamingPhase::kAnswering; }));
-  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(w->answerButtons[1]);
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(AnswerButton(*w, 1));
   EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("R2"));
   EXPECT_EQ(button->text(QAccessible::Description), QStringLiteral("key 2, or type R2"));
-  press(w->answerButtons[1]);
+  press(AnswerButton(*w, 1));
   ASSERT_TRUE(ProcessUntil([&] { return w->session().Phase() == naming::NamingPhase::kAnswered; }))
       << "a round of one swara";
   EXPECT_EQ(w->session().Answered()[0].name, "R2");
   ASSERT_TRUE(ProcessUntil([&] { return player.DronePlaying(); }));
 
-  QTest::keyClick(w->answerButtons[1], Qt::Key_Escape);
+  QTest::keyClick(AnswerButton(*w, 1), Qt::Key_Escape);
   EXPECT_FALSE(w->isVisible());
   EXPECT_FALSE(player.DronePlaying());
   EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }));  // once its fade has died away
@@ -265,20 +279,25 @@ TEST(NamingHistoryPage, ShowsTheSharesTheHeatMapAndTheMostConfusedPairs) {
   rounds[2].answered = {Swara("G3"), Swara("R2")};
   HistoryWindow history;
   history.showNamingRounds(rounds);
-  EXPECT_EQ(history.tabPages->count(), 2);
-  EXPECT_EQ(history.tabPages->tabText(0), QStringLiteral("&Ear test"));
-  EXPECT_EQ(history.lblNaming->text(), QStringLiteral("3 rounds answered."));
+  EXPECT_EQ(ControlNamed<QTabWidget>(history, "tabPages")->count(), 2);
+  EXPECT_EQ(ControlNamed<QTabWidget>(history, "tabPages")->tabText(0), QStringLiteral("&Ear test"));
+  EXPECT_EQ(Label(history, "lblNaming")->text(), QStringLiteral("3 rounds answered."));
 
   // R2 2 of 2, G3 1 of 3.
-  ASSERT_EQ(history.tblShares->rowCount(), 2);
-  EXPECT_EQ(history.tblShares->item(0, 0)->text(), QStringLiteral("R2"));
-  EXPECT_EQ(history.tblShares->item(0, 3)->text(), QStringLiteral("100 %"));
-  EXPECT_EQ(history.tblShares->item(1, 1)->text(), QStringLiteral("3"));
-  EXPECT_EQ(history.tblShares->item(1, 2)->text(), QStringLiteral("1"));
-  EXPECT_EQ(history.tblShares->item(1, 3)->text(), QStringLiteral("33 %"));
+  ASSERT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->rowCount(), 2);
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->item(0, 0)->text(),
+            QStringLiteral("R2"));
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->item(0, 3)->text(),
+            QStringLiteral("100 %"));
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->item(1, 1)->text(),
+            QStringLiteral("3"));
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->item(1, 2)->text(),
+            QStringLiteral("1"));
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblShares")->item(1, 3)->text(),
+            QStringLiteral("33 %"));
 
   // Rows played, columns answered: R2 G3 M1.
-  QTableWidget* heat = history.tblConfusion;
+  auto* heat = ControlNamed<QTableWidget>(history, "tblConfusion");
   ASSERT_EQ(heat->rowCount(), 3);
   EXPECT_EQ(heat->verticalHeaderItem(1)->text(), QStringLiteral("G3"));
   EXPECT_EQ(heat->horizontalHeaderItem(2)->text(), QStringLiteral("M1"));
@@ -289,11 +308,12 @@ TEST(NamingHistoryPage, ShowsTheSharesTheHeatMapAndTheMostConfusedPairs) {
             QStringLiteral("R2 answered right 2 times"));
   EXPECT_NE(heat->item(1, 2)->background().color(), heat->item(0, 1)->background().color())
       << "a confusion is coloured, an empty cell is not";
-  EXPECT_EQ(history.lblConfused->text(), QStringLiteral("You hear G3 as M1 in 2 of 3 rounds."));
+  EXPECT_EQ(Label(history, "lblConfused")->text(),
+            QStringLiteral("You hear G3 as M1 in 2 of 3 rounds."));
 
   history.showNamingRounds({});
-  EXPECT_EQ(history.tblConfusion->rowCount(), 0);
-  EXPECT_EQ(history.lblNaming->text(),
+  EXPECT_EQ(ControlNamed<QTableWidget>(history, "tblConfusion")->rowCount(), 0);
+  EXPECT_EQ(Label(history, "lblNaming")->text(),
             QStringLiteral("No rounds yet: Practice - Name the swaras starts one."));
 }
 
@@ -347,10 +367,11 @@ TEST_F(NameSwarasInTheProgramTest, MenuOpensItAndAPlayRequestEndsItsSound) {
   NameSwarasWindow* w = app->practice().nameSwaras().window();
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(w->keyBox->currentText(), QStringLiteral("E  (3)"));
+  EXPECT_EQ(ComboBox(*w, "cboKey")->currentText(), QStringLiteral("E  (3)"));
 
-  w->newRoundButton->click();
-  EXPECT_TRUE(w->statusLine->text().isEmpty()) << w->statusLine->text().toStdString();
+  Button(*w, "cmdNewRound")->click();
+  EXPECT_TRUE(Label(*w, "lblStatus")->text().isEmpty())
+      << Label(*w, "lblStatus")->text().toStdString();
   ASSERT_TRUE(ProcessUntil([&] {
     return std::filesystem::exists(m.playbackFile) &&
            std::filesystem::file_size(m.playbackFile) > 4000u;
@@ -362,16 +383,16 @@ TEST_F(NameSwarasInTheProgramTest, MenuOpensItAndAPlayRequestEndsItsSound) {
   EXPECT_GT(synth.renders.size(), rendersBefore);
   // An open History shows the round as soon as it is answered.
   app->earTest().showHistory();
-  EXPECT_EQ(HistoryWindowOf(*app).lblNaming->text(),
+  EXPECT_EQ(Label(HistoryWindowOf(*app), "lblNaming")->text(),
             QStringLiteral("No rounds yet: Practice - Name the swaras starts one."));
-  w->answerButtons[0]->click();
+  AnswerButton(*w, 0)->click();
   for (std::size_t i = 1; w->session().Phase() != naming::NamingPhase::kAnswered; ++i) {
-    w->answerButtons[i % w->answerButtons.size()]->click();
+    AnswerButton(*w, i % AnswerButtons(*w).size())->click();
   }
   EXPECT_EQ(ReadNamingHistory((folder.Path() / "data" / "nadavex" / "history.sqlite3").string())
                 .rounds.size(),
             1u);
-  EXPECT_EQ(HistoryWindowOf(*app).lblNaming->text(), QStringLiteral("1 round answered."));
+  EXPECT_EQ(Label(HistoryWindowOf(*app), "lblNaming")->text(), QStringLiteral("1 round answered."));
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "config" / "nadavex" / "nadavex.conf"));
 }
 

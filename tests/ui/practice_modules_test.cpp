@@ -92,7 +92,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenModuleTest, ::testing::ValuesIn(kBrokenMod
 // The program's folder of the fixture holds the data files but no module.
 class ProgramWithoutModulesTest : public AppFixture {
  protected:
-  ProgramWithoutModulesTest() : dlModules(folder.Path().string()) { practiceModules = &dlModules; }
+  // The ear test's rounds go to the test's own folder, never the user's.
+  ProgramWithoutModulesTest()
+      : dlModules(folder.Path().string()), previousDataHome_(qgetenv("XDG_DATA_HOME")) {
+    practiceModules = &dlModules;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder.Path() / "data").string()));
+  }
+  ~ProgramWithoutModulesTest() override {
+    app.reset();
+    qputenv("XDG_DATA_HOME", previousDataHome_);
+  }
   QAction* MenuItem(const char* name) {
     return app->window().findChild<QAction*>(QString::fromLatin1(name));
   }

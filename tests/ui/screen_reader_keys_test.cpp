@@ -64,22 +64,26 @@ TEST_F(ScreenReaderKeysTest, ThePanelsValuesAreInTheirAccessibleNames) {
   app->earTest().open();
   Button(w(), "cmdUS")->click();
   Button(w(), "cmdCorrect")->click();
-  EXPECT_EQ(AccessibleName(Panel().lblRound), "Round 1 of 10");
-  EXPECT_EQ(AccessibleName(Panel().lblSteps), "Steps: 1");
-  EXPECT_EQ(AccessibleName(Panel().lblPeeks), "Peeks at the correct note: 1");
-  EXPECT_EQ(AccessibleName(Panel().lblElapsed), "Time: " + Panel().lblElapsed->text());
-  EXPECT_EQ(AccessibleName(Panel().lblScore), "Score: " + Panel().lblScore->text());
+  EXPECT_EQ(AccessibleName(Label(Panel(), "lblRound")), "Round 1 of 10");
+  EXPECT_EQ(AccessibleName(Label(Panel(), "lblSteps")), "Steps: 1");
+  EXPECT_EQ(AccessibleName(Label(Panel(), "lblPeeks")), "Peeks at the correct note: 1");
+  EXPECT_EQ(AccessibleName(Label(Panel(), "lblElapsed")),
+            "Time: " + Label(Panel(), "lblElapsed")->text());
+  EXPECT_EQ(AccessibleName(Label(Panel(), "lblScore")),
+            "Score: " + Label(Panel(), "lblScore")->text());
 
   Button(w(), "cmdShow")->click();
-  ASSERT_TRUE(Panel().lblScore->text().startsWith("Error "))
-      << Panel().lblScore->text().toStdString();
-  EXPECT_EQ(AccessibleName(Panel().lblScore), "Score: " + Panel().lblScore->text());
-  ASSERT_TRUE(Panel().lblSummary->text().startsWith("So far: "));
-  EXPECT_EQ(AccessibleName(Panel().lblSummary), Panel().lblSummary->text());
+  ASSERT_TRUE(Label(Panel(), "lblScore")->text().startsWith("Error "))
+      << Label(Panel(), "lblScore")->text().toStdString();
+  EXPECT_EQ(AccessibleName(Label(Panel(), "lblScore")),
+            "Score: " + Label(Panel(), "lblScore")->text());
+  ASSERT_TRUE(Label(Panel(), "lblSummary")->text().startsWith("So far: "));
+  EXPECT_EQ(AccessibleName(Label(Panel(), "lblSummary")), Label(Panel(), "lblSummary")->text());
 }
 
 TEST_F(ScreenReaderKeysTest, TheRoundsComboBoxIsLabelledByItsBuddy) {
-  QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(Panel().cboRounds);
+  QAccessibleInterface* combo =
+      QAccessible::queryAccessibleInterface(ComboBox(Panel(), "cboRounds"));
   ASSERT_NE(combo, nullptr);
   QStringList labels;
   for (const auto& [other, relation] : combo->relations(QAccessible::Label)) {
@@ -89,7 +93,8 @@ TEST_F(ScreenReaderKeysTest, TheRoundsComboBoxIsLabelledByItsBuddy) {
 }
 
 TEST_F(ScreenReaderKeysTest, ToggleOnARoundsItemChoosesItAsAClickWould) {
-  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Panel().cboRounds)->child(0);
+  QAccessibleInterface* list =
+      QAccessible::queryAccessibleInterface(ComboBox(Panel(), "cboRounds"))->child(0);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->childCount(), 3);
   QAccessibleInterface* five = list->child(0);
@@ -99,14 +104,14 @@ TEST_F(ScreenReaderKeysTest, ToggleOnARoundsItemChoosesItAsAClickWould) {
 
   five->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
 
-  EXPECT_EQ(Panel().cboRounds->currentText(), QStringLiteral("5"));
+  EXPECT_EQ(ComboBox(Panel(), "cboRounds")->currentText(), QStringLiteral("5"));
   EXPECT_EQ(app->earTest().session().RoundsPerSession(), 5);
 }
 
 TEST_F(ScreenReaderKeysTest, BrowsingTheOpenRoundsListChoosesNothingUntilEnter) {
   app->earTest().open();
   Activate(Panel());
-  QComboBox* rounds = Panel().cboRounds;
+  QComboBox* rounds = ComboBox(Panel(), "cboRounds");
   rounds->showPopup();
   ASSERT_TRUE(rounds->view()->isVisible());
   QTest::keyClick(rounds->view(), Qt::Key_Down);  // from 10 to 20
@@ -120,15 +125,15 @@ TEST_F(ScreenReaderKeysTest, BrowsingTheOpenRoundsListChoosesNothingUntilEnter) 
 TEST_F(ScreenReaderKeysTest, EscapeClosesThePanelDroppingTheRoundAndTheHistory) {
   app->earTest().open();
   Activate(Panel());
-  Panel().cboRounds->setFocus();
-  QTest::keyClick(Panel().cboRounds, Qt::Key_Escape);
+  ComboBox(Panel(), "cboRounds")->setFocus();
+  QTest::keyClick(ComboBox(Panel(), "cboRounds"), Qt::Key_Escape);
   EXPECT_FALSE(Panel().isVisible());
-  EXPECT_EQ(app->earTest().session().Phase(), RoundPhase::NoRound);
+  EXPECT_EQ(app->earTest().session().Phase(), RoundPhase::kNoRound);
 
   app->earTest().showHistory();
   Activate(History());
-  History().tblRounds->setFocus();
-  QTest::keyClick(History().tblRounds, Qt::Key_Escape);
+  ControlNamed<QTableView>(History(), "tblRounds")->setFocus();
+  QTest::keyClick(ControlNamed<QTableView>(History(), "tblRounds"), Qt::Key_Escape);
   EXPECT_FALSE(History().isVisible());
   EXPECT_TRUE(w().isVisible());
 }
@@ -138,16 +143,16 @@ TEST_F(ScreenReaderKeysTest, TabLeavesTheHistoryTableForTheButtonsAndShiftTabCom
   Button(w(), "cmdShow")->click();  // one round, so Export CSV... is enabled
   app->earTest().showHistory();
   Activate(History());
-  QTableView* table = History().tblRounds;
+  QTableView* table = ControlNamed<QTableView>(History(), "tblRounds");
   table->setFocus();
   ASSERT_TRUE(table->hasFocus());
 
   QTest::keyClick(table, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), History().cmdExport);
-  QTest::keyClick(History().cmdExport, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), History().cmdClose);
-  QTest::keyClick(History().cmdClose, Qt::Key_Backtab, Qt::ShiftModifier);
-  QTest::keyClick(History().cmdExport, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Button(History(), "cmdExport"));
+  QTest::keyClick(Button(History(), "cmdExport"), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Button(History(), "cmdClose"));
+  QTest::keyClick(Button(History(), "cmdClose"), Qt::Key_Backtab, Qt::ShiftModifier);
+  QTest::keyClick(Button(History(), "cmdExport"), Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::focusWidget(), table);
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QWidget>
 #include <stdexcept>
 #include <string>
@@ -31,6 +35,18 @@ inline RawTextLabel* RawLabel(const QWidget& window, const char* name) {
 }
 inline QAction* Action(const QWidget& window, const char* name) {
   return ControlNamed<QAction>(window, name);
+}
+inline QLabel* Label(const QWidget& window, const char* name) {
+  return ControlNamed<QLabel>(window, name);
+}
+inline QComboBox* ComboBox(const QWidget& window, const char* name) {
+  return ControlNamed<QComboBox>(window, name);
+}
+inline QCheckBox* CheckBox(const QWidget& window, const char* name) {
+  return ControlNamed<QCheckBox>(window, name);
+}
+inline QSpinBox* SpinBox(const QWidget& window, const char* name) {
+  return ControlNamed<QSpinBox>(window, name);
 }
 
 }  // namespace nadavex

@@ -125,7 +125,7 @@ TEST_F(PracticeWindowsOnScreens, OnTheSmallScreenThePanelAndHistoryOpenInsideIt)
   EXPECT_LE(history.minimumSizeHint().height(), history.height());
   EXPECT_LE(history.minimumSizeHint().width(), history.width());
   EXPECT_EQ(history.size(), history.size().expandedTo(history.minimumSize()));
-  EXPECT_TRUE(history.rect().contains(history.cmdClose->geometry()));
+  EXPECT_TRUE(history.rect().contains(Button(history, "cmdClose")->geometry()));
 }
 
 TEST_F(PracticeWindowsOnScreens, AWindowLargerThanTheScreenStartsAtItsTopLeftCorner) {

@@ -38,15 +38,15 @@ void EarTestSession::Changed() {
 void EarTestSession::SetRoundsPerSession(int count) {
   if (count < 1) return;
   roundsPerSession_ = count;
-  if (phase_ == RoundPhase::RoundOver && roundNumber_ >= roundsPerSession_) {
-    phase_ = RoundPhase::SessionOver;
+  if (phase_ == RoundPhase::kRoundOver && roundNumber_ >= roundsPerSession_) {
+    phase_ = RoundPhase::kSessionOver;
   }
   Changed();
 }
 
 bool EarTestSession::NewRound() {
-  if (phase_ == RoundPhase::InRound) return false;
-  if (phase_ == RoundPhase::SessionOver || roundNumber_ == 0) {
+  if (phase_ == RoundPhase::kInRound) return false;
+  if (phase_ == RoundPhase::kSessionOver || roundNumber_ == 0) {
     rounds_.clear();
     roundNumber_ = 0;
     sessionId_ = clock_.WallMs();
@@ -80,8 +80,8 @@ bool EarTestSession::NewRound() {
   peeks_ = 0;
   startedMs_ = clock_.SteadyMs();
   endedMs_ = startedMs_;
-  phase_ = RoundPhase::InRound;
-  lastEnd_ = RoundEnd::None;
+  phase_ = RoundPhase::kInRound;
+  lastEnd_ = RoundEnd::kNone;
   Changed();
   return true;
 }
@@ -113,13 +113,13 @@ void EarTestSession::Finish(bool gaveUp) {
   round.durationMs = endedMs_ - startedMs_;
 
   rounds_.push_back(round);
-  phase_ = roundNumber_ >= roundsPerSession_ ? RoundPhase::SessionOver : RoundPhase::RoundOver;
-  lastEnd_ = gaveUp ? RoundEnd::GivenUp : RoundEnd::Scored;
+  phase_ = roundNumber_ >= roundsPerSession_ ? RoundPhase::kSessionOver : RoundPhase::kRoundOver;
+  lastEnd_ = gaveUp ? RoundEnd::kGivenUp : RoundEnd::kScored;
   lastKept_ = history_.Append(round);
 }
 
 void EarTestSession::GiveUp() {
-  if (phase_ != RoundPhase::InRound) return;
+  if (phase_ != RoundPhase::kInRound) return;
   Finish(true);
   // The round is over, so this result is only shown, not scored.
   tuning_.ShowResult();
@@ -127,10 +127,10 @@ void EarTestSession::GiveUp() {
 }
 
 void EarTestSession::Interrupt() {
-  if (phase_ != RoundPhase::InRound) return;
+  if (phase_ != RoundPhase::kInRound) return;
   --roundNumber_;
-  phase_ = RoundPhase::NoRound;
-  lastEnd_ = RoundEnd::Cancelled;
+  phase_ = RoundPhase::kNoRound;
+  lastEnd_ = RoundEnd::kCancelled;
   Changed();
 }
 
@@ -150,7 +150,7 @@ void EarTestSession::RestoreChosenTarget() {
 
 std::int64_t EarTestSession::ElapsedMs() const {
   if (roundNumber_ == 0) return 0;
-  return (phase_ == RoundPhase::InRound ? clock_.SteadyMs() : endedMs_) - startedMs_;
+  return (phase_ == RoundPhase::kInRound ? clock_.SteadyMs() : endedMs_) - startedMs_;
 }
 
 void EarTestSession::SettingsChosen() {
@@ -159,19 +159,19 @@ void EarTestSession::SettingsChosen() {
 }
 
 void EarTestSession::Stepped() {
-  if (phase_ != RoundPhase::InRound) return;
+  if (phase_ != RoundPhase::kInRound) return;
   ++steps_;
   Changed();
 }
 
 void EarTestSession::CorrectNotePlayed() {
-  if (phase_ != RoundPhase::InRound) return;
+  if (phase_ != RoundPhase::kInRound) return;
   ++peeks_;
   Changed();
 }
 
 void EarTestSession::ResultShown() {
-  if (phase_ != RoundPhase::InRound) return;
+  if (phase_ != RoundPhase::kInRound) return;
   Finish(false);
   Changed();
 }

@@ -16,14 +16,14 @@
 namespace nadavex {
 
 enum class RoundPhase {
-  NoRound,      // before the first round, or after one was cancelled
-  InRound,      // the learner is tuning
-  RoundOver,    // the last round was scored or given up; more follow
-  SessionOver,  // the session's last round is over
+  kNoRound,      // before the first round, or after one was cancelled
+  kInRound,      // the learner is tuning
+  kRoundOver,    // the last round was scored or given up; more follow
+  kSessionOver,  // the session's last round is over
 };
 
 // Why the last round stopped.
-enum class RoundEnd { None, Scored, GivenUp, Cancelled };
+enum class RoundEnd { kNone, kScored, kGivenUp, kCancelled };
 
 // The rounds of the ear test. A round keeps the chosen sruthi and instrument
 // and takes the main window's chosen target note, or a random one of its
@@ -107,8 +107,8 @@ class EarTestSession : public TuningObserver {
   bool ownTarget_ = false;  // a round's swara is the exercise's target, not the window's note
   bool starting_ = false;   // the round's own choice of target is no settings change
 
-  RoundPhase phase_ = RoundPhase::NoRound;
-  RoundEnd lastEnd_ = RoundEnd::None;
+  RoundPhase phase_ = RoundPhase::kNoRound;
+  RoundEnd lastEnd_ = RoundEnd::kNone;
   int roundNumber_ = 0;
   std::int64_t sessionId_ = 0;
   std::vector<RoundRecord> rounds_;

@@ -14,7 +14,7 @@ using RoundMember =
     std::variant<std::int64_t RoundRecord::*, int RoundRecord::*, float RoundRecord::*,
                  double RoundRecord::*, bool RoundRecord::*, std::string RoundRecord::*>;
 
-enum class ColumnAlign { Left, Right };
+enum class ColumnAlign { kLeft, kRight };
 
 // One field of the round record, everywhere it appears: the history file's
 // column, the export's CSV field and the History window's table column.

@@ -73,17 +73,17 @@ int OpenHistoryConnection(const std::string& path, HistoryAccess access, int bus
   std::string uri;
   int flags = SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE;
   switch (access) {
-    case HistoryAccess::ReadWrite:
+    case HistoryAccess::kReadWrite:
       uri = UriOf(path, "mode=rw");
       flags |= SQLITE_OPEN_READWRITE;
       break;
-    case HistoryAccess::ReadOnly:
+    case HistoryAccess::kReadOnly:
       // NOMUTEX: this connection never leaves the thread that reads, so the
       // per-column locking of the serialized mode is pure cost.
       uri = UriOf(path, "mode=ro");
       flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
       break;
-    case HistoryAccess::Immutable:
+    case HistoryAccess::kImmutable:
       uri = UriOf(path, "mode=ro&immutable=1");
       flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
       break;
@@ -178,25 +178,25 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
   }
   sqlite3_finalize(stmt);
   if (code == SQLITE_DONE) code = SQLITE_OK;
-  if (code != SQLITE_OK) return SchemaFit::NotOurs;
-  if (version == 0 && !anything) return SchemaFit::Empty;
-  if (version == 0 || !table || foreign) return SchemaFit::NotOurs;
+  if (code != SQLITE_OK) return SchemaFit::kNotOurs;
+  if (version == 0 && !anything) return SchemaFit::kEmpty;
+  if (version == 0 || !table || foreign) return SchemaFit::kNotOurs;
   // Name the swaras' table exists from its version on, and only then.
-  if (namingTable != (version >= kNamingRoundsVersion)) return SchemaFit::NotOurs;
+  if (namingTable != (version >= kNamingRoundsVersion)) return SchemaFit::kNotOurs;
   // The varisai reports' table comes with its own step.
-  if (reports != (version >= kVarisaiReportsVersion)) return SchemaFit::NotOurs;
+  if (reports != (version >= kVarisaiReportsVersion)) return SchemaFit::kNotOurs;
 
   std::map<std::string, std::string> expected = {{"id", "INTEGER"}};
   for (const RoundColumn& column : RoundColumns()) {
     if (column.sinceVersion <= version) expected[column.name] = column.sqlType;
   }
-  if (!ColumnsFit(db, "rounds", expected, code)) return SchemaFit::NotOurs;
+  if (!ColumnsFit(db, "rounds", expected, code)) return SchemaFit::kNotOurs;
   if (namingTable) {
     std::map<std::string, std::string> naming = {{"id", "INTEGER"}};
     for (const auto& [name, type] : NamingRoundColumns()) naming[name] = type;
-    if (!ColumnsFit(db, "naming_rounds", naming, code)) return SchemaFit::NotOurs;
+    if (!ColumnsFit(db, "naming_rounds", naming, code)) return SchemaFit::kNotOurs;
   }
-  return SchemaFit::Ours;
+  return SchemaFit::kOurs;
 }
 
 }  // namespace nadavex

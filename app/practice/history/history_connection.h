@@ -9,7 +9,7 @@ namespace nadavex {
 // How a history file is opened. Immutable reads the file alone, without
 // locks or the WAL's shared memory: for a file whose WAL cannot be shared
 // (another user's file, a read-only folder).
-enum class HistoryAccess { ReadWrite, ReadOnly, Immutable };
+enum class HistoryAccess { kReadWrite, kReadOnly, kImmutable };
 
 // Opens a connection hardened against crafted files: the schema cannot run
 // functions with side effects (trusted_schema off) nor write to the schema
@@ -28,7 +28,7 @@ int UserVersion(sqlite3* db, int& code);
 // A page that is not what it should be, or a file that is no database.
 bool IsDamage(int code);
 
-enum class SchemaFit { Empty, Ours, NotOurs };
+enum class SchemaFit { kEmpty, kOurs, kNotOurs };
 // Whether the file's schema is the history's at `version`: a real table
 // (not a view nor a virtual table) named rounds with exactly the id and the round columns of that
 // version and their types, and nothing that runs on a read or a write (no view or trigger). Empty:

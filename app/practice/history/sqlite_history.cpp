@@ -110,7 +110,7 @@ int Migrate(sqlite3* db, int version) {
 int WriteNewHistory(const std::string& path, const std::vector<RoundRecord>& rounds,
                     const std::vector<naming::NamingRoundRecord>& namingRounds) {
   sqlite3* db = nullptr;
-  int code = OpenHistoryConnection(path, HistoryAccess::ReadWrite, kHistoryBusyTimeoutMs, db);
+  int code = OpenHistoryConnection(path, HistoryAccess::kReadWrite, kHistoryBusyTimeoutMs, db);
   if (code == SQLITE_OK) code = Migrate(db, 0);
   sqlite3_stmt* insert = nullptr;
   if (code == SQLITE_OK) code = Exec(db, "BEGIN");
@@ -145,14 +145,14 @@ RoundsRead Salvage(const std::string& path, std::vector<naming::NamingRoundRecor
   RoundsRead read;
   read.damaged = true;
   sqlite3* db = nullptr;
-  if (OpenHistoryConnection(path, HistoryAccess::ReadOnly, kHistoryBusyTimeoutMs, db) !=
+  if (OpenHistoryConnection(path, HistoryAccess::kReadOnly, kHistoryBusyTimeoutMs, db) !=
       SQLITE_OK) {
     return read;
   }
   int code = SQLITE_OK;
   const int version = UserVersion(db, code);
   if (code == SQLITE_OK && version == HistorySchemaVersion() &&
-      CheckSchema(db, version, code) == SchemaFit::Ours) {
+      CheckSchema(db, version, code) == SchemaFit::kOurs) {
     read = ReadEveryRound(db);
     read.damaged = true;
     namingRounds = ReadEveryNamingRound(db).rounds;
@@ -207,11 +207,11 @@ bool SqliteHistory::Open(const std::string& path, int busyTimeoutMs) {
     return Fail(SQLITE_CANTOPEN, "its folder cannot be made");
   }
   switch (OpenOnce()) {
-    case Outcome::Open:
+    case Outcome::kOpen:
       return true;
-    case Outcome::Failed:
+    case Outcome::kFailed:
       return false;
-    case Outcome::Damaged:
+    case Outcome::kDamaged:
       break;
   }
   return Rebuild();
@@ -221,7 +221,7 @@ SqliteHistory::Outcome SqliteHistory::OpenOnce() {
   Close();
   const auto failed = [this](int code, const std::string& what) {
     Fail(code, what);
-    return Outcome::Failed;
+    return Outcome::kFailed;
   };
   if (IsPresentButNotRegular(path_)) return failed(SQLITE_CANTOPEN, kNotRegular);
   const std::string readOnly = ReadOnlyReason(path_);
@@ -231,7 +231,7 @@ SqliteHistory::Outcome SqliteHistory::OpenOnce() {
   // rollback-journal mode is refused before SQLite could change a byte.
   HistoryHeader header;
   const bool exists = ReadHistoryHeader(path_, header);
-  if (exists && !header.empty && !header.database) return Outcome::Damaged;
+  if (exists && !header.empty && !header.database) return Outcome::kDamaged;
   if (exists && header.database && !header.wal && header.userVersion > HistorySchemaVersion()) {
     return failed(SQLITE_OK, kNewerVersion);
   }
@@ -243,31 +243,31 @@ SqliteHistory::Outcome SqliteHistory::OpenOnce() {
     if (fd < 0 && errno != EEXIST) return failed(SQLITE_CANTOPEN, "");
     if (fd >= 0) ::close(fd);
   }
-  int code = OpenHistoryConnection(path_, HistoryAccess::ReadWrite, busyTimeoutMs_, db_);
-  if (code != SQLITE_OK) return IsDamage(code) ? Outcome::Damaged : failed(code, "");
+  int code = OpenHistoryConnection(path_, HistoryAccess::kReadWrite, busyTimeoutMs_, db_);
+  if (code != SQLITE_OK) return IsDamage(code) ? Outcome::kDamaged : failed(code, "");
   if (!IdentityOf(path_, identity_)) return failed(SQLITE_CANTOPEN, "");
   // SQLite opens a write-protected file read-only without saying so.
   if (sqlite3_db_readonly(db_, "main") == 1) return failed(SQLITE_READONLY, "");
 
   // The version and the schema, read before any statement that writes.
   const int version = UserVersion(db_, code);
-  if (IsDamage(code)) return Outcome::Damaged;
+  if (IsDamage(code)) return Outcome::kDamaged;
   if (code != SQLITE_OK) return failed(code, "");
   if (version > HistorySchemaVersion()) return failed(SQLITE_OK, kNewerVersion);
   const SchemaFit fit = CheckSchema(db_, version, code);
-  if (IsDamage(code)) return Outcome::Damaged;
+  if (IsDamage(code)) return Outcome::kDamaged;
   if (code != SQLITE_OK) return failed(code, "");
-  if (fit == SchemaFit::NotOurs) return failed(SQLITE_OK, kNotOurs);
+  if (fit == SchemaFit::kNotOurs) return failed(SQLITE_OK, kNotOurs);
 
   const std::string mode = QueryText(db_, "PRAGMA journal_mode=WAL", code);
-  if (IsDamage(code)) return Outcome::Damaged;
+  if (IsDamage(code)) return Outcome::kDamaged;
   if (code != SQLITE_OK) return failed(code, "");
   if (mode != "wal") return failed(SQLITE_CANTOPEN, "");
   // Every commit reaches the disk before the round counts as kept.
   Exec(db_, "PRAGMA synchronous=FULL");
 
   code = Migrate(db_, version);
-  if (IsDamage(code)) return Outcome::Damaged;
+  if (IsDamage(code)) return Outcome::kDamaged;
   if (code != SQLITE_OK) return failed(code, "");
   code = sqlite3_prepare_v3(db_, InsertRoundSql().c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert_,
                             nullptr);
@@ -275,9 +275,9 @@ SqliteHistory::Outcome SqliteHistory::OpenOnce() {
     code = sqlite3_prepare_v3(db_, InsertNamingRoundSql(), -1, SQLITE_PREPARE_PERSISTENT,
                               &insertNaming_, nullptr);
   }
-  if (IsDamage(code)) return Outcome::Damaged;
+  if (IsDamage(code)) return Outcome::kDamaged;
   if (code != SQLITE_OK) return failed(code, "");
-  return Outcome::Open;
+  return Outcome::kOpen;
 }
 
 bool SqliteHistory::Rebuild() {
@@ -305,7 +305,7 @@ bool SqliteHistory::Rebuild() {
     return Fail(SQLITE_CORRUPT, "it is damaged; it is kept as " + keptAside_ +
                                     " and its readable rounds as " + fresh);
   }
-  if (OpenOnce() != Outcome::Open) {
+  if (OpenOnce() != Outcome::kOpen) {
     if (message_.empty()) Fail(SQLITE_CORRUPT, "it is damaged and the new history is too");
     return false;
   }
@@ -402,15 +402,15 @@ HistoryRead ReadHistory(const std::string& path) {
   const bool alone = header.wal && !std::filesystem::exists(path + "-wal", noWal);
   sqlite3* db = nullptr;
   int code = OpenHistoryConnection(
-      path, readOnly.empty() && !alone ? HistoryAccess::ReadOnly : HistoryAccess::Immutable,
+      path, readOnly.empty() && !alone ? HistoryAccess::kReadOnly : HistoryAccess::kImmutable,
       kHistoryBusyTimeoutMs, db);
   const int version = code == SQLITE_OK ? UserVersion(db, code) : 0;
-  SchemaFit fit = SchemaFit::NotOurs;
+  SchemaFit fit = SchemaFit::kNotOurs;
   if (code == SQLITE_OK && version <= HistorySchemaVersion()) {
     fit = CheckSchema(db, version, code);
   }
   RoundsRead rounds;
-  if (code == SQLITE_OK && fit == SchemaFit::Ours && version == HistorySchemaVersion()) {
+  if (code == SQLITE_OK && fit == SchemaFit::kOurs && version == HistorySchemaVersion()) {
     rounds = ReadEveryRound(db);
   }
   sqlite3_close_v2(db);
@@ -425,8 +425,8 @@ HistoryRead ReadHistory(const std::string& path) {
   if (version > HistorySchemaVersion()) {
     return refuse("The history " + path + " was made by a newer version of Nadavex.");
   }
-  if (fit == SchemaFit::Empty) return read;
-  if (fit == SchemaFit::NotOurs) {
+  if (fit == SchemaFit::kEmpty) return read;
+  if (fit == SchemaFit::kNotOurs) {
     return refuse("The file " + path +
                   " is not a Nadavex history (it holds no table of rounds as Nadavex keeps "
                   "them); it is left as it is.");
@@ -495,13 +495,13 @@ NamingHistoryRead ReadNamingHistory(const std::string& path) {
   sqlite3* db = nullptr;
   int code = OpenHistoryConnection(
       path,
-      ReadOnlyReason(path).empty() && !alone ? HistoryAccess::ReadOnly : HistoryAccess::Immutable,
+      ReadOnlyReason(path).empty() && !alone ? HistoryAccess::kReadOnly : HistoryAccess::kImmutable,
       kHistoryBusyTimeoutMs, db);
   const int version = code == SQLITE_OK ? UserVersion(db, code) : 0;
-  SchemaFit fit = SchemaFit::NotOurs;
+  SchemaFit fit = SchemaFit::kNotOurs;
   if (code == SQLITE_OK && version <= HistorySchemaVersion()) fit = CheckSchema(db, version, code);
   NamingRoundsRead rounds;
-  const bool readable = code == SQLITE_OK && fit == SchemaFit::Ours;
+  const bool readable = code == SQLITE_OK && fit == SchemaFit::kOurs;
   if (readable && version >= kNamingRoundsVersion) rounds = ReadEveryNamingRound(db);
   sqlite3_close_v2(db);
 
@@ -512,8 +512,8 @@ NamingHistoryRead ReadNamingHistory(const std::string& path) {
   if (version > HistorySchemaVersion()) {
     return refuse("The history " + path + " was made by a newer version of Nadavex.");
   }
-  if (fit == SchemaFit::Empty) return read;
-  if (fit == SchemaFit::NotOurs) {
+  if (fit == SchemaFit::kEmpty) return read;
+  if (fit == SchemaFit::kNotOurs) {
     return refuse("The file " + path + " is not a Nadavex history; it is left as it is.");
   }
   if (rounds.code != SQLITE_OK) {

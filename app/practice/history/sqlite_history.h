@@ -57,7 +57,7 @@ class SqliteHistory : public RoundHistory {
   const std::string& KeptAsidePath() const { return keptAside_; }
 
  private:
-  enum class Outcome { Open, Failed, Damaged };
+  enum class Outcome { kOpen, kFailed, kDamaged };
   Outcome OpenOnce();
   bool Rebuild();
   bool Fail(int code, const std::string& what, bool writing = false);

@@ -89,7 +89,7 @@ bool AppendVarisaiReport(const std::string& path, const VarisaiReportRecord& rep
     }
   }
   sqlite3* db = nullptr;
-  int code = OpenHistoryConnection(path, HistoryAccess::ReadWrite, kHistoryBusyTimeoutMs, db);
+  int code = OpenHistoryConnection(path, HistoryAccess::kReadWrite, kHistoryBusyTimeoutMs, db);
   if (code != SQLITE_OK) {
     *error = Failure(path, nullptr, code);
     return false;
@@ -128,7 +128,7 @@ std::vector<VarisaiReportRecord> ReadVarisaiReports(const std::string& path,
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return reports;
   sqlite3* db = nullptr;
-  int code = OpenHistoryConnection(path, HistoryAccess::ReadOnly, kHistoryBusyTimeoutMs, db);
+  int code = OpenHistoryConnection(path, HistoryAccess::kReadOnly, kHistoryBusyTimeoutMs, db);
   if (code != SQLITE_OK) {
     *error = "The history " + path + " could not be read: " + sqlite3_errstr(code) + ".";
     return reports;

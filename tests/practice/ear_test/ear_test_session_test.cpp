@@ -61,7 +61,7 @@ TEST_F(EarTestRounds, StartsOffTheChosenTargetKeepingSruthiAndInstrumentAndShowi
   // The only label written is the cleared result: no frequency shows.
   ASSERT_EQ(labels.writes.size(), 1u);
   EXPECT_EQ(labels.writes[0], std::make_pair(TuningLabel::lblShow, std::string()));
-  EXPECT_EQ(session.Phase(), RoundPhase::InRound);
+  EXPECT_EQ(session.Phase(), RoundPhase::kInRound);
   EXPECT_EQ(session.RoundNumber(), 1);
   EXPECT_TRUE(history.rounds.empty());
 }
@@ -98,8 +98,8 @@ TEST_F(EarTestRounds, ResultScoresTheRoundWithStepsPeeksAndTime) {
   EXPECT_EQ(r.durationMs, 12000);
   EXPECT_EQ(r.finishedAtMs, clock.wall);
   EXPECT_EQ(r.roundInSession, 1);
-  EXPECT_EQ(session.Phase(), RoundPhase::RoundOver);
-  EXPECT_EQ(session.LastEnd(), RoundEnd::Scored);
+  EXPECT_EQ(session.Phase(), RoundPhase::kRoundOver);
+  EXPECT_EQ(session.LastEnd(), RoundEnd::kScored);
   EXPECT_TRUE(session.LastRoundKept());
 
   // Once over, the round takes no more steps, peeks or results; its time stops.
@@ -123,7 +123,7 @@ TEST_F(EarTestRounds, GivingUpEndsTheRoundUnscoredAndShowsTheResult) {
   ASSERT_EQ(history.rounds.size(), 1u);
   EXPECT_TRUE(history.rounds[0].gaveUp);
   EXPECT_FALSE(history.rounds[0].hit);
-  EXPECT_EQ(session.LastEnd(), RoundEnd::GivenUp);
+  EXPECT_EQ(session.LastEnd(), RoundEnd::kGivenUp);
   model.ShowResult();
   session.GiveUp();
   EXPECT_EQ(history.rounds.size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(EarTestRounds, ARoundInterruptedByExitIsNotKeptAndItsNumberIsReused) {
 
   EXPECT_EQ(history.rounds.size(), 1u);
   EXPECT_EQ(session.SessionRounds().size(), 1u);
-  EXPECT_EQ(session.Phase(), RoundPhase::NoRound);
+  EXPECT_EQ(session.Phase(), RoundPhase::kNoRound);
   EXPECT_EQ(session.RoundNumber(), 1);
   model.ShowResult();
   EXPECT_EQ(history.rounds.size(), 1u);
@@ -156,8 +156,8 @@ TEST_F(EarTestRounds, ChangingSruthiInstrumentOrNoteCancelsTheRound) {
                                           [&] { model.ChooseTargetNote(TargetNoteOption::kMa); }}) {
     ASSERT_TRUE(session.NewRound());
     change();
-    EXPECT_EQ(session.Phase(), RoundPhase::NoRound);
-    EXPECT_EQ(session.LastEnd(), RoundEnd::Cancelled);
+    EXPECT_EQ(session.Phase(), RoundPhase::kNoRound);
+    EXPECT_EQ(session.LastEnd(), RoundEnd::kCancelled);
     model.ShowResult();
   }
   EXPECT_TRUE(history.rounds.empty());
@@ -173,7 +173,7 @@ TEST_F(EarTestRounds, ASessionEndsAfterItsRoundsAndTheNextStartsAfresh) {
     clock.Advance(1000);
     model.ShowResult();
   }
-  EXPECT_EQ(session.Phase(), RoundPhase::SessionOver);
+  EXPECT_EQ(session.Phase(), RoundPhase::kSessionOver);
   ASSERT_EQ(history.rounds.size(), 5u);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(history.rounds[static_cast<std::size_t>(i)].roundInSession, i + 1);
@@ -193,9 +193,9 @@ TEST_F(EarTestRounds, FewerRoundsPerSessionEndsASessionThatHadThatMany) {
     session.NewRound();
     model.ShowResult();
   }
-  EXPECT_EQ(session.Phase(), RoundPhase::RoundOver);
+  EXPECT_EQ(session.Phase(), RoundPhase::kRoundOver);
   session.SetRoundsPerSession(5);
-  EXPECT_EQ(session.Phase(), RoundPhase::SessionOver);
+  EXPECT_EQ(session.Phase(), RoundPhase::kSessionOver);
 }
 
 TEST_F(EarTestRounds, AHistoryThatKeepsNothingLeavesThePracticeGoingOn) {
@@ -226,7 +226,7 @@ TEST_P(EarTestRandomTarget, ChoosesTheDrawnNoteAsItsOptionWould) {
 
   randomSession.NewRound();
 
-  EXPECT_EQ(randomSession.Phase(), RoundPhase::InRound) << "its own choice cancels nothing";
+  EXPECT_EQ(randomSession.Phase(), RoundPhase::kInRound) << "its own choice cancels nothing";
   EXPECT_EQ(model.State().RatioNum, GetParam().ratioNum);
   EXPECT_EQ(model.State().RatioDen, GetParam().ratioDen);
   EXPECT_EQ(labels.current[TuningLabel::lblCNoteName], GetParam().name);
@@ -295,7 +295,7 @@ TEST_P(EarTestRagaSwara, IsTheRoundsTargetAndTheScoreIsAgainstItsJustRatio) {
   EXPECT_EQ(labels.current[TuningLabel::lblCNoteName], GetParam().swara);
   EXPECT_EQ(tuning.ChosenTarget(), TargetNoteOption::kPa) << "the options stay";
   EXPECT_NEAR(CentsBetween(s.TunedFreq, s.TargetFreq), 85.0, 0.5);
-  EXPECT_EQ(session.Phase(), RoundPhase::InRound) << "its own target cancels nothing";
+  EXPECT_EQ(session.Phase(), RoundPhase::kInRound) << "its own target cancels nothing";
 
   model.StepDownMedium();
   model.StepDownSmall();
@@ -335,7 +335,7 @@ TEST_F(EarTestRounds, AfterARagaSwaraTheMainWindowsNoteComesBackForItsRoundsAndO
 
   session.SetTargets({});
   session.NewRound();
-  EXPECT_EQ(session.Phase(), RoundPhase::InRound);
+  EXPECT_EQ(session.Phase(), RoundPhase::kInRound);
   EXPECT_EQ(model.State().RatioNum, 4);
   EXPECT_EQ(model.State().RatioDen, 3);
   EXPECT_EQ(labels.current[TuningLabel::lblCNoteName], "ma");
@@ -347,7 +347,7 @@ TEST_F(EarTestRounds, AfterARagaSwaraTheMainWindowsNoteComesBackForItsRoundsAndO
   session.NewRound();
   ASSERT_EQ(model.State().RatioNum, 5);
   session.Leave();
-  EXPECT_EQ(session.Phase(), RoundPhase::NoRound);
+  EXPECT_EQ(session.Phase(), RoundPhase::kNoRound);
   EXPECT_EQ(model.State().RatioNum, 4);
   EXPECT_EQ(model.State().TunedFreq, model.State().SaFreq);
   EXPECT_EQ(labels.current[TuningLabel::lblCNoteName], "ma");

@@ -245,16 +245,16 @@ TEST_F(HistoryStore, EachMigrationMakesTheColumnsListedForItsVersion) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   int code = SQLITE_OK;
-  EXPECT_EQ(CheckSchema(db, 0, code), SchemaFit::Empty);
+  EXPECT_EQ(CheckSchema(db, 0, code), SchemaFit::kEmpty);
   int version = 0;
   for (const HistoryMigration& step : HistoryMigrations()) {
     EXPECT_EQ(step.toVersion, version + 1) << "migrations in order, one version each";
     ASSERT_EQ(sqlite3_exec(db, step.sql, nullptr, nullptr, nullptr), SQLITE_OK) << step.sql;
     version = step.toVersion;
-    EXPECT_EQ(CheckSchema(db, version, code), SchemaFit::Ours) << "version " << version;
+    EXPECT_EQ(CheckSchema(db, version, code), SchemaFit::kOurs) << "version " << version;
     // A step of no SQL only raises the version.
     if (version > 1 && *step.sql != '\0') {
-      EXPECT_EQ(CheckSchema(db, version - 1, code), SchemaFit::NotOurs);
+      EXPECT_EQ(CheckSchema(db, version - 1, code), SchemaFit::kNotOurs);
     }
   }
   EXPECT_EQ(version, HistorySchemaVersion());
