@@ -80,6 +80,10 @@ class SingAlongWindow : public QMainWindow {
   QLabel* summary = nullptr;
   QPushButton* saveButton = nullptr;
 
+ signals:
+  // Emitted on the session's thread when the voice begins after silence.
+  void voiceOnsetHeard();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -99,6 +103,7 @@ class SingAlongWindow : public QMainWindow {
   void droneToggled(bool on);
   void targetChanged();
   void refresh();
+  void refreshIfRunning();
   void showSummary();
   void updateSaLabel();
   void chooseSaveFile();

@@ -185,12 +185,14 @@ measure() {   # measure PHASE
 
 sleep 2
 # $SING_ALONG_PERF names a file for perf's samples of the shown phase.
+perf_pid=
 if [ -n "${SING_ALONG_PERF:-}" ]; then
   perf record -q -e cpu-clock -F 499 -g -p "$pid" -o "$SING_ALONG_PERF" -- sleep "$seconds" \
     >/dev/null 2>&1 &
+  perf_pid=$!
 fi
 measure "shown"
-wait
+[ -n "$perf_pid" ] && wait "$perf_pid"
 xdotool windowminimize "$sing" 2>/dev/null
 sleep 0.3
 # No window manager: unmap it as one does when it iconifies a window.

@@ -8,9 +8,10 @@
 
 namespace nadavex::alsa {
 namespace {
-// 50 ms of buffer in periods of about 12 ms: the voice reaches the detector
-// soon after it is sung.
-constexpr unsigned kLatencyUs = 50000;
+// 80 ms of buffer in periods of 20 ms, two of the detector's hops: the voice
+// reaches the detector soon after it is sung, and the thread and the sound
+// server wake once for two hops.
+constexpr unsigned kLatencyUs = 80000;
 constexpr int kWaitMs = 100;
 }  // namespace
 
