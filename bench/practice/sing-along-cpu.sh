@@ -187,7 +187,7 @@ sleep 2
 # $SING_ALONG_PERF names a file for perf's samples of the shown phase.
 perf_pid=
 if [ -n "${SING_ALONG_PERF:-}" ]; then
-  perf record -q -e cpu-clock -F 499 -g -p "$pid" -o "$SING_ALONG_PERF" -- sleep "$seconds" \
+  perf record -q -e cpu-clock -F 999 -g -p "$pid" -o "$SING_ALONG_PERF" -- sleep "$seconds" \
     >/dev/null 2>&1 &
   perf_pid=$!
 fi

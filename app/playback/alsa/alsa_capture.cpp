@@ -8,10 +8,10 @@
 
 namespace nadavex::alsa {
 namespace {
-// 80 ms of buffer in periods of 20 ms, two of the detector's hops: the voice
-// reaches the detector soon after it is sung, and the thread and the sound
-// server wake once for two hops.
-constexpr unsigned kLatencyUs = 80000;
+// 60 ms of buffer in periods of 15 ms, about one and a half of the
+// detector's hops: the voice reaches the detector soon after it is sung, and
+// the thread and the sound server wake less often than once a hop.
+constexpr unsigned kLatencyUs = 60000;
 constexpr int kWaitMs = 100;
 }  // namespace
 
