@@ -11,7 +11,7 @@
 #   sing-along-cpu.sh [-s SECONDS] [-b BUILD] [PROGRAM...]
 #   sing-along-cpu.sh -l [-s SECONDS] [-b BUILD] [LATENCY_BENCH...]
 # With -l it measures, on the same path, the delay from a voice onset to the
-# trace showing it and to the readout changing (bench_sing_along_latency;
+# trace showing it and to the readout changing (sing_along_latency;
 # its microphone is a FIFO that the sound server reads, written in real time).
 # With $SING_ALONG_PERF set, perf records the shown phase into that file.
 # PROGRAM defaults to BUILD/bin/nadavex (BUILD defaults to build); several
@@ -34,8 +34,8 @@ done
 shift $((OPTIND - 1))
 programs=("$@")
 if [ ${#programs[@]} -eq 0 ] && [ -n "$latency" ]; then
-  cmake --build "$build" --target bench_sing_along_latency >/dev/null
-  programs=("$build/tests/bench_sing_along_latency")
+  cmake --build "$build" --target sing_along_latency >/dev/null
+  programs=("$build/tests/sing_along_latency")
 elif [ ${#programs[@]} -eq 0 ]; then
   cmake --build "$build" --target nadavex >/dev/null
   programs=("$build/bin/nadavex")

@@ -5,7 +5,7 @@
 // the onset's moment is when its first samples enter the captured stream.
 // Notes of 0.8 s alternate with 0.8 s of silence. Run by
 // bench/practice/sing-along-cpu.sh -l, which sets the server up.
-//   bench_sing_along_latency FIFO SECONDS
+//   sing_along_latency FIFO SECONDS
 #include <fcntl.h>
 #include <unistd.h>
 
