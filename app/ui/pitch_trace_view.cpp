@@ -1,6 +1,9 @@
 #include "pitch_trace_view.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -8,19 +11,76 @@ namespace nadavex {
 
 namespace {
 constexpr int kLabelWidth = 70;  // room at the left for the swaras' names
-}
+constexpr int kSeam = 3;         // farther than the pen reaches from a point
+}  // namespace
 
 PitchTraceView::PitchTraceView(QWidget* parent) : QWidget(parent) {
   setMinimumSize(360, 200);
   setAccessibleName(QStringLiteral("Pitch trace"));
   setAccessibleDescription(
       QStringLiteral("The sung pitch of the last 10 seconds against the swaras"));
+  // Every pixel comes from the kept picture, so Qt can scroll what the
+  // window shows and ask only for the new columns.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PitchTraceView::setTrace(std::vector<float> points, std::size_t capacity) {
+QRect PitchTraceView::plotRect() const {
+  return {kLabelWidth, 0, std::max(1, width() - kLabelWidth), height()};
+}
+
+long long PitchTraceView::columnOf(std::size_t frame) const {
+  return static_cast<long long>(frame) * plotRect().width() / static_cast<long long>(capacity_);
+}
+
+bool PitchTraceView::onScreen() const {
+  const QWidget* top = window();
+  const QWindow* handle = top->windowHandle();
+  return isVisible() && !top->isMinimized() && handle != nullptr && handle->isExposed();
+}
+
+void PitchTraceView::setTrace(std::vector<float> points, std::size_t capacity, std::size_t frames) {
+  capacity = std::max<std::size_t>(capacity, 1);
+  frames = std::max(frames, points.size());
+  const std::size_t added = frames - std::min(frames, frames_);
+  // The new points carry on the drawn ones when the count only grew, by no
+  // more than the points given.
+  const bool carriesOn = !pictureDirty_ && !backgroundDirty_ && frames_ > 0 && frames >= frames_ &&
+                         capacity == capacity_ && added <= points.size() &&
+                         picture_.size() == size() * devicePixelRatioF();
+  const long long before = carriesOn ? columnOf(frames_ - 1) : 0;
   points_ = std::move(points);
-  capacity_ = capacity > 0 ? capacity : 1;
-  update();
+  capacity_ = capacity;
+  frames_ = frames;
+  if (carriesOn && added == 0) return;
+  if (!onScreen()) {
+    // Drawn whole when the window shows again.
+    pictureDirty_ = true;
+    return;
+  }
+  const QRect plot = plotRect();
+  const long long shift = carriesOn ? columnOf(frames_ - 1) - before : plot.width();
+  if (shift >= plot.width()) {
+    pictureDirty_ = true;
+    update();
+    return;
+  }
+  const int dx = static_cast<int>(shift);
+  if (dx > 0) {
+    const qreal ratio = picture_.devicePixelRatio();
+    picture_.scroll(static_cast<int>(-dx * ratio), 0,
+                    QRect(QPoint(static_cast<int>(plot.left() * ratio), 0), plot.size() * ratio));
+  }
+  // The columns that came in and the seam before them are drawn again, from
+  // a point far enough left that the lines there are as a whole drawing's.
+  const QRect fresh = QRect(plot.right() + 1 - dx - kSeam, 0, dx + kSeam, height()) & plot;
+  QPainter b(&picture_);
+  b.setClipRect(fresh);
+  b.drawPixmap(0, 0, background_);
+  drawPoints(b, firstPointLeftOf(fresh.left() - kSeam));
+  // Qt moves what the window shows and asks for the uncovered columns; the
+  // seam is asked for here.
+  if (dx > 0) scroll(-dx, 0, plot);
+  update(fresh);
 }
 
 void PitchTraceView::setSwaraLines(std::vector<SwaraLine> lines) {
@@ -68,9 +128,44 @@ void PitchTraceView::paintBackground(QPainter& p) {
   }
 }
 
-void PitchTraceView::paintEvent(QPaintEvent*) {
+long long PitchTraceView::xOf(std::size_t index) const {
+  return plotRect().right() - (columnOf(frames_ - 1) - columnOf(frames_ - points_.size() + index));
+}
+
+std::size_t PitchTraceView::firstPointLeftOf(int x) const {
+  std::size_t i = points_.size();
+  while (i > 0 && xOf(i - 1) >= x) --i;
+  return i > 0 ? i - 1 : 0;
+}
+
+void PitchTraceView::drawPoints(QPainter& p, std::size_t from) const {
+  // The trace, newest at the right edge, each frame in its column, broken
+  // where there was no voice: one polyline for each voiced stretch.
+  const std::size_t n = points_.size();
+  if (n == 0) return;
+  p.setPen(QPen(QColor(20, 60, 200), 2));
+  const double h = height();
+  std::vector<QPointF> stretch;
+  stretch.reserve(n - std::min(n, from) + 2);
+  auto drawStretch = [&] {
+    if (stretch.size() == 1) stretch.push_back(stretch[0] + QPointF(1.0, 0));  // one frame
+    if (!stretch.empty()) p.drawPolyline(stretch.data(), static_cast<int>(stretch.size()));
+    stretch.clear();
+  };
+  for (std::size_t i = from; i < n; ++i) {
+    const float c = points_[i];
+    if (std::isnan(c) || c < kLowestCents - 100 || c > kHighestCents + 100) {
+      drawStretch();
+      continue;
+    }
+    stretch.emplace_back(static_cast<double>(xOf(i)), yOf(c, h));
+  }
+  drawStretch();
+}
+
+void PitchTraceView::redrawPicture() {
   // The lines and the band change only with the size and the target: they
-  // are drawn once into a picture, the trace over it at every frame.
+  // are drawn once into a picture of their own.
   const qreal ratio = devicePixelRatioF();
   if (background_.size() != size() * ratio || backgroundDirty_) {
     background_ = QPixmap(size() * ratio);
@@ -79,33 +174,21 @@ void PitchTraceView::paintEvent(QPaintEvent*) {
     paintBackground(b);
     backgroundDirty_ = false;
   }
-  QPainter p(this);
+  picture_ = QPixmap(size() * ratio);
+  picture_.setDevicePixelRatio(ratio);
+  QPainter p(&picture_);
   p.drawPixmap(0, 0, background_);
-  const double h = height();
-  const QRectF plot(kLabelWidth, 0, width() - kLabelWidth, h);
+  p.setClipRect(plotRect());
+  drawPoints(p, 0);
+  pictureDirty_ = false;
+}
 
-  // The trace, newest at the right edge, broken where there was no voice:
-  // one polyline for each voiced stretch.
-  p.setClipRect(plot);
-  p.setPen(QPen(QColor(20, 60, 200), 2));
-  const double step = plot.width() / static_cast<double>(capacity_);
-  const double first = plot.right() - step * static_cast<double>(points_.size());
-  std::vector<QPointF> stretch;
-  stretch.reserve(points_.size() + 1);
-  auto drawStretch = [&] {
-    if (stretch.size() == 1) stretch.push_back(stretch[0] + QPointF(1.0, 0));  // one frame
-    if (!stretch.empty()) p.drawPolyline(stretch.data(), static_cast<int>(stretch.size()));
-    stretch.clear();
-  };
-  for (std::size_t i = 0; i < points_.size(); ++i) {
-    const float c = points_[i];
-    if (std::isnan(c) || c < kLowestCents - 100 || c > kHighestCents + 100) {
-      drawStretch();
-      continue;
-    }
-    stretch.emplace_back(first + step * static_cast<double>(i), yOf(c, h));
-  }
-  drawStretch();
+void PitchTraceView::paintEvent(QPaintEvent*) {
+  const qreal ratio = devicePixelRatioF();
+  if (pictureDirty_ || backgroundDirty_ || picture_.size() != size() * ratio) redrawPicture();
+  // Only the asked-for region is copied: the painter is clipped to it.
+  QPainter p(this);
+  p.drawPixmap(0, 0, picture_);
 }
 
 }  // namespace nadavex

@@ -9,8 +9,10 @@ namespace nadavex {
 
 // The sung pitch of the last seconds as a scrolling trace, in cents over Sa
 // from -200 to +1400: a labelled line for each swara it is given, the
-// target's tolerance band shaded, the newest point at the right edge and the time
-// without voice left blank.
+// target's tolerance band shaded, the newest point at the right edge and the
+// time without voice left blank. The picture is kept: each new frame scrolls
+// it and draws only the columns that came in, and nothing is drawn while the
+// window is not on screen.
 class PitchTraceView : public QWidget {
   Q_OBJECT
 
@@ -27,7 +29,9 @@ class PitchTraceView : public QWidget {
   explicit PitchTraceView(QWidget* parent = nullptr);
 
   // Points oldest first, NaN for no voice; `capacity` points fill the width.
-  void setTrace(std::vector<float> points, std::size_t capacity);
+  // `frames` counts the points since the session started, the newest last:
+  // it tells how far the picture scrolls.
+  void setTrace(std::vector<float> points, std::size_t capacity, std::size_t frames);
   void setTarget(double cents, double toleranceCents);
   void setSwaraLines(std::vector<SwaraLine> lines);
   const std::vector<SwaraLine>& swaraLines() const { return lines_; }
@@ -42,12 +46,26 @@ class PitchTraceView : public QWidget {
 
  private:
   void paintBackground(QPainter& p);
+  QRect plotRect() const;
+  // The column of frame `frame`, counted from the session's start.
+  long long columnOf(std::size_t frame) const;
+  // The x of points_[index]: the newest point at the plot's right edge.
+  long long xOf(std::size_t index) const;
+  // The index of the newest point left of `x` (0 when there is none).
+  std::size_t firstPointLeftOf(int x) const;
+  // Draws the points from index `from` on.
+  void drawPoints(QPainter& p, std::size_t from) const;
+  void redrawPicture();
+  bool onScreen() const;
 
   QPixmap background_;
   bool backgroundDirty_ = true;
   std::vector<SwaraLine> lines_;
+  QPixmap picture_;  // the background with the trace over it
+  bool pictureDirty_ = true;
   std::vector<float> points_;
   std::size_t capacity_ = 1000;
+  std::size_t frames_ = 0;  // the frame count the picture shows
   double targetCents_ = 701.955;
   double tolerance_ = 10.0;
 };

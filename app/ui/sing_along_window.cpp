@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cmath>
 #include <optional>
 
@@ -84,6 +85,8 @@ QLabel* Caption(const QString& text, const QString& spokenName, QWidget* buddy) 
 
 // Shows `text` in a label a screen reader names by `caption` and the text.
 void ShowNamed(QLabel* label, const QString& caption, const QString& text) {
+  // Each new name is an event on the accessibility bus: only changes count.
+  if (text == label->text()) return;
   label->setText(text);
   label->setAccessibleName(text.isEmpty() ? caption : caption + QStringLiteral(": ") + text);
 }
@@ -120,6 +123,10 @@ SingAlongWindow::SingAlongWindow(SingAlongParts parts, QWidget* parent)
   build();
   refreshTimer_.setInterval(kRefreshMs);
   connect(&refreshTimer_, &QTimer::timeout, this, &SingAlongWindow::refresh);
+  // A voice onset is shown at once; the timer's frames only scroll on.
+  connect(this, &SingAlongWindow::voiceOnsetHeard, this, &SingAlongWindow::refreshIfRunning,
+          Qt::QueuedConnection);
+  session_.SetOnsetListener([this] { emit voiceOnsetHeard(); });
 }
 
 SingAlongWindow::~SingAlongWindow() {
@@ -543,18 +550,27 @@ void SingAlongWindow::endSession() {
   if (session_.Running() || drone_.Playing() || wasRunning_) stop();
 }
 
+void SingAlongWindow::refreshIfRunning() {
+  if (session_.Running()) refresh();
+}
+
 void SingAlongWindow::refresh() {
-  const sing::SingSnapshot s = session_.Snapshot();
-  trace->setTrace(s.trace, s.traceCapacity);
-  if (!sinceReadout_.isValid() || sinceReadout_.elapsed() >= kReadoutMs || !s.running) {
-    const QString text =
-        QString::fromStdString(
-            sing::ReadoutText(s.running ? s.latest : std::nullopt, raga(), target().swara))
-            .replace(QLatin1Char('\n'), QStringLiteral("   "));
-    if (text != readout->text()) {
-      readout->setText(text);
-      readout->setAccessibleName(text);
-    }
+  sing::SingSnapshot s = session_.Snapshot();
+  // Off screen the trace draws nothing, and only the readout is followed.
+  const QWindow* handle = windowHandle();
+  const bool shown = !isMinimized() && handle != nullptr && handle->isExposed();
+  const int interval = shown ? kRefreshMs : kReadoutMs;
+  if (refreshTimer_.interval() != interval) refreshTimer_.setInterval(interval);
+  trace->setTrace(std::move(s.trace), s.traceCapacity, s.frames);
+  // The readout changes as soon as the voice does, but at most every
+  // kReadoutMs; a screen reader hears only the changes.
+  const QString text = QString::fromStdString(sing::ReadoutText(s.running ? s.latest : std::nullopt,
+                                                                raga(), target().swara))
+                           .replace(QLatin1Char('\n'), QStringLiteral("   "));
+  if (text != readout->text() &&
+      (!sinceReadout_.isValid() || sinceReadout_.elapsed() >= kReadoutMs || !s.running)) {
+    readout->setText(text);
+    readout->setAccessibleName(text);
     sinceReadout_.start();
   }
   QString status = statusText_;

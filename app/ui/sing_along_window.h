@@ -86,6 +86,10 @@ class SingAlongWindow : public QMainWindow {
   QLabel* summary = nullptr;
   QPushButton* saveButton = nullptr;
 
+ signals:
+  // Emitted on the session's thread when the voice begins after silence.
+  void voiceOnsetHeard();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -114,6 +118,7 @@ class SingAlongWindow : public QMainWindow {
   void remember(const QString& key, const QVariant& value);
   void rememberSa();
   void refresh();
+  void refreshIfRunning();
   void showSummary();
   void updateSaLabel();
   void chooseSaveFile();

@@ -3,6 +3,7 @@
 // drone's fades and volume.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -125,6 +126,29 @@ TEST(SingSession, RunsUntilTheMicrophoneIsLostCountingOverruns) {
 
   session.Stop();
   EXPECT_EQ(capture.closes, 1);
+}
+
+TEST(SingSession, TellsTheListenerOfEachOnsetAfterSilenceOnly) {
+  // Three notes with silence between them, the middle one with vibrato: the
+  // listener hears three onsets, not one for every voiced frame.
+  FakeCapture capture;
+  for (double ratio : {1.0, 1.5, 1.25}) {
+    capture.samples.insert(capture.samples.end(), 22050, 0);
+    testing::SingingVoice voice;
+    voice.hz = 146.83 * ratio;
+    voice.seconds = 0.6;
+    voice.vibratoHz = 5.5;
+    voice.vibratoCents = ratio == 1.5 ? 30.0 : 0.0;
+    const std::vector<std::int16_t> note = testing::MakeSingingVoice(voice).samples;
+    capture.samples.insert(capture.samples.end(), note.begin(), note.end());
+  }
+  capture.samples.insert(capture.samples.end(), 22050, 0);
+  SingSession session(capture, Aubio());
+  std::atomic<int> onsets{0};
+  session.SetOnsetListener([&] { ++onsets; });
+  ASSERT_EQ(session.Start(146.83, {music::SwaraNamed("P"), 10.0}), "");
+  WaitFor([&] { return !session.Running(); });
+  EXPECT_EQ(onsets.load(), 3);
 }
 
 TEST(SingSession, AnOpenErrorStartsNothingAndStartWorksAgainLater) {

@@ -282,9 +282,12 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
   EXPECT_EQ(window.startButton->text(), QStringLiteral("S&top"));
   EXPECT_FALSE(window.keyBox->isEnabled());  // Sa stays put while singing
   EXPECT_GE(otherSoundStops, 1);
-  ASSERT_TRUE(ProcessUntil([&] { return window.readoutText().startsWith("P "); }));
+  // The readout follows the voice from its onset and settles on pa, sharp.
+  ASSERT_TRUE(ProcessUntil([&] {
+    return window.readoutText().startsWith("P ") &&
+           window.readoutText().contains(QStringLiteral("to P: +"));
+  })) << window.readoutText().toStdString();
   EXPECT_EQ(window.readout->accessibleName(), window.readoutText());
-  EXPECT_TRUE(window.readoutText().contains(QStringLiteral("to P: +")));
   ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
 
   window.startButton->click();  // Stop

@@ -8,9 +8,10 @@
 
 namespace nadavex::alsa {
 namespace {
-// 50 ms of buffer in periods of about 12 ms: the voice reaches the detector
-// soon after it is sung.
-constexpr unsigned kLatencyUs = 50000;
+// 60 ms of buffer in periods of 15 ms, about one and a half of the
+// detector's hops: the voice reaches the detector soon after it is sung, and
+// the thread and the sound server wake less often than once a hop.
+constexpr unsigned kLatencyUs = 60000;
 constexpr int kWaitMs = 100;
 }  // namespace
 

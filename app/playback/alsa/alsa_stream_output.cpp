@@ -7,7 +7,9 @@
 
 namespace nadavex::alsa {
 namespace {
-constexpr unsigned kLatencyUs = 100000;
+// A drone's sound changes only by slow glides: a long buffer in long
+// periods wakes its thread and the sound server seldom.
+constexpr unsigned kLatencyUs = 200000;
 constexpr int kMaxFailuresInARow = 8;
 }  // namespace
 

@@ -41,6 +41,7 @@ std::string SingSession::Start(double saHz, SingTarget target) {
   if (take_) take_->Clear();
   stopping_ = false;
   ended_ = false;
+  voiced_ = false;
   thread_ = std::thread([this] { Run(); });
   return "";
 }
@@ -80,10 +81,16 @@ void SingSession::Analyse(const std::int16_t* hop) {
   samples.resize(n);
   for (std::size_t i = 0; i < n; ++i) samples[i] = static_cast<float>(hop[i]) / 32768.0f;
   const PitchFrame frame = detector_->Analyse(samples.data());
-  std::lock_guard lock(mutex_);
-  latest_ = track_->Push(frame);
-  stats_->Add(latest_);
-  ++frames_;
+  bool voiced = false;
+  {
+    std::lock_guard lock(mutex_);
+    latest_ = track_->Push(frame);
+    stats_->Add(latest_);
+    ++frames_;
+    voiced = latest_.has_value();
+  }
+  if (voiced && !voiced_ && onsetListener_) onsetListener_();
+  voiced_ = voiced;
 }
 
 void SingSession::Run() {

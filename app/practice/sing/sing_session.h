@@ -56,6 +56,10 @@ class SingSession {
   // saying what could not be set up or opened.
   std::string Start(double saHz, SingTarget target);
   void SetTarget(SingTarget target);
+  // Called on the session's thread when a voiced frame follows an unvoiced
+  // one, so that a window can show the onset at once instead of at its next
+  // frame. Set it while no session runs.
+  void SetOnsetListener(std::function<void()> listener) { onsetListener_ = std::move(listener); }
   // Ends the session (if it runs) and closes the microphone; after the
   // session ended by itself, waits for its thread and closes the microphone.
   void Stop();
@@ -70,7 +74,9 @@ class SingSession {
   DetectorFactory makeDetector_;
   TakeRecorder* take_;
   std::unique_ptr<PitchDetector> detector_;
+  std::function<void()> onsetListener_;
   std::vector<float> hopFloats_;  // the capture thread's own
+  bool voiced_ = false;           // the capture thread's own: the last frame
   std::thread thread_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> ended_{false};

@@ -1,0 +1,164 @@
+// The pitch trace keeps its picture and draws only the columns that came
+// in: whatever way the points arrive, what it shows must be what a trace
+// drawn whole from the same points shows (to the pixel at the lines' edges), and nothing is drawn
+// while its window is off screen.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <QWindow>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "pitch_trace_view.h"
+
+namespace nadavex {
+namespace {
+
+constexpr std::size_t kCapacity = 1000;
+constexpr float kNoVoice = std::numeric_limits<float>::quiet_NaN();
+
+// A sung phrase: notes with vibrato, breaths between them, a lone voiced
+// frame and a point far out of range.
+float PointOf(std::size_t frame) {
+  if (frame % 170 > 140) return kNoVoice;
+  if (frame % 523 == 0) return 5000.0f;
+  if (frame % 170 == 100) return 200.0f;
+  if (frame % 170 == 99 || frame % 170 == 101) return kNoVoice;
+  const double note = 100.0 * static_cast<double>((frame / 170) % 13);
+  return static_cast<float>(note + 30.0 * std::sin(static_cast<double>(frame) * 0.35));
+}
+
+// The last `capacity` points of the first `frames`.
+std::vector<float> TraceOf(std::size_t frames) {
+  std::vector<float> points;
+  for (std::size_t f = frames - std::min(frames, kCapacity); f < frames; ++f) {
+    points.push_back(PointOf(f));
+  }
+  return points;
+}
+
+// The same picture, but for single pixels at the lines' edges, where the
+// stroker may round a piece of a line and the whole line differently: each
+// pixel that differs has its colour in the other picture right beside it.
+::testing::AssertionResult LooksAlike(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
+  auto near = [](const QImage& image, int x, int y, QRgb colour) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const QPoint p(x + dx, y + dy);
+        if (image.rect().contains(p) && image.pixel(p) == colour) return true;
+      }
+    }
+    return false;
+  };
+  int differ = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) == b.pixel(x, y)) continue;
+      ++differ;
+      if (!near(b, x, y, a.pixel(x, y)) || !near(a, x, y, b.pixel(x, y))) {
+        return ::testing::AssertionFailure() << "the pictures differ at (" << x << ", " << y << ")";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess() << differ << " edge pixels differ";
+}
+
+QImage Shown(PitchTraceView& view) {
+  QCoreApplication::processEvents();
+  return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A view given only the end state, drawn whole.
+QImage DrawnWhole(std::size_t frames, QSize size) {
+  PitchTraceView whole;
+  whole.resize(size);
+  whole.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&whole));
+  whole.setTrace(TraceOf(frames), kCapacity, frames);
+  return Shown(whole);
+}
+
+TEST(PitchTraceView, ScrolledFrameByFrameItShowsWhatATraceDrawnWholeShows) {
+  struct Case {
+    const char* what;
+    std::size_t step;  // frames between two updates
+    int width;
+  };
+  const Case cases[] = {
+      {"a frame at a time, under a column a frame", 1, 640},
+      {"two frames at a time, as the window's timer brings them", 2, 640},
+      {"many frames at a time, more columns than a frame", 7, 1500},
+      {"more than the width at once", 1400, 640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PitchTraceView view;
+    view.resize(c.width, 320);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    std::size_t frames = 0;
+    for (; frames < 2600; frames += c.step) {
+      view.setTrace(TraceOf(frames), kCapacity, frames);
+      if (frames % 97 < c.step) QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(frames - c.step, view.size())));
+  }
+}
+
+TEST(PitchTraceView, ANewSessionAndANewTargetRedrawTheWholeTrace) {
+  PitchTraceView view;
+  view.resize(640, 320);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  for (std::size_t frames = 0; frames <= 1500; frames += 3) {
+    view.setTrace(TraceOf(frames), kCapacity, frames);
+  }
+  // A new session starts counting again.
+  for (std::size_t frames = 0; frames <= 300; frames += 3) {
+    view.setTrace(TraceOf(frames), kCapacity, frames);
+  }
+  EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(300, view.size())));
+  view.setTarget(386.3, 20.0);
+  view.setTrace(TraceOf(303), kCapacity, 303);
+  PitchTraceView whole;
+  whole.resize(view.size());
+  whole.setTarget(386.3, 20.0);
+  whole.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&whole));
+  whole.setTrace(TraceOf(303), kCapacity, 303);
+  EXPECT_TRUE(LooksAlike(Shown(view), Shown(whole)));
+}
+
+TEST(PitchTraceView, OffScreenItPaintsNothingAndShowsTheNewestPointsWhenBack) {
+  PitchTraceView view;
+  view.resize(640, 320);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  int paints = 0;
+  struct Counter : QObject {
+    int* count;
+    explicit Counter(int* c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*count;
+      return false;
+    }
+  } counter(&paints);
+  view.installEventFilter(&counter);
+  view.showMinimized();
+  QCoreApplication::processEvents();
+  paints = 0;
+  for (std::size_t frames = 1; frames <= 800; frames += 2) {
+    view.setTrace(TraceOf(frames), kCapacity, frames);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(paints, 0);
+  view.showNormal();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(799, view.size())));
+}
+
+}  // namespace
+}  // namespace nadavex
