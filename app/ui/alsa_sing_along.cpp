@@ -23,7 +23,10 @@ AlsaSingAlong::AlsaSingAlong(const SingAlongNeeds& needs)
       [](double saHz) { return sing::MakeTamburaDroneSource(saHz, std::random_device{}()); },
       needs.stopOtherSound,
       *devices_,
-      ProgramSettingsFile()};
+      ProgramSettingsFile(),
+      [](double saHz, const sounds::TamburaSetup& setup) {
+        return sing::MakeTamburaDroneSource(saHz, std::random_device{}(), setup);
+      }};
   window_ = std::make_unique<SingAlongWindow>(std::move(parts));
 }
 

@@ -1,5 +1,7 @@
 #include "sing_along_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,6 +44,13 @@ const QString kRagaKey = QStringLiteral("singAlong/raga");
 const QString kTargetKey = QStringLiteral("singAlong/target");
 const QString kToleranceKey = QStringLiteral("singAlong/toleranceCents");
 const QString kDroneVolumeKey = QStringLiteral("singAlong/droneVolume");
+const QString kTamburaTuningKey = QStringLiteral("singAlong/tamburaTuning");
+const QString kTamburaCycleKey = QStringLiteral("singAlong/tamburaCycleTenths");
+const QString kTamburaJawariKey = QStringLiteral("singAlong/tamburaJawari");
+
+// The first string's tunings, in the order the box lists them.
+constexpr sounds::TamburaTuning kTunings[] = {
+    sounds::TamburaTuning::kPa, sounds::TamburaTuning::kMa, sounds::TamburaTuning::kNi};
 
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
@@ -170,6 +179,8 @@ void SingAlongWindow::build() {
   controls->addWidget(volumeCaption, 1, 1, Qt::AlignRight);
   controls->addWidget(volumeSlider, 1, 2, 1, 2);
 
+  buildTamburaRow(controls, 4);
+
   // The raga, whose swaras the trace shows and the target is chosen from.
   ragaBox = new QComboBox;
   for (const music::Raga& r : ragas_.All()) {
@@ -269,6 +280,14 @@ void SingAlongWindow::build() {
   connect(volumeSlider, &QSlider::sliderReleased, this,
           [this] { remember(kDroneVolumeKey, volumeSlider->value()); });
   connect(ragaBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::ragaChosen);
+  connect(tuningBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::tamburaChanged);
+  // A slider's drag takes effect where it ends; keys and clicks at once.
+  for (QSlider* slider : {cycleSlider, jawariSlider}) {
+    connect(slider, &QSlider::valueChanged, this, [this, slider] {
+      if (!slider->isSliderDown()) tamburaChanged();
+    });
+    connect(slider, &QSlider::sliderReleased, this, &SingAlongWindow::tamburaChanged);
+  }
   connect(targetBox, &QComboBox::currentIndexChanged, this, [this] {
     targetChanged();
     remember(kTargetKey, Text(music::FormatSwara(target().swara)));
@@ -298,6 +317,57 @@ void SingAlongWindow::build() {
   recallChoices();
   updateSaLabel();
   fillDeviceBoxes();
+}
+
+void SingAlongWindow::buildTamburaRow(QGridLayout* controls, int row) {
+  // The tambura: its first string (pa, or ma or ni for ragas without pa),
+  // the length of one round of its strings, and the buzz of its bridge.
+  tuningBox = new QComboBox;
+  tuningBox->addItems({QStringLiteral("Pa"), QStringLiteral("Ma"), QStringLiteral("Ni")});
+  tuningBox->setAccessibleName(QStringLiteral("Tambura tuning"));
+  tuningBox->setToolTip(QStringLiteral("The tambura's first string, below Sa"));
+  const sounds::TamburaSetup usual;
+  cycleSlider = new QSlider(Qt::Horizontal);
+  cycleSlider->setRange(static_cast<int>(sounds::TamburaSetup::kShortestCycleSeconds * 10),
+                        static_cast<int>(sounds::TamburaSetup::kLongestCycleSeconds * 10));
+  cycleSlider->setValue(static_cast<int>(usual.cycleSeconds * 10));
+  cycleSlider->setAccessibleName(QStringLiteral("Tambura cycle"));
+  cycleSlider->setToolTip(QStringLiteral("Seconds for one round of the four strings, 3 to 6"));
+  jawariSlider = new QSlider(Qt::Horizontal);
+  jawariSlider->setRange(0, 100);
+  jawariSlider->setValue(usual.jawari);
+  jawariSlider->setAccessibleName(QStringLiteral("Jawari"));
+  jawariSlider->setToolTip(QStringLiteral("The bridge's buzz, from dull to bright"));
+  auto* cycleCaption = new QLabel(QStringLiteral("C&ycle:"));
+  cycleCaption->setBuddy(cycleSlider);
+  auto* jawariCaption = new QLabel(QStringLiteral("&Jawari:"));
+  jawariCaption->setBuddy(jawariSlider);
+  auto* sliders = new QHBoxLayout;
+  sliders->addWidget(cycleCaption);
+  sliders->addWidget(cycleSlider, 1);
+  sliders->addWidget(jawariCaption);
+  sliders->addWidget(jawariSlider, 1);
+  controls->addWidget(
+      Caption(QStringLiteral("T&uning:"), QStringLiteral("Tambura tuning"), tuningBox), row, 0);
+  controls->addWidget(tuningBox, row, 1);
+  controls->addLayout(sliders, row, 2, 1, 2);
+}
+
+sounds::TamburaSetup SingAlongWindow::tamburaSetup() const {
+  sounds::TamburaSetup setup;
+  setup.tuning = kTunings[std::clamp(tuningBox->currentIndex(), 0, 2)];
+  setup.cycleSeconds = cycleSlider->value() / 10.0;
+  setup.jawari = jawariSlider->value();
+  return setup;
+}
+
+void SingAlongWindow::tamburaChanged() {
+  remember(kTamburaTuningKey, tuningBox->currentIndex());
+  remember(kTamburaCycleKey, cycleSlider->value());
+  remember(kTamburaJawariKey, jawariSlider->value());
+  if (!drone_.Playing()) return;
+  drone_.Interrupt();
+  setStatus(startDrone());
 }
 
 void SingAlongWindow::recallChoices() {
@@ -330,6 +400,13 @@ void SingAlongWindow::recallChoices() {
   const int volume = settings.value(kDroneVolumeKey).toInt(&ok);
   if (ok && volume >= volumeSlider->minimum() && volume <= volumeSlider->maximum()) {
     volumeSlider->setValue(volume);
+  }
+  const int tuning = settings.value(kTamburaTuningKey).toInt(&ok);
+  if (ok && tuning >= 0 && tuning < tuningBox->count()) tuningBox->setCurrentIndex(tuning);
+  for (auto [key, slider] :
+       {std::pair{kTamburaCycleKey, cycleSlider}, std::pair{kTamburaJawariKey, jawariSlider}}) {
+    const int value = settings.value(key).toInt(&ok);
+    if (ok && value >= slider->minimum() && value <= slider->maximum()) slider->setValue(value);
   }
   settingChoices_ = false;
 }
@@ -498,7 +575,10 @@ void SingAlongWindow::startOrStop() {
 QString SingAlongWindow::startDrone() {
   if (drone_.Playing()) return {};
   if (parts_.stopOtherSound) parts_.stopOtherSound();
-  const std::string error = drone_.Start(parts_.makeDrone(saHz()), volume());
+  const std::string error =
+      drone_.Start(parts_.makeTunedDrone ? parts_.makeTunedDrone(saHz(), tamburaSetup())
+                                         : parts_.makeDrone(saHz()),
+                   volume());
   if (error.empty()) return {};
   // The box shows what plays: ticking it again tries once more.
   const QSignalBlocker quiet(droneBox);

@@ -16,12 +16,14 @@
 #include "sing_session.h"
 #include "stream_output.h"
 #include "take_recorder.h"
+#include "tambura_drone.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QGridLayout;
 class QSpinBox;
 
 namespace nadavex {
@@ -42,6 +44,10 @@ struct SingAlongParts {
   // The settings file that remembers the window's choices between runs; ""
   // remembers nothing.
   QString settingsFile;
+  // The drone in the tambura's setup the learner chose (first string,
+  // cycle, jawari); when unset, makeDrone plays the usual setup.
+  std::function<std::unique_ptr<sing::DroneSource>(double saHz, const sounds::TamburaSetup& setup)>
+      makeTunedDrone;
 };
 
 // Sing along: a drone in the learner's Sa, the microphone's pitch traced in
@@ -66,6 +72,8 @@ class SingAlongWindow : public QMainWindow {
   bool saveTakeTo(const QString& path);
 
   double saHz() const;
+  // The tambura's setup as the window's controls give it.
+  sounds::TamburaSetup tamburaSetup() const;
   QString readoutText() const;
 
   QComboBox* keyBox = nullptr;
@@ -73,6 +81,9 @@ class SingAlongWindow : public QMainWindow {
   QLabel* saLabel = nullptr;
   QCheckBox* droneBox = nullptr;
   QSlider* volumeSlider = nullptr;
+  QComboBox* tuningBox = nullptr;
+  QSlider* cycleSlider = nullptr;
+  QSlider* jawariSlider = nullptr;
   QComboBox* ragaBox = nullptr;
   QComboBox* targetBox = nullptr;
   QComboBox* toleranceBox = nullptr;
@@ -96,6 +107,9 @@ class SingAlongWindow : public QMainWindow {
 
  private:
   void build();
+  void buildTamburaRow(QGridLayout* controls, int row);
+  // A new tambura setup: a drone that plays starts again in it.
+  void tamburaChanged();
   void fillDeviceBoxes();
   void deviceChosen(QComboBox* box, const QString& key);
   void useChosenDevices();

@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
       [](double saHz) { return nadavex::sing::MakeTamburaDroneSource(saHz, 1); },
       {},
       devices,
-      QString()};
+      QString(),
+      {}};
   nadavex::SingAlongWindow window(std::move(parts));
   window.show();
   PacedVoice voice(argv[1], window.saHz());

@@ -75,7 +75,11 @@ class SingAlongWindowTest : public ::testing::Test {
                           [](double) { return std::make_unique<testing::ConstantDrone>(); },
                           [this] { ++otherSoundStops; },
                           devices,
-                          QString::fromStdString(folder.File("settings.conf"))};
+                          QString::fromStdString(folder.File("settings.conf")),
+                          [this](double, const sounds::TamburaSetup& setup) {
+                            setups.push_back(setup);
+                            return std::make_unique<testing::ConstantDrone>();
+                          }};
   }
 
   testing::TempFolder folder;
@@ -83,8 +87,41 @@ class SingAlongWindowTest : public ::testing::Test {
   testing::FakeOutput output;
   testing::FakeDeviceCatalogue devices;
   int otherSoundStops = 0;
+  std::vector<sounds::TamburaSetup> setups;  // of each drone started
   SingAlongWindow window{parts()};
 };
+
+// The tambura's first string, cycle and jawari are chosen in the window by
+// mouse, keys or a screen reader alike; a drone that plays starts again in
+// the new setup, and the choices are remembered.
+TEST_F(SingAlongWindowTest, TheTamburaSetupIsChosenAppliedAndRemembered) {
+  ASSERT_NE(window.tuningBox, nullptr);
+  EXPECT_EQ(window.tuningBox->currentText(), QStringLiteral("Pa"));
+  EXPECT_EQ(window.tamburaSetup().cycleSeconds, 4.0);
+  capture.samples.assign(44100 * 2, 0);
+  capture.loseAtEnd = false;
+  window.show();
+  window.startButton->click();
+  ASSERT_TRUE(ProcessUntil([&] { return setups.size() == 1; }));
+  EXPECT_EQ(setups[0].tuning, sounds::TamburaTuning::kPa);
+
+  window.tuningBox->setCurrentIndex(1);  // Ma, for a raga without pa
+  ASSERT_EQ(setups.size(), 2u);
+  EXPECT_EQ(setups[1].tuning, sounds::TamburaTuning::kMa);
+  window.cycleSlider->setFocus();
+  QTest::keyClick(window.cycleSlider, Qt::Key_PageUp);  // a longer cycle, by keys
+  ASSERT_EQ(setups.size(), 3u);
+  EXPECT_GT(setups[2].cycleSeconds, 4.0);
+  window.jawariSlider->setValue(90);
+  ASSERT_EQ(setups.size(), 4u);
+  EXPECT_EQ(setups[3].jawari, 90);
+  window.startButton->click();  // Stop
+
+  SingAlongWindow again(parts());
+  EXPECT_EQ(again.tuningBox->currentText(), QStringLiteral("Ma"));
+  EXPECT_EQ(again.tamburaSetup().cycleSeconds, setups[2].cycleSeconds);
+  EXPECT_EQ(again.jawariSlider->value(), 90);
+}
 
 TEST_F(SingAlongWindowTest, StartsAtTheMainWindowsSruthiAndTarget) {
   window.setStartingPoint(4 * 196.0f, 2);  // the flute's G, target ga

@@ -95,9 +95,14 @@ TEST(WindowsUserFiles, RefuseTheProgramsFolderAndAFifoWithAMessage) {
   testing::FakeCapture capture;
   testing::FakeOutput output;
   testing::FakeDeviceCatalogue devices;
-  SingAlongWindow sing(SingAlongParts{
-      capture, output, [] { return std::unique_ptr<sing::PitchDetector>(); },
-      [](double) { return std::unique_ptr<sing::DroneSource>(); }, [] {}, devices, QString()});
+  SingAlongWindow sing(SingAlongParts{capture,
+                                      output,
+                                      [] { return std::unique_ptr<sing::PitchDetector>(); },
+                                      [](double) { return std::unique_ptr<sing::DroneSource>(); },
+                                      [] {},
+                                      devices,
+                                      QString(),
+                                      {}});
   HistoryWindow history;
   history.showRounds({RoundRecord{}});
 
