@@ -43,8 +43,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "sample_levels.h"
 #include "music/cents.h"
+#include "sample_levels.h"
 #include "sound_constants.h"
 
 namespace nadavex::sounds {
