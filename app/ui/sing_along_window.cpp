@@ -179,7 +179,7 @@ void SingAlongWindow::build() {
   controls->addWidget(volumeCaption, 1, 1, Qt::AlignRight);
   controls->addWidget(volumeSlider, 1, 2, 1, 2);
 
-  buildTamburaRow(controls, 4);
+  buildTamburaRow(controls, 6);
 
   // The raga, whose swaras the trace shows and the target is chosen from.
   ragaBox = new QComboBox;
