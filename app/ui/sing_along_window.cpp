@@ -627,7 +627,11 @@ void SingAlongWindow::stop() {
 }
 
 void SingAlongWindow::endSession() {
-  if (session_.Running() || drone_.Playing() || wasRunning_) stop();
+  if (!session_.Running() && !drone_.Playing() && !wasRunning_) return;
+  // A play elsewhere cuts the drone short; the learner's Stop lets it die away.
+  session_.Stop();
+  drone_.Interrupt();
+  refresh();
 }
 
 void SingAlongWindow::refreshIfRunning() {

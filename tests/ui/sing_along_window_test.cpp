@@ -30,6 +30,7 @@
 #include "app_fixture.h"
 #include "aubio_pitch_detector.h"
 #include "capture_test_config.h"
+#include "drone_streamer.h"
 #include "fake_sing_devices.h"
 #include "just_swaras.h"
 #include "pitch_trace_view.h"
@@ -90,6 +91,28 @@ class SingAlongWindowTest : public ::testing::Test {
   std::vector<sounds::TamburaSetup> setups;  // of each drone started
   SingAlongWindow window{parts()};
 };
+
+// A play of the main window cuts the drone short at once; the learner's own
+// Stop lets it die away while the window goes on.
+TEST_F(SingAlongWindowTest, APlayElsewhereCutsTheDroneShortAndStopLetsItDieAway) {
+  capture.samples.assign(44100 * 3, 0);
+  capture.loseAtEnd = false;
+  output.realTime = true;
+  window.show();
+  window.startButton->click();
+  ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
+  window.endSession();
+  EXPECT_EQ(output.closes, 1);  // joined and closed before endSession returns
+
+  window.startButton->click();
+  ASSERT_TRUE(ProcessUntil([&] { return output.opens == 2 && output.Written().size() > 2000; }));
+  const std::size_t atStop = output.Written().size();
+  window.startButton->click();  // Stop
+  EXPECT_FALSE(window.sessionRunning());
+  EXPECT_EQ(output.closes, 1);  // still fading
+  ASSERT_TRUE(ProcessUntil([&] { return output.closes == 2; }));
+  EXPECT_GE(output.Written().size(), atStop + sing::DroneStreamer::kStopFadeSamples / 2);
+}
 
 // The tambura's first string, cycle and jawari are chosen in the window by
 // mouse, keys or a screen reader alike; a drone that plays starts again in
