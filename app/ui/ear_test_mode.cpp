@@ -56,7 +56,6 @@ EarTestMode::EarTestMode(Parts parts)
       random_(FreshSeed()),
       store_(parts.historyPath.empty() ? HistoryFilePath() : parts.historyPath),
       session_(tuning_, random_, clock_, store_),
-      panel_(&parts.window),
       modules_(parts.modules) {
   QMenu* practice = window_.practiceMenu();
   mnuEarTest = practice->addAction(QStringLiteral("&Ear test"));
@@ -68,19 +67,30 @@ EarTestMode::EarTestMode(Parts parts)
 
   model_.SetObserver(&session_);
   session_.SetChangeListener([this] { refresh(); });
-  panel_.setRoundsPerSession(session_.RoundsPerSession());
-  connect(&panel_, &EarTestPanel::newRoundClicked, this, &EarTestMode::newRound);
-  connect(&panel_, &EarTestPanel::giveUpClicked, this, [this] { session_.GiveUp(); });
-  connect(&panel_, &EarTestPanel::roundsPerSessionChosen, this,
-          [this](int count) { session_.SetRoundsPerSession(count); });
-  connect(&panel_, &EarTestPanel::randomTargetToggled, this,
-          [this](bool on) { session_.SetRandomTarget(on); });
-  // Closing the panel leaves the ear test: the round in progress is dropped.
-  connect(&panel_, &EarTestPanel::closed, this, [this] { session_.Interrupt(); });
 
   ticker_.setInterval(1000);
   connect(&ticker_, &QTimer::timeout, this, &EarTestMode::refresh);
   refresh();
+}
+
+void EarTestMode::makePanel() {
+  panel_ = std::make_unique<EarTestPanel>(&window_);
+  EarTestPanel* panel = panel_.get();
+  panel->setRoundsPerSession(session_.RoundsPerSession());
+  connect(panel, &EarTestPanel::newRoundClicked, this, &EarTestMode::newRound);
+  connect(panel, &EarTestPanel::giveUpClicked, this, [this] { session_.GiveUp(); });
+  connect(panel, &EarTestPanel::roundsPerSessionChosen, this,
+          [this](int count) { session_.SetRoundsPerSession(count); });
+  connect(panel, &EarTestPanel::randomTargetToggled, this,
+          [this](bool on) { session_.SetRandomTarget(on); });
+  // Closing the panel leaves the ear test: the round in progress is dropped.
+  connect(panel, &EarTestPanel::closed, this, [this] { session_.Interrupt(); });
+  panel->showView(viewOf());
+}
+
+EarTestPanel& EarTestMode::panel() {
+  if (!panel_) makePanel();
+  return *panel_;
 }
 
 EarTestMode::~EarTestMode() {
@@ -88,12 +98,13 @@ EarTestMode::~EarTestMode() {
 }
 
 void EarTestMode::open() {
-  if (!panel_.isVisible()) {
-    PlacePracticeWindow(panel_, window_);
-    panel_.show();
+  EarTestPanel& shown = panel();
+  if (!shown.isVisible()) {
+    PlacePracticeWindow(shown, window_);
+    shown.show();
   }
-  panel_.raise();
-  panel_.activateWindow();
+  shown.raise();
+  shown.activateWindow();
   if (session_.Phase() != RoundPhase::InRound) newRound();
 }
 
@@ -133,7 +144,7 @@ void EarTestMode::showHistory() {
 void EarTestMode::end() {
   session_.Interrupt();
   ticker_.stop();
-  panel_.hide();
+  if (panel_) panel_->hide();
   if (history_) history_->Window().hide();
 }
 
@@ -170,7 +181,7 @@ EarTestPanelView EarTestMode::viewOf() const {
 }
 
 void EarTestMode::refresh() {
-  panel_.showView(viewOf());
+  if (panel_) panel_->showView(viewOf());
   if (session_.Phase() == RoundPhase::InRound) {
     if (!ticker_.isActive()) ticker_.start();
   } else {
