@@ -10,6 +10,10 @@
 #   bench/startup/run-startup-bench.sh OLD/bin/nadavex build/bin/nadavex
 #                   several programs side by side in one run (before/after);
 #                   each must sit in a complete program folder
+#   bench/startup/run-startup-bench.sh -o 5
+#                   also opens Practice > History and Practice > Sing along 5
+#                   times each (a fresh start each time) and prints the
+#                   medians from the key press to the window mapped
 #   bench/startup/run-startup-bench.sh -a null
 #                   the sound device the program checks at start:
 #                   pulse  (default when PulseAudio is installed) ALSA's
@@ -22,14 +26,17 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 runs=7
+opens=0
 build=build
 audio=
-while getopts "n:b:a:" opt; do
+while getopts "n:o:b:a:" opt; do
   case $opt in
     n) runs=$OPTARG ;;
+    o) opens=$OPTARG ;;
     b) build=$OPTARG ;;
     a) audio=$OPTARG ;;
-    *) echo "usage: $0 [-n STARTS] [-b BUILD_DIR] [-a pulse|null|none] [PROGRAM...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [-n STARTS] [-o OPENINGS] [-b BUILD_DIR] [-a pulse|null|none] [PROGRAM...]" >&2
+       exit 2 ;;
   esac
 done
 if [ -z "$audio" ]; then
@@ -62,8 +69,9 @@ finish() {
 trap finish EXIT
 
 # The program checks the sound device's formats before its window shows, and
-# without a device it shows only its message; no sound is played.
-export XDG_RUNTIME_DIR=$runtime
+# without a device it shows only its message; no sound is played. History
+# reads an empty data folder, not the user's.
+export XDG_RUNTIME_DIR=$runtime XDG_DATA_HOME=$runtime/data
 case $audio in
   pulse)
     mkdir -p "$runtime/pulse"
@@ -90,14 +98,35 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
     done
   done' bash "$probe" "$runs" "$results" "$minimal" "${programs[@]}"
 
+# The first opening of each practice window, from a fresh start each time.
+menu="$PWD/bench/startup/open_practice_menu.sh \$1"
+if [ "$opens" -gt 0 ]; then
+  xvfb-run -a -s '-screen 0 1600x1200x24' bash -c '
+    probe=$1 opens=$2 results=$3 menu=$4; shift 4
+    for round in $(seq "$opens"); do
+      for program in "$@"; do
+        for key in h s; do
+          line=$("$probe" -s 300 -p "$menu" -k "$key" "$program" 2>/dev/null) ||
+            { echo "no window opened by $key in $program" >&2; exit 1; }
+          printf "open %s %s %s\n" "$key" "$program" "${line##* }" >>"$results"
+        done
+      done
+    done' bash "$probe" "$opens" "$results" "$menu" "${programs[@]}"
+fi
+
 python3 - "$results" "$minimal" "$runs" "$audio" <<'EOF'
 import statistics
 import sys
 
 path, minimal, runs, audio = sys.argv[1:5]
 starts = {}
+opened = {}
 for line in open(path):
     program, *fields = line.split()
+    if program == "open":
+        key, program, field = fields
+        opened.setdefault((program, key), []).append(float(field.split("=")[1]))
+        continue
     starts.setdefault(program, []).append(dict(f.split("=") for f in fields))
 
 def median(program, key):
@@ -116,4 +145,10 @@ for program in [minimal] + [p for p in starts if p != minimal]:
           f" {m['rss_kb'] / 1024:>7.1f} {m['rss_kb'] / base['rss_kb']:>5.2f}x"
           f" {m['libs']:>5.0f} {m['libs'] / base['libs']:>5.2f}x"
           f"  {mapped[0]:>5} {mapped[1]:>6} {mapped[2]:>7}")
+if opened:
+    print("First opening, from the key press (sent by xdotool) to the window mapped, medians in ms")
+    for program in [p for p in starts if p != minimal]:
+        times = [opened.get((program, key), []) for key in ("h", "s")]
+        print(f"{program:<40} History {statistics.median(times[0]):>6.1f} ({len(times[0])})"
+              f"  Sing along {statistics.median(times[1]):>6.1f} ({len(times[1])})")
 EOF
