@@ -25,15 +25,16 @@ std::string AlsaDevice::DefaultDeviceName() {
 }
 
 void AlsaDevice::QueryAhead(std::vector<PcmFormat> formats) {
-  aheadAnswers_ = std::async(std::launch::async, [name = deviceName_, formats] {
-    std::vector<Answer> answers;
-    for (const PcmFormat& format : formats) {
-      Answer answer{format, 0, {}};
-      answer.code = alsa::QueryPcmFormat(name, format, &answer.refusal);
-      answers.push_back(std::move(answer));
-    }
-    return answers;
-  });
+  aheadAnswers_ =
+      std::async(std::launch::async, [name = deviceName_, formats = std::move(formats)] {
+        std::vector<Answer> answers;
+        for (const PcmFormat& format : formats) {
+          Answer answer{format, 0, {}};
+          answer.code = alsa::QueryPcmFormat(name, format, &answer.refusal);
+          answers.push_back(std::move(answer));
+        }
+        return answers;
+      });
 }
 
 uint32_t AlsaDevice::QueryFormat(const PcmFormat& format) {
