@@ -1,18 +1,18 @@
 // The flute's recipe: three harmonics (3 x 1570 Hz stays below 5 kHz),
 // one table set for every pitch, five stages that the renderer times from
-// the note's length: a silent onset (the first 50 ms rise from nothing), a
-// bright start of the sustain, a settled darker tone where the release
-// begins (0.25 s before the end), a late release that loses the upper
-// partials first (0.10 s before the end), and silence at the end.
-// Measured through the library (150 cs notes, 523-1568 Hz): h2 re h1 goes
-// from -9.4 to -15.0 dB and h3 from -18.6 to -29.1 dB over the sustain;
-// first sample silent, last -69 dB re the peak or lower; loudness -10.60
-// (523 Hz) to -8.39 LUFS (1568 Hz); 0.7 s notes 0.82 LU under the veena's
-// on average over the program's notes, 1.5 s notes 1.65 LU over.
+// the note's length: a breathy onset (the first 50 ms, the upper harmonics
+// well above their sustain, fading into it), a bright start of the sustain,
+// a settled darker tone where the release begins (0.25 s before the end),
+// a late release that loses the upper partials first (0.10 s before the
+// end), and silence at the end. No vibrato: it is a tuning reference. The
+// bounds these rules are held to, and the figures measured through the
+// library, are in tests/sounds (`sounds_figures targets` prints them).
 #include "flute_design.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "harmonic_table.h"
@@ -30,9 +30,9 @@ struct StageSpectrum {
 // A blown note settles: it speaks bright and breathy, and over the
 // sustain (stage 1 to stage 2, 0.05 s to 0.25 s before the end) the upper
 // partials sink while the fundamental swells a little: over a 1.5 s note
-// h2 sinks about 6 dB and h3 about 10 dB re h1 instead of staying put.
+// h2 and h3 sink re h1 instead of staying put.
 constexpr std::array<StageSpectrum, kFluteStages> kStages = {{
-    {true, {}},                     // onset: the first 50 ms rise from silence
+    {true, {}},                     // onset: the breath (below), not a tone
     {false, {0.0, -9.0, -18.0}},    // sustain starts: bright
     {false, {0.5, -15.0, -30.0}},   // release starts: settled, darker
     {false, {-8.0, -26.0, -46.0}},  // late release: the upper partials go first
@@ -41,9 +41,10 @@ constexpr std::array<StageSpectrum, kFluteStages> kStages = {{
 
 // The loudest stage's peak below the table's peak limit. The flute's steady
 // near-sine at 0.5-1.6 kHz sounds louder than the plucked veena at the same
-// RMS; at this level the flute's 0.7 s notes are within 1 LU of the veena's
-// and its 1.5 s notes within 2 LU (means over the program's notes).
-constexpr double kLoudestBelowLimitDb = -5.2;
+// RMS; this level holds the flute's short and long notes as loud as the
+// veena's, within the bounds the tests keep (means over the program's
+// notes).
+constexpr double kLoudestBelowLimitDb = -5.4;
 
 std::vector<std::vector<double>> FluteStageAmplitudes() {
   std::vector<std::vector<double>> amplitudes;
@@ -65,6 +66,29 @@ double FluteScale(const std::vector<std::vector<double>>& amplitudes,
   return kPeakLimit * DbToAmplitude(kLoudestBelowLimitDb) / peak;
 }
 
+// The breath at the onset: h2 and h3 only, h3 this far above the sustain's
+// first h3, shaped as sin 3u - 1.5 sin 2u round the table position where a
+// note's first sample is read, which is flat to the third order there: the
+// note starts quietly however loud the breath, and the breath then dies
+// into the sustain over the first stage.
+constexpr double kBreathOverSustainDb = 8.5;
+constexpr double kLowestFluteHz = 523.0;  // the flute's lowest Sa
+constexpr double kHighestFluteHz = 1570.0;
+
+Table BreathTable(double sustainH3) {
+  const double firstRead =
+      0.5 * kTableLength * (kLowestFluteHz + kHighestFluteHz) / static_cast<double>(kSampleRate);
+  const double b3 = sustainH3 * DbToAmplitude(kBreathOverSustainDb);
+  std::vector<double> period(static_cast<std::size_t>(kTableLength));
+  for (int n = 0; n < kTableLength; ++n) {
+    const double u = 2.0 * std::numbers::pi * (n - firstRead) / kTableLength;
+    period[static_cast<std::size_t>(n)] =
+        b3 * (std::sin(3 * u) / InterpolationGain(3, kTableLength) -
+              1.5 * std::sin(2 * u) / InterpolationGain(2, kTableLength));
+  }
+  return Quantise(period, 1.0);
+}
+
 }  // namespace
 
 double FluteSustainRms() {
@@ -81,6 +105,7 @@ WaveTableFile MakeFluteTables() {
   for (const auto& stage : amplitudes) {
     set.stages.push_back(Quantise(HarmonicPeriod(stage, kTableLength, signs), scale));
   }
+  set.stages.front() = BreathTable(amplitudes[1][2] * scale);
   WaveTableFile file;
   file.sets.assign(kTableSets, set);
   return file;

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "sample_levels.h"
 #include "tbn_file.h"
 
 namespace nadavex::sounds {
@@ -43,21 +44,13 @@ std::vector<double> HarmonicPeriodPhased(std::span<const double> amplitudes, int
 // peak limit allows: the lowest largest sample of any table, while the
 // first table's samples `firstIndex` to `lastIndex` (where a note's first
 // read lands) stay 28 dB under it, so a note starts without a tick. Signs
-// alone leave the waveform peakier than it need be (about 2 dB for a
-// five-harmonic tone). Starts from gentleStartSigns' choice and from a fixed
-// set of seeded random phases, each refined by coordinate descent with
-// halving steps. Deterministic.
+// alone leave the waveform peakier than it need be. Starts from gentleStartSigns' choice and from a
+// fixed set of seeded random phases, each refined by coordinate descent with halving steps.
+// Deterministic.
 std::vector<double> QuietStartPhases(const std::vector<std::vector<double>>& amplitudesPerTable,
                                      int length, int firstIndex, int lastIndex);
 
 // RMS of the played sound for these harmonic amplitudes.
 double HarmonicRms(std::span<const double> amplitudes);
-
-double PeakOf(std::span<const double> samples);
-
-// Rounds scale * samples to 16 bits (to nearest, clamped to the range).
-Table Quantise(std::span<const double> samples, double scale);
-
-double DbToAmplitude(double db);
 
 }  // namespace nadavex::sounds

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace nadavex::sounds {
+#include "sample_levels.h"
 
-// One period of a waveform.
-using Table = std::vector<std::int16_t>;
+namespace nadavex::sounds {
 
 // The tables of one pitch range, stage 0 first; all of one length.
 struct TableSet {

@@ -1,26 +1,25 @@
 // The veena's recipe. Each table set holds one period per stage, the
 // renderer crossfades stage k to k + 1 linearly over the fixed stage times
 // 0, 0.12, 0.80, 1.30, 2.20 and 4.00 s, and the program plays 0.7 s and
-// 1.5 s notes. A partial's level, in dB re h1 at the pluck, is
-//   pluck(h) + body(f) + fundamental(stage) - 12 dB/s/kHz x t x (f - 200 Hz)
-// for harmonic h at f = h x the set's design pitch (200 Hz x 2^(set / 6)):
-//   stage 0 (0 s)     the pluck: by harmonic number, bright and uneven;
-//   stage 1 (0.12 s)  the bloom settles, -0.5 dB;
-//   stage 2 (0.80 s)  -16 dB, the upper partials already well down;
-//   stage 3 (1.30 s)  -40 dB: a 1.5 s note has died away when it ends;
-//   stage 4 (2.20 s)  -66 dB, the tail of longer notes;
+// 1.5 s notes. The lowest set is the string itself: a partial's level, in
+// dB re h1 at the pluck, is
+//   pluck(h) + fundamental(stage) - fade(stage) x (h - 1) - decay per kHz
+// for harmonic h at the set's design pitch:
+//   stage 0 (0 s)     the pluck: bright, its upper partials well up;
+//   stage 1 (0.12 s)  the pluck's brightness already fading;
+//   stages 2-4        a long ring, the fundamental outliving its partials,
+//                     so a sustained note can still be tuned by ear (the
+//                     program's release damps it at the end);
 //   stage 5 (4.00 s)  silence.
-// The body rolls partials off above 1.2 kHz at 18 dB per octave; the
-// highest set, five harmonics so that nothing folds back up to 1100 Hz,
-// is tilted brighter to 94 % of the set below's mean harmonic. Phases are
-// shared by a set's stages and chosen for the lowest peak with a quiet
-// first read; stage 0 has one RMS in every set, at the peak limit.
-// Measured through the library (150 cs notes): last 20 ms -44.7 to -48 dB
-// re the loudest 20 ms, the 20 ms at 0.5 s -7.2 to -7.8 dB; first sample
-// -28.7 dB re the peak at worst (130-800 Hz); at the set tops the centroid
-// moves 3.4-6.1 % (0, 0.6, 1.2 s) and loudness 0.11-0.40 LU; aliasing
-// residue -50.9 dB at worst up to 1100 Hz; program notes within 0.59 cent;
-// 0.7 s notes -9.75 LUFS on average, 1.5 s notes -11.62 LUFS.
+// The higher sets carry fewer harmonics (their top stays below 5 kHz) and
+// so cannot sound the lowest set's top band; instead each stage of each set
+// is tilted until its mean harmonic is a fixed fraction of the set below's,
+// and scaled to the lowest set's level for that stage, so where a note
+// crosses into the next set its timbre and loudness barely change.
+// Phases are shared by a set's stages and chosen for the lowest peak with a
+// quiet first read; stage 0 has one RMS in every set, under the peak limit.
+// The bounds these rules are held to, and the figures measured through the
+// library, are in tests/sounds (`sounds_figures targets` prints them).
 #include "veena_design.h"
 
 #include <algorithm>
@@ -42,29 +41,23 @@ constexpr int kShapedStages = kVeenaStages - 1;  // the last stage is silence
 constexpr std::array<double, kShapedStages> kStageSeconds = {0.0, 0.12, 0.80, 1.30, 2.20};
 
 // The pluck, by harmonic number (where the string is plucked decides it):
-// dB re h1, from a string model with a curved bridge, linear in dB between
-// the harmonics measured.
+// dB re h1, linear in dB between the harmonics given. The band from h8 up
+// stays strong: it is the click of the plectrum on a wire string.
 constexpr std::array<int, 10> kPluckHarmonics = {1, 2, 3, 4, 6, 8, 12, 16, 20, 25};
-constexpr std::array<double, 10> kPluckDb = {0, -1, -2, -4, -10, -25, -13, -26, -16, -24};
+constexpr std::array<double, 10> kPluckDb = {0, -3, -5, -8, -12, -21, -27, -31, -42, -56};
 
 // How the fundamental's level falls, dB re the pluck at each stage time:
-// the bloom's slight dip at 0.12 s, then a decay that reaches -40 dB by the
-// end of the program's 1.5 s notes and dies out before 4 s (stage 5 is
-// silence). A crossfade moves linearly in amplitude, so between two stages
-// the level stays above the straight line in dB: a 1.5 s note still sounds
-// at 0.5 s, and a 0.7 s note ends about 14 dB down, already decaying.
-constexpr std::array<double, kShapedStages> kFundamentalDb = {0.0, -0.5, -16.0, -40.0, -66.0};
+// a slow ring that the linear crossfades turn into a smooth decay.
+constexpr std::array<double, kShapedStages> kFundamentalDb = {0.0, -0.5, -1.5, -2.5, -15.0};
+
+// The pluck's brightness fades fast: by each stage every harmonic above h1
+// has lost this much more, per harmonic number (capped).
+constexpr std::array<double, kShapedStages> kFadePerHarmonicDb = {0.0, 1.3, 2.0, 2.6, 3.2};
+constexpr double kFadeCapDb = 40.0;
 
 // Upper partials lose energy faster, in proportion to their frequency in
-// Hz: extra dB per second per kHz.
-constexpr double kDecayPerKhz = 12.0;
-
-// The body and bridge damp the highest partials whatever the string: dB
-// per octave above this frequency. It keeps the band above 2 kHz weak
-// enough that the highest range, which can carry only five harmonics (its
-// notes reach 1100 Hz), sounds like the range below it at the boundary.
-constexpr double kBodyRollOffHz = 1200.0;
-constexpr double kBodyDbPerOctave = 18.0;
+// Hz above the fundamental: extra dB per second per kHz.
+constexpr double kDecayPerKhz = 6.0;
 
 double PluckDb(int h) {
   if (h <= kPluckHarmonics.front()) return kPluckDb.front();
@@ -78,15 +71,12 @@ double PluckDb(int h) {
   return kPluckDb.back();
 }
 
-// Level of a partial at `hz` at stage `stage`, dB re h1 at the pluck; the
-// frequency-dependent parts are taken relative to 200 Hz, the lowest range's
-// design pitch, so every range's fundamental follows kFundamentalDb closely.
+// Level of harmonic h of a note at `hz` at stage `stage`, dB re h1 at the pluck.
 double PartialDb(int h, double hz, int stage) {
-  const double t = kStageSeconds[static_cast<std::size_t>(stage)];
-  const double decay =
-      kFundamentalDb[static_cast<std::size_t>(stage)] - kDecayPerKhz * t * (hz - 200.0) / 1000.0;
-  const double body = hz > kBodyRollOffHz ? -kBodyDbPerOctave * std::log2(hz / kBodyRollOffHz) : 0;
-  return PluckDb(h) + body + decay;
+  const auto k = static_cast<std::size_t>(stage);
+  const double fade = std::min(kFadePerHarmonicDb[k] * (h - 1), kFadeCapDb);
+  const double decay = kDecayPerKhz * kStageSeconds[k] * (h - 1) * hz / 1000.0;
+  return PluckDb(h) + kFundamentalDb[k] - fade - decay;
 }
 
 // Sets with more than 20 harmonics (h / N above 1/4) leave interpolation
@@ -123,29 +113,41 @@ double HarmonicCentroid(const std::vector<double>& db) {
   return weighted / total;
 }
 
-// The highest set's mean harmonic is raised to this fraction of the set
-// below's: matching it fully would make its waveform peakier, and the
-// shared peak limit sets every set's loudness; at 94 % the centroid steps
-// about 6 % at 400 Hz, like at the other boundaries.
-constexpr double kBrightnessMatch = 0.94;
+// The long ring makes a note loud for its peak: this far under the peak
+// limit its short notes match the flute's and it stands over the drone at
+// the program's drone volumes as the flute does.
+constexpr double kUnderPeakLimitDb = -0.9;
 
-// The highest set holds too few harmonics to carry the band above them that
-// the set below still plays at their common boundary; tilting its harmonics
-// up (dB per harmonic above h1) gives back the brightness, stage by stage,
-// as the amplitude-weighted mean harmonic `targetCentroid`.
+// Each set's mean harmonic, stage by stage, is this fraction of the set
+// below's: a set with fewer harmonics cannot match the one below fully
+// without a peaky waveform (the shared peak limit sets every set's
+// loudness), and the ear takes a step this small for the same instrument.
+// The highest set steps less: its five harmonics leave out the whole band
+// that the set below still plays, which the ear hears as a larger step.
+constexpr double kBrightnessStep = 0.93;
+constexpr double kHighestBrightnessStep = 0.97;
+
+std::vector<double> Tilted(const std::vector<double>& db, double tilt) {
+  std::vector<double> t = db;
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] += tilt * static_cast<double>(i);
+  return t;
+}
+
+// Tilts the harmonics (dB per harmonic above h1, up or down) until the
+// amplitude-weighted mean harmonic is `targetCentroid`.
 void MatchBrightness(std::vector<double>& db, double targetCentroid) {
-  double low = 0.0, high = 6.0;
-  auto tilted = [&](double tilt) {
-    std::vector<double> t = db;
-    for (std::size_t i = 0; i < t.size(); ++i) t[i] += tilt * static_cast<double>(i);
-    return t;
-  };
-  if (HarmonicCentroid(db) >= targetCentroid) return;
+  double low = -12.0, high = 12.0;
   for (int i = 0; i < 60; ++i) {
     const double mid = (low + high) / 2.0;
-    (HarmonicCentroid(tilted(mid)) < targetCentroid ? low : high) = mid;
+    (HarmonicCentroid(Tilted(db, mid)) < targetCentroid ? low : high) = mid;
   }
-  db = tilted(low);
+  db = Tilted(db, low);
+}
+
+double RmsDb(const std::vector<double>& db) {
+  std::vector<double> amplitudes(db.size());
+  std::transform(db.begin(), db.end(), amplitudes.begin(), DbToAmplitude);
+  return 20.0 * std::log10(HarmonicRms(amplitudes));
 }
 
 }  // namespace
@@ -158,15 +160,24 @@ int VeenaHarmonicCount(int set) {
 }
 
 StageLevels VeenaStageLevels(int set) {
-  if (set == kVeenaSetsUsed - 1) {
-    StageLevels below = VeenaStageLevels(set - 1);
-    StageLevels levels = VeenaStageLevels(set, VeenaHarmonicCount(set));
-    for (std::size_t k = 0; k < levels.size(); ++k) {
-      MatchBrightness(levels[k], kBrightnessMatch * HarmonicCentroid(below[k]));
-    }
-    return levels;
+  StageLevels levels = VeenaStageLevels(set, VeenaHarmonicCount(set));
+  if (set == 0) return levels;
+  const StageLevels below = VeenaStageLevels(set - 1);
+  const StageLevels lowest = VeenaStageLevels(0, VeenaHarmonicCount(0));
+  const double lowestStart = RmsDb(lowest.front());
+  for (std::size_t k = 0; k < levels.size(); ++k) {
+    MatchBrightness(levels[k],
+                    (set == kVeenaSetsUsed - 1 ? kHighestBrightnessStep : kBrightnessStep) *
+                        HarmonicCentroid(below[k]));
   }
-  return VeenaStageLevels(set, VeenaHarmonicCount(set));
+  // Each stage as far under stage 0 as the lowest set's, so every set
+  // decays alike.
+  const double start = RmsDb(levels.front());
+  for (std::size_t k = 1; k < levels.size(); ++k) {
+    const double offset = (RmsDb(lowest[k]) - lowestStart) - (RmsDb(levels[k]) - start);
+    for (double& d : levels[k]) d += offset;
+  }
+  return levels;
 }
 
 StageLevels VeenaStageLevels(int set, int harmonics) {
@@ -206,6 +217,7 @@ WaveTableFile MakeVeenaTables() {
   // One stage-0 loudness for all sets, as high as the peakiest set allows.
   double rms = kPeakLimit;
   for (const Shaped& s : shaped) rms = std::min(rms, kPeakLimit * s.rms / s.peak);
+  rms *= DbToAmplitude(kUnderPeakLimitDb);
 
   WaveTableFile file;
   for (int set = 0; set < kTableSets; ++set) {

@@ -25,9 +25,9 @@ inline constexpr double kVeenaAliasFreeUpToHz = 1100.0;
 
 // The pitch each set's timbre is designed at: 200 Hz times 2^(set / 6), a
 // sixth of an octave apart from 200 to 317 Hz. The levels follow the
-// partials' frequencies in Hz at the design pitch, so adjacent sets differ
-// by one sixth-octave step of that design and the timbre barely changes
-// where a note crosses a set's top (the centroid by about 6 %).
+// partials' frequencies in Hz at the design pitch, and adjacent sets are
+// matched in brightness stage by stage, so the timbre barely changes where
+// a note crosses a set's top.
 inline double VeenaDesignHz(int set) {
   return 200.0 * std::exp2(set / 6.0);
 }

@@ -21,9 +21,10 @@ std::string AboutText() {
       "it sounds right against the just target, with or without the tambura drone in the "
       "background. The Result button shows how far off the tuned note is, in cents and in "
       "percent. The program, its sounds and its help text are all kept in the project's "
-      "repository. Nadavex writes a file only when you use its ear test, which keeps the rounds "
-      "you play in history.sqlite3 in your data folder (normally ~/.local/share/nadavex); "
-      "otherwise it writes nothing and keeps no settings.";
+      "repository. Nadavex writes a file only when you practise: the ear test and Name the "
+      "swaras keep the rounds you play in history.sqlite3 in your data folder (normally "
+      "~/.local/share/nadavex), and the practice windows remember their choices in nadavex.conf "
+      "in your settings folder (normally ~/.config/nadavex); the main window keeps no settings.";
   text += kBreak;
   text += kBreak;
 

@@ -6,7 +6,7 @@ namespace nadavex {
 namespace {
 
 int16_t Scaled(int16_t sample, int32_t step, int32_t steps) {
-  // |sample| * steps stays below 2^31: 32768 * 111.
+  // |sample| * steps stays below 2^31: 32768 * (kFadeOutSamples + 1).
   return static_cast<int16_t>(static_cast<int32_t>(sample) * step / steps);
 }
 

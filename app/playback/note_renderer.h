@@ -24,6 +24,12 @@ inline constexpr int32_t kNoteMixWeight = 10;
 constexpr int16_t RestSampleOf(int32_t droneWeight, int16_t droneSample) {
   return static_cast<int16_t>(droneWeight * droneSample / (droneWeight + kNoteMixWeight));
 }
+// A note rendered over no drone (weight 0), mixed afterwards over a drone
+// sample as the library mixes them: (10 x note + weight x drone) / (weight + 10).
+constexpr int16_t NoteOverDroneSampleOf(int32_t droneWeight, int16_t note, int16_t droneSample) {
+  return static_cast<int16_t>((kNoteMixWeight * note + droneWeight * droneSample) /
+                              (droneWeight + kNoteMixWeight));
+}
 inline constexpr const char* kSilenceFile = data_files::kSilence;
 
 // What a play does when its drone recording is missing.

@@ -63,15 +63,23 @@ void TuningModel::ChooseInstrument(InstrumentOption option) {
   TellSettingsChosen();
 }
 
-void TuningModel::ChooseTargetNote(TargetNoteOption option) {
-  const TargetNote note = TargetNoteOf(option);
+void TuningModel::SetTarget(int16_t ratioNum, int16_t ratioDen, const std::string& name) {
   state_.TunedFreq = state_.SaFreq;
-  state_.RatioNum = note.ratioNum;
-  state_.RatioDen = note.ratioDen;
+  state_.RatioNum = ratioNum;
+  state_.RatioDen = ratioDen;
   state_.TargetFreq = TargetOf(state_.SaFreq, state_.RatioNum, state_.RatioDen);
   ShowTarget();
-  labels_.SetLabelText(TuningLabel::lblCNoteName, note.name);
+  labels_.SetLabelText(TuningLabel::lblCNoteName, name);
+}
+
+void TuningModel::ChooseTargetNote(TargetNoteOption option) {
+  const TargetNote note = TargetNoteOf(option);
+  SetTarget(note.ratioNum, note.ratioDen, note.name);
   TellSettingsChosen();
+}
+
+void TuningModel::SetUnofferedTarget(int16_t ratioNum, int16_t ratioDen, const std::string& name) {
+  SetTarget(ratioNum, ratioDen, name);
 }
 
 void TuningModel::ChooseDroneVolume(DroneVolumeOption option) {

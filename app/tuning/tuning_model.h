@@ -35,6 +35,11 @@ class TuningModel {
   void ChooseSruthi(int index);
   void ChooseInstrument(InstrumentOption option);
   void ChooseTargetNote(TargetNoteOption option);
+  // For a practice mode, a target note that no option offers: the ratio,
+  // target frequency, tuned note and labels as a choice of target sets
+  // them. The options stay as they are and the observer is not told, since
+  // nobody chose it in the window.
+  void SetUnofferedTarget(int16_t ratioNum, int16_t ratioDen, const std::string& name);
   // Sets DroneVol only; nothing plays.
   void ChooseDroneVolume(DroneVolumeOption option);
 
@@ -55,6 +60,7 @@ class TuningModel {
  private:
   void ShowSaAndTarget();
   void ShowTarget();
+  void SetTarget(int16_t ratioNum, int16_t ratioDen, const std::string& name);
   void PlayNoteAtButtonLength(float freq);
   void StepCoarse(int step);
   void StepSmall(int direction);

@@ -1,6 +1,5 @@
 #include "alsa_sing_along.h"
 
-#include <QStandardPaths>
 #include <random>
 
 #include "alsa_capture.h"
@@ -8,20 +7,10 @@
 #include "alsa_stream_output.h"
 #include "aubio_pitch_detector.h"
 #include "music/just_swaras.h"
+#include "program_settings.h"
 #include "sing_along_window.h"
 
 namespace nadavex {
-
-namespace {
-
-// The file that remembers the sing-along choices, in the user's settings
-// folder for the program.
-QString SingAlongSettingsFile() {
-  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-         QStringLiteral("/sing-along.conf");
-}
-
-}  // namespace
 
 AlsaSingAlong::AlsaSingAlong(const SingAlongNeeds& needs)
     : capture_(std::make_unique<alsa::AlsaCapture>()),
@@ -34,7 +23,7 @@ AlsaSingAlong::AlsaSingAlong(const SingAlongNeeds& needs)
       [](double saHz) { return sing::MakeTamburaDroneSource(saHz, std::random_device{}()); },
       needs.stopOtherSound,
       *devices_,
-      SingAlongSettingsFile()};
+      ProgramSettingsFile()};
   window_ = std::make_unique<SingAlongWindow>(std::move(parts));
 }
 

@@ -12,7 +12,9 @@ DlPracticeModules::DlPracticeModules(std::string programFolder)
 void* DlPracticeModules::EntryPoint(DlModule& module, const char* file, const char* symbol,
                                     std::string* error) {
   const std::string path = PathInFolder(folder_, file);
-  const std::string problem = module.Open(path);
+  // The windows' libraries (aubio, FFmpeg, Qt Charts) keep some memory to
+  // the end of the process: their code stays mapped for as long.
+  const std::string problem = module.Open(path, /*keepMapped=*/true);
   if (!problem.empty()) {
     module.Close();
     *error = "Unable to load " + path + ": " + problem;

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
+#include <filesystem>
 
 #include "history_path.h"
 #include "host_services.h"
 #include "practice_texts.h"
 #include "practice_window.h"
 #include "session_summary.h"
+#include "target_choices.h"
 #include "tune_window.h"
 #include "tuning_model.h"
 
@@ -21,6 +23,15 @@ const TuningState& WindowRoundTuning::State() const {
 void WindowRoundTuning::ChooseTarget(TargetNoteOption option) {
   model_.ChooseTargetNote(option);
   window_.showTarget(option);
+}
+
+TargetNoteOption WindowRoundTuning::ChosenTarget() const {
+  return window_.chosenTarget();
+}
+
+void WindowRoundTuning::SetUnofferedTarget(const RoundTarget& target) {
+  model_.SetUnofferedTarget(static_cast<int16_t>(target.num), static_cast<int16_t>(target.den),
+                            target.name);
 }
 
 void WindowRoundTuning::SetTunedFreq(float freq) {
@@ -67,7 +78,6 @@ EarTestMode::EarTestMode(Parts parts)
 
   model_.SetObserver(&session_);
   session_.SetChangeListener([this] { refresh(); });
-
   ticker_.setInterval(1000);
   connect(&ticker_, &QTimer::timeout, this, &EarTestMode::refresh);
   refresh();
@@ -76,6 +86,7 @@ EarTestMode::EarTestMode(Parts parts)
 void EarTestMode::makePanel() {
   panel_ = std::make_unique<EarTestPanel>(&window_);
   EarTestPanel* panel = panel_.get();
+  choices_ = std::make_unique<EarTestChoices>(*panel, session_);
   panel->setRoundsPerSession(session_.RoundsPerSession());
   connect(panel, &EarTestPanel::newRoundClicked, this, &EarTestMode::newRound);
   connect(panel, &EarTestPanel::giveUpClicked, this, [this] { session_.GiveUp(); });
@@ -83,8 +94,10 @@ void EarTestMode::makePanel() {
           [this](int count) { session_.SetRoundsPerSession(count); });
   connect(panel, &EarTestPanel::randomTargetToggled, this,
           [this](bool on) { session_.SetRandomTarget(on); });
-  // Closing the panel leaves the ear test: the round in progress is dropped.
-  connect(panel, &EarTestPanel::closed, this, [this] { session_.Interrupt(); });
+  // Closing the panel leaves the ear test: the round in progress is dropped
+  // and the main window's exercise gets its own target note back.
+  connect(panel, &EarTestPanel::closed, this, [this] { session_.Leave(); });
+
   panel->showView(viewOf());
 }
 
@@ -99,6 +112,7 @@ EarTestMode::~EarTestMode() {
 
 void EarTestMode::open() {
   EarTestPanel& shown = panel();
+  choices_->load();
   if (!shown.isVisible()) {
     PlacePracticeWindow(shown, window_);
     shown.show();
@@ -128,12 +142,25 @@ HistoryView* EarTestMode::historyView() {
   return history_.get();
 }
 
+bool EarTestMode::historyShown() const {
+  return history_ && history_->Window().isVisible();
+}
+
 void EarTestMode::showHistory() {
   HistoryView* view = historyView();
   if (view == nullptr) return;
+  // A history an older version kept is brought up to date first, so that
+  // its rounds show.
+  std::error_code ignored;
+  if (std::filesystem::exists(store_.Path(), ignored)) {
+    const std::string problem = store_.Prepare();
+    if (!problem.empty()) host_.ShowMessage(problem, "");
+  }
   HistoryRead read = ReadHistory(store_.Path());
   if (read.damaged) store_.RepairBeforeNextRound();
   view->ShowRounds(std::move(read.rounds), read.message);
+  const NamingHistoryRead naming = ReadNamingHistory(store_.Path());
+  view->ShowNamingRounds(naming.rounds, naming.message);
   QWidget& history = view->Window();
   if (!history.isVisible()) PlacePracticeWindow(history, window_);
   history.show();
@@ -153,6 +180,7 @@ EarTestPanelView EarTestMode::viewOf() const {
   const EarTestSession& s = session_;
   view.inRound = s.Phase() == RoundPhase::InRound;
   view.round = RoundText(std::max(1, s.RoundNumber()), s.RoundsPerSession());
+  if (s.RoundNumber() > 0) view.target = TargetText(s.Target());
   view.elapsed = DurationText(s.ElapsedMs());
   view.steps = s.StepsUsed();
   view.peeks = s.Peeks();

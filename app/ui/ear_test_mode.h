@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "ear_test_choices.h"
 #include "ear_test_panel.h"
 #include "ear_test_session.h"
 #include "practice_clock.h"
@@ -30,7 +31,9 @@ class WindowRoundTuning : public RoundTuning {
   WindowRoundTuning(TuneWindow& window, TuningModel& model, TuningLabels& labels)
       : window_(window), model_(model), labels_(labels) {}
   const TuningState& State() const override;
+  TargetNoteOption ChosenTarget() const override;
   void ChooseTarget(TargetNoteOption option) override;
+  void SetUnofferedTarget(const RoundTarget& target) override;
   void SetTunedFreq(float freq) override;
   void ClearResult() override;
   void ShowResult() override;
@@ -94,6 +97,8 @@ class EarTestMode : public QObject {
   // The history window, made on first use; null, after a message, when its
   // module cannot be loaded.
   HistoryView* historyView();
+  // Whether the history window is made and showing.
+  bool historyShown() const;
   EarTestSession& session() { return session_; }
   QAction* mnuEarTest = nullptr;
   QAction* mnuHistory = nullptr;
@@ -114,6 +119,7 @@ class EarTestMode : public QObject {
   LazyHistory store_;
   EarTestSession session_;
   std::unique_ptr<EarTestPanel> panel_;
+  std::unique_ptr<EarTestChoices> choices_;  // made with the panel, which it fills
   PracticeModules& modules_;
   std::unique_ptr<HistoryView> history_;
   QTimer ticker_;  // the elapsed time while a round runs

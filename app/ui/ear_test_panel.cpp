@@ -32,6 +32,20 @@ void ShowValue(QLabel* label, const char* what, const QString& text) {
   label->setAccessibleName(QString::fromLatin1(what) + QStringLiteral(": ") + text);
 }
 
+void FillChooser(QComboBox* box, const std::vector<EarTestChoice>& choices,
+                 const std::string& chosen) {
+  box->clear();
+  for (const EarTestChoice& choice : choices) {
+    box->addItem(QString::fromStdString(choice.text), QString::fromStdString(choice.key));
+  }
+  const int index = box->findData(QString::fromStdString(chosen));
+  box->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+std::string KeyOf(const QComboBox* box, int index) {
+  return box->itemData(index).toString().toStdString();
+}
+
 }  // namespace
 
 EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -44,13 +58,16 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   QFont bigger = lblRound->font();
   bigger.setPointSizeF(bigger.pointSizeF() * 1.4);
   lblRound->setFont(bigger);
+  lblTarget = MakeLabel(this, "lblTarget");
   lblElapsed = MakeLabel(this, "lblElapsed");
   lblSteps = MakeLabel(this, "lblSteps");
   lblPeeks = MakeLabel(this, "lblPeeks");
   lblScore = MakeLabel(this, "lblScore");
   lblSummary = MakeLabel(this, "lblSummary");
   lblHistory = MakeLabel(this, "lblHistory");
-  for (QLabel* wrapping : {lblScore, lblSummary, lblHistory}) wrapping->setWordWrap(true);
+  for (QLabel* wrapping : {lblTarget, lblScore, lblSummary, lblHistory}) {
+    wrapping->setWordWrap(true);
+  }
 
   cmdNewRound = new QPushButton(QStringLiteral("&New round"), this);
   cmdNewRound->setObjectName(QStringLiteral("cmdNewRound"));
@@ -62,14 +79,32 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   ChooseOnItemToggle(*cboRounds);
   chkRandomTarget = new QCheckBox(QStringLiteral("Random &target"), this);
   chkRandomTarget->setObjectName(QStringLiteral("chkRandomTarget"));
+  cboRaga = new QComboBox(this);
+  cboRaga->setObjectName(QStringLiteral("cboRaga"));
+  cboTarget = new QComboBox(this);
+  cboTarget->setObjectName(QStringLiteral("cboTarget"));
+  for (QComboBox* chooser : {cboRaga, cboTarget}) {
+    // Long raga names would widen the fixed-width panel.
+    chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    chooser->setMinimumContentsLength(12);
+    ChooseOnItemToggle(*chooser);
+  }
 
   auto* counts = new QFormLayout;
+  counts->addRow(QStringLiteral("Target"), lblTarget);
   counts->addRow(QStringLiteral("Time"), lblElapsed);
   counts->addRow(QStringLiteral("Steps"), lblSteps);
   counts->addRow(QStringLiteral("Peeks at the correct note"), lblPeeks);
   auto* roundsLabel = new QLabel(QStringLiteral("&Rounds per session"), this);
   roundsLabel->setBuddy(cboRounds);
   counts->addRow(roundsLabel, cboRounds);
+  // The buddies give the choosers their accessible names.
+  auto* ragaLabel = new QLabel(QStringLiteral("R&aga"), this);
+  ragaLabel->setBuddy(cboRaga);
+  counts->addRow(ragaLabel, cboRaga);
+  auto* targetLabel = new QLabel(QStringLiteral("Targ&et"), this);
+  targetLabel->setBuddy(cboTarget);
+  counts->addRow(targetLabel, cboTarget);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdNewRound);
@@ -94,10 +129,15 @@ EarTestPanel::EarTestPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(chkRandomTarget, &QCheckBox::toggled, this, &EarTestPanel::randomTargetToggled);
   connect(cboRounds, &QComboBox::activated, this,
           [this](int index) { emit roundsPerSessionChosen(cboRounds->itemData(index).toInt()); });
+  connect(cboRaga, &QComboBox::activated, this,
+          [this](int index) { emit ragaChosen(KeyOf(cboRaga, index)); });
+  connect(cboTarget, &QComboBox::activated, this,
+          [this](int index) { emit targetChosen(KeyOf(cboTarget, index)); });
 }
 
 void EarTestPanel::showView(const EarTestPanelView& view) {
   lblRound->setText(QString::fromStdString(view.round));
+  ShowValue(lblTarget, "Target", QString::fromStdString(view.target));
   ShowValue(lblElapsed, "Time", QString::fromStdString(view.elapsed));
   ShowValue(lblSteps, "Steps", QString::number(view.steps));
   ShowValue(lblPeeks, "Peeks at the correct note", QString::number(view.peeks));
@@ -115,6 +155,27 @@ void EarTestPanel::showView(const EarTestPanelView& view) {
 void EarTestPanel::setRoundsPerSession(int count) {
   const int index = cboRounds->findData(count);
   if (index >= 0) cboRounds->setCurrentIndex(index);
+}
+
+void EarTestPanel::setRagas(const std::vector<EarTestChoice>& ragas, const std::string& chosen) {
+  FillChooser(cboRaga, ragas, chosen);
+}
+
+void EarTestPanel::setTargets(const std::vector<EarTestChoice>& targets,
+                              const std::string& chosen) {
+  FillChooser(cboTarget, targets, chosen);
+}
+
+std::string EarTestPanel::chosenRaga() const {
+  return KeyOf(cboRaga, cboRaga->currentIndex());
+}
+
+std::string EarTestPanel::chosenTarget() const {
+  return KeyOf(cboTarget, cboTarget->currentIndex());
+}
+
+void EarTestPanel::setRandomTargetEnabled(bool enabled) {
+  chkRandomTarget->setEnabled(enabled);
 }
 
 void EarTestPanel::closeEvent(QCloseEvent* event) {

@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "naming_round_record.h"
 #include "round_record.h"
 
 class QChart;
 class QChartView;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableView;
+class QTableWidget;
 
 namespace nadavex {
 
@@ -19,7 +22,9 @@ class HistoryTableModel;
 // The ear test's history: a summary of the last session and of all rounds,
 // a chart of |error| per round (one series per target note and the running
 // median), the table of rounds, newest first, and an export to CSV. Escape
-// closes it; the summary, chart and table scroll on a small screen.
+// closes it; the summary, chart and table scroll on a small screen. A second
+// page holds Name the swaras: the share right per swara over the latest
+// rounds, the confusion table as a heat map and the most confused pairs.
 class HistoryWindow : public QWidget {
   Q_OBJECT
 
@@ -31,6 +36,11 @@ class HistoryWindow : public QWidget {
   void showRounds(std::vector<RoundRecord> rounds, const std::string& message = "");
   const std::vector<RoundRecord>& rounds() const;
 
+  // Shows Name the swaras' rounds (oldest first) on their page and, when not
+  // empty, a message about the history in place of its summary.
+  void showNamingRounds(const std::vector<naming::NamingRoundRecord>& rounds,
+                        const std::string& message = "");
+
   // Writes the rounds as CSV to `path`, all or nothing; the error on failure.
   bool exportCsv(const QString& path, QString* error) const;
 
@@ -40,10 +50,16 @@ class HistoryWindow : public QWidget {
   QTableView* tblRounds = nullptr;
   QPushButton* cmdExport = nullptr;
   QPushButton* cmdClose = nullptr;
+  QTabWidget* tabPages = nullptr;
+  QLabel* lblNaming = nullptr;
+  QTableWidget* tblShares = nullptr;
+  QTableWidget* tblConfusion = nullptr;
+  QLabel* lblConfused = nullptr;
 
  private:
   void chooseExportFile();
   void rebuildChart();
+  QWidget* buildNamingPage();
 
   HistoryTableModel* model_ = nullptr;
 };

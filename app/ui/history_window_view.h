@@ -16,6 +16,10 @@ class HistoryWindowView : public HistoryView {
   void ShowRounds(std::vector<RoundRecord> rounds, const std::string& message) override {
     window_.showRounds(std::move(rounds), message);
   }
+  void ShowNamingRounds(const std::vector<naming::NamingRoundRecord>& rounds,
+                        const std::string& message) override {
+    window_.showNamingRounds(rounds, message);
+  }
 
  private:
   HistoryWindow window_;

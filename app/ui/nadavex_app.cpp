@@ -6,6 +6,7 @@
 #include "about_text.h"
 #include "data_files.h"
 #include "help_field.h"
+#include "name_swaras_mode.h"
 #include "play_constants.h"
 #include "qt_host_services.h"
 #include "startup.h"
@@ -42,7 +43,11 @@ NadavexApp::NadavexApp(PlatformParts parts)
   // The practice modes: a play request of the main window ends a singing
   // session before the play starts.
   practice_ = std::make_unique<PracticeWiring>(
-      PracticeWiring::Parts{window_, model_, output_, parts.host, parts.modules});
+      PracticeWiring::Parts{window_, model_, output_, parts.host, parts.modules, parts.synth});
+  // An open History shows each answered round of Name the swaras.
+  connect(&practice_->nameSwaras(), &NameSwarasMode::roundAnswered, this, [this] {
+    if (earTest_.historyShown()) earTest_.showHistory();
+  });
   wireTuningHandlers();
   wireWindowHandlers();
 }

@@ -2,9 +2,7 @@
 
 #include <QPainter>
 #include <cmath>
-
-#include "just_swaras.h"
-#include "music/cents.h"
+#include <utility>
 
 namespace nadavex {
 
@@ -22,6 +20,12 @@ PitchTraceView::PitchTraceView(QWidget* parent) : QWidget(parent) {
 void PitchTraceView::setTrace(std::vector<float> points, std::size_t capacity) {
   points_ = std::move(points);
   capacity_ = capacity > 0 ? capacity : 1;
+  update();
+}
+
+void PitchTraceView::setSwaraLines(std::vector<SwaraLine> lines) {
+  lines_ = std::move(lines);
+  backgroundDirty_ = true;
   update();
 }
 
@@ -50,23 +54,17 @@ void PitchTraceView::paintBackground(QPainter& p) {
   p.drawLine(QPointF(plot.left(), top), QPointF(plot.right(), top));
   p.drawLine(QPointF(plot.left(), bottom), QPointF(plot.right(), bottom));
 
-  // The swaras: lower ni, Sa to upper Sa, upper ri and ga.
-  p.setPen(palette().color(QPalette::Text));
+  // The swaras' lines, the target's darker.
   const QFontMetrics metrics(font());
-  for (int octave = -1; octave <= 1; ++octave) {
-    for (int i = 0; i < static_cast<int>(sing::kJustSwaras.size()); ++i) {
-      if (octave != 0 && i == sing::kUpperSaIndex) continue;
-      const double cents = sing::SwaraCents(i) + music::kCentsPerOctave * octave;
-      if (cents < kLowestCents || cents > kHighestCents) continue;
-      const double y = yOf(cents, h);
-      const bool target = std::abs(cents - targetCents_) < 0.01;
-      p.setPen(QPen(target ? QColor(30, 120, 30) : QColor(150, 150, 150), 1));
-      p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-      p.setPen(palette().color(QPalette::Text));
-      const QString name = QString::fromStdString(sing::FindNearestSwara(cents).name);
-      p.drawText(QRectF(2, y - metrics.height() / 2.0, kLabelWidth - 4, metrics.height()),
-                 Qt::AlignRight | Qt::AlignVCenter, name);
-    }
+  for (const SwaraLine& line : lines_) {
+    if (line.cents < kLowestCents || line.cents > kHighestCents) continue;
+    const double y = yOf(line.cents, h);
+    const bool target = std::abs(line.cents - targetCents_) < 0.01;
+    p.setPen(QPen(target ? QColor(30, 120, 30) : QColor(150, 150, 150), 1));
+    p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(QRectF(2, y - metrics.height() / 2.0, kLabelWidth - 4, metrics.height()),
+               Qt::AlignRight | Qt::AlignVCenter, line.label);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "naming_round_record.h"
 #include "round_record.h"
 
 class QWidget;
@@ -20,6 +21,10 @@ class HistoryView {
   // Shows these rounds (oldest first) and, when not empty, a message about
   // the history itself in place of the summary.
   virtual void ShowRounds(std::vector<RoundRecord> rounds, const std::string& message) = 0;
+  // Shows Name the swaras' rounds (oldest first) on their page, and a
+  // message about the history when not empty.
+  virtual void ShowNamingRounds(const std::vector<naming::NamingRoundRecord>& rounds,
+                                const std::string& message) = 0;
 };
 
 // Sing along's window with its microphone, drone output and pitch detector

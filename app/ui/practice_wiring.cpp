@@ -6,7 +6,9 @@
 #include <string>
 
 #include "audio_output.h"
+#include "control_plays.h"
 #include "host_services.h"
+#include "name_swaras_mode.h"
 #include "practice_modules.h"
 #include "practice_window.h"
 #include "tune_window.h"
@@ -19,6 +21,11 @@ PracticeWiring::PracticeWiring(Parts parts) : parts_(parts) {
   QAction* singAlong = window.practiceMenu()->addAction(QStringLiteral("&Sing along…"));
   singAlong->setObjectName(QStringLiteral("mnuSingAlong"));
   connect(singAlong, &QAction::triggered, this, &PracticeWiring::showSingAlong);
+  nameSwaras_ = std::make_unique<NameSwarasMode>(NameSwarasMode::Parts{
+      window, parts_.synth, [this] { parts_.output.StopPlayback(); }, "", ""});
+  QAction* nameSwaras = window.practiceMenu()->addAction(QStringLiteral("&Name the swaras…"));
+  nameSwaras->setObjectName(QStringLiteral("mnuNameSwaras"));
+  connect(nameSwaras, &QAction::triggered, this, &PracticeWiring::showNameSwaras);
 
   // Every play request of the main window stops the sound before it, the
   // singing session's included.
@@ -32,10 +39,21 @@ PracticeWiring::~PracticeWiring() = default;
 
 void PracticeWiring::endSessions() {
   if (singAlong_) singAlong_->EndSession();
+  nameSwaras_->endSound();
 }
 
 void PracticeWiring::closeWindows() {
   if (singAlong_) singAlong_->Window().close();
+  nameSwaras_->close();
+}
+
+void PracticeWiring::showNameSwaras() {
+  // The main window holds the flute's Sa two octaves up; the drone is in
+  // the sruthi's.
+  const TuningState& state = parts_.model.State();
+  const double sa =
+      state.Instrument == kInstrumentFlute ? state.SaFreq / kFluteSaFactor : state.SaFreq;
+  nameSwaras_->open(sa);
 }
 
 void PracticeWiring::showSingAlong() {

@@ -7,14 +7,17 @@ namespace nadavex {
 
 class AudioOutput;
 class HostServices;
+class NameSwarasMode;
 class PracticeModules;
 class SingAlongView;
+class SynthLibrary;
 class TuneWindow;
 class TuningModel;
 
 // The practice modes in the main window's Practice menu. Sing along's
-// window comes from its module the first time it is chosen; any play
-// request of the main window ends its session first.
+// window comes from its module the first time it is chosen; Name the
+// swaras plays over the drone's output and the note renderer. Any play
+// request of the main window ends their sound first.
 class PracticeWiring : public QObject {
   Q_OBJECT
 
@@ -25,6 +28,7 @@ class PracticeWiring : public QObject {
     AudioOutput& output;
     HostServices& host;
     PracticeModules& modules;
+    SynthLibrary& synth;
   };
   // Listens for the main window's play requests, which come before each
   // play button's own signal and so before the play it starts.
@@ -35,6 +39,8 @@ class PracticeWiring : public QObject {
   // Sing along's window once made; null before, or when its module could
   // not be loaded.
   SingAlongView* singAlongView() { return singAlong_.get(); }
+  void showNameSwaras();
+  NameSwarasMode& nameSwaras() { return *nameSwaras_; }
 
  private:
   void endSessions();
@@ -42,6 +48,7 @@ class PracticeWiring : public QObject {
 
   Parts parts_;
   std::unique_ptr<SingAlongView> singAlong_;
+  std::unique_ptr<NameSwarasMode> nameSwaras_;
 };
 
 }  // namespace nadavex

@@ -19,7 +19,9 @@
 #include "combo_item_toggle.h"
 #include "just_swaras.h"
 #include "music/cents.h"
+#include "music/just_swaras.h"
 #include "pitch_trace_view.h"
+#include "raga_swaras.h"
 #include "session_stats.h"
 #include "user_file_dialog.h"
 
@@ -33,6 +35,40 @@ constexpr double kTolerances[] = {5.0, 10.0, 20.0};
 
 const QString kMicrophoneKey = QStringLiteral("singAlong/microphone");
 const QString kDroneOutputKey = QStringLiteral("singAlong/droneOutput");
+const QString kSaKeyKey = QStringLiteral("singAlong/saKey");
+const QString kSaCentsKey = QStringLiteral("singAlong/saFineCents");
+const QString kRagaKey = QStringLiteral("singAlong/raga");
+const QString kTargetKey = QStringLiteral("singAlong/target");
+const QString kToleranceKey = QStringLiteral("singAlong/toleranceCents");
+const QString kDroneVolumeKey = QStringLiteral("singAlong/droneVolume");
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// "Mayamalavagowla (15)", "Dheerasankarabharanam (29, Shankarabharanam)",
+// "Mohanam (janya of 28)": the name first, so typing it finds the raga.
+QString RagaItemText(const music::Raga& raga) {
+  QString text = Text(raga.name);
+  if (!raga.IsMelakarta()) return text + QStringLiteral(" (janya of %1)").arg(raga.parent);
+  text += QStringLiteral(" (%1").arg(raga.number);
+  for (const std::string& common : raga.commonNames) text += QStringLiteral(", ") + Text(common);
+  return text + QStringLiteral(")");
+}
+
+// "G3  5/4".
+QString TargetItemText(const music::Swara& swara) {
+  return Text(music::FormatSwara(swara)) + QStringLiteral("  ") + Text(sing::RatioText(swara));
+}
+
+// "antara gandharam"; "tara shadjam" for the upper Sa.
+QString FullNameOf(const music::Swara& swara) {
+  const QString octave = swara.octave > 0   ? QStringLiteral("tara ")
+                         : swara.octave < 0 ? QStringLiteral("mandra ")
+                                            : QString();
+  return octave +
+         QString::fromUtf8(music::kSwaraNames.at(static_cast<std::size_t>(swara.name)).fullName);
+}
 
 QString HzText(double hz) {
   return QString::number(hz, 'f', 1) + QStringLiteral(" Hz");
@@ -54,10 +90,10 @@ void ShowNamed(QLabel* label, const QString& caption, const QString& text) {
 
 // Fills a device box with `devices` and chooses `chosen` in it, adding it
 // when the sound system does not list it (a device unplugged since).
-void FillDeviceBox(QComboBox* box, const std::vector<sing::AudioDeviceEntry>& devices,
+void FillDeviceBox(QComboBox* box, const std::vector<AudioDeviceEntry>& devices,
                    const QString& chosen) {
   box->clear();
-  for (const sing::AudioDeviceEntry& d : devices) {
+  for (const AudioDeviceEntry& d : devices) {
     const QString name = QString::fromStdString(d.name);
     const QString text = d.description.empty() ? name
                                                : QStringLiteral("%1 (%2)").arg(
@@ -127,26 +163,38 @@ void SingAlongWindow::build() {
   controls->addWidget(volumeCaption, 1, 1, Qt::AlignRight);
   controls->addWidget(volumeSlider, 1, 2, 1, 2);
 
+  // The raga, whose swaras the trace shows and the target is chosen from.
+  ragaBox = new QComboBox;
+  for (const music::Raga& r : ragas_.All()) {
+    ragaBox->addItem(RagaItemText(r));
+    ragaBox->setItemData(
+        ragaBox->count() - 1,
+        Text(music::FormatSwaras(r.arohana) + "  /  " + music::FormatSwaras(r.avarohana)),
+        Qt::ToolTipRole);
+  }
+  const music::Raga* startRaga = ragas_.Find(sing::kStartRaga).Value();
+  ragaBox->setCurrentIndex(static_cast<int>(startRaga - ragas_.All().data()));
+  ragaBox->setAccessibleName(QStringLiteral("Raga"));
+  ragaBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ragaBox->setMinimumContentsLength(28);
+  ragaBox->setMaxVisibleItems(20);
+  controls->addWidget(Caption(QStringLiteral("&Raga:"), QStringLiteral("Raga"), ragaBox), 2, 0);
+  controls->addWidget(ragaBox, 2, 1, 1, 3);
+
   // The target and its tolerance.
   targetBox = new QComboBox;
-  for (const sing::Swara& s : sing::kJustSwaras) {
-    targetBox->addItem(QStringLiteral("%1  %2/%3").arg(s.name).arg(s.num).arg(s.den));
-  }
-  targetBox->setItemText(0, QStringLiteral("Sa  1"));
-  targetBox->setItemText(sing::kUpperSaIndex, QStringLiteral("upper Sa  2"));
-  targetBox->setCurrentIndex(sing::kPaIndex);
   targetBox->setAccessibleName(QStringLiteral("Target swara"));
   toleranceBox = new QComboBox;
   for (double t : kTolerances) toleranceBox->addItem(QStringLiteral("±%1 cents").arg(t));
   toleranceBox->setCurrentIndex(1);
   toleranceBox->setAccessibleName(QStringLiteral("Tolerance"));
   controls->addWidget(
-      Caption(QStringLiteral("Tar&get swara:"), QStringLiteral("Target swara"), targetBox), 2, 0);
-  controls->addWidget(targetBox, 2, 1);
+      Caption(QStringLiteral("Tar&get swara:"), QStringLiteral("Target swara"), targetBox), 3, 0);
+  controls->addWidget(targetBox, 3, 1);
   controls->addWidget(
-      Caption(QStringLiteral("Tolera&nce:"), QStringLiteral("Tolerance"), toleranceBox), 2, 2,
+      Caption(QStringLiteral("Tolera&nce:"), QStringLiteral("Tolerance"), toleranceBox), 3, 2,
       Qt::AlignRight);
-  controls->addWidget(toleranceBox, 2, 3);
+  controls->addWidget(toleranceBox, 3, 3);
 
   // The microphone and the drone's output.
   microphoneBox = new QComboBox;
@@ -158,12 +206,12 @@ void SingAlongWindow::build() {
     box->setMinimumContentsLength(28);
   }
   controls->addWidget(
-      Caption(QStringLiteral("&Microphone:"), QStringLiteral("Microphone"), microphoneBox), 3, 0);
-  controls->addWidget(microphoneBox, 3, 1, 1, 3);
+      Caption(QStringLiteral("&Microphone:"), QStringLiteral("Microphone"), microphoneBox), 4, 0);
+  controls->addWidget(microphoneBox, 4, 1, 1, 3);
   controls->addWidget(
-      Caption(QStringLiteral("Drone o&utput:"), QStringLiteral("Drone output"), droneOutputBox), 4,
+      Caption(QStringLiteral("Drone o&utput:"), QStringLiteral("Drone output"), droneOutputBox), 5,
       0);
-  controls->addWidget(droneOutputBox, 4, 1, 1, 3);
+  controls->addWidget(droneOutputBox, 5, 1, 1, 3);
 
   startButton = new QPushButton(QStringLiteral("S&tart"));
   controls->addWidget(startButton, 0, 4, 3, 1);
@@ -203,17 +251,32 @@ void SingAlongWindow::build() {
 
   connect(keyBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::updateSaLabel);
   connect(fineBox, &QSpinBox::valueChanged, this, &SingAlongWindow::updateSaLabel);
+  connect(keyBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::rememberSa);
+  connect(fineBox, &QSpinBox::valueChanged, this, &SingAlongWindow::rememberSa);
   connect(droneBox, &QCheckBox::toggled, this, &SingAlongWindow::droneToggled);
-  connect(volumeSlider, &QSlider::valueChanged, this, [this] { drone_.SetVolume(volume()); });
-  connect(targetBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::targetChanged);
-  connect(toleranceBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::targetChanged);
+  connect(volumeSlider, &QSlider::valueChanged, this, [this] {
+    drone_.SetVolume(volume());
+    // A drag is remembered where it ends.
+    if (!volumeSlider->isSliderDown()) remember(kDroneVolumeKey, volumeSlider->value());
+  });
+  connect(volumeSlider, &QSlider::sliderReleased, this,
+          [this] { remember(kDroneVolumeKey, volumeSlider->value()); });
+  connect(ragaBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::ragaChosen);
+  connect(targetBox, &QComboBox::currentIndexChanged, this, [this] {
+    targetChanged();
+    remember(kTargetKey, Text(music::FormatSwara(target().swara)));
+  });
+  connect(toleranceBox, &QComboBox::currentIndexChanged, this, [this] {
+    targetChanged();
+    remember(kToleranceKey, target().toleranceCents);
+  });
   connect(startButton, &QPushButton::clicked, this, &SingAlongWindow::startOrStop);
   connect(saveButton, &QPushButton::clicked, this, &SingAlongWindow::chooseSaveFile);
   connect(microphoneBox, &QComboBox::currentIndexChanged, this,
           [this] { deviceChosen(microphoneBox, kMicrophoneKey); });
   connect(droneOutputBox, &QComboBox::currentIndexChanged, this,
           [this] { deviceChosen(droneOutputBox, kDroneOutputKey); });
-  for (QComboBox* box : {keyBox, targetBox, toleranceBox, microphoneBox, droneOutputBox}) {
+  for (QComboBox* box : {keyBox, ragaBox, targetBox, toleranceBox, microphoneBox, droneOutputBox}) {
     ChooseOnItemToggle(box);
   }
 
@@ -224,9 +287,93 @@ void SingAlongWindow::build() {
   connect(closeAction, &QAction::triggered, this, &QWidget::close);
   addAction(closeAction);
 
+  showRaga(music::SwaraNamed("P"));
+  recallChoices();
   updateSaLabel();
-  targetChanged();
   fillDeviceBoxes();
+}
+
+void SingAlongWindow::recallChoices() {
+  if (parts_.settingsFile.isEmpty()) return;
+  const QSettings settings(parts_.settingsFile, QSettings::IniFormat);
+  settingChoices_ = true;
+  // A value this program does not know (a file edited by hand, a raga
+  // renamed) leaves that choice as it was.
+  const QString note = settings.value(kSaKeyKey).toString();
+  for (std::size_t i = 0; i < sing::kSaKeys.size(); ++i) {
+    if (note == QLatin1String(sing::kSaKeys[i].note)) keyBox->setCurrentIndex(static_cast<int>(i));
+  }
+  bool ok = false;
+  const int fine = settings.value(kSaCentsKey).toInt(&ok);
+  if (ok && fine >= fineBox->minimum() && fine <= fineBox->maximum()) fineBox->setValue(fine);
+  if (settings.contains(kRagaKey)) {
+    const music::Outcome<const music::Raga*> found =
+        ragas_.Find(settings.value(kRagaKey).toString().toStdString());
+    if (found.Ok()) ragaBox->setCurrentIndex(static_cast<int>(found.Value() - ragas_.All().data()));
+  }
+  const music::Outcome<music::Swara> wanted =
+      music::ParseSwara(settings.value(kTargetKey).toString().toStdString());
+  if (wanted.Ok()) {
+    targetBox->setCurrentIndex(static_cast<int>(sing::ClosestChoice(targets_, wanted.Value())));
+  }
+  const double tolerance = settings.value(kToleranceKey).toDouble(&ok);
+  for (std::size_t i = 0; ok && i < std::size(kTolerances); ++i) {
+    if (tolerance == kTolerances[i]) toleranceBox->setCurrentIndex(static_cast<int>(i));
+  }
+  const int volume = settings.value(kDroneVolumeKey).toInt(&ok);
+  if (ok && volume >= volumeSlider->minimum() && volume <= volumeSlider->maximum()) {
+    volumeSlider->setValue(volume);
+  }
+  settingChoices_ = false;
+}
+
+bool SingAlongWindow::remembers(const QString& key) const {
+  return !parts_.settingsFile.isEmpty() &&
+         QSettings(parts_.settingsFile, QSettings::IniFormat).contains(key);
+}
+
+void SingAlongWindow::remember(const QString& key, const QVariant& value) {
+  if (settingChoices_ || parts_.settingsFile.isEmpty()) return;
+  QSettings(parts_.settingsFile, QSettings::IniFormat).setValue(key, value);
+}
+
+void SingAlongWindow::rememberSa() {
+  // Sa is one choice: the key and its fine tuning together.
+  if (settingChoices_ || parts_.settingsFile.isEmpty()) return;
+  QSettings settings(parts_.settingsFile, QSettings::IniFormat);
+  settings.setValue(
+      kSaKeyKey,
+      QString::fromUtf8(sing::kSaKeys.at(static_cast<std::size_t>(keyBox->currentIndex())).note));
+  settings.setValue(kSaCentsKey, fineBox->value());
+}
+
+const music::Raga& SingAlongWindow::raga() const {
+  return ragas_.All().at(static_cast<std::size_t>(ragaBox->currentIndex()));
+}
+
+void SingAlongWindow::showRaga(const music::Swara& wanted) {
+  targets_ = sing::TargetSwaras(raga());
+  {
+    const QSignalBlocker quiet(targetBox);
+    targetBox->clear();
+    for (const music::Swara& s : targets_) {
+      targetBox->addItem(TargetItemText(s));
+      targetBox->setItemData(targetBox->count() - 1, FullNameOf(s), Qt::ToolTipRole);
+    }
+    targetBox->setCurrentIndex(static_cast<int>(sing::ClosestChoice(targets_, wanted)));
+  }
+  std::vector<PitchTraceView::SwaraLine> lines;
+  for (const music::Swara& s :
+       sing::SwarasBetween(raga(), PitchTraceView::kLowestCents, PitchTraceView::kHighestCents)) {
+    lines.push_back({music::CentsOverSa(s), Text(music::FormatSwara(s))});
+  }
+  trace->setSwaraLines(std::move(lines));
+  targetChanged();
+}
+
+void SingAlongWindow::ragaChosen() {
+  showRaga(target().swara);
+  remember(kRagaKey, Text(raga().name));
 }
 
 void SingAlongWindow::fillDeviceBoxes() {
@@ -235,8 +382,8 @@ void SingAlongWindow::fillDeviceBoxes() {
   const bool remembered = !parts_.settingsFile.isEmpty();
   struct Row {
     QComboBox* box;
-    std::vector<sing::AudioDeviceEntry> devices;
-    std::optional<sing::DeviceOverride> fixed;
+    std::vector<AudioDeviceEntry> devices;
+    std::optional<DeviceOverride> fixed;
     QString key;
   };
   const Row rows[] = {{microphoneBox, parts_.devices.CaptureDevices(),
@@ -277,12 +424,20 @@ void SingAlongWindow::useChosenDevices() {
 
 void SingAlongWindow::setStartingPoint(double saHz, int targetSwara) {
   if (session_.Running()) return;
-  const int key = sing::NearestSaKey(saHz);
-  double fine =
-      std::remainder(sing::CentsOver(saHz, sing::kSaKeys[key].hz), music::kCentsPerOctave);
-  keyBox->setCurrentIndex(key);
-  fineBox->setValue(static_cast<int>(std::lround(std::clamp(fine, -50.0, 50.0))));
-  targetBox->setCurrentIndex(targetSwara);
+  settingChoices_ = true;
+  if (!remembers(kSaKeyKey)) {
+    const int key = sing::NearestSaKey(saHz);
+    double fine =
+        std::remainder(sing::CentsOver(saHz, sing::kSaKeys[key].hz), music::kCentsPerOctave);
+    keyBox->setCurrentIndex(key);
+    fineBox->setValue(static_cast<int>(std::lround(std::clamp(fine, -50.0, 50.0))));
+  }
+  if (!remembers(kTargetKey)) {
+    const double cents =
+        music::CentsOf(music::kJustSwaras.at(static_cast<std::size_t>(targetSwara)));
+    targetBox->setCurrentIndex(static_cast<int>(sing::ClosestChoice(targets_, cents)));
+  }
+  settingChoices_ = false;
 }
 
 double SingAlongWindow::saHz() const {
@@ -298,7 +453,8 @@ void SingAlongWindow::updateSaLabel() {
 }
 
 sing::SingTarget SingAlongWindow::target() const {
-  return {targetBox->currentIndex(), kTolerances[toleranceBox->currentIndex()]};
+  return {targets_.at(static_cast<std::size_t>(targetBox->currentIndex())),
+          kTolerances[toleranceBox->currentIndex()]};
 }
 
 double SingAlongWindow::volume() const {
@@ -308,7 +464,7 @@ double SingAlongWindow::volume() const {
 void SingAlongWindow::targetChanged() {
   const sing::SingTarget t = target();
   session_.SetTarget(t);
-  trace->setTarget(sing::SwaraCents(t.swaraIndex), t.toleranceCents);
+  trace->setTarget(music::CentsOverSa(t.swara), t.toleranceCents);
 }
 
 void SingAlongWindow::setStatus(const QString& text) {
@@ -393,7 +549,7 @@ void SingAlongWindow::refresh() {
   if (!sinceReadout_.isValid() || sinceReadout_.elapsed() >= kReadoutMs || !s.running) {
     const QString text =
         QString::fromStdString(
-            sing::ReadoutText(s.running ? s.latest : std::nullopt, target().swaraIndex))
+            sing::ReadoutText(s.running ? s.latest : std::nullopt, raga(), target().swara))
             .replace(QLatin1Char('\n'), QStringLiteral("   "));
     if (text != readout->text()) {
       readout->setText(text);
@@ -432,8 +588,8 @@ void SingAlongWindow::refresh() {
     drone_.Stop();
     keyBox->setEnabled(true);
     fineBox->setEnabled(true);
-    const std::optional<sing::DeviceOverride> fixedMicrophone = parts_.devices.CaptureOverride();
-    const std::optional<sing::DeviceOverride> fixedOutput = parts_.devices.PlaybackOverride();
+    const std::optional<DeviceOverride> fixedMicrophone = parts_.devices.CaptureOverride();
+    const std::optional<DeviceOverride> fixedOutput = parts_.devices.PlaybackOverride();
     microphoneBox->setEnabled(!fixedMicrophone);
     droneOutputBox->setEnabled(!fixedOutput);
     startButton->setText(QStringLiteral("S&tart"));

@@ -5,11 +5,14 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "audio_device_catalogue.h"
 #include "capture_device.h"
 #include "drone_source.h"
 #include "drone_streamer.h"
+#include "music/raga_catalog.h"
+#include "music/swara_notation.h"
 #include "sing_session.h"
 #include "stream_output.h"
 #include "take_recorder.h"
@@ -28,23 +31,24 @@ class PitchTraceView;
 // What the window sings through; the program gives the ALSA devices and
 // aubio, tests give fakes or test devices.
 struct SingAlongParts {
-  sing::CaptureDevice& capture;
-  sing::StreamOutput& output;
+  CaptureDevice& capture;
+  StreamOutput& output;
   sing::SingSession::DetectorFactory makeDetector;
   std::function<std::unique_ptr<sing::DroneSource>(double saHz)> makeDrone;
   // Stops any sound of the main window; called before the drone starts.
   std::function<void()> stopOtherSound;
   // The microphones and outputs to choose from.
-  const sing::AudioDeviceCatalogue& devices;
-  // The settings file that remembers the chosen devices between runs; ""
+  const AudioDeviceCatalogue& devices;
+  // The settings file that remembers the window's choices between runs; ""
   // remembers nothing.
   QString settingsFile;
 };
 
 // Sing along: a drone in the learner's Sa, the microphone's pitch traced in
-// cents over Sa against the just swaras, a readout of the nearest swara and
-// the target, and a summary of the session when it stops. The microphone
-// and the drone's output are chosen in the window and remembered.
+// cents over Sa against the just swaras of a chosen raga, a readout of the
+// raga's nearest swara and the target, and a summary of the session when it
+// stops. Sa, the raga, the target, the tolerance, the drone's volume, the
+// microphone and the drone's output are chosen in the window and remembered.
 class SingAlongWindow : public QMainWindow {
   Q_OBJECT
 
@@ -52,7 +56,8 @@ class SingAlongWindow : public QMainWindow {
   explicit SingAlongWindow(SingAlongParts parts, QWidget* parent = nullptr);
   ~SingAlongWindow() override;
 
-  // Takes Sa and the target from the main window (while no session runs).
+  // Takes Sa and the target from the main window (while no session runs),
+  // each unless the learner's own choice of it is remembered.
   void setStartingPoint(double saHz, int targetSwara);
   bool sessionRunning() const { return session_.Running(); }
   // Ends the session and the drone, if they run (a play elsewhere does this).
@@ -68,6 +73,7 @@ class SingAlongWindow : public QMainWindow {
   QLabel* saLabel = nullptr;
   QCheckBox* droneBox = nullptr;
   QSlider* volumeSlider = nullptr;
+  QComboBox* ragaBox = nullptr;
   QComboBox* targetBox = nullptr;
   QComboBox* toleranceBox = nullptr;
   QComboBox* microphoneBox = nullptr;
@@ -98,6 +104,15 @@ class SingAlongWindow : public QMainWindow {
   QString startDrone();
   void droneToggled(bool on);
   void targetChanged();
+  const music::Raga& raga() const;
+  // Shows the raga's swaras and offers them as targets, keeping `wanted`
+  // or, when the raga lacks it, the swara nearest to it.
+  void showRaga(const music::Swara& wanted);
+  void ragaChosen();
+  void recallChoices();
+  bool remembers(const QString& key) const;
+  void remember(const QString& key, const QVariant& value);
+  void rememberSa();
   void refresh();
   void showSummary();
   void updateSaLabel();
@@ -107,6 +122,8 @@ class SingAlongWindow : public QMainWindow {
   void setStatus(const QString& text);
 
   SingAlongParts parts_;
+  music::RagaCatalog ragas_;
+  std::vector<music::Swara> targets_;  // the target box's swaras
   sing::TakeRecorder take_;
   sing::DroneStreamer drone_;
   sing::SingSession session_;
@@ -115,6 +132,8 @@ class SingAlongWindow : public QMainWindow {
   QString statusText_;
   bool wasRunning_ = false;
   bool fillingDevices_ = false;
+  // True while the window sets choices itself, which it does not remember.
+  bool settingChoices_ = false;
 };
 
 }  // namespace nadavex

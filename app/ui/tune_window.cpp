@@ -179,6 +179,13 @@ void TuneWindow::showTarget(TargetNoteOption option) {
   shown->setChecked(true);
 }
 
+TargetNoteOption TuneWindow::chosenTarget() const {
+  if (c_.gaOption->isChecked()) return TargetNoteOption::kGa;
+  if (c_.maOption->isChecked()) return TargetNoteOption::kMa;
+  if (c_.upperSaOption->isChecked()) return TargetNoteOption::kUpperSa;
+  return TargetNoteOption::kPa;
+}
+
 void TuneWindow::closeEvent(QCloseEvent* event) {
   emit unloading();
   event->accept();

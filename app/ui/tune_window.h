@@ -36,6 +36,8 @@ class TuneWindow : public QMainWindow {
   // Shows `option` as the chosen target note, as a click would; a change of
   // choice says targetChosen like any other.
   void showTarget(TargetNoteOption option);
+  // The target note the options show as chosen.
+  TargetNoteOption chosenTarget() const;
 
   // The practice modes' menu, beside the program's own menus; made on first
   // use so that each practice mode adds its own entries.

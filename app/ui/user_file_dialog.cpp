@@ -8,6 +8,7 @@
 
 #include "history_path.h"
 #include "program_folder.h"
+#include "program_settings.h"
 
 namespace nadavex {
 namespace {
@@ -17,10 +18,8 @@ QString SettingsKey(UserFileKind kind) {
                                      : QStringLiteral("folders/historyCsv");
 }
 
-// The program's settings file, in the user's configuration folder.
 QSettings Settings() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("nadavex"),
-                   QStringLiteral("nadavex"));
+  return ProgramSettings();
 }
 
 // The program's folder as start-up found it; the current directory, which

@@ -218,17 +218,17 @@ long residentKb() {
 }
 
 // A microphone that sings a 10 s phrase over and over as fast as it is read.
-class LoopingCapture : public sing::CaptureDevice {
+class LoopingCapture : public CaptureDevice {
  public:
   explicit LoopingCapture(std::vector<std::int16_t> loop) : loop_(std::move(loop)) {}
   void UseDevice(const std::string&) override {}
   std::string Open(unsigned) override { return ""; }
-  sing::CaptureRead Read(std::int16_t* out, std::size_t frames) override {
+  CaptureRead Read(std::int16_t* out, std::size_t frames) override {
     for (std::size_t i = 0; i < frames; ++i) {
       out[i] = loop_[next_];
       next_ = (next_ + 1) % loop_.size();
     }
-    return {sing::CaptureStatus::kSamples, frames, ""};
+    return {CaptureStatus::kSamples, frames, ""};
   }
   void Close() override {}
 
@@ -237,7 +237,7 @@ class LoopingCapture : public sing::CaptureDevice {
   std::size_t next_ = 0;
 };
 
-class NullOutput : public sing::StreamOutput {
+class NullOutput : public StreamOutput {
  public:
   void UseDevice(const std::string&) override {}
   std::string LostMessage() const override { return ""; }
@@ -268,7 +268,7 @@ void BM_LongSessionMemory(benchmark::State& state) {
     sing::SingSession session(
         capture, [] { return pitch::MakeAubioPitchDetector(); }, &take);
     drone.Start(sing::MakeTamburaDroneSource(146.83, 1), 0.6);
-    session.Start(146.83, {4, 10.0});
+    session.Start(146.83, {music::SwaraNamed("P"), 10.0});
     const std::size_t minute = 6000;
     while (session.Snapshot().frames < minute)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data_files.h"
+#include "module_entry_points.h"
 
 namespace nadavex::testing {
 
@@ -34,6 +35,8 @@ std::set<std::string> ExpectedInstallFiles(const BuildFacts& facts) {
   const std::string app = kProgramFolder;
   std::set<std::string> files = ExpectedExecutables();
   files.insert(app + "/libgamasynth.so");
+  files.insert(app + "/" + kHistoryModuleFile);
+  files.insert(app + "/" + kSingAlongModuleFile);
   for (const char* f : data_files::kAll) files.insert(app + "/" + f);
   files.insert("bin/nadavex-render");
   files.insert("bin/nadavex");

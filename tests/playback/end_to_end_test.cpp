@@ -120,7 +120,7 @@ TEST_F(EndToEndTest, NotePlayDeliversTheLibrarysRenderWithItsEdgesFaded) {
   ASSERT_EQ(raw.size(), 18190u);
   std::vector<int16_t> expected = raw;
   ApplyEdgeFades(expected);
-  EXPECT_EQ(expected.back(), raw.back() / 111);
+  EXPECT_EQ(expected.back(), raw.back() / 1101);
   StartInstant();
   driver->PlayNote(164.8f, kPlayButtonCs, settings);
   EXPECT_TRUE(host.messages.empty()) << host.messages.front();

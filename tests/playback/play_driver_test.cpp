@@ -135,21 +135,22 @@ TEST_F(PlayDriverTest, NotePlayLoadsRendersQueuesAndWaitsForTheEnd) {
 // The device gets the library's render with its edges faded: the fake
 // renders the ramp 0, 1, 2 ... 999.
 TEST_F(PlayDriverTest, TheQueuedSamplesAreTheRenderWithItsEdgesFaded) {
-  synth.renderResult = 1000;
+  synth.renderResult = 5000;
   for (bool tambura : {false, true}) {
     if (tambura) {
       driver.PlayDrone(250, settings);
     } else {
       driver.PlayNote(164.8f, 150, settings);
     }
-    ASSERT_EQ(device.writtenCopy.size(), 2000u);
-    std::vector<int16_t> queued(1000);
-    std::memcpy(queued.data(), device.writtenCopy.data(), 2000);
-    EXPECT_EQ(queued[1], 0);     // 1 * 2 / 56
-    EXPECT_EQ(queued[54], 53);   // 54 * 55 / 56
-    EXPECT_EQ(queued[998], 17);  // 998 * 2 / 111
-    EXPECT_EQ(queued[999], 9);   // 999 * 1 / 111
-    for (int i = 55; i < 890; ++i) ASSERT_EQ(queued[static_cast<std::size_t>(i)], i);
+    ASSERT_EQ(device.writtenCopy.size(), 10000u);
+    std::vector<int16_t> queued(5000);
+    std::memcpy(queued.data(), device.writtenCopy.data(), 10000);
+    EXPECT_EQ(queued[1], 0);        // 1 * 2 / 56
+    EXPECT_EQ(queued[54], 53);      // 54 * 55 / 56
+    EXPECT_EQ(queued[3900], 3896);  // 3900 * 1100 / 1101
+    EXPECT_EQ(queued[4998], 9);     // 4998 * 2 / 1101
+    EXPECT_EQ(queued[4999], 4);     // 4999 * 1 / 1101
+    for (int i = 55; i < 3900; ++i) ASSERT_EQ(queued[static_cast<std::size_t>(i)], i);
   }
 }
 

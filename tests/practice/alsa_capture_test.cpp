@@ -1,7 +1,9 @@
-// Sessions through real libasound: generated voices captured by the test
-// microphone plugin, read by AlsaCapture and checked against the known
-// pitch; the microphone's errors in words; the drone through
-// AlsaStreamOutput; the devices ALSA lists to choose from.
+// What AlsaCapture promises, through real libasound and the test
+// microphone plugin: it opens the device it is given, hands out the
+// microphone's samples hop by hop as they were recorded, reports an overrun
+// once and a lost device in words, and closes every device it opened once.
+// The drone through AlsaStreamOutput; the devices ALSA lists to choose
+// from. What a session makes of the samples is tested over fakes.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,18 +14,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 #include "alsa_capture.h"
 #include "alsa_device_catalogue.h"
 #include "alsa_error_words.h"
 #include "alsa_stream_output.h"
-#include "aubio_pitch_detector.h"
 #include "capture_test_config.h"
 #include "drone_streamer.h"
-#include "just_swaras.h"
-#include "sing_session.h"
-#include "singing_signal.h"
 #include "support/alsa_test_config.h"
 #include "temp_folder.h"
 
@@ -31,10 +31,13 @@ namespace nadavex {
 namespace {
 
 using namespace std::chrono_literals;
-using sing::SingSession;
-using sing::SingSnapshot;
 
 constexpr double kSa = 146.83;  // D
+constexpr unsigned kRate = 44100;
+constexpr std::size_t kHop = 441;
+// The capture buffer is 50 ms; where an overrun or a loss falls among the
+// reads is known to within that.
+constexpr double kBufferFrames = 0.05 * kRate;
 
 template <typename Done>
 bool WaitFor(Done done, std::chrono::seconds limit = 20s) {
@@ -46,143 +49,199 @@ bool WaitFor(Done done, std::chrono::seconds limit = 20s) {
   return true;
 }
 
+// Samples that differ from each of their neighbours, so that a lost,
+// repeated or converted sample shows.
+std::vector<std::int16_t> Ramp(std::size_t count) {
+  std::vector<std::int16_t> samples(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    samples[i] = static_cast<std::int16_t>(static_cast<int>((i * 37) % 65536) - 32768);
+  }
+  return samples;
+}
+
+// What reading hop by hop gave: the samples, the largest read, the frames
+// read before the one overrun reported (if any) and the loss (if any).
+struct Reading {
+  std::vector<std::int16_t> samples;
+  std::size_t largestRead = 0;
+  std::size_t recoveries = 0;
+  std::size_t framesAtRecovery = 0;
+  std::optional<std::string> lost;
+};
+
+Reading ReadUntil(CaptureDevice& capture, std::size_t frames) {
+  Reading r;
+  std::vector<std::int16_t> hop(kHop);
+  // Each read waits a short while at most; the deadline only ends a hang.
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (r.samples.size() < frames && std::chrono::steady_clock::now() < deadline) {
+    const CaptureRead read =
+        capture.Read(hop.data(), std::min(hop.size(), frames - r.samples.size()));
+    if (read.status == CaptureStatus::kLost) {
+      r.lost = read.error;
+      break;
+    }
+    if (read.status == CaptureStatus::kRecovered && r.recoveries++ == 0) {
+      r.framesAtRecovery = r.samples.size();
+    }
+    r.largestRead = std::max(r.largestRead, read.frames);
+    r.samples.insert(r.samples.end(), hop.begin(), hop.begin() + static_cast<long>(read.frames));
+  }
+  return r;
+}
+
 class AlsaCaptureTest : public ::testing::Test {
  protected:
-  // Puts a test microphone with `signal` (or nothing) in place as "default".
-  void UseMicrophone(const std::vector<std::int16_t>& signal, testing::TestMicrophone m = {}) {
+  // Puts a test microphone with `signal` in place (as "default" unless `m`
+  // names another device), logging its opens and closes; returns the
+  // configuration's path.
+  std::string UseMicrophone(const std::vector<std::int16_t>& signal,
+                            testing::TestMicrophone m = {}) {
     m.rawFile = folder_.File("voice.raw");
+    m.log = folder_.File("events");
     testing::WriteRawSamples(m.rawFile, signal.data(), signal.size());
-    testing::UseAlsaConfig(
-        testing::WriteTestMicrophoneConfig(folder_.Path().string(), NADAVEX_CAPTURE_PCM_PLUGIN, m));
+    std::string config =
+        testing::WriteTestMicrophoneConfig(folder_.Path().string(), NADAVEX_CAPTURE_PCM_PLUGIN, m);
+    testing::UseAlsaConfig(config);
+    return config;
   }
-
-  SingSession::DetectorFactory Aubio() {
-    return [] { return pitch::MakeAubioPitchDetector(); };
+  // The microphone's opens and closes so far, a line each.
+  std::string Events() const {
+    std::ifstream in(folder_.File("events"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Opens the "default" test microphone `m`, at four times real time, over
+  // a second of samples, and reads it until that second is read or it is
+  // lost.
+  Reading OpenAndRead(testing::TestMicrophone m) {
+    m.speed = 4;
+    UseMicrophone(Ramp(kRate), m);
+    EXPECT_EQ(capture_.Open(kRate), "");
+    return ReadUntil(capture_, kRate);
   }
 
   testing::TempFolder folder_;
+  alsa::AlsaCapture capture_{"default"};  // closed before the folder goes
 };
 
-TEST_F(AlsaCaptureTest, TraceReadoutAndSummaryFollowTheSungPitch) {
-  // 0.3 s of the drone and noise alone, then pa sung with vibrato for 1.5 s.
-  testing::SingingVoice voice;
-  voice.hz = kSa * 3 / 2;
-  voice.seconds = 1.5;
-  voice.leadSilenceSeconds = 0.3;
-  voice.vibratoHz = 5.5;
-  voice.vibratoCents = 30.0;
-  voice.jitterCents = 5.0;
-  voice.snrDb = 20.0;
-  voice.droneSaHz = kSa;
-  const testing::SingingSignal signal = testing::MakeSingingVoice(voice);
+TEST_F(AlsaCaptureTest, ReadsTheNamedDeviceSampleForSampleInHops) {
+  const std::vector<std::int16_t> recorded = Ramp(kRate);
   testing::TestMicrophone m;
+  m.device = "usbmic";  // and no "default" at all
   m.speed = 4;
-  UseMicrophone(signal.samples, m);
-
+  UseMicrophone(recorded, m);
+  // The device comes from the environment, unless UseDevice names another.
+  ::setenv("NADAVEX_ALSA_CAPTURE_DEVICE", "usbmic", 1);
   alsa::AlsaCapture capture;
-  SingSession session(capture, Aubio());
-  ASSERT_EQ(session.Start(kSa, {4, 20.0}), "");
-  const std::size_t frames = signal.samples.size() / 441;
-  ASSERT_TRUE(WaitFor([&] { return session.Snapshot().frames >= frames; }));
-  const SingSnapshot s = session.Snapshot();
-  session.Stop();
-  EXPECT_EQ(s.overruns, 0u);
+  ::unsetenv("NADAVEX_ALSA_CAPTURE_DEVICE");
+  ASSERT_EQ(capture.Open(kRate), "");
+  const Reading r = ReadUntil(capture, recorded.size());
+  EXPECT_FALSE(r.lost) << r.lost.value_or("");
+  EXPECT_EQ(r.recoveries, 0u);
+  EXPECT_LE(r.largestRead, kHop);
+  ASSERT_EQ(r.samples.size(), recorded.size());
+  EXPECT_TRUE(r.samples == recorded) << "the samples read are not the samples recorded";
+  capture.Close();
 
-  // The trace: blank before the voice, pa within the vibrato after it.
-  ASSERT_GE(s.trace.size(), frames);
-  const std::size_t onsetFrame = signal.onset / 441;
-  std::size_t voicedBefore = 0, voicedAfter = 0;
-  double sum = 0.0;
-  for (std::size_t i = 0; i < frames; ++i) {
-    const float point = s.trace[i];
-    if (i < onsetFrame) {
-      voicedBefore += !std::isnan(point);
-    } else if (i > onsetFrame + 10 && !std::isnan(point)) {
-      ++voicedAfter;
-      sum += point;
-      EXPECT_NEAR(point, 701.96, 50.0) << "frame " << i;
+  capture.UseDevice("default");
+  EXPECT_NE(capture.Open(kRate), "");
+  EXPECT_EQ(Events(), "open\nclose\n");
+  EXPECT_EQ(alsa::AlsaCapture::DeviceNameFromEnvironment(), "default");
+  ::setenv("NADAVEX_ALSA_CAPTURE_DEVICE", "", 1);  // empty counts as unset
+  EXPECT_EQ(alsa::AlsaCapture::DeviceNameFromEnvironment(), "default");
+  ::unsetenv("NADAVEX_ALSA_CAPTURE_DEVICE");
+}
+
+TEST_F(AlsaCaptureTest, ADeviceThatCannotBeOpenedIsNamedWithAlsasReason) {
+  struct Case {
+    std::string config;
+    std::string device;
+    std::string message;  // its beginning, when `whole` is false
+    bool whole;
+  };
+  testing::TestMicrophone m;
+  m.device = "usbmic";
+  const std::string withUsbMic = UseMicrophone({}, m);
+  const std::string noCard = testing::WriteNoDeviceConfig(folder_.Path().string());
+  for (const Case& c : {
+           Case{withUsbMic, "nosuchmic",
+                "The microphone \"nosuchmic\" could not be opened: ALSA knows no device of that "
+                "name.",
+                true},
+           Case{noCard, "default", "The microphone \"default\" could not be opened: ", false},
+       }) {
+    SCOPED_TRACE(c.device);
+    testing::UseAlsaConfig(c.config);
+    alsa::AlsaCapture capture(c.device);
+    const std::string error = capture.Open(kRate);
+    if (c.whole) {
+      EXPECT_EQ(error, c.message);
+    } else {
+      EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+      EXPECT_GT(error.size(), c.message.size() + 1);  // ALSA's reason follows
+      EXPECT_EQ(error.back(), '.');
     }
+    const CaptureRead read = capture.Read(std::vector<std::int16_t>(kHop).data(), kHop);
+    EXPECT_EQ(read.status, CaptureStatus::kLost);
+    EXPECT_EQ(read.error, "The microphone is not open.");
   }
-  // The microphone hears the drone too (as through speakers); a harmonic
-  // drone alone is now and then taken for a voice, but mostly left blank.
-  EXPECT_LE(voicedBefore, onsetFrame / 4);
-  EXPECT_GT(voicedAfter, (frames - onsetFrame) * 9 / 10);
-  EXPECT_NEAR(sum / static_cast<double>(voicedAfter), 701.96, 3.0);
-
-  // The readout of a point near the end of the voice (the microphone gives
-  // silence after it), and the summary against pa.
-  const float nearEnd = s.trace[frames - 5];
-  ASSERT_FALSE(std::isnan(nearEnd));
-  const std::string readout = sing::ReadoutText(nearEnd, 4);
-  EXPECT_EQ(readout.rfind("pa ", 0), 0u) << readout;
-  EXPECT_NE(readout.find("\nto pa: "), std::string::npos) << readout;
-  EXPECT_NEAR(s.summary.voicedSeconds, 1.5, 0.1);
-  // A ±30 cent vibrato is within ±20 cents for 2/pi asin(2/3) of the time.
-  EXPECT_NEAR(s.summary.inBandShare, 0.465, 0.1);
-  EXPECT_NEAR(s.summary.meanDeviation, 0.0, 3.0);
-  EXPECT_NEAR(s.summary.deviationSpread, 30.0 / std::sqrt(2.0), 6.0);
+  EXPECT_EQ(Events(), "");
 }
 
-TEST_F(AlsaCaptureTest, NoDeviceNamesTheDeviceAndAlsasReason) {
-  testing::UseAlsaConfig(testing::WriteNoDeviceConfig(folder_.Path().string()));
-  alsa::AlsaCapture capture;
-  SingSession session(capture, Aubio());
-  const std::string error = session.Start(kSa, {});
-  const std::string opening = "The microphone \"default\" could not be opened: ";
-  EXPECT_EQ(error.rfind(opening, 0), 0u) << error;
-  EXPECT_GT(error.size(), opening.size() + 1);
-  EXPECT_EQ(error.back(), '.');
-  EXPECT_FALSE(session.Running());
-}
-
-TEST_F(AlsaCaptureTest, ADeviceThatRefusesTheFormatSaysSo) {
+TEST_F(AlsaCaptureTest, ADeviceThatRefusesTheFormatSaysSoAndIsClosed) {
   testing::TestMicrophone m;
   m.rate = 8000;
   m.plug = false;  // nothing converts its one rate
   UseMicrophone({}, m);
-  alsa::AlsaCapture capture;
-  SingSession session(capture, Aubio());
-  EXPECT_EQ(session.Start(kSa, {}),
+  alsa::AlsaCapture capture("default");
+  EXPECT_EQ(capture.Open(kRate),
             "The microphone \"default\" does not record 16-bit mono at 44100 Hz: the device does "
             "not accept these settings.");
-  EXPECT_FALSE(session.Running());
+  EXPECT_EQ(Events(), "open\nclose\n");
+  EXPECT_EQ(capture.Read(std::vector<std::int16_t>(kHop).data(), kHop).status,
+            CaptureStatus::kLost);
 }
 
-TEST_F(AlsaCaptureTest, ADeviceLostMidSessionEndsTheSessionWithAMessage) {
-  testing::SingingVoice voice;
-  voice.hz = kSa * 2;
-  voice.seconds = 2.0;
+TEST_F(AlsaCaptureTest, AnOverrunIsReportedOnceAndReadingGoesOn) {
   testing::TestMicrophone m;
-  m.speed = 4;
-  m.loseAfter = 22050;
-  UseMicrophone(testing::MakeSingingVoice(voice).samples, m);
-  alsa::AlsaCapture capture;
-  SingSession session(capture, Aubio());
-  ASSERT_EQ(session.Start(kSa, {7, 10.0}), "");
-  ASSERT_TRUE(WaitFor([&] { return !session.Running(); }, 10s));
-  const SingSnapshot s = session.Snapshot();
-  EXPECT_EQ(s.stopMessage,
-            "The microphone \"default\" was lost: the device is gone (unplugged, switched off or "
-            "taken away by the sound server).");
-  EXPECT_NEAR(static_cast<double>(s.frames), 50.0, 6.0);
-  session.Stop();
-}
-
-TEST_F(AlsaCaptureTest, AnOverrunIsRecoveredAndCounted) {
-  testing::SingingVoice voice;
-  voice.seconds = 1.0;
-  testing::TestMicrophone m;
-  m.speed = 4;
   m.overrunAt = 11025;
-  UseMicrophone(testing::MakeSingingVoice(voice).samples, m);
-  alsa::AlsaCapture capture;
-  SingSession session(capture, Aubio());
-  ASSERT_EQ(session.Start(kSa, {}), "");
-  ASSERT_TRUE(WaitFor([&] { return session.Snapshot().frames >= 80; }));
-  const SingSnapshot s = session.Snapshot();
-  EXPECT_TRUE(s.running);
-  EXPECT_EQ(s.overruns, 1u);
-  session.Stop();
+  const Reading r = OpenAndRead(m);
+  EXPECT_FALSE(r.lost) << r.lost.value_or("");
+  EXPECT_EQ(r.recoveries, 1u);
+  EXPECT_NEAR(static_cast<double>(r.framesAtRecovery), 11025.0, kBufferFrames);
+  EXPECT_EQ(r.samples.size(), kRate);  // samples come on after the overrun
+}
+
+TEST_F(AlsaCaptureTest, ALostDeviceIsReportedInWordsOnEveryRead) {
+  testing::TestMicrophone m;
+  m.loseAfter = 22050;
+  const Reading r = OpenAndRead(m);
+  const std::string gone =
+      "The microphone \"default\" was lost: the device is gone (unplugged, switched off or "
+      "taken away by the sound server).";
+  ASSERT_TRUE(r.lost);
+  EXPECT_EQ(*r.lost, gone);
+  EXPECT_NEAR(static_cast<double>(r.samples.size()), 22050.0, kBufferFrames);
+  const CaptureRead again = capture_.Read(std::vector<std::int16_t>(kHop).data(), kHop);
+  EXPECT_EQ(again.status, CaptureStatus::kLost);
+  EXPECT_EQ(again.error, gone);
+  capture_.Close();
+  EXPECT_EQ(Events(), "open\nclose\n");
+}
+
+TEST_F(AlsaCaptureTest, EachDeviceOpenedIsClosedOnce) {
+  UseMicrophone(Ramp(kHop));
+  {
+    alsa::AlsaCapture capture("default");
+    ASSERT_EQ(capture.Open(kRate), "");
+    ASSERT_EQ(capture.Open(kRate), "");  // opening again closes the first
+    capture.Close();
+    capture.Close();
+    ASSERT_EQ(capture.Open(kRate), "");
+  }  // and the last is closed when the capture goes
+  EXPECT_EQ(Events(), "open\nclose\nopen\nclose\nopen\nclose\n");
 }
 
 TEST_F(AlsaCaptureTest, TheDroneStreamsInRealTimeWithAFadeIn) {
@@ -195,6 +254,7 @@ TEST_F(AlsaCaptureTest, TheDroneStreamsInRealTimeWithAFadeIn) {
   ASSERT_EQ(drone.Start(sing::MakeTamburaDroneSource(kSa, 1), 1.0), "");
   std::this_thread::sleep_for(400ms);
   drone.Stop();
+  drone.WaitUntilSilent();
 
   std::ifstream in(m.playbackFile, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
@@ -204,7 +264,7 @@ TEST_F(AlsaCaptureTest, TheDroneStreamsInRealTimeWithAFadeIn) {
   // Real time: about 0.4 s and the fades, not the seconds an unpaced loop
   // would write.
   EXPECT_GT(played.size(), 3000u);
-  EXPECT_LT(played.size(), 11025u);
+  EXPECT_LT(played.size(), 11025u + sing::DroneStreamer::kStopFadeSamples);
   double head = 0.0, body = 0.0;
   for (std::size_t i = 0; i < 100; ++i) head = std::max(head, std::abs(1.0 * played[i]));
   for (std::size_t i = 1000; i < 3000; ++i) body = std::max(body, std::abs(1.0 * played[i]));
@@ -274,15 +334,15 @@ TEST_F(AlsaDeviceCatalogueTest, ListsTheHintedDevicesDefaultFirst) {
       "pcm.usbmic { type null hint { show on description \"USB microphone\" } }\n"
       "pcm.!default { type null hint { show on description \"The sound server\" } }\n");
   alsa::AlsaDeviceCatalogue catalogue;
-  const std::vector<sing::AudioDeviceEntry> capture = catalogue.CaptureDevices();
+  const std::vector<AudioDeviceEntry> capture = catalogue.CaptureDevices();
   ASSERT_EQ(capture.size(), 2u);
-  EXPECT_EQ(capture[0], (sing::AudioDeviceEntry{"default", "The sound server"}));
-  EXPECT_EQ(capture[1], (sing::AudioDeviceEntry{"usbmic", "USB microphone"}));
+  EXPECT_EQ(capture[0], (AudioDeviceEntry{"default", "The sound server"}));
+  EXPECT_EQ(capture[1], (AudioDeviceEntry{"usbmic", "USB microphone"}));
   EXPECT_EQ(catalogue.PlaybackDevices(), capture);
 
   // Without a hint of its own "default" still leads.
   UseConfig("pcm.speakers { type null hint { show on description \"Speakers\" } }\n");
-  const std::vector<sing::AudioDeviceEntry> playback = catalogue.PlaybackDevices();
+  const std::vector<AudioDeviceEntry> playback = catalogue.PlaybackDevices();
   ASSERT_EQ(playback.size(), 2u);
   EXPECT_EQ(playback[0].name, "default");
   EXPECT_EQ(playback[1].name, "speakers");

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "just_swaras.h"
+#include "music/raga_catalog.h"
+#include "music/swara_notation.h"
 #include "pitch_track.h"
+#include "raga_swaras.h"
 #include "session_stats.h"
 #include "take_recorder.h"
 #include "temp_folder.h"
@@ -17,27 +21,100 @@
 namespace nadavex::sing {
 namespace {
 
-TEST(JustSwaras, NearestSwaraNamesTheOctaveAndSignsTheCents) {
+const music::Raga& Raga(const char* name) {
+  static const music::RagaCatalog catalog;
+  return *catalog.Find(name).Value();
+}
+
+// The written swaras and their ratios, as one text: "S 1, R2 9/8, ...".
+std::string Written(const std::vector<music::Swara>& swaras) {
+  std::string text;
+  for (const music::Swara& s : swaras) {
+    if (!text.empty()) text += ", ";
+    text += music::FormatSwara(s) + " " + RatioText(s);
+  }
+  return text;
+}
+
+TEST(RagaSwaras, TheTracesLinesAndTheTargetsAreTheRagasSwaras) {
   struct Case {
+    const char* raga;
+    const char* lines;    // from -200 to +1400 cents over Sa
+    const char* targets;  // from Sa up, and the upper Sa
+  };
+  const Case cases[] = {
+      // The just swaras the program always showed: ri 9/8, ga 5/4, ma 4/3,
+      // pa, dha 5/3, ni 15/8, with the lower ni and the upper Sa.
+      {kStartRaga, "N3, 15/16, S 1, R2 9/8, G3 5/4, M1 4/3, P 3/2, D2 5/3, N3 15/8, S' 2",
+       "S 1, R2 9/8, G3 5/4, M1 4/3, P 3/2, D2 5/3, N3 15/8, S' 2"},
+      {"Mayamalavagowla",
+       "N3, 15/16, S 1, R1 16/15, G3 5/4, M1 4/3, P 3/2, D1 8/5, N3 15/8, S' 2, R1' 32/15",
+       "S 1, R1 16/15, G3 5/4, M1 4/3, P 3/2, D1 8/5, N3 15/8, S' 2"},
+      // Varja: no M or N, and D2, lies below the trace.
+      {"Mohanam", "S 1, R2 9/8, G3 5/4, P 3/2, D2 5/3, S' 2",
+       "S 1, R2 9/8, G3 5/4, P 3/2, D2 5/3, S' 2"},
+      // Kalyani, melakarta 65 by its common name, has the prati madhyamam.
+      {"Kalyani", "N3, 15/16, S 1, R2 9/8, G3 5/4, M2 45/32, P 3/2, D2 5/3, N3 15/8, S' 2",
+       "S 1, R2 9/8, G3 5/4, M2 45/32, P 3/2, D2 5/3, N3 15/8, S' 2"},
+      // Varja without pa, whose lower N2 lies just below the trace.
+      {"Hindolam", "S 1, G2 6/5, M1 4/3, D1 8/5, N2 16/9, S' 2",
+       "S 1, G2 6/5, M1 4/3, D1 8/5, N2 16/9, S' 2"},
+      // Vakra, with N3 only in its avarohana.
+      {"Begada", "N3, 15/16, S 1, R2 9/8, G3 5/4, M1 4/3, P 3/2, D2 5/3, N3 15/8, S' 2",
+       "S 1, R2 9/8, G3 5/4, M1 4/3, P 3/2, D2 5/3, N3 15/8, S' 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raga);
+    EXPECT_EQ(Written(SwarasBetween(Raga(c.raga), -200.0, 1400.0)), c.lines);
+    EXPECT_EQ(Written(TargetSwaras(Raga(c.raga))), c.targets);
+  }
+  // The lines lie on the just ratios, octave included.
+  for (const music::Swara& s : SwarasBetween(Raga("Mayamalavagowla"), -200.0, 1400.0)) {
+    EXPECT_NEAR(std::exp2(music::CentsOverSa(s) / 1200.0), music::RatioOf(s), 1e-12);
+  }
+}
+
+TEST(RagaSwaras, NearestSwaraIsTheRagasInAnyOctaveWithSignedCents) {
+  struct Case {
+    const char* raga;
     double cents;
-    const char* name;
+    const char* swara;
     double off;
   };
   const Case cases[] = {
-      {0.0, "Sa", 0.0},
-      {708.96, "pa", 7.0},
-      {370.0, "ga", -16.31},
-      {1195.0, "upper Sa", -5.0},
-      {1200.0 + 386.31, "upper ga", 0.0},
-      {-200.0, "lower ni", -88.27},
-      {-15.0, "Sa", -15.0},
-      {540.0, "ma", 41.96},
+      {kStartRaga, 0.0, "S", 0.0},
+      {kStartRaga, 708.96, "P", 7.0},
+      {kStartRaga, 370.0, "G3", -16.31},
+      {kStartRaga, 1195.0, "S'", -5.0},
+      {kStartRaga, 1200.0 + 386.31, "G3'", 0.0},
+      {kStartRaga, -200.0, "N3,", -88.27},
+      {kStartRaga, -1200.0 - 15.0, "S,", -15.0},
+      {"Mayamalavagowla", 120.0, "R1", 8.27},
+      {"Mayamalavagowla", 2400.0 + 800.0, "D1''", -13.69},
+      // Mohanam has no ma: a pitch there is ga far sharp.
+      {"Mohanam", 500.0, "G3", 113.69},
+      {"Mohanam", -300.0, "D2,", 15.64},
   };
   for (const Case& c : cases) {
-    const NearestSwara n = FindNearestSwara(c.cents);
-    EXPECT_EQ(n.name, c.name) << c.cents;
-    EXPECT_NEAR(n.cents, c.off, 0.01) << c.cents;
+    SCOPED_TRACE(std::string(c.raga) + " " + std::to_string(c.cents));
+    const NearestSwara n = FindNearestSwara(Raga(c.raga), c.cents);
+    EXPECT_EQ(music::FormatSwara(n.swara), c.swara);
+    EXPECT_NEAR(n.cents, c.off, 0.01);
   }
+}
+
+TEST(RagaSwaras, AChoiceKeepsItsPlaceOrGoesToTheNearest) {
+  const std::vector<music::Swara> mohanam = TargetSwaras(Raga("Mohanam"));
+  const auto chosen = [&](const char* wanted) {
+    return music::FormatSwara(mohanam[ClosestChoice(mohanam, music::ParseSwara(wanted).Value())]);
+  };
+  EXPECT_EQ(chosen("G3"), "G3");
+  EXPECT_EQ(chosen("G1"), "R2");  // the same place under another name
+  EXPECT_EQ(chosen("M1"), "G3");  // 112 cents from G3, 204 from P
+  EXPECT_EQ(chosen("N3"), "S'");
+  EXPECT_EQ(chosen("S'"), "S'");
+  EXPECT_EQ(RatioText(music::ParseSwara("N3,").Value()), "15/16");
+  EXPECT_EQ(RatioText(music::ParseSwara("P''").Value()), "6");
 }
 
 TEST(JustSwaras, KeysFoldOctavesAndFineTune) {
@@ -48,11 +125,16 @@ TEST(JustSwaras, KeysFoldOctavesAndFineTune) {
   EXPECT_NEAR(CentsOver(SaHzOf(9, -50.0), 220.0), -50.0, 1e-9);
 }
 
-TEST(Readout, SaysNoVoiceOrTheNearestSwaraAndTheTarget) {
-  EXPECT_EQ(ReadoutText(std::nullopt, 4), "no voice");
-  EXPECT_EQ(ReadoutText(708.96, 4), "pa +7 cents\nto pa: +7 cents");
-  EXPECT_EQ(ReadoutText(380.0, 4), "ga -6 cents\nto pa: -322 cents");
-  EXPECT_EQ(ReadoutText(0.3, 0), "Sa 0 cents\nto Sa: 0 cents");
+TEST(Readout, SaysNoVoiceOrTheRagasNearestSwaraAndTheTarget) {
+  const music::Swara pa = music::SwaraNamed("P");
+  EXPECT_EQ(ReadoutText(std::nullopt, Raga(kStartRaga), pa), "no voice");
+  EXPECT_EQ(ReadoutText(708.96, Raga(kStartRaga), pa), "P +7 cents\nto P: +7 cents");
+  EXPECT_EQ(ReadoutText(393.31, Raga(kStartRaga), pa), "G3 +7 cents\nto P: -309 cents");
+  EXPECT_EQ(ReadoutText(0.3, Raga(kStartRaga), music::SwaraNamed("S")), "S 0 cents\nto S: 0 cents");
+  EXPECT_EQ(ReadoutText(1190.0, Raga("Mohanam"), music::ParseSwara("S'").Value()),
+            "S' -10 cents\nto S': -10 cents");
+  EXPECT_EQ(ReadoutText(110.0, Raga("Mayamalavagowla"), music::SwaraNamed("G3")),
+            "R1 -2 cents\nto G3: -276 cents");
 }
 
 PitchFrame Voiced(double hz) {

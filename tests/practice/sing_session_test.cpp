@@ -1,16 +1,20 @@
-// A session and the drone stream over fakes: the microphone's overruns and
-// loss, open errors, and the drone's fades and volume.
+// A session and the drone stream over fakes: the trace, readout and summary
+// of a sung note, the microphone's overruns and loss, open errors, and the
+// drone's fades and volume.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "aubio_pitch_detector.h"
 #include "drone_streamer.h"
 #include "fake_sing_devices.h"
 #include "just_swaras.h"
+#include "music/raga_catalog.h"
+#include "music/swara_notation.h"
 #include "sing_session.h"
 #include "singing_signal.h"
 #include "take_recorder.h"
@@ -36,6 +40,67 @@ SingSession::DetectorFactory Aubio() {
   return [] { return pitch::MakeAubioPitchDetector(); };
 }
 
+TEST(SingSession, TraceReadoutAndSummaryFollowTheSungPitch) {
+  // 0.3 s of the drone and noise alone, as a microphone near the speakers
+  // hears them, then pa sung with vibrato for 1.5 s.
+  constexpr double kSa = 146.83;  // D
+  testing::SingingVoice voice;
+  voice.hz = kSa * 3 / 2;
+  voice.seconds = 1.5;
+  voice.leadSilenceSeconds = 0.3;
+  voice.vibratoHz = 5.5;
+  voice.vibratoCents = 30.0;
+  voice.jitterCents = 5.0;
+  voice.snrDb = 20.0;
+  voice.droneSaHz = kSa;
+  const testing::SingingSignal signal = testing::MakeSingingVoice(voice);
+  FakeCapture capture;
+  capture.samples = signal.samples;
+  capture.loseAtEnd = false;
+  SingSession session(capture, Aubio());
+  ASSERT_EQ(session.Start(kSa, {music::SwaraNamed("P"), 20.0}), "");
+  const std::size_t frames = signal.samples.size() / 441;
+  WaitFor([&] { return session.Snapshot().frames >= frames; });
+  const SingSnapshot s = session.Snapshot();
+  session.Stop();
+  EXPECT_EQ(s.overruns, 0u);
+
+  // The trace: blank before the voice, pa within the vibrato after it.
+  ASSERT_GE(s.trace.size(), frames);
+  const std::size_t onsetFrame = signal.onset / 441;
+  std::size_t voicedBefore = 0, voicedAfter = 0;
+  double sum = 0.0;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float point = s.trace[i];
+    if (i < onsetFrame) {
+      voicedBefore += !std::isnan(point);
+    } else if (i > onsetFrame + 10 && !std::isnan(point)) {
+      ++voicedAfter;
+      sum += point;
+      EXPECT_NEAR(point, 701.96, 50.0) << "frame " << i;
+    }
+  }
+  // A harmonic drone alone is now and then taken for a voice, but mostly
+  // left blank.
+  EXPECT_LE(voicedBefore, onsetFrame / 4);
+  EXPECT_GT(voicedAfter, (frames - onsetFrame) * 9 / 10);
+  EXPECT_NEAR(sum / static_cast<double>(voicedAfter), 701.96, 3.0);
+
+  // The readout of a point near the end of the voice, and the summary
+  // against pa.
+  const float nearEnd = s.trace[frames - 5];
+  ASSERT_FALSE(std::isnan(nearEnd));
+  const std::string readout =
+      ReadoutText(nearEnd, music::RagaCatalog().Melakarta(29), music::SwaraNamed("P"));
+  EXPECT_EQ(readout.rfind("P ", 0), 0u) << readout;
+  EXPECT_NE(readout.find("\nto P: "), std::string::npos) << readout;
+  EXPECT_NEAR(s.summary.voicedSeconds, 1.5, 0.1);
+  // A ±30 cent vibrato is within ±20 cents for 2/pi asin(2/3) of the time.
+  EXPECT_NEAR(s.summary.inBandShare, 0.465, 0.1);
+  EXPECT_NEAR(s.summary.meanDeviation, 0.0, 3.0);
+  EXPECT_NEAR(s.summary.deviationSpread, 30.0 / std::sqrt(2.0), 6.0);
+}
+
 TEST(SingSession, RunsUntilTheMicrophoneIsLostCountingOverruns) {
   FakeCapture capture;
   testing::SingingVoice voice;
@@ -46,7 +111,7 @@ TEST(SingSession, RunsUntilTheMicrophoneIsLostCountingOverruns) {
   TakeRecorder take(kVoiceRate, kDroneRate, 5.0);
   SingSession session(capture, Aubio(), &take);
 
-  ASSERT_EQ(session.Start(146.83, {4, 10.0}), "");
+  ASSERT_EQ(session.Start(146.83, {music::SwaraNamed("P"), 10.0}), "");
   WaitFor([&] { return !session.Running(); });
   const SingSnapshot s = session.Snapshot();
   EXPECT_FALSE(s.running);
@@ -105,6 +170,20 @@ TEST(DroneStreamer, EachStartBeginsTheDroneInTheTakeAtTheVoicesPresentMoment) {
   EXPECT_NEAR(mix[44100 + 4000], 10000, 40);
 }
 
+// The first sample at or after `from` that is `level`, or w.size().
+std::size_t FirstAt(const std::vector<std::int16_t>& w, std::size_t from, int level) {
+  while (from < w.size() && w[from] != level) ++from;
+  return from;
+}
+
+// Whether w[from, to) never falls (rising) or never rises (falling).
+bool Monotone(const std::vector<std::int16_t>& w, std::size_t from, std::size_t to, bool rising) {
+  for (std::size_t i = from + 1; i < to; ++i) {
+    if (rising ? w[i] < w[i - 1] : w[i] > w[i - 1]) return false;
+  }
+  return true;
+}
+
 TEST(DroneStreamer, FadesInGlidesToEachVolumeAndFadesOut) {
   FakeOutput output;
   DroneStreamer drone(output);
@@ -113,20 +192,65 @@ TEST(DroneStreamer, FadesInGlidesToEachVolumeAndFadesOut) {
   drone.SetVolume(1.0);
   const std::size_t atChange = output.Written().size();
   WaitFor([&] { return output.Written().size() > atChange + 4000; });
-  drone.Stop();
+  drone.Interrupt();  // the brief fade; the user's Stop is tested below
   EXPECT_FALSE(drone.Playing());
   EXPECT_EQ(output.closes, 1);
 
+  // The drone's samples are 10000: half volume 5000, full volume 10000.
   const std::vector<std::int16_t> w = output.Written();
   const std::size_t fade = DroneStreamer::kFadeSamples;
-  // Fade in: from silence to half volume over the fade, never a jump.
-  EXPECT_LT(w[0], 100);
-  EXPECT_EQ(w[fade / 4], std::lround(10000.0 * (fade / 4 + 1) / fade));
-  EXPECT_EQ(w[fade + 10], 5000);
-  EXPECT_EQ(w[atChange + 2 * fade], 10000);
-  // Fade out to silence at the end: no step anywhere is a click.
+  // No click: no step between samples is more than the full level spread
+  // over the fade time (and a rounding).
+  const int largestStep = static_cast<int>(10000 / fade) + 2;
+  for (std::size_t i = 1; i < w.size(); ++i) ASSERT_LE(std::abs(w[i] - w[i - 1]), largestStep) << i;
+
+  // Fade in: from near silence, rising only, at half volume within the fade
+  // time, and there it stays until the change.
+  EXPECT_LE(w[0], largestStep);
+  const std::size_t half = FirstAt(w, 0, 5000);
+  EXPECT_LE(half, fade);
+  EXPECT_TRUE(Monotone(w, 0, half, true));
+  for (std::size_t i = half; i < atChange; ++i) ASSERT_EQ(w[i], 5000) << i;
+  // The new volume applies from the next block on: a glide up, again within
+  // the fade time.
+  const std::size_t glideEnd = FirstAt(w, atChange, 10000);
+  EXPECT_LE(glideEnd, atChange + DroneStreamer::kBlock + fade);
+  EXPECT_TRUE(Monotone(w, half, glideEnd, true));
+  // Fade out: from full volume to silence, falling only, within the fade
+  // time; the last sample is silence.
+  std::size_t fadeOut = w.size();
+  while (fadeOut > 0 && w[fadeOut - 1] != 10000) --fadeOut;
+  const std::size_t silent = FirstAt(w, fadeOut, 0);
+  EXPECT_LE(silent, fadeOut + fade);
+  EXPECT_TRUE(Monotone(w, fadeOut, w.size(), false));
   EXPECT_EQ(w.back(), 0);
-  for (std::size_t i = 1; i < w.size(); ++i) ASSERT_LE(std::abs(w[i] - w[i - 1]), 40) << i;
+}
+
+// The user's Stop lets the drone die away over half a second; a play that
+// interrupts it cuts it short with the brief fade.
+TEST(DroneStreamer, StopDiesAwayAndAnInterruptionIsBrief) {
+  for (bool interrupt : {false, true}) {
+    FakeOutput output;
+    DroneStreamer drone(output);
+    ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), "");
+    WaitFor([&] { return output.Written().size() > 4000; });
+    const std::size_t atStop = output.Written().size();
+    interrupt ? drone.Interrupt() : drone.Stop();
+    // Stop hands the fade to the drone's thread and returns at once.
+    if (!interrupt)
+      EXPECT_LT(output.Written().size(), atStop + DroneStreamer::kStopFadeSamples / 2);
+    drone.WaitUntilSilent();
+    const std::vector<std::int16_t> w = output.Written();
+    std::size_t lastFull = w.size();
+    while (lastFull > 0 && w[lastFull - 1] != 10000) --lastFull;
+    const std::size_t fade = w.size() - lastFull;
+    const std::size_t expected =
+        interrupt ? DroneStreamer::kFadeSamples : DroneStreamer::kStopFadeSamples;
+    EXPECT_GE(fade + DroneStreamer::kBlock, expected) << (interrupt ? "interrupt" : "stop");
+    EXPECT_LE(fade, expected + 2 * DroneStreamer::kBlock) << (interrupt ? "interrupt" : "stop");
+    EXPECT_EQ(w.back(), 0);
+  }
+  EXPECT_GE(DroneStreamer::kStopFadeSamples, kDroneRate / 2);
 }
 
 TEST(DroneStreamer, ReportsALostOutputAndAnOpenError) {

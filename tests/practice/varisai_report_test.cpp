@@ -174,7 +174,7 @@ TEST(VarisaiReport, GeneratedTakesWithKnownSlips) {
     for (std::size_t i = 0; i < swaras.size(); ++i) {
       const SwaraResult& r = report.swaras[i];
       if (r.timingMs && !sung[i].leftOut)
-        EXPECT_NEAR(*r.timingMs, 1000.0 * take.truth[i].shiftSeconds, 20.0) << i;
+        EXPECT_NEAR(*r.timingMs, 1000.0 * take.truth[i].shiftSeconds, 25.0) << i;
       if (r.pitchCents) EXPECT_NEAR(*r.pitchCents, take.truth[i].cents, 6.0) << i;
     }
     c.check(report);

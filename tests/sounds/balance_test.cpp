@@ -12,6 +12,7 @@
 #include "gamasynth.h"
 #include "generate_sounds.h"
 #include "library_render.h"
+#include "note_measures.h"
 #include "signal_analysis.h"
 #include "sound_constants.h"
 
@@ -91,6 +92,20 @@ TEST_P(NoteOverDrone, StandsClearAtMediumAndStillOverAtHigh) {
 
 INSTANTIATE_TEST_SUITE_P(Notes, NoteOverDrone, ::testing::ValuesIn(BalanceNotes()),
                          [](const auto& info) { return TestName(info.param.label); });
+
+// Over the High drone a veena note stays 6 LU above it (400 ms momentary
+// loudness) for its first second, long enough to hear beats against it.
+TEST(NoteOverDrone, AVeenaNoteStandsOverTheHighDroneForASecond) {
+  testing::DroneBuffer buffer;
+  ASSERT_TRUE(testing::LoadInstrument(testing::kVeena, buffer));
+  for (const BalanceNote& n : BalanceNotes()) {
+    if (n.instrument != testing::kVeena) continue;
+    const testing::RenderedNote r = testing::RenderPlayedNote(
+        testing::kVeena, static_cast<float>(n.hz), kPlayButtonCs, 0, buffer);
+    EXPECT_GE(testing::SecondsAboveDrone(r, DroneLufs(kFolder, n.drone), kHighDrone, 6.0), 1.0)
+        << n.label;
+  }
+}
 
 // The renderer stores the low 16 bits of an unsaturated mix: a sample
 // beyond the range would wrap round. The mix is a weighted mean, so every

@@ -29,8 +29,11 @@ using sounds::NominalPluck;
 using sounds::ReadWav16Mono;
 using sounds::RenderTamburaCycle;
 using sounds::SruthiDrone;
+using sounds::TamburaCycleSamples;
+using sounds::TamburaSetup;
 using sounds::TamburaString;
 using sounds::TamburaStrings;
+using sounds::TamburaTuning;
 using sounds::TamburaVoice;
 
 namespace {
@@ -55,8 +58,37 @@ void DroneFiles(const std::string& folder) {
     for (std::size_t p : DronePluckSamples()) {
       std::printf(" %.2f", BandEdgeHz(x, p + 2205) / 1000);
     }
+    const LongTermSpectrum lt = MeasureLongTermSpectrum(x);
+    std::printf("   2-5 kHz %.1f %% of A-weighted power, long-term centroid %.0f Hz\n",
+                100 * lt.brightShare, lt.centroidHz);
+  }
+}
+
+// The jawari formant of each string of each sruthi's drone, alone.
+void Formants() {
+  std::printf("== jawari formant of each string alone: centre kHz / rise dB at 0.2, 1.0, 2.0 s\n");
+  double earliest = 1e9, latest = 0, weakest = 1e9;
+  for (const SruthiDrone& d : kDroneFiles) {
+    std::printf("%-10s", d.name);
+    for (const TamburaString& s : TamburaStrings()) {
+      TamburaVoice voice(0.5 * d.saHz);
+      DeterministicRandom random(7);
+      std::vector<double> note(kDroneCycleSamples, 0.0);
+      voice.Start(d.saHz, s, NominalPluck(random), 11, kDroneCycleSamples);
+      voice.AddTo(note.data(), note.size());
+      std::printf(" |");
+      for (double t : {0.2, 1.0, 2.0}) {
+        const Formant f = FormantAt(note, d.saHz * s.ratio, t);
+        std::printf(" %.2f/%.1f", f.centreHz / 1000, f.riseDb);
+        weakest = std::min(weakest, f.riseDb);
+        if (t == 0.2) earliest = std::min(earliest, f.centreHz);
+        if (t == 2.0) latest = std::max(latest, f.centreHz);
+      }
+    }
     std::printf("\n");
   }
+  std::printf("lowest centre at 0.2 s %.0f Hz, highest at 2 s %.0f Hz, weakest rise %.1f dB\n",
+              earliest, latest, weakest);
 }
 
 // Each pluck of a file against the same cycle made without variation.
@@ -147,8 +179,65 @@ void Living() {
 
 }  // namespace
 
+// The living drone's setups: tuning, cycle and jawari, and its life.
+void LivingSetups() {
+  std::printf("== living drone setups (Sa 146.8 Hz, 8 cycles, seed 3)\n");
+  const double sa = 146.8;
+  auto track = [&](const TamburaSetup& setup, std::size_t cycles) {
+    LivingTambura drone(sa, 3, setup);
+    std::vector<std::int16_t> out(cycles * static_cast<std::size_t>(TamburaCycleSamples(setup)));
+    drone.Render(out.data(), out.size());
+    return ToDouble(out);
+  };
+  for (auto [tuning, name] :
+       {std::pair{TamburaTuning::kPa, "pa"}, std::pair{TamburaTuning::kMa, "ma"},
+        std::pair{TamburaTuning::kNi, "ni"}}) {
+    TamburaSetup setup;
+    setup.tuning = tuning;
+    const std::vector<double> x = track(setup, 4);
+    auto cents = [&](double ratio) {
+      const double f = StrongestPartialHz(x, kSampleRate, sa * ratio * 0.985, sa * ratio * 1.015);
+      return 1200 * std::log2(f / (sa * ratio));
+    };
+    std::printf("tuning %s: first string %+.2f cents, low Sa %+.2f, Sa %+.2f\n", name,
+                cents(sounds::FirstStringRatio(tuning)), cents(0.5), cents(1.0));
+  }
+  for (int jawari : {0, 25, 50, 75, 100}) {
+    TamburaSetup setup;
+    setup.jawari = jawari;
+    std::printf("jawari %3d: 2-5 kHz %.1f %% of A-weighted power\n", jawari,
+                100 * MeasureLongTermSpectrum(track(setup, 4)).brightShare);
+  }
+  for (double cycle : {3.0, 4.0, 6.0}) {
+    TamburaSetup setup;
+    setup.cycleSeconds = cycle;
+    const std::vector<double> x = track(setup, 8);
+    const auto n = static_cast<std::size_t>(TamburaCycleSamples(setup));
+    std::printf(
+        "cycle %.0f s: successive cycles' envelopes correlate %.3f (whole band), %.3f (1-5 kHz); "
+        "4-12 Hz share of the envelope's motion %.1f %% (1-5 kHz band)\n",
+        cycle, CycleEnvelopeCorrelation(x, n),
+        CycleEnvelopeCorrelation(UpperBand(x, kSampleRate, Extent::kOnce), n),
+        100 * WobbleShare(UpperBand(x, kSampleRate, Extent::kOnce)));
+  }
+  DeterministicRandom random(5);
+  double sumT = 0, sumT2 = 0, sumG = 0, sumG2 = 0, maxG = 0;
+  const int draws = 4000;
+  for (int i = 0; i < draws; ++i) {
+    const sounds::PluckVariation v = sounds::VariedPluck(random);
+    sumT += v.timingSeconds, sumT2 += v.timingSeconds * v.timingSeconds;
+    sumG += v.gainDb, sumG2 += v.gainDb * v.gainDb;
+    maxG = std::max(maxG, std::abs(v.gainDb));
+  }
+  std::printf("plucks: timing SD %.1f ms, strength SD %.2f dB (at most +-%.2f dB)\n",
+              1000 * std::sqrt(sumT2 / draws - sumT * sumT / draws / draws),
+              std::sqrt(sumG2 / draws - sumG * sumG / draws / draws), maxG);
+}
+
 void PrintDroneAndBalanceFigures(const std::string& folder) {
   DroneFiles(folder);
+  Formants();
+  LivingSetups();
   PluckVariation();
   Swells();
   Balance(folder);

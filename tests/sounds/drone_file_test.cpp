@@ -100,7 +100,7 @@ TEST_P(DroneFile, LevelsSitUnderNotesWithHeadroom) {
   ASSERT_FALSE(x_.empty());
   const double rmsDb = testing::Dbfs(testing::Rms(x_));
   const double peak = testing::Peak(x_);
-  EXPECT_NEAR(rmsDb, -16.8, 1.0);
+  EXPECT_NEAR(rmsDb, -17.8, 1.0);
   EXPECT_LE(peak, kPeakLimit);
   const double crestDb = testing::ToDb(peak / testing::Rms(x_));
   EXPECT_GT(crestDb, 11.0);

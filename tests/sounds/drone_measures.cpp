@@ -193,3 +193,143 @@ double QuietestWindowDb(std::span<const double> track, double rate) {
 }
 
 }  // namespace nadavex::testing
+
+namespace nadavex::testing {
+
+LongTermSpectrum MeasureLongTermSpectrum(std::span<const double> loop) {
+  constexpr std::size_t kWindow = 2048;
+  std::vector<double> power(kWindow / 2 + 1, 0.0);
+  std::vector<double> part(kWindow);
+  for (std::size_t at = 0; at < loop.size(); at += kWindow / 2) {
+    for (std::size_t k = 0; k < kWindow; ++k) part[k] = loop[(at + k) % loop.size()];
+    const std::vector<double> m = MagnitudeSpectrum(part, kWindow);
+    for (std::size_t k = 0; k < power.size(); ++k) power[k] += m[k] * m[k];
+  }
+  const double binHz = sounds::kSampleRate / static_cast<double>(kWindow);
+  double weighted = 0, total = 0, aTotal = 0, aBright = 0;
+  for (std::size_t k = 1; k < power.size(); ++k) {
+    const double hz = static_cast<double>(k) * binHz;
+    weighted += hz * power[k];
+    total += power[k];
+    const double a = power[k] * std::pow(10.0, AWeightingDb(hz) / 10.0);
+    aTotal += a;
+    if (hz >= 2000.0 && hz <= 5000.0) aBright += a;
+  }
+  return {aBright / aTotal, weighted / total};
+}
+
+Formant FormantAt(std::span<const double> note, double hz, double seconds) {
+  constexpr std::size_t kWindow = 2048;
+  const auto centre = static_cast<std::size_t>(seconds * sounds::kSampleRate);
+  if (centre < kWindow / 2 || centre + kWindow / 2 > note.size()) return {0, 0};
+  const std::vector<double> m =
+      MagnitudeSpectrum(note.subspan(centre - kWindow / 2, kWindow), kWindow);
+  const double binHz = sounds::kSampleRate / static_cast<double>(kWindow);
+  std::vector<double> partialHz, partialDb;
+  for (int h = 1; h * hz <= 5000.0; ++h) {
+    const double f = h * hz;
+    if (f < 500.0) continue;
+    const auto low = static_cast<std::size_t>((f - hz / 4) / binHz);
+    const auto high = static_cast<std::size_t>((f + hz / 4) / binHz) + 1;
+    double peak = 0;
+    for (std::size_t k = low; k <= high && k < m.size(); ++k) peak = std::max(peak, m[k]);
+    partialHz.push_back(f);
+    partialDb.push_back(20.0 * std::log10(std::max(peak, 1e-12)));
+  }
+  if (partialDb.size() < 3) return {0, 0};
+  std::vector<double> sorted = partialDb;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2),
+                   sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  // The envelope smoothed over a sixth of an octave round each partial.
+  std::vector<double> smooth(partialHz.size());
+  for (std::size_t i = 0; i < partialHz.size(); ++i) {
+    double sum = 0;
+    int count = 0;
+    for (std::size_t j = 0; j < partialHz.size(); ++j) {
+      if (std::abs(std::log2(partialHz[j] / partialHz[i])) <= 1.0 / 12.0) {
+        sum += std::pow(10.0, partialDb[j] / 10.0);
+        ++count;
+      }
+    }
+    smooth[i] = 10.0 * std::log10(sum / count);
+  }
+  // A formant is a peak of that envelope, higher than a third of an octave
+  // either side of it (a plain fall with frequency has none).
+  Formant best{0, -200};
+  for (std::size_t i = 0; i < partialHz.size(); ++i) {
+    bool peak = true;
+    for (std::size_t j = 0; j < partialHz.size(); ++j) {
+      const double octaves = std::abs(std::log2(partialHz[j] / partialHz[i]));
+      if (j != i && octaves <= 1.0 / 3.0 && smooth[j] > smooth[i]) peak = false;
+    }
+    const bool inside = partialHz[i] / partialHz.front() > std::exp2(1.0 / 6.0) &&
+                        partialHz.back() / partialHz[i] > std::exp2(1.0 / 6.0);
+    if (peak && inside && smooth[i] - median > best.riseDb)
+      best = {partialHz[i], smooth[i] - median};
+  }
+  return best;
+}
+
+}  // namespace nadavex::testing
+
+namespace nadavex::testing {
+namespace {
+
+std::vector<double> FrameRms(std::span<const double> x, std::size_t frame) {
+  std::vector<double> out;
+  for (std::size_t at = 0; at + frame <= x.size(); at += frame)
+    out.push_back(Rms(x.subspan(at, frame)));
+  return out;
+}
+
+double Correlation(std::span<const double> a, std::span<const double> b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  double ma = 0, mb = 0;
+  for (std::size_t i = 0; i < n; ++i) ma += a[i], mb += b[i];
+  ma /= static_cast<double>(n);
+  mb /= static_cast<double>(n);
+  double ab = 0, aa = 0, bb = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    ab += (a[i] - ma) * (b[i] - mb);
+    aa += (a[i] - ma) * (a[i] - ma);
+    bb += (b[i] - mb) * (b[i] - mb);
+  }
+  return ab / std::sqrt(aa * bb);
+}
+
+}  // namespace
+
+double CycleEnvelopeCorrelation(std::span<const double> track, std::size_t cycleSamples) {
+  const std::size_t frame = sounds::kSampleRate / 50;
+  const std::vector<double> envelope = FrameRms(track, frame);
+  const std::size_t perCycle = cycleSamples / frame;
+  double worst = -1;
+  for (std::size_t c = 0; (c + 2) * perCycle <= envelope.size(); ++c) {
+    worst = std::max(worst, Correlation(std::span(envelope).subspan(c * perCycle, perCycle),
+                                        std::span(envelope).subspan((c + 1) * perCycle, perCycle)));
+  }
+  return worst;
+}
+
+double WobbleShare(std::span<const double> track) {
+  const std::size_t frame = sounds::kSampleRate / 100;
+  std::vector<double> envelope = FrameRms(track, frame);
+  double mean = 0;
+  for (double v : envelope) mean += v;
+  mean /= static_cast<double>(envelope.size());
+  for (double& v : envelope) v -= mean;
+  std::size_t size = 1;
+  while (size < envelope.size()) size *= 2;
+  const std::vector<double> m = MagnitudeSpectrum(envelope, size);
+  const double binHz = 100.0 / static_cast<double>(size);
+  double wobble = 0, total = 0;
+  for (std::size_t k = 1; k < m.size(); ++k) {
+    const double hz = static_cast<double>(k) * binHz;
+    total += m[k] * m[k];
+    if (hz >= 4.0 && hz <= 12.0) wobble += m[k] * m[k];
+  }
+  return wobble / total;
+}
+
+}  // namespace nadavex::testing

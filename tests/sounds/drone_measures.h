@@ -46,3 +46,35 @@ double ShiftedCorrelation(std::span<const double> track, std::size_t shift);
 double QuietestWindowDb(std::span<const double> track, double rate);
 
 }  // namespace nadavex::testing
+
+namespace nadavex::testing {
+
+// The long-term spectrum of a loop (Hann windows of 2048, half
+// overlapping, wrapping round): the share of its A-weighted power that
+// lies in 2-5 kHz, and its power-weighted centroid.
+struct LongTermSpectrum {
+  double brightShare;  // 0-1
+  double centroidHz;
+};
+LongTermSpectrum MeasureLongTermSpectrum(std::span<const double> loop);
+
+// The jawari formant of one string's note `seconds` after its pluck, from
+// the levels of its partials at `hz` over 0.5-5 kHz in a 186 ms window,
+// smoothed over a sixth of an octave: of the envelope's peaks (higher than
+// anything within a third of an octave), the one standing highest over the
+// median partial, its centre and how far it stands (dB).
+struct Formant {
+  double centreHz;
+  double riseDb;
+};
+Formant FormantAt(std::span<const double> note, double hz, double seconds);
+
+// The largest correlation between the level envelopes (RMS of 20 ms
+// frames) of two successive cycles of `cycleSamples` in a track.
+double CycleEnvelopeCorrelation(std::span<const double> track, std::size_t cycleSamples);
+
+// The share of an envelope's motion (RMS of 10 ms frames, mean removed)
+// that lies at 4-12 Hz, 0-1: a tremolo in that range is heard as a wobble.
+double WobbleShare(std::span<const double> track);
+
+}  // namespace nadavex::testing

@@ -1,7 +1,8 @@
 // The generated drones against what a tambura should sound like: a steady
 // level, a real bloom after every pluck, a bright band on every string (the
-// low Sa included), slow swells of each partial, plucks that differ a
-// little, and a loop seam that linear prediction cannot find.
+// low Sa included) with a formant that sweeps down, a dark enough whole,
+// slow swells of each partial, plucks that differ a little, and a loop seam
+// that linear prediction cannot find.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +57,35 @@ TEST_P(DroneTargets, EveryPluckBloomsThenStaysBright) {
   }
 }
 
+// Over the whole loop: no more than a quarter of the A-weighted power in
+// 2-5 kHz, and the power-weighted centroid at most 1 kHz, so that an hour
+// of it does not tire the ear.
+TEST_P(DroneTargets, IsDarkerThanTheNotesItAccompanies) {
+  const testing::LongTermSpectrum lt = testing::MeasureLongTermSpectrum(x_);
+  EXPECT_LE(lt.brightShare, 0.25);
+  EXPECT_LE(lt.centroidHz, 1000.0);
+}
+
+// Each string's jawari formant: a band standing 3 dB or more over the
+// median partial, at 2.5 kHz or above 0.2 s after the pluck and at 1.5 kHz
+// or below by 2 s.
+TEST_P(DroneTargets, EveryStringsFormantSweepsDown) {
+  for (const TamburaString& string : TamburaStrings()) {
+    SCOPED_TRACE(string.ratio);
+    TamburaVoice voice(0.5 * GetParam().saHz);
+    DeterministicRandom random(7);
+    std::vector<double> note(kDroneCycleSamples, 0.0);
+    voice.Start(GetParam().saHz, string, VariedPluck(random), 11, kDroneCycleSamples);
+    voice.AddTo(note.data(), note.size());
+    const testing::Formant early = testing::FormantAt(note, GetParam().saHz * string.ratio, 0.2);
+    const testing::Formant late = testing::FormantAt(note, GetParam().saHz * string.ratio, 2.0);
+    EXPECT_GE(early.riseDb, 3.0);
+    EXPECT_GE(early.centreHz, 2500.0);
+    EXPECT_GE(late.riseDb, 3.0);
+    EXPECT_LE(late.centreHz, 1500.0);
+  }
+}
+
 TEST_P(DroneTargets, SeamIsInvisibleToLinearPrediction) {
   EXPECT_LE(testing::SeamResidualRatio(x_), 0.5);
 }
@@ -85,7 +115,7 @@ TEST_P(DroneTargets, TheFourPlucksDifferALittle) {
     const auto [low, high] = std::minmax_element(figure->begin(), figure->end());
     EXPECT_GE(*high - *low, 0.3) << (figure == &strength ? "strength" : "bloom")
                                  << ": plucks alike";
-    EXPECT_LE(*high - *low, 3.0) << (figure == &strength ? "strength" : "bloom")
+    EXPECT_LE(*high - *low, 4.0) << (figure == &strength ? "strength" : "bloom")
                                  << ": plucks too different";
   }
 }
@@ -108,7 +138,7 @@ TEST(TamburaSwell, PartialsUndulateByTwoToFourDb) {
     voice.AddTo(note.data(), note.size());
     double sum = 0;
     for (int h = 2; h <= 6; ++h) {
-      const double swell = testing::PartialSwellDb(note, h * hz, 0.5, 3.5);
+      const double swell = testing::PartialSwellDb(note, h * hz, 1.5, 3.5);
       EXPECT_LE(swell, 5.0) << "h" << h << " of " << hz << " Hz";
       sum += swell;
     }

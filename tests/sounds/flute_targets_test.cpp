@@ -44,16 +44,21 @@ class FluteNote : public ::testing::TestWithParam<FluteCase> {
 };
 
 // Over the sustain of a 150-centisecond note h2 and h3 (re h1) each sink
-// by 4 dB or more, as a blown note settles; it rises from silence and
-// releases into it.
-TEST_P(FluteNote, SettlesOverTheSustainAndStartsAndEndsInSilence) {
+// by 4 dB or more, as a blown note settles; its first sample is 20 dB under
+// the peak (no tick) and it releases into silence.
+TEST_P(FluteNote, SettlesOverTheSustainAndStartsAndEndsQuietly) {
   const FluteMotion m = MeasureFluteMotion(GetParam().hz, drone_);
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_LE(m.lateDb[i] - m.earlyDb[i], -4.0)
         << "h" << i + 2 << " from " << m.earlyDb[i] << " to " << m.lateDb[i] << " dB";
   }
-  EXPECT_LE(m.firstSampleDb, -40.0);
+  EXPECT_LE(m.firstSampleDb, -20.0);
   EXPECT_LE(m.lastSampleDb, -40.0);
+}
+
+// The breath: in the first 50 ms h3 stands 6 dB or more over its sustain.
+TEST_P(FluteNote, SpeaksWithABreath) {
+  EXPECT_GE(MeasureFluteMotion(GetParam().hz, drone_).breathDb, 6.0);
 }
 
 // Within 1 LU of the level the flute was balanced at against the veena and

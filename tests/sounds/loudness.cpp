@@ -1,5 +1,7 @@
 #include "loudness.h"
 
+#include <ebur128.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -10,52 +12,80 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Biquad {
-  double b0, b1, b2, a1, a2;  // a0 normalised to 1
+// One meter for every loudness figure: libebur128's, for mono 16-bit
+// samples at `rate` (full scale 32768).
+struct Meter {
+  Meter(double rate, int mode, std::size_t windowMs = 400)
+      : state(ebur128_init(1, static_cast<unsigned long>(rate), mode)) {
+    if (state != nullptr) ebur128_set_max_window(state, static_cast<unsigned long>(windowMs));
+  }
+  ~Meter() {
+    if (state != nullptr) ebur128_destroy(&state);
+  }
+  Meter(const Meter&) = delete;
+  Meter& operator=(const Meter&) = delete;
+  void Add(std::span<const double> x) {
+    std::vector<double> scaled(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) scaled[i] = x[i] / 32768.0;
+    ebur128_add_frames_double(state, scaled.data(), scaled.size());
+  }
+  ebur128_state* state;
 };
 
-// The two K-weighting stages from their analogue prototypes (a high shelf
-// and a high pass), by the bilinear transform warped at each corner, so
-// that they hold at any rate.
-std::vector<Biquad> KWeightingStages(double rate) {
-  std::vector<Biquad> stages;
-  {
-    const double gainDb = 3.999843853973347, q = 0.7071752369554196, hz = 1681.974450955533;
-    const double vh = std::pow(10.0, gainDb / 20.0), vb = std::pow(vh, 0.4996667741545416);
-    const double k = std::tan(kPi * hz / rate), a0 = 1 + k / q + k * k;
-    stages.push_back({(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0,
-                      (vh - vb * k / q + k * k) / a0, 2 * (k * k - 1) / a0,
-                      (1 - k / q + k * k) / a0});
-  }
-  {
-    const double q = 0.5003270373238773, hz = 38.13547087602444;
-    const double k = std::tan(kPi * hz / rate), a0 = 1 + k / q + k * k;
-    stages.push_back({1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0});
-  }
-  return stages;
+double Finite(double lufs) {
+  return std::isfinite(lufs) ? lufs : -200.0;
 }
 
-std::vector<double> RunBiquads(std::span<const double> x, const std::vector<Biquad>& stages,
-                               Extent extent) {
-  std::vector<double> y(x.begin(), x.end());
-  for (const Biquad& f : stages) {
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    // A loop is run twice so the filter has settled when the kept pass starts.
-    const int passes = extent == Extent::kLoop ? 2 : 1;
-    std::vector<double> in = y;
-    for (int pass = 0; pass < passes; ++pass) {
-      for (std::size_t n = 0; n < in.size(); ++n) {
-        const double v = f.b0 * in[n] + f.b1 * x1 + f.b2 * x2 - f.a1 * y1 - f.a2 * y2;
-        x2 = x1;
-        x1 = in[n];
-        y2 = y1;
-        y1 = v;
-        y[n] = v;
-      }
-    }
-  }
-  return y;
+}  // namespace
+
+double LoudnessLufs(std::span<const double> x, double rate, Extent extent) {
+  // The whole signal as one window (whole milliseconds of it); a loop is
+  // measured on its second pass, its filters settled as if it had always
+  // been playing.
+  const auto ms = static_cast<std::size_t>(1000.0 * static_cast<double>(x.size()) / rate);
+  Meter meter(rate, EBUR128_MODE_M, ms);
+  if (meter.state == nullptr || ms == 0) return -200.0;
+  if (extent == Extent::kLoop) meter.Add(x);
+  meter.Add(x);
+  double lufs = -HUGE_VAL;
+  ebur128_loudness_window(meter.state, static_cast<unsigned long>(ms), &lufs);
+  return Finite(lufs);
 }
+
+std::vector<double> MomentaryLoudnessLufs(std::span<const double> x, double rate, std::size_t hop) {
+  Meter meter(rate, EBUR128_MODE_M);
+  std::vector<double> out;
+  const auto window = static_cast<std::size_t>(std::lround(0.4 * rate));
+  if (meter.state == nullptr || hop == 0 || x.size() < window) return out;
+  meter.Add(x.first(window));
+  for (std::size_t end = window;; end += hop) {
+    double lufs = -HUGE_VAL;
+    ebur128_loudness_momentary(meter.state, &lufs);
+    out.push_back(Finite(lufs));
+    if (end + hop > x.size()) break;
+    meter.Add(x.subspan(end, hop));
+  }
+  return out;
+}
+
+double IntegratedLoudnessLufs(std::span<const double> x, double rate) {
+  // The gating blocks are libebur128's momentary windows, a quarter of a
+  // window apart from the signal's start, every one inside the signal.
+  const std::vector<double> blocks =
+      MomentaryLoudnessLufs(x, rate, static_cast<std::size_t>(std::lround(0.4 * rate)) / 4);
+  auto gatedMean = [&](double gate) {
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (double lufs : blocks) {
+      if (lufs > gate) sum += std::pow(10.0, (lufs + 0.691) / 10.0), ++count;
+    }
+    return count > 0 ? -0.691 + 10.0 * std::log10(sum / static_cast<double>(count)) : -200.0;
+  };
+  const double absolute = gatedMean(-70.0);
+  return absolute <= -200.0 ? -200.0 : gatedMean(absolute - 10.0);
+}
+
+namespace {
 
 // A zero-phase filter of 2 * half + 1 taps whose response samples `gain`
 // (linear, of Hz) on a fine grid, Hann-windowed.
@@ -107,10 +137,6 @@ double AWeightingDb(double hz) {
   return 20 * std::log10(std::max(ra, 1e-30)) + 2.0;
 }
 
-std::vector<double> KWeighted(std::span<const double> x, double rate, Extent extent) {
-  return RunBiquads(x, KWeightingStages(rate), extent);
-}
-
 std::vector<double> AWeighted(std::span<const double> x, double rate, Extent extent) {
   static const std::vector<double> taps =
       SampledFilter([](double hz) { return std::pow(10.0, AWeightingDb(hz) / 20.0); }, rate, 1024);
@@ -123,11 +149,10 @@ std::vector<double> BrightBand(std::span<const double> x, double rate, Extent ex
   return Convolve(x, taps, extent);
 }
 
-double LoudnessLufs(std::span<const double> x, double rate, Extent extent) {
-  const std::vector<double> y = KWeighted(x, rate, extent);
-  double sum = 0;
-  for (double v : y) sum += (v / 32768.0) * (v / 32768.0);
-  return -0.691 + 10 * std::log10(std::max(sum / static_cast<double>(y.size()), 1e-30));
+std::vector<double> UpperBand(std::span<const double> x, double rate, Extent extent) {
+  static const std::vector<double> taps =
+      SampledFilter([](double hz) { return hz >= 1000.0 && hz <= 5000.0 ? 1.0 : 0.0; }, rate, 128);
+  return Convolve(x, taps, extent);
 }
 
 std::vector<double> WindowLevelsDb(std::span<const double> x, std::size_t window, std::size_t hop,

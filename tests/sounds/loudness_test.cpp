@@ -30,7 +30,35 @@ std::vector<double> Sine(double hz, double amplitude, std::size_t n) {
 
 // The reference point of the loudness scale: a full-scale 997 Hz sine.
 TEST(Loudness, FullScaleSineAt997HzIsMinus3Lufs) {
-  EXPECT_NEAR(LoudnessLufs(Sine(997, 32767, 4 * kSampleRate), kRate, Extent::kOnce), -3.01, 0.1);
+  EXPECT_NEAR(LoudnessLufs(Sine(997, 32767, std::size_t{4} * kSampleRate), kRate, Extent::kOnce),
+              -3.01, 0.1);
+}
+
+// A full-scale 997 Hz sine reads -3.01 LUFS at any rate; a stretch 40 dB
+// quieter is gated out, and silence alone reads as nothing.
+TEST(Loudness, KWeightedAndGatedAtTheOutputRate) {
+  EXPECT_NEAR(IntegratedLoudnessLufs(Sine(997.0, 32768, std::size_t{2} * kSampleRate), kRate),
+              -3.01, 0.05);
+  EXPECT_NEAR(IntegratedLoudnessLufs(Sine(997.0, 3277, std::size_t{2} * kSampleRate), kRate),
+              -23.01, 0.05);
+  std::vector<double> loudThenQuiet = Sine(997.0, 3277, std::size_t{2} * kSampleRate);
+  const std::vector<double> quiet = Sine(997.0, 33, std::size_t{4} * kSampleRate);
+  loudThenQuiet.insert(loudThenQuiet.end(), quiet.begin(), quiet.end());
+  EXPECT_NEAR(IntegratedLoudnessLufs(loudThenQuiet, kRate), -23.01, 0.3);
+  EXPECT_EQ(IntegratedLoudnessLufs(std::vector<double>(22050, 0.0), kRate), -200.0);
+  // The K weighting's low cut: 40 Hz reads well below 997 Hz.
+  EXPECT_LT(IntegratedLoudnessLufs(Sine(40.0, 32768, 22050), kRate), -3.01 - 1.0);
+}
+
+// Momentary loudness follows a step within its 400 ms window.
+TEST(Loudness, MomentaryWindowsFollowTheSignal) {
+  std::vector<double> x = Sine(997.0, 3277, std::size_t{2} * kSampleRate);
+  const std::vector<double> quiet = Sine(997.0, 328, std::size_t{2} * kSampleRate);
+  x.insert(x.end(), quiet.begin(), quiet.end());
+  const std::vector<double> m = MomentaryLoudnessLufs(x, kRate, 1102);
+  ASSERT_EQ(m.size(), 37u);
+  EXPECT_NEAR(m[5], -23.01, 0.1);
+  EXPECT_NEAR(m.back(), -43.01, 0.1);
 }
 
 TEST(Loudness, KWeightingCutsTheBassAndLiftsTheTreble) {

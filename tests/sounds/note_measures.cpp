@@ -1,8 +1,10 @@
 #include "note_measures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "generate_sounds.h"
+#include "loudness.h"
 #include "signal_analysis.h"
 #include "sound_constants.h"
 
@@ -36,11 +38,55 @@ double LevelDb(double value, double reference) {
 
 VeenaShape MeasureVeenaShape(float hz, const DroneBuffer& drone) {
   const RenderedNote r = RenderPlayedNote(kVeena, hz, kNoteCs, 0, drone);
-  if (r.note.size() <= kTwentyMs) return {0, -200, 0};
+  if (r.note.size() <= kTwentyMs) return {0, -200, -200, -200, 0};
   const double loudest = LoudestWindowRms(r.note, kTwentyMs);
   const double last = WindowRms(r.note, r.note.size() - kTwentyMs, kTwentyMs);
-  return {LevelDb(last, loudest), LevelDb(WindowRms(r.note, At(0.5), kTwentyMs), loudest),
-          LevelDb(r.note.front(), Peak(r.note))};
+  auto at = [&](double seconds) {
+    return LevelDb(WindowRms(r.note, At(seconds), kTwentyMs), loudest);
+  };
+  return {LevelDb(last, loudest), at(0.5), at(1.0), at(1.4), LevelDb(r.note.front(), Peak(r.note))};
+}
+
+VeenaPluck MeasureVeenaPluck(float hz, const DroneBuffer& drone) {
+  const RenderedNote r = RenderPlayedNote(kVeena, hz, kNoteCs, 0, drone);
+  VeenaPluck p{};
+  if (r.note.size() < At(1.0)) return p;
+  const auto cycles = [&](std::size_t n) { return r.tableCycles[n]; };
+  const int harmonics = std::min(16, static_cast<int>(5000.0 / hz));
+  const std::size_t onset = At(0.023);
+  const std::vector<double> a = HarmonicAmplitudes(r.note, 0, onset, harmonics, cycles);
+  double band = 0.0;
+  int count = 0;
+  for (int h = 8; h <= harmonics; ++h, ++count)
+    band += a[static_cast<std::size_t>(h - 1)] * a[static_cast<std::size_t>(h - 1)];
+  p.bandDb = count > 0 ? 10.0 * std::log10(band / count / (a[0] * a[0])) : -200.0;
+  const double first = SpectralCentroidHz(std::span(r.note).first(onset), kSampleRate);
+  const double later = SpectralCentroidHz(std::span(r.note).subspan(At(0.3), onset), kSampleRate);
+  p.centroidRatio = first / later;
+  const int fit = std::min(8, harmonics);
+  const std::vector<double> early = HarmonicAmplitudes(r.note, 0, At(0.1), fit, cycles);
+  const std::vector<double> late = HarmonicAmplitudes(r.note, At(0.85), At(0.1), fit, cycles);
+  const std::array<int, 3> which = {1, 4, 8};
+  for (std::size_t i = 0; i < which.size(); ++i) {
+    const auto k = static_cast<std::size_t>(std::min(which[i], fit) - 1);
+    p.fallDb[i] = LevelDb(early[k], 1.0) - LevelDb(late[k], 1.0);
+  }
+  return p;
+}
+
+double SecondsAboveDrone(const RenderedNote& r, double droneLufs, int weight, double marginLu) {
+  const std::size_t window = At(0.4), hop = At(0.01);
+  const std::vector<double> momentary = MomentaryLoudnessLufs(r.note, kSampleRate, hop);
+  // The note's share of the mix, and the drone's, in LUFS.
+  const double share = 20.0 * std::log10(10.0 / (weight + 10.0));
+  const double droneShare = droneLufs + 20.0 * std::log10(weight / (weight + 10.0));
+  double seconds = 0.0;
+  for (std::size_t i = 0; i < momentary.size(); ++i) {
+    if (momentary[i] + share < droneShare + marginLu) break;
+    const std::size_t end = window + i * hop;
+    seconds = (static_cast<double>(end) - 0.5 * static_cast<double>(window)) / kSampleRate;
+  }
+  return seconds;
 }
 
 double CentroidAtHz(const RenderedNote& r, double seconds) {
@@ -109,6 +155,10 @@ FluteMotion MeasureFluteMotion(float hz, const DroneBuffer& drone) {
   };
   relative(0.10, m.earlyDb);
   relative(1.13, m.lateDb);
+  const auto cycles = [&](std::size_t n) { return r.tableCycles[n]; };
+  const std::vector<double> breath = HarmonicAmplitudes(r.note, 0, At(0.05), 3, cycles);
+  const std::vector<double> sustain = HarmonicAmplitudes(r.note, At(0.5), At(0.5), 3, cycles);
+  m.breathDb = LevelDb(breath[2], sustain[2]);
   const double peak = Peak(r.note);
   m.firstSampleDb = LevelDb(r.note.front(), peak);
   m.lastSampleDb = LevelDb(r.note.back(), peak);

@@ -15,13 +15,33 @@ namespace nadavex::testing {
 bool LoadInstrument(int instrument, DroneBuffer& drone);
 
 // A 150-centisecond veena note, in dB: its last 20 ms and the 20 ms from
-// 0.5 s re its loudest 20 ms, and |first sample| re its peak.
+// 0.5, 1.0 and 1.4 s re its loudest 20 ms, and |first sample| re its peak.
 struct VeenaShape {
   double lastDb;
   double halfSecondDb;
+  double oneSecondDb;
+  double onePointFourDb;
   double firstSampleDb;
 };
 VeenaShape MeasureVeenaShape(float hz, const DroneBuffer& drone);
+
+// A 150-centisecond veena note's pluck: the mean power of harmonics 8 to
+// 16 re h1's over the first 23 ms; the centroid of the first 23 ms over
+// the centroid of the 23 ms from 0.3 s; and how much h1, h4 and h8 fall
+// (dB) from the 0.1 s around 0.05 s to the 0.1 s around 0.9 s.
+struct VeenaPluck {
+  double bandDb;
+  double centroidRatio;
+  std::array<double, 3> fallDb;  // h1, h4, h8
+};
+VeenaPluck MeasureVeenaPluck(float hz, const DroneBuffer& drone);
+
+// How long a 150-centisecond note stands at least `marginLu` over a drone
+// of loudness `droneLufs` mixed at `weight`: the last centre of a 400 ms
+// window, counted from the note's start, up to which every window's
+// K-weighted loudness (the note's share of the mix) is that far above the
+// drone's share.
+double SecondsAboveDrone(const RenderedNote& r, double droneLufs, int weight, double marginLu);
 
 // Spectral centroid of the 2048 samples from `seconds` into the note.
 double CentroidAtHz(const RenderedNote& r, double seconds);
@@ -45,12 +65,14 @@ struct BoundaryStep {
 BoundaryStep MeasureBoundary(float topHz, const DroneBuffer& drone);
 
 // A 150-centisecond flute note: h2 and h3 re h1 (dB) early and late in the
-// sustain, and the first and last samples re the note's peak (dB).
+// sustain, the first and last samples re the note's peak (dB), and how far
+// h3 stands over its sustain in the breath of the first 50 ms.
 struct FluteMotion {
   std::array<double, 2> earlyDb;  // h2, h3 over 0.10-0.20 s
   std::array<double, 2> lateDb;   // h2, h3 over 1.13-1.23 s
   double firstSampleDb;
   double lastSampleDb;
+  double breathDb;  // h3 over the first 50 ms re h3 over 0.5-1.0 s
 };
 FluteMotion MeasureFluteMotion(float hz, const DroneBuffer& drone);
 

@@ -211,67 +211,6 @@ double LoudestWindowRms(std::span<const double> samples, std::size_t length) {
   return std::sqrt(std::max(best, 0.0) / static_cast<double>(length));
 }
 
-namespace {
-
-struct Biquad {
-  double b0, b1, b2, a1, a2;
-  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-  double operator()(double x) {
-    const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-    x2 = x1, x1 = x, y2 = y1, y1 = y;
-    return y;
-  }
-};
-
-// The two stages of the K weighting from their analogue prototypes, by the
-// bilinear transform at the signal's own rate (the published coefficients
-// are for 48 kHz only).
-std::vector<double> KWeighted(std::span<const double> x, double rate) {
-  const double pi = std::numbers::pi;
-  double k = std::tan(pi * 1681.974450955533 / rate);
-  const double q1 = 0.7071752369554196;
-  const double vh = std::pow(10.0, 3.999843853973347 / 20.0);
-  const double vb = std::pow(vh, 0.4996667741545416);
-  double a0 = 1.0 + k / q1 + k * k;
-  Biquad shelf{(vh + vb * k / q1 + k * k) / a0, 2.0 * (k * k - vh) / a0,
-               (vh - vb * k / q1 + k * k) / a0, 2.0 * (k * k - 1.0) / a0,
-               (1.0 - k / q1 + k * k) / a0};
-  k = std::tan(pi * 38.13547087602444 / rate);
-  const double q2 = 0.5003270373238773;
-  a0 = 1.0 + k / q2 + k * k;
-  Biquad highPass{1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q2 + k * k) / a0};
-  std::vector<double> y(x.size());
-  for (std::size_t n = 0; n < x.size(); ++n) y[n] = highPass(shelf(x[n] / 32768.0));
-  return y;
-}
-
-}  // namespace
-
-double IntegratedLoudnessLufs(std::span<const double> samples, double rate) {
-  const std::vector<double> y = KWeighted(samples, rate);
-  const auto block = static_cast<std::size_t>(std::lround(0.4 * rate));
-  const std::size_t hop = block / 4;
-  std::vector<double> powers;
-  for (std::size_t start = 0; start + block <= y.size(); start += hop) {
-    double sum = 0.0;
-    for (std::size_t n = start; n < start + block; ++n) sum += y[n] * y[n];
-    powers.push_back(sum / static_cast<double>(block));
-  }
-  auto loudness = [](double power) { return -0.691 + 10.0 * std::log10(power); };
-  auto gatedMean = [&](double gate) {
-    double sum = 0.0;
-    std::size_t count = 0;
-    for (double p : powers) {
-      if (p > 0.0 && loudness(p) > gate) sum += p, ++count;
-    }
-    return count > 0 ? sum / static_cast<double>(count) : 0.0;
-  };
-  const double absolute = gatedMean(-70.0);
-  if (absolute <= 0.0) return -200.0;
-  const double relative = gatedMean(loudness(absolute) - 10.0);
-  return loudness(relative);
-}
-
 std::vector<double> HarmonicAmplitudes(std::span<const double> samples, std::size_t start,
                                        std::size_t length, int harmonics,
                                        const std::function<double(std::size_t)>& cyclesAt) {

@@ -48,11 +48,6 @@ double WindowRms(std::span<const double> samples, std::size_t start, std::size_t
 // Largest RMS of any `length`-sample window.
 double LoudestWindowRms(std::span<const double> samples, std::size_t length);
 
-// Integrated loudness in LUFS (ITU-R BS.1770: K weighting designed at
-// `rate`, 400 ms blocks with 75 % overlap, absolute and relative gates) of
-// 16-bit samples, full scale 32768. Below -70 LUFS everywhere: -200.
-double IntegratedLoudnessLufs(std::span<const double> samples, double rate);
-
 // Least-squares amplitudes of harmonics 1 to `harmonics` (constant over the
 // window) of samples [start, start + length); `cyclesAt(n)` gives the
 // fundamental's phase, in cycles, at sample n of the whole signal.

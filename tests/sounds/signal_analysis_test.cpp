@@ -68,28 +68,6 @@ TEST(Levels, RmsPeakCentroidAndPercentile) {
   EXPECT_DOUBLE_EQ(PercentileRank(population, 0.5), 0.0);
 }
 
-std::vector<double> SineAt(double hz, double amplitude, std::size_t n) {
-  std::vector<double> x(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    x[i] = amplitude * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / kRate);
-  }
-  return x;
-}
-
-// A full-scale 997 Hz sine reads -3.01 LUFS at any rate; a part 40 dB
-// quieter is gated out, and silence alone reads as nothing.
-TEST(Loudness, KWeightedAndGatedAtTheOutputRate) {
-  EXPECT_NEAR(IntegratedLoudnessLufs(SineAt(997.0, 32768, 2 * kSampleRate), kRate), -3.01, 0.05);
-  EXPECT_NEAR(IntegratedLoudnessLufs(SineAt(997.0, 3277, 2 * kSampleRate), kRate), -23.01, 0.05);
-  std::vector<double> loudThenQuiet = SineAt(997.0, 3277, 2 * kSampleRate);
-  const std::vector<double> quiet = SineAt(997.0, 33, 4 * kSampleRate);
-  loudThenQuiet.insert(loudThenQuiet.end(), quiet.begin(), quiet.end());
-  EXPECT_NEAR(IntegratedLoudnessLufs(loudThenQuiet, kRate), -23.01, 0.3);
-  EXPECT_EQ(IntegratedLoudnessLufs(std::vector<double>(22050, 0.0), kRate), -200.0);
-  // The K weighting's low cut: 40 Hz reads well below 997 Hz.
-  EXPECT_LT(IntegratedLoudnessLufs(SineAt(40.0, 32768, 22050), kRate), -3.01 - 1.0);
-}
-
 TEST(Levels, WindowsAndTheLoudestWindow) {
   std::vector<double> x(2000, 0.0);
   for (std::size_t i = 700; i < 920; ++i) x[i] = i % 2 == 0 ? 1000 : -1000;

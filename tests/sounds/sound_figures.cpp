@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "balance_measures.h"
 #include "data_paths.h"
 #include "drone_figures.h"
 #include "gamasynth.h"
@@ -115,6 +116,24 @@ void PitchAndAliasing() {
     }
   }
   std::printf("loudest mix peak (weights 8, 9, 20, every drone): %.0f\n", loudest);
+}
+
+// How long each balance note of the veena stands 6 LU over the High drone.
+void VeenaOverDrone() {
+  std::printf("== veena over the High drone (400 ms momentary loudness, window centres)\n");
+  double shortest = 1e9;
+  for (const BalanceNote& n : BalanceNotes()) {
+    if (n.instrument != kVeena) continue;
+    DroneBuffer drone;
+    LoadInstrument(kVeena, drone);
+    const RenderedNote r =
+        RenderPlayedNote(kVeena, static_cast<float>(n.hz), kPlayButtonCs, 0, drone);
+    const double t =
+        SecondsAboveDrone(r, DroneLufs(NADAVEX_TEST_BIN_DIR, n.drone), kHighDrone, 6.0);
+    shortest = std::min(shortest, t);
+    std::printf("%-28s >= 6 LU over the High drone until %.2f s\n", n.label.c_str(), t);
+  }
+  std::printf("shortest: %.2f s\n", shortest);
 }
 
 void Drones() {
@@ -236,6 +255,34 @@ void NoteTargets() {
         "first sample worst %.1f dB re peak\n",
         s, worstLast[s], worstHalf[s], worstFirst[s]);
   }
+  double lowest1[5], lowest14[5];
+  for (int s = 0; s < 5; ++s) lowest1[s] = 0, lowest14[s] = 0;
+  double worstRatio = 1e9, fallGap = 1e9;
+  for (float hz : VeenaGrid(130.0f, 800.0f)) {
+    const VeenaShape v = MeasureVeenaShape(hz, drone);
+    const auto s = static_cast<std::size_t>(VeenaTableSet(hz));
+    lowest1[s] = std::min(lowest1[s], v.oneSecondDb);
+    lowest14[s] = std::min(lowest14[s], v.onePointFourDb);
+    const VeenaPluck p = MeasureVeenaPluck(hz, drone);
+    worstRatio = std::min(worstRatio, p.centroidRatio);
+    fallGap = std::min(fallGap, std::min(p.fallDb[1], p.fallDb[2]) - p.fallDb[0]);
+  }
+  std::printf("veena 20 ms level re loudest 20 ms, lowest by set, at 1.0 s:");
+  for (double v : lowest1) std::printf(" %.1f", v);
+  std::printf(" dB; at 1.4 s:");
+  for (double v : lowest14) std::printf(" %.1f", v);
+  std::printf(" dB\n");
+  std::printf(
+      "veena onset centroid (first 23 ms) over the centroid at 0.3 s, lowest: %.2f; h4/h8 fall "
+      "0.05 -> 0.9 s minus h1's, smallest: %+.1f dB\n",
+      worstRatio, fallGap);
+  for (float hz : {130.0f, 146.8f, 164.8f, 185.0f, 199.9f}) {
+    const VeenaPluck p = MeasureVeenaPluck(hz, drone);
+    std::printf(
+        "veena %.1f Hz pluck: h8-h16 %.1f dB re h1, centroid ratio %.2f, fall h1/h4/h8 "
+        "%.1f/%.1f/%.1f dB\n",
+        hz, p.bandDb, p.centroidRatio, p.fallDb[0], p.fallDb[1], p.fallDb[2]);
+  }
   for (float top : kVeenaSetTopsHz) {
     const BoundaryStep b = MeasureBoundary(top, drone);
     std::printf(
@@ -317,10 +364,11 @@ void NoteTargets() {
     const FluteMotion m = MeasureFluteMotion(hz, drone);
     std::printf(
         "flute %.1f Hz: h2 %.1f -> %.1f dB, h3 %.1f -> %.1f dB re h1 (changes %.1f, %.1f); "
-        "first %.0f dB, last %.0f dB re peak; %.2f LUFS\n",
+        "first %.0f dB, last %.0f dB re peak; breath h3 %+.1f dB re sustain; %.2f LUFS\n",
         hz, m.earlyDb[0], m.lateDb[0], m.earlyDb[1], m.lateDb[1],
         std::abs(m.lateDb[0] - m.earlyDb[0]), std::abs(m.lateDb[1] - m.earlyDb[1]), m.firstSampleDb,
-        m.lastSampleDb, NoteLoudnessLufs(RenderPlayedNote(kFlute, hz, kPlayButtonCs, 0, drone)));
+        m.lastSampleDb, m.breathDb,
+        NoteLoudnessLufs(RenderPlayedNote(kFlute, hz, kPlayButtonCs, 0, drone)));
   }
 }
 
@@ -332,6 +380,7 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "drones") Drones();
   if (only.empty() || only == "notes") PitchAndAliasing();
   if (only.empty() || only == "targets") NoteTargets();
+  if (only.empty() || only == "targets" || only == "over") VeenaOverDrone();
   if (only.empty() || only == "balance")
     PrintDroneAndBalanceFigures(argc > 2 ? argv[2] : NADAVEX_TEST_BIN_DIR);
   return 0;

@@ -33,9 +33,10 @@ struct TableFileCase {
   const char* name;
   int stages;
   bool firstStageSilent;
-  // The flute's sines start at 0. The veena's phases are free; what its
-  // notes need is a quiet first read, measured through the library in
-  // veena_targets_test.
+  // The flute's sustained tones start at 0. The veena's phases, and the
+  // flute's breath (stage 0), are free; what their notes need is a quiet
+  // first read, measured through the library in veena_targets_test and
+  // flute_targets_test.
   bool startsAtZero;
 };
 
@@ -54,12 +55,12 @@ TEST_P(TableFile, HoldsElevenFullSetsThatStayUnderTheLimit) {
     for (std::size_t k = 0; k < set.stages.size(); ++k) {
       const Table& t = set.stages[k];
       ASSERT_EQ(t.size(), static_cast<std::size_t>(kTableLength)) << "set " << j << " stage " << k;
-      if (GetParam().startsAtZero) {
+      if (GetParam().startsAtZero && k > 0) {
         EXPECT_EQ(t[0], 0) << "set " << j << " stage " << k;
       }
       EXPECT_LE(PeakOf(t), kPeakLimit) << "set " << j << " stage " << k;
     }
-    // Every note ends on the silent last stage; the flute also rises from one.
+    // Every note ends on the silent last stage.
     EXPECT_TRUE(AllZero(set.stages.back())) << "set " << j;
     EXPECT_EQ(AllZero(set.stages.front()), GetParam().firstStageSilent) << "set " << j;
     for (std::size_t k = 1; k + 1 < set.stages.size(); ++k) {
@@ -82,7 +83,7 @@ TEST_P(TableFile, HasNoBytesBeyondItsElevenSets) {
 INSTANTIATE_TEST_SUITE_P(
     Instruments, TableFile,
     ::testing::Values(TableFileCase{kVeenaTableFile, kVeenaStages, false, false},
-                      TableFileCase{kFluteTableFile, kFluteStages, true, true}),
+                      TableFileCase{kFluteTableFile, kFluteStages, false, true}),
     [](const auto& info) {
       return std::string(info.param.stages == kVeenaStages ? "Veena" : "Flute");
     });

@@ -1,5 +1,5 @@
 // The veena's notes as the program plays them, through the real library:
-// they decay within a 1.5 s note yet still sound at 0.5 s, start without a
+// they start with a pluck and ring through a 1.5 s note, start without a
 // tick, keep one timbre and loudness where a note crosses from one table
 // set to the next, alias little up to 1100 Hz and sound at their pitch.
 #include <gtest/gtest.h>
@@ -19,10 +19,12 @@ using testing::DroneBuffer;
 using testing::kCentroidTimes;
 using testing::kVeena;
 using testing::LoadInstrument;
+using testing::MeasureVeenaPluck;
 using testing::MeasureVeenaShape;
 using testing::PitchErrorCents;
 using testing::ProgramNotes;
 using testing::RenderedNote;
+using testing::VeenaPluck;
 using testing::VeenaShape;
 
 namespace {
@@ -39,13 +41,24 @@ class VeenaTargets : public ::testing::Test {
 
 class VeenaNote : public VeenaTargets, public ::testing::WithParamInterface<float> {};
 
-// The last 20 ms of a 150-centisecond note are 40 dB under its loudest
-// 20 ms (no cut-off when the buffer ends), while 0.5 s in it is no more than
-// 12 dB under (the note still sounds).
-TEST_P(VeenaNote, DecaysWithinTheNoteYetStillSoundsAtHalfASecond) {
+// A 150-centisecond note rings long enough to be tuned by ear: its 20 ms
+// at 1.0 s are no more than 10 dB under its loudest 20 ms, at 1.4 s no
+// more than 16 dB (the program's release then damps it).
+TEST_P(VeenaNote, RingsThroughTheNote) {
   const VeenaShape v = MeasureVeenaShape(GetParam(), drone_);
-  EXPECT_LE(v.lastDb, -40.0);
-  EXPECT_GE(v.halfSecondDb, -12.0);
+  EXPECT_GE(v.oneSecondDb, -10.0);
+  EXPECT_GE(v.onePointFourDb, -16.0);
+}
+
+// A pluck, not a mallet: the first 23 ms are at least 1.5 times as bright
+// (centroid) as 0.3 s in, and h4 and h8 fall further than h1 over the note.
+TEST_P(VeenaNote, StartsWithAPluckWhoseUpperPartialsDieFirst) {
+  const VeenaPluck p = MeasureVeenaPluck(GetParam(), drone_);
+  EXPECT_GE(p.centroidRatio, 1.5);
+  EXPECT_GT(p.fallDb[1], p.fallDb[0] + 3.0);
+  if (GetParam() <= 600.0f) {
+    EXPECT_GT(p.fallDb[2], p.fallDb[0] + 3.0);
+  }
 }
 
 // The first sample, read at phase 80 f / 11025 of stage 0, is 20 dB under
@@ -56,6 +69,15 @@ TEST_P(VeenaNote, FirstSampleIsTwentyDecibelsUnderThePeak) {
 
 // Each set's ends and middle, from the lowest Sa to where the tuned note
 // roams.
+// Up to 200 Hz the plectrum's band, h8 to h16, starts 15 to 30 dB under h1.
+TEST_F(VeenaTargets, LowNotesPluckWithTheirUpperBand) {
+  for (float hz : {130.0f, 164.8f, 199.9f}) {
+    const double band = MeasureVeenaPluck(hz, drone_).bandDb;
+    EXPECT_LE(band, -15.0) << hz << " Hz";
+    EXPECT_GE(band, -30.0) << hz << " Hz";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pitches, VeenaNote,
                          ::testing::Values(130.0f, 164.8f, 199.9f, 200.1f, 220.0f, 239.9f, 240.1f,
                                            280.0f, 319.9f, 320.1f, 360.0f, 399.9f, 400.1f, 500.0f,

@@ -218,12 +218,12 @@ TEST(RenderCli, AFourSecondTamburaIsTheRecording) {
   // Its first 2.5 s, up to Play Tambura's release, are what that plays.
   const auto button = Faded(LibraryRender({DroneWords(250)}, data_files::kVeenaTables,
                                           data_files::kDrones[1], 1, GAMASYNTH_TAMBURA_WEIGHT));
-  EXPECT_TRUE(std::equal(button.begin(), button.end() - 110, track.begin()));
+  EXPECT_TRUE(std::equal(button.begin(), button.end() - kFadeOutSamples, track.begin()));
 }
 
 // Longer, or at a Sa of the singer's own, it is the living drone at that
 // Sa, mixed by the library's formula at Play Tambura's weight, its last
-// 50 ms faded out.
+// second faded out.
 TEST(RenderCli, ALongOrRetunedTamburaIsTheLivingDrone) {
   struct Case {
     std::vector<std::string> args;
@@ -248,7 +248,9 @@ TEST(RenderCli, ALongOrRetunedTamburaIsTheLivingDrone) {
     ASSERT_EQ(track.size(), k.samples);
     std::vector<int16_t> expected(k.samples);
     sounds::LivingTambura(k.sa, render::kLivingTamburaSeed).Render(expected.data(), k.samples);
-    const std::size_t fadeFrom = k.samples - render::kLivingFadeOutSamples;
+    const std::size_t fadeFrom =
+        k.samples -
+        static_cast<std::size_t>(render::LivingFadeOutSamples(static_cast<int64_t>(k.samples)));
     for (std::size_t i = 0; i < fadeFrom; ++i) {
       ASSERT_EQ(track[i], static_cast<int16_t>(9 * expected[i] / 19)) << "sample " << i;
     }
@@ -257,6 +259,31 @@ TEST(RenderCli, ALongOrRetunedTamburaIsTheLivingDrone) {
     }
     EXPECT_EQ(track.back(), 0);
   }
+}
+
+// Another tuning, cycle or jawari is the living drone of that setup, even
+// for Play Tambura's length.
+TEST(RenderCli, ATamburaOfAnotherSetupIsTheLivingDroneOfThatSetup) {
+  TempFolder dir;
+  const CommandResult r = Render({"--tambura", "--sruthi", "D", "--tuning", "ni", "--cycle-seconds",
+                                  "3", "--jawari", "20", "-o", dir.File("ni.wav")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<int16_t> track = Samples(dir.File("ni.wav"));
+  ASSERT_EQ(track.size(), 27562u);
+  sounds::TamburaSetup setup;
+  setup.tuning = sounds::TamburaTuning::kNi;
+  setup.cycleSeconds = 3.0;
+  setup.jawari = 20;
+  std::vector<int16_t> expected(track.size());
+  sounds::LivingTambura(146.8, render::kLivingTamburaSeed, setup)
+      .Render(expected.data(), expected.size());
+  const std::size_t fadeFrom =
+      track.size() -
+      static_cast<std::size_t>(render::LivingFadeOutSamples(static_cast<int64_t>(track.size())));
+  for (std::size_t i = 0; i < fadeFrom; ++i) {
+    ASSERT_EQ(track[i], static_cast<int16_t>(9 * expected[i] / 19)) << "sample " << i;
+  }
+  EXPECT_EQ(track.back(), 0);
 }
 
 TEST(RenderCli, SoxReadsTheHeader) {

@@ -78,14 +78,20 @@ TEST(RenderOptions, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(Parse({"--bogus", "--version"}).action, CommandAction::kShowVersion);
 }
 
-// Numbers as people write them: a sign, digits, a decimal point.
-TEST(RenderOptions, NumbersTakeASignAndADecimalPoint) {
+// The living drone's Sa, cents and length, in numbers as people write
+// them: a sign, digits, a decimal point.
+TEST(RenderOptions, TamburaSaCentsAndSecondsAreKeptForTheLivingDrone) {
   struct Case {
     std::vector<std::string_view> args;
     double sa, cents;
     int32_t cs;
   };
   const Case cases[] = {
+      {{"--tambura", "-o", "d.wav"}, 0.0, 0.0, 250},
+      {{"--tambura", "--sa", "138.6", "-o", "d.wav"}, 138.6, 0.0, 250},
+      {{"--tambura", "--cents=-50", "-o", "d.wav"}, 0.0, -50.0, 250},
+      {{"--tambura", "--sa=60", "--cents", "50", "-o", "d.wav"}, 60.0, 50.0, 250},
+      {{"--tambura", "--sa", "400", "--cents", "-7.5", "-o", "d.wav"}, 400.0, -7.5, 250},
       {{"--tambura", "--cents", "+5", "-o", "d"}, 0.0, 5.0, 250},
       {{"--tambura", "--sa", "+100", "--cents=-0.5", "-o", "d"}, 100.0, -0.5, 250},
       {{"--tambura", "--sa", "100.", "--seconds", ".5", "-o", "d"}, 100.0, 0.0, 50},
@@ -198,41 +204,6 @@ TEST(RenderOptions, BadArgumentsSayWhatIsWrongAndWhatIsAllowed) {
        "--duration is for a note, not for --tambura; the drone's length is --seconds"},
       {{"--seconds", "10", "-o", "x"},
        "--seconds is for --tambura; a note's length is --duration in centiseconds"},
-  };
-  for (const Case& k : cases) {
-    const ParsedCommand c = ParseRenderArguments(k.args);
-    EXPECT_EQ(c.action, CommandAction::kBadArguments) << k.error;
-    EXPECT_EQ(c.error, k.error);
-    EXPECT_EQ(c.error.find('\n'), std::string::npos);
-  }
-}
-
-TEST(RenderOptions, TamburaSaAndCentsAreKeptForTheLivingDrone) {
-  struct Case {
-    std::vector<std::string_view> args;
-    double sa, cents;
-  };
-  const Case cases[] = {
-      {{"--tambura", "-o", "d.wav"}, 0.0, 0.0},
-      {{"--tambura", "--sa", "138.6", "-o", "d.wav"}, 138.6, 0.0},
-      {{"--tambura", "--cents=-50", "-o", "d.wav"}, 0.0, -50.0},
-      {{"--tambura", "--sa=60", "--cents", "50", "-o", "d.wav"}, 60.0, 50.0},
-      {{"--tambura", "--sa", "400", "--cents", "-7.5", "-o", "d.wav"}, 400.0, -7.5},
-  };
-  for (const Case& k : cases) {
-    const ParsedCommand c = Parse(k.args);
-    ASSERT_EQ(c.action, CommandAction::kRender) << c.error;
-    EXPECT_EQ(c.request.tamburaSaHz, k.sa);
-    EXPECT_EQ(c.request.tamburaCents, k.cents);
-  }
-}
-
-TEST(RenderOptions, TamburaSaAndCentsOutsideTheirRangesAreRefused) {
-  struct Case {
-    std::vector<std::string_view> args;
-    std::string error;
-  };
-  const Case cases[] = {
       {{"--tambura", "--sa", "59.9", "-o", "x"},
        "--sa must be a frequency in Hz from 60 to 400, not \"59.9\""},
       {{"--tambura", "--sa", "C#", "-o", "x"},
@@ -250,6 +221,7 @@ TEST(RenderOptions, TamburaSaAndCentsOutsideTheirRangesAreRefused) {
     const ParsedCommand c = ParseRenderArguments(k.args);
     EXPECT_EQ(c.action, CommandAction::kBadArguments) << k.error;
     EXPECT_EQ(c.error, k.error);
+    EXPECT_EQ(c.error.find('\n'), std::string::npos);
   }
 }
 
@@ -351,15 +323,54 @@ TEST(RenderOptions, PhraseAndExerciseRefusalsSayWhatIsWrong) {
   }
 }
 
+// The living drone's setup: the first string's tuning, the cycle and the
+// jawari; each only with --tambura.
+TEST(RenderOptions, TamburaSetupIsReadAndChecked) {
+  const ParsedCommand c = Parse(
+      {"--tambura", "--tuning", "ma", "--cycle-seconds=5.5", "--jawari", "80", "-o", "d.wav"});
+  ASSERT_EQ(c.action, CommandAction::kRender) << c.error;
+  EXPECT_EQ(c.request.tamburaSetup.tuning, sounds::TamburaTuning::kMa);
+  EXPECT_EQ(c.request.tamburaSetup.cycleSeconds, 5.5);
+  EXPECT_EQ(c.request.tamburaSetup.jawari, 80);
+  EXPECT_EQ(Parse({"--tambura", "--tuning", "ni", "-o", "d.wav"}).request.tamburaSetup.tuning,
+            sounds::TamburaTuning::kNi);
+  const ParsedCommand plain = Parse({"--tambura", "-o", "d.wav"});
+  EXPECT_EQ(plain.request.tamburaSetup.tuning, sounds::TamburaTuning::kPa);
+  EXPECT_EQ(plain.request.tamburaSetup.cycleSeconds, 4.0);
+  EXPECT_EQ(plain.request.tamburaSetup.jawari, sounds::TamburaSetup::kDefaultJawari);
+
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--tambura", "--tuning", "sa", "-o", "x"}, "--tuning must be pa, ma or ni, not \"sa\""},
+      {{"--tambura", "--cycle-seconds", "2.9", "-o", "x"},
+       "--cycle-seconds must be a number of seconds from 3 to 6, not \"2.9\""},
+      {{"--tambura", "--cycle-seconds", "6.1", "-o", "x"},
+       "--cycle-seconds must be a number of seconds from 3 to 6, not \"6.1\""},
+      {{"--tambura", "--jawari", "101", "-o", "x"},
+       "--jawari must be a whole number from 0 to 100, not \"101\""},
+      {{"--tambura", "--jawari", "-1", "-o", "x"},
+       "--jawari must be a whole number from 0 to 100, not \"-1\""},
+      {{"--tuning", "ma", "-o", "x"}, "--tuning is for --tambura; it sets up the drone alone"},
+      {{"--jawari", "10", "-o", "x"}, "--jawari is for --tambura; it sets up the drone alone"},
+  };
+  for (const Case& k : cases) {
+    const ParsedCommand c = Parse(k.args);
+    EXPECT_EQ(c.action, CommandAction::kBadArguments) << k.error;
+    EXPECT_EQ(c.error, k.error);
+  }
+}
+
 TEST(RenderOptions, UsageNamesEveryOptionAndItsDefault) {
   const std::string usage = UsageText();
-  for (const char* option : {"--sruthi",      "--instrument", "--note",
-                             "--duration",    "--drone",      "--tambura",
-                             "--seconds",     "--sa",         "--cents",
-                             "--raga",        "--phrase",     "--note-cs",
-                             "--exercise",    "--bpm",        "--speed",
-                             "--tala-clicks", "--list-ragas", "--list-exercises",
-                             "--output",      "--help",       "--version"}) {
+  for (const char* option :
+       {"--sruthi",         "--instrument", "--note",  "--duration",    "--drone",
+        "--tambura",        "--seconds",    "--sa",    "--cents",       "--tuning",
+        "--cycle-seconds",  "--jawari",     "--raga",  "--phrase",      "--note-cs",
+        "--exercise",       "--bpm",        "--speed", "--tala-clicks", "--list-ragas",
+        "--list-exercises", "--output",     "--help",  "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_NE(usage.find("[150]"), std::string::npos);

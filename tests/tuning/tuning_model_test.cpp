@@ -35,20 +35,10 @@ class TuningModelTest : public ::testing::Test {
   TuningModel model{player, labels};
 };
 
-TEST(StartTuningState, HoldsTheStartValues) {
+TEST(StartTuningState, HoldsTheSruthiListsAndFilesAsWritten) {
+  // Texts the program shows, reads as numbers or opens as files: exactly
+  // these.
   const TuningState s = StartTuningState();
-  EXPECT_EQ(s.SaFreq, 164.8f);
-  EXPECT_EQ(s.TunedFreq, 164.8f);
-  // The rounded product, one float above the one nearest to 247.2.
-  EXPECT_EQ(s.TargetFreq, 247.20001220703125f);
-  EXPECT_NE(s.TargetFreq, 247.2f);
-  EXPECT_EQ(s.Instrument, 1);
-  EXPECT_EQ(s.NoteDur, 70);
-  EXPECT_EQ(s.DroneFile, "sr3e.wav");
-  EXPECT_EQ(s.DroneVol, 0);
-  EXPECT_EQ(s.RatioNum, 3);
-  EXPECT_EQ(s.RatioDen, 2);
-  EXPECT_EQ(s.TableFile, "vnm16a.tbn");
   const std::array<std::string, 5> droneFiles = {"sr1e2.wav", "sr2e.wav", "sr3e.wav", "sr4e.wav",
                                                  "sr5.wav"};
   const std::array<std::string, 5> names = {"C 1Kat", "D 2Kat", "E 3Kat", "F 4Kat", "G 5Kat"};
@@ -57,6 +47,32 @@ TEST(StartTuningState, HoldsTheStartValues) {
   EXPECT_EQ(s.DroneFiles, droneFiles);
   EXPECT_EQ(s.SruthiNames, names);
   EXPECT_EQ(s.SruthiFreqs, freqs);
+  EXPECT_EQ(s.TableFile, "vnm16a.tbn");
+  EXPECT_EQ(s.DroneFile, "sr3e.wav");
+}
+
+TEST(StartTuningState, TheTargetIsTheRoundedProductNotTheFloatNearest247Point2) {
+  // 164.8f * 3 / 2 lies halfway between two floats and rounds to the even
+  // one; the nearer-looking 247.2f would give other result texts.
+  EXPECT_EQ(StartTuningState().TargetFreq, kPa);
+  EXPECT_NE(StartTuningState().TargetFreq, 247.2f);
+}
+
+TEST_F(TuningModelTest, TheStartStateIsWhatTheOptionsShownAtStartGive) {
+  // Away from every start choice, then back by the options selected at
+  // start: sruthi E, veena, pa, drone off. A step leaves the step buttons'
+  // duration, the one the program starts with.
+  model.ChooseInstrument(InstrumentOption::kFlute);
+  model.ChooseSruthi(0);
+  model.ChooseTargetNote(TargetNoteOption::kMa);
+  model.ChooseDroneVolume(DroneVolumeOption::kHigh);
+  model.PlaySa();
+  model.StepUpLarge();
+  model.ChooseSruthi(2);
+  model.ChooseInstrument(InstrumentOption::kVeena);
+  model.ChooseTargetNote(TargetNoteOption::kPa);
+  model.ChooseDroneVolume(DroneVolumeOption::kOff);
+  EXPECT_EQ(model.State(), StartTuningState());
 }
 
 TEST_F(TuningModelTest, StartsInTheStartStateWithoutPlayingOrWriting) {

@@ -45,10 +45,18 @@ class AppFixture : public ::testing::Test {
     writeFile(data_files::kHelp, "\"How to use it,\r\nstep by step\"\r\n");
     previousFolder = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
+    // The choices the program remembers go to the test's own settings.
+    previousConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((folder.Path() / "config").string()));
   }
   ~AppFixture() override {
     app.reset();
     std::filesystem::current_path(previousFolder);
+    if (previousConfigHome.isNull()) {
+      qunsetenv("XDG_CONFIG_HOME");
+    } else {
+      qputenv("XDG_CONFIG_HOME", previousConfigHome);
+    }
   }
 
   void writeFile(const std::string& name, const std::string& content) {
@@ -79,6 +87,7 @@ class AppFixture : public ::testing::Test {
 
   testing::TempFolder folder;
   std::filesystem::path previousFolder;
+  QByteArray previousConfigHome;
   std::vector<Box> boxes;
   testing::FakeDevice device;
   testing::FakeMemoryBlocks memory;

@@ -1,5 +1,7 @@
 // The ear test through the whole program: the Practice menu, the panel over
 // the main window's exercise, the history file and the history window.
+#include <sqlite3.h>
+#include <QAccessible>
 #include <QAction>
 #include <QChart>
 #include <QChartView>
@@ -13,9 +15,11 @@
 #include <QRadioButton>
 #include <QScatterSeries>
 #include <QScreen>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QValueAxis>
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -23,6 +27,7 @@
 #include "app_fixture.h"
 #include "ear_test_mode.h"
 #include "history_chart_data.h"
+#include "history_schema.h"
 #include "history_window.h"
 #include "practice_texts.h"
 #include "raw_text_label.h"
@@ -322,6 +327,176 @@ TEST_F(EarTestUiTest, ADamagedHistoryShowsWhatCanBeReadAndTheNextRoundKeepsIt) {
             std::string::npos)
       << boxes[0].text;
   EXPECT_EQ(Stored().size(), static_cast<std::size_t>(readable) + 1);
+}
+
+// The entry named `text` of a chooser, chosen as a screen reader's Toggle on
+// it does.
+void ToggleItem(QComboBox* box, const QString& text) {
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box)->child(0);
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < list->childCount(); ++i) {
+    QAccessibleInterface* item = list->child(i);
+    if (item->text(QAccessible::Name) != text) continue;
+    ASSERT_NE(item->actionInterface(), nullptr);
+    item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    return;
+  }
+  ADD_FAILURE() << "no entry " << text.toStdString();
+}
+
+QStringList LabelsOf(QWidget* widget) {
+  QStringList labels;
+  for (const auto& [other, relation] :
+       QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label)) {
+    labels << other->text(QAccessible::Name);
+  }
+  return labels;
+}
+
+std::string Key(QComboBox* box) {
+  return box->currentData().toString().toStdString();
+}
+
+TEST_F(EarTestUiTest, ARoundOnARagasSwaraIsScoredAgainstItsJustRatioAndTheWindowKeepsItsOptions) {
+  app->earTest().open();
+  EXPECT_EQ(LabelsOf(Panel().cboRaga), QStringList{QStringLiteral("Raga")});
+  EXPECT_EQ(LabelsOf(Panel().cboTarget), QStringList{QStringLiteral("Target")});
+  EXPECT_EQ(Key(Panel().cboRaga), "Dheerasankarabharanam");
+  EXPECT_EQ(Key(Panel().cboTarget), kMainWindowTargetKey);
+  EXPECT_EQ(Text(Panel().lblTarget), "pa: P, panchamam, 3/2");
+  Panel().cmdGiveUp->click();
+
+  ToggleItem(Panel().cboRaga, QStringLiteral("Mayamalavagowla, 15"));
+  ASSERT_EQ(Key(Panel().cboRaga), "Mayamalavagowla");
+  // From the main window's note past any swara to R1, by the keyboard.
+  QTest::keyClick(Panel().cboTarget, Qt::Key_Down);
+  QTest::keyClick(Panel().cboTarget, Qt::Key_Down);
+  ASSERT_EQ(Key(Panel().cboTarget), "R1");
+  EXPECT_FALSE(Panel().chkRandomTarget->isEnabled()) << "it chooses among the window's notes";
+  Panel().cmdNewRound->click();
+
+  const TuningState& s = app->model().State();
+  EXPECT_EQ(s.RatioNum, 16);
+  EXPECT_EQ(s.RatioDen, 15);
+  EXPECT_EQ(s.TargetFreq, TargetOf(164.8f, 16, 15));
+  EXPECT_EQ(RawLabel(w(), "lblCNoteName")->rawText(), "R1");
+  EXPECT_EQ(RawLabel(w(), "lblcFreq")->rawText(), "175.8");
+  EXPECT_TRUE(Option(w(), "optPa")->isChecked()) << "the window's options stay";
+  EXPECT_EQ(Text(Panel().lblTarget), "R1, shuddha rishabham, 16/15, in Mayamalavagowla");
+  Button(w(), "cmdDM")->click();
+  const float tuned = s.TunedFreq;
+  Button(w(), "cmdShow")->click();
+
+  std::vector<RoundRecord> rounds = Stored();
+  ASSERT_EQ(rounds.size(), 2u);
+  const RoundRecord& r = rounds.back();
+  EXPECT_EQ(r.targetSwara, "R1");
+  EXPECT_EQ(r.targetNum, 16);
+  EXPECT_EQ(r.targetDen, 15);
+  EXPECT_EQ(r.raga, "Mayamalavagowla");
+  EXPECT_NEAR(r.cents, 1200 * std::log2(tuned / (164.8 * 16 / 15)), 1e-3);
+  EXPECT_NE(RawLabel(w(), "lblShow")->rawText().find("Correct freq  175.7867"), std::string::npos)
+      << RawLabel(w(), "lblShow")->rawText();
+
+  // The history's table and export name the swara, its ratio and raga.
+  app->earTest().showHistory();
+  QAbstractItemModel* table = HistoryWindowOf(*app).tblRounds->model();
+  std::map<QString, QString> newest;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    newest[table->headerData(c, Qt::Horizontal).toString()] = table->index(0, c).data().toString();
+  }
+  EXPECT_EQ(newest[QStringLiteral("Swara")], QStringLiteral("R1"));
+  EXPECT_EQ(newest[QStringLiteral("Ratio")], QStringLiteral("16/15"));
+  EXPECT_EQ(newest[QStringLiteral("Raga")], QStringLiteral("Mayamalavagowla"));
+  EXPECT_NE(HistoryCsv(rounds).find(",R1,R1,16,15,Mayamalavagowla,veena,"), std::string::npos);
+
+  // Leaving the ear test gives the window its own note back.
+  Panel().close();
+  EXPECT_EQ(s.RatioNum, 3);
+  EXPECT_EQ(RawLabel(w(), "lblCNoteName")->rawText(), "pa");
+  EXPECT_EQ(RawLabel(w(), "lblcFreq")->rawText(), "247.2");
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(EarTestUiTest, RoundsRagaAndTargetAreRememberedForTheNextRun) {
+  app->earTest().open();
+  QTest::keyClick(Panel().cboRounds, Qt::Key_Down);  // 10 to 20
+  Panel().chkRandomTarget->click();
+  ToggleItem(Panel().cboRaga, QStringLiteral("Kalyani (Mechakalyani), 65"));
+  ToggleItem(Panel().cboTarget, QStringLiteral("M2 prati madhyamam"));
+  ASSERT_EQ(Key(Panel().cboTarget), "M2");
+  const std::filesystem::path file = folder.Path() / "config" / "nadavex" / "nadavex.conf";
+  ASSERT_TRUE(std::filesystem::exists(file)) << "the program's settings file";
+  {
+    QSettings kept(QString::fromStdString(file.string()), QSettings::IniFormat);
+    EXPECT_EQ(kept.value(QStringLiteral("earTest/roundsPerSession")).toInt(), 20);
+    EXPECT_EQ(kept.value(QStringLiteral("earTest/raga")).toString(),
+              QStringLiteral("Mechakalyani"));
+    EXPECT_EQ(kept.value(QStringLiteral("earTest/target")).toString(), QStringLiteral("M2"));
+  }
+
+  app.reset();
+  startApp();
+  EXPECT_EQ(app->earTest().session().RoundsPerSession(), 10) << "nothing read before use";
+  app->earTest().open();
+  EXPECT_EQ(Panel().cboRounds->currentText(), QStringLiteral("20"));
+  EXPECT_EQ(Text(Panel().lblRound), "Round 1 of 20");
+  EXPECT_EQ(Key(Panel().cboRaga), "Mechakalyani");
+  EXPECT_EQ(Key(Panel().cboTarget), "M2");
+  EXPECT_TRUE(Panel().chkRandomTarget->isChecked());
+  EXPECT_TRUE(app->earTest().session().RandomTarget());
+  EXPECT_EQ(app->model().State().RatioNum, 45) << "the first round is on the remembered swara";
+
+  // A raga without the swara falls back to the main window's note.
+  ToggleItem(Panel().cboRaga, QStringLiteral("Mayamalavagowla, 15"));
+  EXPECT_EQ(Key(Panel().cboTarget), kMainWindowTargetKey);
+  EXPECT_TRUE(Panel().chkRandomTarget->isEnabled());
+  EXPECT_EQ(QSettings(QString::fromStdString(file.string()), QSettings::IniFormat)
+                .value(QStringLiteral("earTest/target"))
+                .toString(),
+            QString::fromLatin1(kMainWindowTargetKey));
+}
+
+TEST_F(EarTestUiTest, ASettingsFileWithUnknownChoicesGivesTheDefaults) {
+  const std::filesystem::path file = folder.Path() / "config" / "nadavex" / "nadavex.conf";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "[earTest]\nroundsPerSession=7\nraga=Nosuchraga\ntarget=X9\n";
+  app->earTest().open();
+  EXPECT_EQ(app->earTest().session().RoundsPerSession(), 10);
+  EXPECT_EQ(Key(Panel().cboRaga), "Dheerasankarabharanam");
+  EXPECT_EQ(Key(Panel().cboTarget), kMainWindowTargetKey);
+  EXPECT_EQ(app->model().State().RatioNum, 3);
+}
+
+// A history the program before the raga targets kept shows its rounds in
+// the History window at once, each with its note's swara and ratio.
+TEST_F(EarTestUiTest, AVersionTwoHistoryShowsItsRoundsWithTheirSwaras) {
+  std::filesystem::create_directories(std::filesystem::path(HistoryFile()).parent_path());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(HistoryFile().c_str(), &db), SQLITE_OK);
+  for (const std::string& sql :
+       {std::string(HistoryMigrations()[0].sql), std::string(HistoryMigrations()[1].sql),
+        std::string("PRAGMA user_version=2"),
+        std::string("INSERT INTO rounds (finished_at_ms, session_id, target, sa_hz, target_hz,"
+                    " start_hz, tuned_hz, cents, hit, gave_up, steps, duration_ms) VALUES"
+                    " (1000, 1000, 'ma', 164.8, 219.7333, 230, 219.5, -1.9, 1, 0, 7, 30000)")}) {
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  sqlite3_close(db);
+
+  MenuItem(QStringLiteral("&History\u2026"))->trigger();
+
+  QAbstractItemModel* table = HistoryWindowOf(*app).tblRounds->model();
+  ASSERT_EQ(table->rowCount(), 1);
+  std::map<QString, QString> row;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    row[table->headerData(c, Qt::Horizontal).toString()] = table->index(0, c).data().toString();
+  }
+  EXPECT_EQ(row[QStringLiteral("Note")], QStringLiteral("ma"));
+  EXPECT_EQ(row[QStringLiteral("Swara")], QStringLiteral("M1"));
+  EXPECT_EQ(row[QStringLiteral("Ratio")], QStringLiteral("4/3"));
+  EXPECT_EQ(row[QStringLiteral("Raga")], QString());
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace

@@ -118,6 +118,9 @@ class ProgramWithoutModulesTest : public AppFixture {
     return app->window().findChild<QAction*>(QString::fromLatin1(name));
   }
   DlPracticeModules dlModules;
+
+ private:
+  QByteArray previousDataHome_;
 };
 
 TEST_F(ProgramWithoutModulesTest, SaysWhichModuleIsMissingAndGoesOnWorking) {

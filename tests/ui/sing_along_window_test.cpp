@@ -19,11 +19,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "app_fixture.h"
 #include "aubio_pitch_detector.h"
@@ -88,14 +90,185 @@ TEST_F(SingAlongWindowTest, StartsAtTheMainWindowsSruthiAndTarget) {
   window.setStartingPoint(4 * 196.0f, 2);  // the flute's G, target ga
   EXPECT_EQ(window.keyBox->currentText(), QStringLiteral("G  (5)"));
   EXPECT_EQ(window.fineBox->value(), 0);
-  EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("ga  5/4"));
+  EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("G3  5/4"));
   EXPECT_EQ(window.toleranceBox->currentText(), QStringLiteral("±10 cents"));
   EXPECT_NEAR(window.saHz(), 196.0, 0.01);
+  {  // what the main window gave is not remembered as the learner's choice
+    SingAlongWindow next(parts());
+    next.setStartingPoint(164.8, 4);
+    EXPECT_EQ(next.keyBox->currentText(), QStringLiteral("E  (3)"));
+    EXPECT_EQ(next.targetBox->currentText(), QStringLiteral("P  3/2"));
+  }
   window.fineBox->setValue(-50);
   EXPECT_EQ(window.saLabel->text(), QStringLiteral("Sa = 190.4 Hz"));
   EXPECT_EQ(window.keyBox->count(), 12);
   EXPECT_EQ(window.keyBox->itemText(1), QStringLiteral("C#  (1.5)"));
-  EXPECT_EQ(window.targetBox->itemText(7), QStringLiteral("upper Sa  2"));
+  EXPECT_EQ(window.targetBox->itemText(7), QStringLiteral("S'  2"));
+}
+
+// The trace's lines as "label cents" and the target box's items, each
+// joined with ", ".
+QString Lines(const SingAlongWindow& w) {
+  QStringList lines;
+  for (const PitchTraceView::SwaraLine& line : w.trace->swaraLines()) {
+    lines << QStringLiteral("%1 %2").arg(line.label).arg(line.cents, 0, 'f', 2);
+  }
+  return lines.join(QStringLiteral(", "));
+}
+
+QString Items(const QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items.join(QStringLiteral(", "));
+}
+
+// The cents of `num`/`den` over Sa, as the lines print them.
+QString Place(const char* label, double num, double den) {
+  return QStringLiteral("%1 %2")
+      .arg(QLatin1String(label))
+      .arg(1200.0 * std::log2(num / den), 0, 'f', 2);
+}
+
+int RagaRow(const SingAlongWindow& w, const QString& name) {
+  for (int i = 0; i < w.ragaBox->count(); ++i) {
+    if (w.ragaBox->itemText(i).startsWith(name + QStringLiteral(" ("))) return i;
+  }
+  return -1;
+}
+
+TEST_F(SingAlongWindowTest, TheRagasSwarasAreTheLinesAndTheTargets) {
+  // All 72 melakartas, then the janya ragas.
+  EXPECT_EQ(window.ragaBox->itemText(14), QStringLiteral("Mayamalavagowla (15)"));
+  EXPECT_EQ(window.ragaBox->itemText(71), QStringLiteral("Rasikapriya (72)"));
+  EXPECT_GT(window.ragaBox->count(), 72 + 40);
+  EXPECT_GT(RagaRow(window, QStringLiteral("Mohanam")), 71);
+
+  // Shankarabharanam at first: the lines and targets the window always had.
+  EXPECT_EQ(window.ragaBox->currentText(),
+            QStringLiteral("Dheerasankarabharanam (29, Shankarabharanam)"));
+  const QStringList today{Place("N3,", 15, 16), Place("S", 1, 1),   Place("R2", 9, 8),
+                          Place("G3", 5, 4),    Place("M1", 4, 3),  Place("P", 3, 2),
+                          Place("D2", 5, 3),    Place("N3", 15, 8), Place("S'", 2, 1)};
+  EXPECT_EQ(Lines(window), today.join(QStringLiteral(", ")));
+  EXPECT_EQ(Items(window.targetBox),
+            QStringLiteral("S  1, R2  9/8, G3  5/4, M1  4/3, P  3/2, D2  5/3, N3  15/8, S'  2"));
+  EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("P  3/2"));
+
+  // Mayamalavagowla: its lines, the upper R1 on the trace too; the target
+  // keeps its place.
+  window.ragaBox->setCurrentIndex(RagaRow(window, QStringLiteral("Mayamalavagowla")));
+  const QStringList mayamalavagowla{Place("N3,", 15, 16), Place("S", 1, 1),   Place("R1", 16, 15),
+                                    Place("G3", 5, 4),    Place("M1", 4, 3),  Place("P", 3, 2),
+                                    Place("D1", 8, 5),    Place("N3", 15, 8), Place("S'", 2, 1),
+                                    Place("R1'", 32, 15)};
+  EXPECT_EQ(Lines(window), mayamalavagowla.join(QStringLiteral(", ")));
+  EXPECT_EQ(Items(window.targetBox),
+            QStringLiteral("S  1, R1  16/15, G3  5/4, M1  4/3, P  3/2, D1  8/5, N3  15/8, S'  2"));
+  EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("P  3/2"));
+  window.targetBox->setCurrentIndex(3);  // M1
+
+  // Mohanam, varja: only its swaras; the target M1 it lacks goes to the
+  // nearest, G3, and the trace's band with it.
+  window.ragaBox->setCurrentIndex(RagaRow(window, QStringLiteral("Mohanam")));
+  const QStringList mohanam{Place("S", 1, 1), Place("R2", 9, 8), Place("G3", 5, 4),
+                            Place("P", 3, 2), Place("D2", 5, 3), Place("S'", 2, 1)};
+  EXPECT_EQ(Lines(window), mohanam.join(QStringLiteral(", ")));
+  EXPECT_EQ(Items(window.targetBox),
+            QStringLiteral("S  1, R2  9/8, G3  5/4, P  3/2, D2  5/3, S'  2"));
+  EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("G3  5/4"));
+  EXPECT_EQ(window.targetBox->itemData(2, Qt::ToolTipRole).toString(),
+            QStringLiteral("antara gandharam"));
+}
+
+// Reads "<swara> <cents> cents   to <target>: <cents> cents".
+struct Readout {
+  QString swara;
+  int cents = 0;
+  QString target;
+  int toTarget = 0;
+};
+std::optional<Readout> ReadReadout(const QString& text) {
+  static const QRegularExpression form(
+      QStringLiteral("^(\\S+) ([+-]?\\d+) cents   to (\\S+): ([+-]?\\d+) cents$"));
+  const QRegularExpressionMatch m = form.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  return Readout{m.captured(1), m.captured(2).toInt(), m.captured(3), m.captured(4).toInt()};
+}
+
+TEST_F(SingAlongWindowTest, TheReadoutNamesTheRagasNearestSwaraInShortForm) {
+  struct Case {
+    const char* raga;
+    double ratio;  // sung over Sa, 7 cents sharp
+    const char* swara;
+    double cents;
+    double toPa;
+  };
+  const Case cases[] = {
+      {"Mayamalavagowla", 5.0 / 4, "G3", 7.0, -309.0},
+      // Mohanam has no ma: its ma, sung, is ga far sharp.
+      {"Mohanam", 4.0 / 3, "G3", 119.0, -197.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raga);
+    window.ragaBox->setCurrentIndex(RagaRow(window, QLatin1String(c.raga)));
+    window.targetBox->setCurrentIndex(window.targetBox->findText(QStringLiteral("P  3/2")));
+    testing::SingingVoice steady;  // held without vibrato, so each frame reads alike
+    steady.hz = 146.8 * c.ratio * std::exp2(7.0 / 1200.0);
+    steady.seconds = 1.0;
+    steady.snrDb = 30.0;
+    // The fake microphone goes on from where the last session left it.
+    const std::vector<std::int16_t> note = testing::MakeSingingVoice(steady).samples;
+    capture.samples.insert(capture.samples.end(), note.begin(), note.end());
+    capture.loseAtEnd = false;
+    window.setStartingPoint(146.8, 4);
+    window.startButton->click();
+    std::optional<Readout> r;
+    ASSERT_TRUE(ProcessUntil([&] {
+      r = ReadReadout(window.readoutText());
+      return r && std::abs(r->cents - c.cents) <= 2;
+    })) << window.readoutText().toStdString();
+    EXPECT_EQ(r->swara, QLatin1String(c.swara));
+    EXPECT_EQ(r->target, QStringLiteral("P"));
+    EXPECT_NEAR(r->toTarget, c.toPa, 2.0);
+    window.endSession();
+  }
+}
+
+TEST_F(SingAlongWindowTest, TheChoicesAreRememberedForTheNextRun) {
+  window.keyBox->setCurrentIndex(1);  // C#
+  window.fineBox->setValue(12);
+  window.ragaBox->setCurrentIndex(RagaRow(window, QStringLiteral("Mayamalavagowla")));
+  window.targetBox->setCurrentIndex(5);  // D1
+  window.toleranceBox->setCurrentIndex(2);
+  window.volumeSlider->setValue(35);
+
+  SingAlongWindow next(parts());
+  // The main window's Sa and target no longer move the learner's own.
+  next.setStartingPoint(164.8, 2);
+  EXPECT_EQ(next.keyBox->currentText(), QStringLiteral("C#  (1.5)"));
+  EXPECT_EQ(next.fineBox->value(), 12);
+  EXPECT_EQ(next.ragaBox->currentText(), QStringLiteral("Mayamalavagowla (15)"));
+  EXPECT_EQ(next.targetBox->currentText(), QStringLiteral("D1  8/5"));
+  EXPECT_EQ(next.toleranceBox->currentText(), QStringLiteral("±20 cents"));
+  EXPECT_EQ(next.volumeSlider->value(), 35);
+  EXPECT_TRUE(Lines(next).contains(QStringLiteral("R1 ")));
+
+  // The file says it in the program's terms, and a value the program does
+  // not know leaves that choice at its start.
+  QSettings file(QString::fromStdString(folder.File("settings.conf")), QSettings::IniFormat);
+  EXPECT_EQ(file.value("singAlong/raga").toString(), QStringLiteral("Mayamalavagowla"));
+  EXPECT_EQ(file.value("singAlong/target").toString(), QStringLiteral("D1"));
+  EXPECT_EQ(file.value("singAlong/saKey").toString(), QStringLiteral("C#"));
+  file.setValue("singAlong/raga", "Mohanm");
+  file.setValue("singAlong/target", "X9");
+  file.setValue("singAlong/droneVolume", 400);
+  file.sync();
+  SingAlongWindow edited(parts());
+  EXPECT_EQ(edited.ragaBox->currentText(),
+            QStringLiteral("Dheerasankarabharanam (29, Shankarabharanam)"));
+  EXPECT_EQ(edited.targetBox->currentText(), QStringLiteral("P  3/2"));
+  EXPECT_EQ(edited.volumeSlider->value(), 60);
+  EXPECT_EQ(edited.toleranceBox->currentText(), QStringLiteral("±20 cents"));
 }
 
 TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
@@ -109,9 +282,9 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
   EXPECT_EQ(window.startButton->text(), QStringLiteral("S&top"));
   EXPECT_FALSE(window.keyBox->isEnabled());  // Sa stays put while singing
   EXPECT_GE(otherSoundStops, 1);
-  ASSERT_TRUE(ProcessUntil([&] { return window.readoutText().startsWith("pa "); }));
+  ASSERT_TRUE(ProcessUntil([&] { return window.readoutText().startsWith("P "); }));
   EXPECT_EQ(window.readout->accessibleName(), window.readoutText());
-  EXPECT_TRUE(window.readoutText().contains(QStringLiteral("to pa: +")));
+  EXPECT_TRUE(window.readoutText().contains(QStringLiteral("to P: +")));
   ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
 
   window.startButton->click();  // Stop
@@ -123,7 +296,8 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
               summary.contains(QStringLiteral("Voiced time: 0.9 s")))
       << summary.toStdString();
   EXPECT_TRUE(summary.contains(QStringLiteral("Mean off the target: +7"))) << summary.toStdString();
-  EXPECT_EQ(output.closes, 1);  // the drone stopped with the session
+  EXPECT_TRUE(
+      ProcessUntil([&] { return output.closes == 1; }));  // the drone stopped with the session
   EXPECT_EQ(window.statusLine->text(), QStringLiteral("Microphone overruns recovered: 1"));
 
   ASSERT_TRUE(window.saveButton->isEnabled());
@@ -189,7 +363,7 @@ TEST_F(SingAlongWindowTest, AFailedStartPlaysNothingAndStartCanBePressedAgain) {
   ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
   window.endSession();
   EXPECT_FALSE(window.sessionRunning());
-  EXPECT_EQ(output.closes, 1);
+  EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }));
 }
 
 TEST_F(SingAlongWindowTest, APitchDetectorRefusedIsAMessageNotACrash) {
@@ -216,8 +390,8 @@ TEST_F(SingAlongWindowTest, AMicrophoneLostMidSessionIsClosedAsStopClosesIt) {
             QStringLiteral("The microphone \"fake\" was lost: the device is gone. The session "
                            "stopped."));
   EXPECT_EQ(window.startButton->text(), QStringLiteral("S&tart"));
-  EXPECT_EQ(capture.closes, 1);  // closed without a Stop, once
-  EXPECT_EQ(output.closes, 1);   // the drone stopped too
+  EXPECT_EQ(capture.closes, 1);                                   // closed without a Stop, once
+  EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }));  // the drone stopped too
   EXPECT_TRUE(window.summary->accessibleName().startsWith(
       QStringLiteral("Session summary: Voiced time: ")));
   capture.loseAtEnd = false;    // a new session that runs until Stop,
@@ -234,14 +408,14 @@ TEST_F(SingAlongWindowTest, ALostDroneOutputIsClosedAndTheSessionGoesOn) {
   window.show();
   window.startButton->click();
   ASSERT_TRUE(ProcessUntil([&] { return !window.droneBox->isChecked(); }));
-  EXPECT_EQ(output.closes, 1);
+  EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }));
   EXPECT_TRUE(window.sessionRunning());
   EXPECT_EQ(window.startButton->text(), QStringLiteral("S&top"));
   EXPECT_EQ(window.statusLine->text(),
             QStringLiteral("The drone's output \"fake\" was lost: the device is gone. The drone "
                            "stopped; the session goes on without it."));
   window.startButton->click();
-  EXPECT_EQ(output.closes, 1);
+  EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }));
   EXPECT_EQ(capture.closes, 1);
 }
 
@@ -310,7 +484,7 @@ TEST_F(SingAlongWindowTest, TheDevicesAreChosenInTheWindowAndRemembered) {
     EXPECT_EQ(next.droneOutputBox->currentText(), QStringLiteral("Speakers (speakers)"));
   }
   {  // the environment wins, without forgetting the choice
-    devices.captureOverride = sing::DeviceOverride{"hw:9", "NADAVEX_ALSA_CAPTURE_DEVICE"};
+    devices.captureOverride = DeviceOverride{"hw:9", "NADAVEX_ALSA_CAPTURE_DEVICE"};
     SingAlongWindow overridden(parts());
     EXPECT_EQ(overridden.microphoneBox->currentData().toString(), QStringLiteral("hw:9"));
     EXPECT_FALSE(overridden.microphoneBox->isEnabled());
@@ -336,6 +510,7 @@ TEST_F(SingAlongWindowTest, AScreenReaderFindsAWindowNamedControlsAndWorkingItem
   window.show();
   EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
   EXPECT_EQ(LabelOf(window.keyBox), QStringLiteral("Sa key"));
+  EXPECT_EQ(LabelOf(window.ragaBox), QStringLiteral("Raga"));
   EXPECT_EQ(LabelOf(window.targetBox), QStringLiteral("Target swara"));
   EXPECT_EQ(LabelOf(window.toleranceBox), QStringLiteral("Tolerance"));
   EXPECT_EQ(LabelOf(window.microphoneBox), QStringLiteral("Microphone"));
@@ -348,7 +523,7 @@ TEST_F(SingAlongWindowTest, AScreenReaderFindsAWindowNamedControlsAndWorkingItem
     QComboBox* box;
     int row;
   };
-  for (const Case& c : {Case{window.keyBox, 9}, Case{window.targetBox, 2},
+  for (const Case& c : {Case{window.keyBox, 9}, Case{window.ragaBox, 14}, Case{window.targetBox, 1},
                         Case{window.toleranceBox, 2}, Case{window.microphoneBox, 1}}) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(c.box)->child(0);
     ASSERT_NE(list, nullptr);
@@ -359,14 +534,18 @@ TEST_F(SingAlongWindowTest, AScreenReaderFindsAWindowNamedControlsAndWorkingItem
     EXPECT_EQ(c.box->currentIndex(), c.row) << c.box->accessibleName().toStdString();
   }
   EXPECT_EQ(window.saLabel->text(), QStringLiteral("Sa = 220.0 Hz"));
+  // The raga chosen so gives its targets and lines.
+  EXPECT_EQ(window.ragaBox->currentText(), QStringLiteral("Mayamalavagowla (15)"));
+  EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("R1  16/15"));
+  EXPECT_TRUE(Lines(window).contains(QStringLiteral("D1 ")));
 
   // In the open list the highlight moves without choosing.
   window.targetBox->showPopup();
   ASSERT_TRUE(window.targetBox->view()->isVisible());
   window.targetBox->view()->setCurrentIndex(window.targetBox->model()->index(5, 0));
-  EXPECT_EQ(window.targetBox->currentIndex(), 2);
+  EXPECT_EQ(window.targetBox->currentIndex(), 1);
   window.targetBox->hidePopup();
-  EXPECT_EQ(window.targetBox->currentIndex(), 2);
+  EXPECT_EQ(window.targetBox->currentIndex(), 1);
 }
 
 TEST_F(SingAlongWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
@@ -380,7 +559,7 @@ TEST_F(SingAlongWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(window.sessionRunning());
   EXPECT_EQ(capture.closes, 1);
-  EXPECT_EQ(output.closes, 1);
+  EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }));
 }
 
 TEST(PitchTraceView, PlacesCentsFromTheTopDown) {
@@ -434,11 +613,11 @@ TEST_F(SingAlongInTheProgramTest, MenuOpensItAndAPlayRequestEndsTheSession) {
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->keyBox->currentText(), QStringLiteral("E  (3)"));
-  EXPECT_EQ(w->targetBox->currentText(), QStringLiteral("pa  3/2"));
+  EXPECT_EQ(w->targetBox->currentText(), QStringLiteral("P  3/2"));
 
   w->startButton->click();
   ASSERT_TRUE(w->sessionRunning()) << w->statusLine->text().toStdString();
-  ASSERT_TRUE(ProcessUntil([&] { return w->readoutText().startsWith("pa "); }))
+  ASSERT_TRUE(ProcessUntil([&] { return w->readoutText().startsWith("P "); }))
       << w->readoutText().toStdString();
   // The drone plays for a while (its first queue of samples written).
   ASSERT_TRUE(ProcessUntil([&] {
@@ -449,6 +628,13 @@ TEST_F(SingAlongInTheProgramTest, MenuOpensItAndAPlayRequestEndsTheSession) {
   EXPECT_FALSE(w->sessionRunning());
   EXPECT_FALSE(synth.renders.empty());
   EXPECT_TRUE(w->summary->text().startsWith(QStringLiteral("Voiced time:")));
+
+  // The choices go to the program's one settings file.
+  w->ragaBox->setCurrentIndex(RagaRow(*w, QStringLiteral("Mohanam")));
+  const QSettings file(
+      QString::fromStdString((folder.Path() / "config/nadavex/nadavex.conf").string()),
+      QSettings::IniFormat);
+  EXPECT_EQ(file.value("singAlong/raga").toString(), QStringLiteral("Mohanam"));
 }
 
 }  // namespace

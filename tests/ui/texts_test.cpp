@@ -49,7 +49,8 @@ TEST(AboutText, SaysWhereTheProjectLivesAndItsTerms) {
   EXPECT_NE((lines[2] + lines[3]).find("repository"), std::string::npos);
   EXPECT_NE((lines[2] + lines[3]).find("issue tracker"), std::string::npos);
   EXPECT_NE(lines[5].find("Carnatic"), std::string::npos);
-  EXPECT_NE(lines[5].find("writes a file only when you use its ear test"), std::string::npos);
+  EXPECT_NE(lines[5].find("writes a file only when you practise"), std::string::npos);
+  EXPECT_NE(lines[5].find("~/.config/nadavex"), std::string::npos);
   EXPECT_NE(lines[7].find("free to use"), std::string::npos);
   EXPECT_NE(lines[7].find("without warranty"), std::string::npos);
 }

@@ -56,15 +56,22 @@ NotePlan PlanNote(const RenderRequest& request) {
 
 TamburaPlan PlanTambura(const RenderRequest& request) {
   const ControlPlay play = PlayOfControl(ChoiceOf(request), PlayControl::cmdTambura);
-  TamburaPlan plan{play.instrument, play.tableFile, play.droneFile, request.tamburaCs};
+  TamburaPlan plan{play.instrument,     play.tableFile, play.droneFile,
+                   request.tamburaCs,   false,          0.0,
+                   request.tamburaSetup};
   // The sruthi's Sa is the pitch its drone recording was made at.
   double sa = request.tamburaSaHz;
   for (const music::Sruthi& sruthi : music::kSruthis) {
     if (sa == 0.0 && plan.droneFile == sruthi.droneFile) sa = sruthi.saHz;
   }
   plan.saHz = sa * music::RatioOfCents(request.tamburaCents);
+  // The recording is the default setup's; any other setup is a living drone.
+  const sounds::TamburaSetup recorded;
+  const bool otherSetup = plan.setup.tuning != recorded.tuning ||
+                          plan.setup.cycleSeconds != recorded.cycleSeconds ||
+                          plan.setup.jawari != recorded.jawari;
   plan.living = request.tamburaSaHz != 0.0 || request.tamburaCents != 0.0 ||
-                request.tamburaCs > kRecordedTamburaCs;
+                request.tamburaCs > kRecordedTamburaCs || otherSetup;
   return plan;
 }
 

@@ -5,6 +5,7 @@
 
 #include "note_scripts.h"
 #include "render_request.h"
+#include "tambura_drone.h"
 
 namespace nadavex::render {
 
@@ -26,9 +27,10 @@ struct TamburaPlan {
   int32_t centiseconds = 0;
   // A living drone (made afresh, never repeating) instead of the drone
   // recording: for tracks longer than the recording's one cycle, and for
-  // any Sa of the singer's own. Its Sa, cents included.
+  // any Sa or setup of the singer's own. Its Sa, cents included.
   bool living = false;
   double saHz = 0.0;
+  sounds::TamburaSetup setup;  // the living drone's tuning, cycle and jawari
 };
 
 // The longest track that is the drone recording itself, as Play Tambura

@@ -51,9 +51,10 @@ namespace {
 
 RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
                                   ProgressReport* progress) {
-  sounds::LivingTambura drone(plan.saHz, kLivingTamburaSeed);
+  sounds::LivingTambura drone(plan.saHz, kLivingTamburaSeed, plan.setup);
   std::vector<int16_t> block(kLivingBlockSamples);
   const int64_t total = SamplesFor(plan.centiseconds);
+  const int64_t fade = LivingFadeOutSamples(total);
   for (int64_t done = 0; done < total;) {
     const auto n = static_cast<std::size_t>(
         std::min<int64_t>(total - done, static_cast<int64_t>(block.size())));
@@ -62,8 +63,8 @@ RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
       const int64_t left =
           total - (done + static_cast<int64_t>(i));  // samples to go, this one included
       int16_t v = block[i];
-      if (left <= kLivingFadeOutSamples) {
-        v = static_cast<int16_t>(std::lround(LivingFadeGain(left) * v));
+      if (left <= fade) {
+        v = static_cast<int16_t>(std::lround(LivingFadeGain(left, fade) * v));
       }
       block[i] = RestSampleOf(kTamburaWeight, v);
     }
@@ -77,9 +78,9 @@ RenderOutcome RenderLivingTambura(const TamburaPlan& plan, SampleSink& sink,
 
 }  // namespace
 
-double LivingFadeGain(int64_t left) {
-  const double gain = std::sin(1.5707963267948966 * static_cast<double>(left - 1) /
-                               static_cast<double>(kLivingFadeOutSamples));
+double LivingFadeGain(int64_t left, int64_t fade) {
+  const double gain =
+      std::sin(1.5707963267948966 * static_cast<double>(left - 1) / static_cast<double>(fade));
   return gain * gain;
 }
 

@@ -42,11 +42,17 @@ inline constexpr uint64_t kLivingTamburaSeed = 0x54414D42555241ULL;
 // Samples the living drone hands over at a time, and the fade that ends
 // its track instead of a cut.
 inline constexpr std::size_t kLivingBlockSamples = 44100;
-inline constexpr int64_t kLivingFadeOutSamples = 551;  // 50 ms
+inline constexpr int64_t kLivingFadeOutSamples = 11025;  // 1 s
 
-// The living drone's gain in that fade, `left` samples before its end
-// (the sample itself included): a quarter sine, squared.
-double LivingFadeGain(int64_t left);
+// The fade of a living track of `total` samples: 1 s, or half of a
+// shorter track.
+constexpr int64_t LivingFadeOutSamples(int64_t total) {
+  return total / 2 < kLivingFadeOutSamples ? total / 2 : kLivingFadeOutSamples;
+}
+
+// The living drone's gain in a fade of `fade` samples, `left` samples
+// before its end (the sample itself included): a quarter sine, squared.
+double LivingFadeGain(int64_t left, int64_t fade);
 
 struct RenderOutcome {
   bool ok = false;
@@ -85,8 +91,8 @@ class RenderSession {
   // successive phrases; the library's drone position carries over from call
   // to call, so the loop runs on without a seam, exactly as one phrase of
   // the whole length would. A living drone (plan.living) comes from the
-  // tambura generator at the plan's Sa, mixed by the library's formula, its
-  // last 50 ms faded out.
+  // tambura generator at the plan's Sa and setup, mixed by the library's
+  // formula, its last second faded out.
   RenderOutcome RenderTambura(const TamburaPlan& plan, SampleSink& sink,
                               ProgressReport* progress = nullptr);
   // A phrase or an exercise: each note rendered alone through the note

@@ -159,6 +159,34 @@ bool SetCents(RenderRequest& request, std::string_view value) {
   return true;
 }
 
+// The living drone's setup.
+bool SetTuning(RenderRequest& request, std::string_view value) {
+  static constexpr std::array<std::pair<const char*, sounds::TamburaTuning>, 3> kTunings{
+      {{"pa", sounds::TamburaTuning::kPa},
+       {"ma", sounds::TamburaTuning::kMa},
+       {"ni", sounds::TamburaTuning::kNi}}};
+  const auto tuning = Lookup(value, kTunings);
+  if (tuning) request.tamburaSetup.tuning = *tuning;
+  return tuning.has_value();
+}
+
+bool SetCycleSeconds(RenderRequest& request, std::string_view value) {
+  const std::optional<double> seconds = ParseDecimal(value);
+  if (!seconds || *seconds < sounds::TamburaSetup::kShortestCycleSeconds ||
+      *seconds > sounds::TamburaSetup::kLongestCycleSeconds) {
+    return false;
+  }
+  request.tamburaSetup.cycleSeconds = *seconds;
+  return true;
+}
+
+bool SetJawari(RenderRequest& request, std::string_view value) {
+  const std::optional<int32_t> jawari = ParseWhole(value);
+  if (!jawari || *jawari < 0 || *jawari > 100) return false;
+  request.tamburaSetup.jawari = *jawari;
+  return true;
+}
+
 bool SetPhrase(RenderRequest& request, std::string_view value) {
   request.mode = RenderMode::kPhrase;
   request.phrase = std::string(value);
@@ -300,9 +328,10 @@ struct Option {
 constexpr const char* kDroneLength = "the drone's length is --seconds";
 constexpr const char* kNoteSa = "a note's Sa is chosen with --sruthi";
 constexpr const char* kTrackPace = "a phrase's notes are --note-cs long";
+constexpr const char* kLivingDroneOnly = "it sets up the drone alone";
 
 // Every option, in the order of the usage text.
-constexpr std::array<Option, 19> kOptions{{
+constexpr std::array<Option, 22> kOptions{{
     {.name = "--sruthi", .allowed = "C, D, E, F or G", .set = SetSruthi},
     {.name = "--instrument",
      .allowed = "veena or flute",
@@ -347,6 +376,22 @@ constexpr std::array<Option, 19> kOptions{{
      .scope = Scope::kSaChoice,
      .otherwise = kNoteSa,
      .decimal = true},
+    {.name = "--tuning",
+     .allowed = "pa, ma or ni",
+     .set = SetTuning,
+     .scope = Scope::kTambura,
+     .otherwise = kLivingDroneOnly},
+    {.name = "--cycle-seconds",
+     .allowed = "a number of seconds from 3 to 6",
+     .set = SetCycleSeconds,
+     .scope = Scope::kTambura,
+     .otherwise = kLivingDroneOnly,
+     .decimal = true},
+    {.name = "--jawari",
+     .allowed = "a whole number from 0 to 100",
+     .set = SetJawari,
+     .scope = Scope::kTambura,
+     .otherwise = kLivingDroneOnly},
     {.name = "--raga",
      .allowed = "a raga's name (see --list-ragas)",
      .set = SetRaga,
@@ -531,7 +576,8 @@ ParsedCommand ParseRenderArguments(std::span<const std::string_view> args) {
 std::string UsageText() {
   return R"(Usage: nadavex-render [options] -o FILE.wav
        nadavex-render --tambura [--sruthi S] [--seconds SECONDS] [--sa HZ]
-                      [--cents C] -o FILE.wav
+                      [--cents C] [--tuning T] [--cycle-seconds S]
+                      [--jawari J] -o FILE.wav
        nadavex-render --raga NAME --phrase "S R1 G3 M1 P" [--note-cs CS]
                       [Sa, instrument and drone options] -o FILE.wav
        nadavex-render --exercise ID --raga NAME [--bpm N] [--speed 1|2|3]
@@ -562,6 +608,12 @@ The tambura drone alone, for any length:
                     instead of the sruthi's; a living drone
   --cents C         fine-tune of that Sa, -50 to 50 cents; a living
                     drone                                           [0]
+  --tuning T        the first string: pa, ma or ni below Sa; a living
+                    drone (for ragas without pa)                    [pa]
+  --cycle-seconds S one round of the four strings, 3 to 6 seconds;
+                    a living drone                                  [4]
+  --jawari J        the bridge's buzz, 0 (dull) to 100 (bright); a
+                    living drone                                    [50]
 
 A phrase or a varisai exercise in a raga, each swara a note of the
 program's own (5 ms fade in, 10 ms release) at its just ratio over Sa; the

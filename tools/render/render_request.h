@@ -5,6 +5,7 @@
 
 #include "control_plays.h"
 #include "music/sruthis.h"
+#include "tambura_drone.h"
 #include "tuning_options.h"
 
 namespace nadavex::render {
@@ -53,6 +54,8 @@ struct RenderRequest {
   int32_t bpm = kDefaultBpm;
   int speed = 1;
   bool talaClicks = true;
+  // --tuning, --cycle-seconds, --jawari: the living drone's setup.
+  sounds::TamburaSetup tamburaSetup;
   std::string outputPath;
 };
 

@@ -48,10 +48,10 @@ RenderOutcome RenderSession::RenderTrack(const TrackPlan& plan, SampleSink& sink
   std::vector<int16_t> drone(total, 0);
   if (plan.droneWeight > 0) {
     sounds::LivingTambura(plan.droneSaHz, kLivingTamburaSeed).Render(drone.data(), total);
-    for (std::size_t i = total - std::min<std::size_t>(total, kLivingFadeOutSamples); i < total;
-         ++i) {
+    const int64_t fade = LivingFadeOutSamples(static_cast<int64_t>(total));
+    for (std::size_t i = total - static_cast<std::size_t>(fade); i < total; ++i) {
       const auto left = static_cast<int64_t>(total - i);
-      drone[i] = static_cast<int16_t>(std::lround(LivingFadeGain(left) * drone[i]));
+      drone[i] = static_cast<int16_t>(std::lround(LivingFadeGain(left, fade) * drone[i]));
     }
   }
   std::vector<int32_t> clicks(total, 0);

@@ -46,13 +46,13 @@ std::string AlsaCapture::Open(unsigned rate) {
   return "";
 }
 
-sing::CaptureRead AlsaCapture::recoverFrom(int err) {
-  sing::CaptureRead r;
+CaptureRead AlsaCapture::recoverFrom(int err) {
+  CaptureRead r;
   const bool overrun = err == -EPIPE || err == -ESTRPIPE;
   int again = snd_pcm_recover(pcm_, err, 1);
   if (again >= 0) again = snd_pcm_start(pcm_);
   if (again >= 0) {
-    r.status = overrun ? sing::CaptureStatus::kRecovered : sing::CaptureStatus::kSamples;
+    r.status = overrun ? CaptureStatus::kRecovered : CaptureStatus::kSamples;
     return r;
   }
   // The reason the device cannot go on is the recovery's, not the first
@@ -60,18 +60,18 @@ sing::CaptureRead AlsaCapture::recoverFrom(int err) {
   return lost(again);
 }
 
-sing::CaptureRead AlsaCapture::lost(int err) const {
+CaptureRead AlsaCapture::lost(int err) const {
   if (snd_pcm_state(pcm_) == SND_PCM_STATE_DISCONNECTED) err = -ENODEV;
-  sing::CaptureRead r;
-  r.status = sing::CaptureStatus::kLost;
+  CaptureRead r;
+  r.status = CaptureStatus::kLost;
   r.error = "The microphone \"" + deviceName_ + "\" was lost: " + AlsaErrorWords(err) + ".";
   return r;
 }
 
-sing::CaptureRead AlsaCapture::Read(std::int16_t* out, std::size_t frames) {
-  sing::CaptureRead r;
+CaptureRead AlsaCapture::Read(std::int16_t* out, std::size_t frames) {
+  CaptureRead r;
   if (!pcm_) {
-    r.status = sing::CaptureStatus::kLost;
+    r.status = CaptureStatus::kLost;
     r.error = "The microphone is not open.";
     return r;
   }

@@ -11,7 +11,7 @@ namespace nadavex::alsa {
 // The microphone through ALSA: 16-bit mono at the rate asked for, ALSA's
 // plug layer converting what the device gives. Read without blocking, with a
 // short wait, so a stop is seen within 0.1 s.
-class AlsaCapture : public sing::CaptureDevice {
+class AlsaCapture : public CaptureDevice {
  public:
   explicit AlsaCapture(std::string deviceName = DeviceNameFromEnvironment());
   AlsaCapture(const AlsaCapture&) = delete;
@@ -23,12 +23,12 @@ class AlsaCapture : public sing::CaptureDevice {
 
   void UseDevice(const std::string& name) override { deviceName_ = name; }
   std::string Open(unsigned rate) override;
-  sing::CaptureRead Read(std::int16_t* out, std::size_t frames) override;
+  CaptureRead Read(std::int16_t* out, std::size_t frames) override;
   void Close() override;
 
  private:
-  sing::CaptureRead recoverFrom(int err);
-  sing::CaptureRead lost(int err) const;
+  CaptureRead recoverFrom(int err);
+  CaptureRead lost(int err) const;
 
   std::string deviceName_;
   snd_pcm_t* pcm_ = nullptr;

@@ -24,8 +24,8 @@ std::string HintField(const void* hint, const char* field) {
 
 // The PCMs that work in `direction` ("Input" or "Output"): a hint without a
 // direction works in both.
-std::vector<sing::AudioDeviceEntry> ListPcms(const char* direction) {
-  std::vector<sing::AudioDeviceEntry> devices;
+std::vector<AudioDeviceEntry> ListPcms(const char* direction) {
+  std::vector<AudioDeviceEntry> devices;
   void** hints = nullptr;
   if (snd_device_name_hint(-1, "pcm", &hints) >= 0 && hints != nullptr) {
     for (void** h = hints; *h != nullptr; ++h) {
@@ -38,9 +38,8 @@ std::vector<sing::AudioDeviceEntry> ListPcms(const char* direction) {
     }
     snd_device_name_free_hint(hints);
   }
-  const auto named =
-      std::find_if(devices.begin(), devices.end(),
-                   [](const sing::AudioDeviceEntry& d) { return d.name == "default"; });
+  const auto named = std::find_if(devices.begin(), devices.end(),
+                                  [](const AudioDeviceEntry& d) { return d.name == "default"; });
   if (named == devices.end()) {
     devices.insert(devices.begin(), {"default", ""});
   } else {
@@ -49,27 +48,27 @@ std::vector<sing::AudioDeviceEntry> ListPcms(const char* direction) {
   return devices;
 }
 
-std::optional<sing::DeviceOverride> FromEnvironment(const char* variable) {
+std::optional<DeviceOverride> FromEnvironment(const char* variable) {
   const char* value = std::getenv(variable);
   if (value == nullptr || *value == '\0') return std::nullopt;
-  return sing::DeviceOverride{value, variable};
+  return DeviceOverride{value, variable};
 }
 
 }  // namespace
 
-std::vector<sing::AudioDeviceEntry> AlsaDeviceCatalogue::CaptureDevices() const {
+std::vector<AudioDeviceEntry> AlsaDeviceCatalogue::CaptureDevices() const {
   return ListPcms("Input");
 }
 
-std::vector<sing::AudioDeviceEntry> AlsaDeviceCatalogue::PlaybackDevices() const {
+std::vector<AudioDeviceEntry> AlsaDeviceCatalogue::PlaybackDevices() const {
   return ListPcms("Output");
 }
 
-std::optional<sing::DeviceOverride> AlsaDeviceCatalogue::CaptureOverride() const {
+std::optional<DeviceOverride> AlsaDeviceCatalogue::CaptureOverride() const {
   return FromEnvironment(kCaptureVariable);
 }
 
-std::optional<sing::DeviceOverride> AlsaDeviceCatalogue::PlaybackOverride() const {
+std::optional<DeviceOverride> AlsaDeviceCatalogue::PlaybackOverride() const {
   return FromEnvironment(kPlaybackVariable);
 }
 

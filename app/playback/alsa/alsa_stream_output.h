@@ -11,7 +11,7 @@ namespace nadavex::alsa {
 
 // A continuous 16-bit mono output through ALSA (the plug layer converting),
 // written blocking with about 0.1 s queued.
-class AlsaStreamOutput : public sing::StreamOutput {
+class AlsaStreamOutput : public StreamOutput {
  public:
   // By default the program's output device ($NADAVEX_ALSA_DEVICE or
   // "default").

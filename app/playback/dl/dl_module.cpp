@@ -29,7 +29,7 @@ void DlModule::Close() {
   handle_ = nullptr;
 }
 
-std::string DlModule::Open(const std::string& path) {
+std::string DlModule::Open(const std::string& path, bool keepMapped) {
   if (handle_ != nullptr && path == path_) return {};
   Close();
   path_ = path;
@@ -40,7 +40,7 @@ std::string DlModule::Open(const std::string& path) {
     if (!problem.empty()) return problem;
   }
   ::dlerror();
-  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (keepMapped ? RTLD_NODELETE : 0));
   if (handle_ == nullptr) return LastDlError();
   return {};
 }

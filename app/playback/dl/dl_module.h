@@ -18,7 +18,9 @@ class DlModule {
 
   // Opens `path`; empty on success, else why it cannot be loaded (the
   // loader's own reason where it gave one). An open module stays open.
-  std::string Open(const std::string& path);
+  // `keepMapped` leaves its code mapped after Close, for a module whose
+  // libraries keep allocations until the process ends.
+  std::string Open(const std::string& path, bool keepMapped = false);
   // The address of the exported `name`, or null with `error` naming the
   // function, the file and the reason.
   void* Symbol(const char* name, std::string* error) const;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "round_score.h"
+#include "round_target.h"
 #include "start_offset.h"
 
 namespace nadavex {
@@ -14,9 +15,14 @@ constexpr std::array<TargetNoteOption, 4> kTargets = {TargetNoteOption::kGa, Tar
                                                       TargetNoteOption::kPa,
                                                       TargetNoteOption::kUpperSa};
 
-TargetNoteOption DrawTarget(RandomSource& random) {
-  const auto index = static_cast<std::size_t>(random.NextUnit() * kTargets.size());
-  return kTargets[index < kTargets.size() ? index : kTargets.size() - 1];
+// One of `count` things, each as likely.
+std::size_t DrawIndex(RandomSource& random, std::size_t count) {
+  const auto index = static_cast<std::size_t>(random.NextUnit() * static_cast<double>(count));
+  return index < count ? index : count - 1;
+}
+
+bool HasRatio(const TuningState& state, const RoundTarget& target) {
+  return state.RatioNum == target.num && state.RatioDen == target.den;
 }
 
 }  // namespace
@@ -46,20 +52,29 @@ bool EarTestSession::NewRound() {
     sessionId_ = clock_.WallMs();
   }
 
-  TargetNoteOption option = TargetOptionOf(tuning_.State().RatioNum, tuning_.State().RatioDen);
-  if (randomTarget_) {
-    option = DrawTarget(random_);
-    starting_ = true;
-    tuning_.ChooseTarget(option);
-    starting_ = false;
+  starting_ = true;
+  if (!targets_.empty()) {
+    target_ = targets_.size() == 1 ? targets_[0] : targets_[DrawIndex(random_, targets_.size())];
+    tuning_.SetUnofferedTarget(target_);
+    ownTarget_ = true;
+  } else {
+    TargetNoteOption option = tuning_.ChosenTarget();
+    if (randomTarget_) option = kTargets[DrawIndex(random_, kTargets.size())];
+    target_ = MainWindowTarget(option);
+    // A random note is chosen as a click would; the window's own note is
+    // chosen again only when an earlier round put another in its place.
+    if (randomTarget_ || ownTarget_ || !HasRatio(tuning_.State(), target_)) {
+      tuning_.ChooseTarget(option);
+      ownTarget_ = false;
+    }
   }
+  starting_ = false;
 
   const float target = tuning_.State().TargetFreq;
   startHz_ = StartFrequency(target, DrawStartCents(random_));
   tuning_.SetTunedFreq(startHz_);
   tuning_.ClearResult();
 
-  target_ = TargetNameOf(option);
   ++roundNumber_;
   steps_ = 0;
   peeks_ = 0;
@@ -80,7 +95,11 @@ void EarTestSession::Finish(bool gaveUp) {
   round.finishedAtMs = clock_.WallMs();
   round.sessionId = sessionId_;
   round.roundInSession = roundNumber_;
-  round.target = target_;
+  round.target = target_.name;
+  round.targetSwara = target_.swara;
+  round.targetNum = target_.num;
+  round.targetDen = target_.den;
+  round.raga = target_.raga;
   round.instrument = state.Instrument;
   round.saHz = state.SaFreq;
   round.targetHz = state.TargetFreq;
@@ -113,6 +132,20 @@ void EarTestSession::Interrupt() {
   phase_ = RoundPhase::NoRound;
   lastEnd_ = RoundEnd::Cancelled;
   Changed();
+}
+
+void EarTestSession::Leave() {
+  Interrupt();
+  RestoreChosenTarget();
+}
+
+void EarTestSession::RestoreChosenTarget() {
+  const TargetNoteOption option = tuning_.ChosenTarget();
+  if (!ownTarget_ && HasRatio(tuning_.State(), MainWindowTarget(option))) return;
+  starting_ = true;
+  tuning_.ChooseTarget(option);
+  starting_ = false;
+  ownTarget_ = false;
 }
 
 std::int64_t EarTestSession::ElapsedMs() const {

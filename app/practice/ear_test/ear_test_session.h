@@ -9,6 +9,7 @@
 #include "random_source.h"
 #include "round_history.h"
 #include "round_record.h"
+#include "round_target.h"
 #include "round_tuning.h"
 #include "tuning_observer.h"
 
@@ -25,8 +26,9 @@ enum class RoundPhase {
 enum class RoundEnd { None, Scored, GivenUp, Cancelled };
 
 // The rounds of the ear test. A round keeps the chosen sruthi and instrument
-// and takes the chosen target note, or a random one of the four; the tuned
-// note starts 20 to 150 cents off it. The learner tunes with the main
+// and takes the main window's chosen target note, or a random one of its
+// four, or a swara of a raga (a chosen one or one at random); the tuned note
+// starts 20 to 150 cents off it. The learner tunes with the main
 // window's buttons as always; the result button ends the round and scores
 // it. Playing the correct note meanwhile is allowed and counted as a peek.
 // A choice of sruthi, instrument or note during a round cancels it: it is
@@ -47,6 +49,12 @@ class EarTestSession : public TuningObserver {
   int RoundsPerSession() const { return roundsPerSession_; }
   void SetRandomTarget(bool on) { randomTarget_ = on; }
   bool RandomTarget() const { return randomTarget_; }
+  // The targets the next rounds draw from: none, the main window's note (as
+  // the random-target choice says); one, that note each round; more, one of
+  // them at random each round. A swara no option offers becomes the main
+  // window's exercise for the round, its options staying as they are.
+  void SetTargets(std::vector<RoundTarget> targets) { targets_ = std::move(targets); }
+  const std::vector<RoundTarget>& Targets() const { return targets_; }
 
   // Starts the next round, or the first of a new session after the last
   // one. Refused (false) while a round is in progress.
@@ -56,11 +64,17 @@ class EarTestSession : public TuningObserver {
   // The ear test is closing or the program ends: the round in progress is
   // dropped, nothing of it is kept.
   void Interrupt();
+  // The learner leaves the ear test: as Interrupt, and the main window's
+  // exercise goes back to the target note its options show if a round had
+  // set another.
+  void Leave();
 
   RoundPhase Phase() const { return phase_; }
   RoundEnd LastEnd() const { return lastEnd_; }
   // The round in progress, or the last one over; 0 before the first.
   int RoundNumber() const { return roundNumber_; }
+  // The target of the round in progress or of the last one over.
+  const RoundTarget& Target() const { return target_; }
   int StepsUsed() const { return steps_; }
   int Peeks() const { return peeks_; }
   // Time of the round in progress so far, or of the last one over.
@@ -78,6 +92,8 @@ class EarTestSession : public TuningObserver {
  private:
   void Finish(bool gaveUp);
   void Changed();
+  // Chooses the window's own target again unless the exercise has it.
+  void RestoreChosenTarget();
 
   RoundTuning& tuning_;
   RandomSource& random_;
@@ -87,7 +103,9 @@ class EarTestSession : public TuningObserver {
 
   int roundsPerSession_ = kDefaultRounds;
   bool randomTarget_ = false;
-  bool starting_ = false;  // the round's own choice of target is no settings change
+  std::vector<RoundTarget> targets_;
+  bool ownTarget_ = false;  // a round's swara is the exercise's target, not the window's note
+  bool starting_ = false;   // the round's own choice of target is no settings change
 
   RoundPhase phase_ = RoundPhase::NoRound;
   RoundEnd lastEnd_ = RoundEnd::None;
@@ -97,7 +115,7 @@ class EarTestSession : public TuningObserver {
   bool lastKept_ = false;
 
   // The round in progress (or the last one over).
-  std::string target_;
+  RoundTarget target_;
   float startHz_ = 0;
   std::int64_t startedMs_ = 0;
   std::int64_t endedMs_ = 0;

@@ -52,6 +52,12 @@ std::string LocalMinuteText(std::int64_t wallMs) {
   return text;
 }
 
+// "16/15"; nothing for a round whose file knew no ratio.
+std::string RatioText(const RoundRecord& r) {
+  if (r.targetNum <= 0 || r.targetDen <= 0) return {};
+  return Integer(r.targetNum) + "/" + Integer(r.targetDen);
+}
+
 }  // namespace
 
 const std::vector<RoundColumn>& RoundColumns() {
@@ -68,6 +74,16 @@ const std::vector<RoundColumn>& RoundColumns() {
        [](const R& r) { return Integer(r.roundInSession); }, A::Right},
       {"target", "TEXT", 1, &R::target, "target", [](const R& r) { return r.target; }, "Note",
        [](const R& r) { return r.target + (r.instrument == kFlute ? ", flute" : ""); }, A::Left},
+      {"target_swara", "TEXT", 3, &R::targetSwara, "target_swara",
+       [](const R& r) { return r.targetSwara; }, "Swara", [](const R& r) { return r.targetSwara; },
+       A::Left},
+      // The table shows the ratio as one fraction.
+      {"target_num", "INTEGER", 3, &R::targetNum, "target_ratio_num",
+       [](const R& r) { return Integer(r.targetNum); }, "Ratio", RatioText, A::Right},
+      {"target_den", "INTEGER", 3, &R::targetDen, "target_ratio_den",
+       [](const R& r) { return Integer(r.targetDen); }, nullptr, nullptr, A::Right},
+      {"raga", "TEXT", 3, &R::raga, "raga", [](const R& r) { return r.raga; }, "Raga",
+       [](const R& r) { return r.raga; }, A::Left},
       {"instrument", "INTEGER", 2, &R::instrument, "instrument",
        [](const R& r) { return std::string(r.instrument == kFlute ? "flute" : "veena"); }, nullptr,
        nullptr, A::Left},

@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "history_schema.h"
+#include "naming_rows.h"
 #include "round_columns.h"
 
 namespace nadavex {
@@ -30,6 +32,36 @@ std::string UriOf(const std::string& path, const char* parameters) {
     }
   }
   return uri + "?" + parameters;
+}
+
+// Whether `table` has exactly the columns of `expected` (name to type), the
+// hidden and generated ones counted too, with id the only primary key.
+bool ColumnsFit(sqlite3* db, const char* table, const std::map<std::string, std::string>& expected,
+                int& code) {
+  sqlite3_stmt* stmt = nullptr;
+  code = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_xinfo(?1)", -1, &stmt,
+                            nullptr);
+  if (code == SQLITE_OK) code = sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+  std::size_t found = 0;
+  bool fits = true;
+  while (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
+    code = SQLITE_OK;
+    const unsigned char* name = sqlite3_column_text(stmt, 0);
+    const unsigned char* type = sqlite3_column_text(stmt, 1);
+    const auto wanted =
+        expected.find(name == nullptr ? std::string() : reinterpret_cast<const char*>(name));
+    const bool primaryKey = sqlite3_column_int(stmt, 2) != 0;
+    if (wanted == expected.end() || type == nullptr ||
+        strcasecmp(reinterpret_cast<const char*>(type), wanted->second.c_str()) != 0 ||
+        primaryKey != (wanted->first == "id")) {
+      fits = false;
+    } else {
+      ++found;
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (code == SQLITE_DONE) code = SQLITE_OK;
+  return code == SQLITE_OK && fits && found == expected.size();
 }
 
 }  // namespace
@@ -118,6 +150,7 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
                             &stmt, nullptr);
   bool anything = false;
   bool table = false;
+  bool namingTable = false;
   bool foreign = false;
   while (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
     code = SQLITE_OK;
@@ -129,9 +162,12 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
     const std::string type = text(0);
     const std::string name = text(1);
     // A virtual table has no pages of its own: its module would answer.
-    if (type == "table" && name == "rounds" && sqlite3_column_int64(stmt, 3) > 0) {
+    const bool realTable = type == "table" && sqlite3_column_int64(stmt, 3) > 0;
+    if (realTable && name == "rounds") {
       table = true;
-    } else if (type == "view" || type == "trigger" || name == "rounds" ||
+    } else if (realTable && name == "naming_rounds") {
+      namingTable = true;
+    } else if (type == "view" || type == "trigger" || name == "rounds" || name == "naming_rounds" ||
                (type == "index" && text(2) != "rounds")) {
       foreign = true;
     }
@@ -141,35 +177,20 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
   if (code != SQLITE_OK) return SchemaFit::NotOurs;
   if (version == 0 && !anything) return SchemaFit::Empty;
   if (version == 0 || !table || foreign) return SchemaFit::NotOurs;
+  // Name the swaras' table exists from its version on, and only then.
+  if (namingTable != (version >= kNamingRoundsVersion)) return SchemaFit::NotOurs;
 
-  // The columns, hidden and generated ones too.
   std::map<std::string, std::string> expected = {{"id", "INTEGER"}};
   for (const RoundColumn& column : RoundColumns()) {
     if (column.sinceVersion <= version) expected[column.name] = column.sqlType;
   }
-  code = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_xinfo('rounds')", -1,
-                            &stmt, nullptr);
-  std::size_t found = 0;
-  bool fits = true;
-  while (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
-    code = SQLITE_OK;
-    const unsigned char* name = sqlite3_column_text(stmt, 0);
-    const unsigned char* type = sqlite3_column_text(stmt, 1);
-    const auto wanted =
-        expected.find(name == nullptr ? std::string() : reinterpret_cast<const char*>(name));
-    const bool primaryKey = sqlite3_column_int(stmt, 2) != 0;
-    if (wanted == expected.end() || type == nullptr ||
-        strcasecmp(reinterpret_cast<const char*>(type), wanted->second.c_str()) != 0 ||
-        primaryKey != (wanted->first == "id")) {
-      fits = false;
-    } else {
-      ++found;
-    }
+  if (!ColumnsFit(db, "rounds", expected, code)) return SchemaFit::NotOurs;
+  if (namingTable) {
+    std::map<std::string, std::string> naming = {{"id", "INTEGER"}};
+    for (const auto& [name, type] : NamingRoundColumns()) naming[name] = type;
+    if (!ColumnsFit(db, "naming_rounds", naming, code)) return SchemaFit::NotOurs;
   }
-  sqlite3_finalize(stmt);
-  if (code == SQLITE_DONE) code = SQLITE_OK;
-  if (code != SQLITE_OK) return SchemaFit::NotOurs;
-  return fits && found == expected.size() ? SchemaFit::Ours : SchemaFit::NotOurs;
+  return SchemaFit::Ours;
 }
 
 }  // namespace nadavex

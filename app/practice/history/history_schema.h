@@ -13,6 +13,9 @@ struct HistoryMigration {
   const char* sql;
 };
 
+// The version that adds the table of Name the swaras' rounds.
+inline constexpr int kNamingRoundsVersion = 4;
+
 // Every step in order, the first making a new file; each runs in its own
 // transaction with the version bump.
 const std::vector<HistoryMigration>& HistoryMigrations();

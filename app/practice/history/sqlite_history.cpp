@@ -15,6 +15,7 @@
 #include "history_path.h"
 #include "history_salvage.h"
 #include "history_schema.h"
+#include "naming_rows.h"
 #include "round_rows.h"
 
 namespace nadavex {
@@ -106,7 +107,8 @@ int Migrate(sqlite3* db, int version) {
 
 // A new history file at `path` holding `rounds`, written in one transaction
 // in rollback-journal mode, so that nothing is left beside it.
-int WriteNewHistory(const std::string& path, const std::vector<RoundRecord>& rounds) {
+int WriteNewHistory(const std::string& path, const std::vector<RoundRecord>& rounds,
+                    const std::vector<naming::NamingRoundRecord>& namingRounds) {
   sqlite3* db = nullptr;
   int code = OpenHistoryConnection(path, HistoryAccess::ReadWrite, kHistoryBusyTimeoutMs, db);
   if (code == SQLITE_OK) code = Migrate(db, 0);
@@ -122,13 +124,24 @@ int WriteNewHistory(const std::string& path, const std::vector<RoundRecord>& rou
     if (code == SQLITE_DONE) code = SQLITE_OK;
   }
   sqlite3_finalize(insert);
+  insert = nullptr;
+  if (code == SQLITE_OK)
+    code = sqlite3_prepare_v2(db, InsertNamingRoundSql(), -1, &insert, nullptr);
+  for (std::size_t i = 0; code == SQLITE_OK && i < namingRounds.size(); ++i) {
+    BindNamingRound(insert, namingRounds[i]);
+    code = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    if (code == SQLITE_DONE) code = SQLITE_OK;
+  }
+  sqlite3_finalize(insert);
   if (code == SQLITE_OK) code = Exec(db, "COMMIT");
   sqlite3_close_v2(db);
   return code;
 }
 
-// What can still be read of a damaged history at `path`.
-RoundsRead Salvage(const std::string& path) {
+// What can still be read of a damaged history at `path`: the ear test's
+// rounds and Name the swaras' rounds.
+RoundsRead Salvage(const std::string& path, std::vector<naming::NamingRoundRecord>& namingRounds) {
   RoundsRead read;
   read.damaged = true;
   sqlite3* db = nullptr;
@@ -142,6 +155,7 @@ RoundsRead Salvage(const std::string& path) {
       CheckSchema(db, version, code) == SchemaFit::Ours) {
     read = ReadEveryRound(db);
     read.damaged = true;
+    namingRounds = ReadEveryNamingRound(db).rounds;
   }
   sqlite3_close_v2(db);
   return read;
@@ -160,6 +174,8 @@ SqliteHistory::~SqliteHistory() {
 void SqliteHistory::Close() {
   sqlite3_finalize(insert_);
   insert_ = nullptr;
+  sqlite3_finalize(insertNaming_);
+  insertNaming_ = nullptr;
   sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -167,7 +183,7 @@ void SqliteHistory::Close() {
 bool SqliteHistory::Fail(int code, const std::string& what, bool writing) {
   Close();
   if (message_.empty()) {
-    message_ = "The ear test cannot keep its history in " + path_ + ": " +
+    message_ = owner_ + " cannot keep its history in " + path_ + ": " +
                (what.empty() ? ReasonOf(code, writing) : what) +
                ". The practice goes on without it; the rounds kept so far are not changed.";
   }
@@ -255,6 +271,10 @@ SqliteHistory::Outcome SqliteHistory::OpenOnce() {
   if (code != SQLITE_OK) return failed(code, "");
   code = sqlite3_prepare_v3(db_, InsertRoundSql().c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert_,
                             nullptr);
+  if (code == SQLITE_OK) {
+    code = sqlite3_prepare_v3(db_, InsertNamingRoundSql(), -1, SQLITE_PREPARE_PERSISTENT,
+                              &insertNaming_, nullptr);
+  }
   if (IsDamage(code)) return Outcome::Damaged;
   if (code != SQLITE_OK) return failed(code, "");
   return Outcome::Open;
@@ -262,14 +282,15 @@ SqliteHistory::Outcome SqliteHistory::OpenOnce() {
 
 bool SqliteHistory::Rebuild() {
   Close();
-  const RoundsRead read = Salvage(path_);
+  std::vector<naming::NamingRoundRecord> namingRounds;
+  const RoundsRead read = Salvage(path_, namingRounds);
   // The new history is written whole under a name of its own before the
   // damaged file moves, so that no readable round is ever only in memory.
   std::string fresh = path_ + ".rebuilt-XXXXXX";
   const int fd = ::mkstemp(fresh.data());
   if (fd < 0) return Fail(SQLITE_CORRUPT, "it is damaged and no new history can be made beside it");
   ::close(fd);
-  const int code = WriteNewHistory(fresh, read.rounds);
+  const int code = WriteNewHistory(fresh, read.rounds, namingRounds);
   if (code != SQLITE_OK) {
     std::remove(fresh.c_str());
     std::remove((fresh + "-journal").c_str());
@@ -304,8 +325,7 @@ bool SqliteHistory::RepairIfDamaged() {
   return Rebuild();
 }
 
-bool SqliteHistory::Append(const RoundRecord& r) {
-  if (db_ == nullptr) return false;
+bool SqliteHistory::StillTheFile() {
   // The file at the path may have been deleted or replaced since it was
   // opened: a round written to the old one would be lost with it.
   FileIdentity now;
@@ -316,6 +336,25 @@ bool SqliteHistory::Append(const RoundRecord& r) {
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (!Open(path_, busyTimeoutMs_)) return false;
   }
+  return true;
+}
+
+bool SqliteHistory::AppendNaming(const naming::NamingRoundRecord& r) {
+  if (db_ == nullptr || !StillTheFile()) return false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    sqlite3_reset(insertNaming_);
+    BindNamingRound(insertNaming_, r);
+    const int code = sqlite3_step(insertNaming_);
+    sqlite3_reset(insertNaming_);
+    if (code == SQLITE_DONE) return true;
+    if (!IsDamage(code) || attempt > 0) return Fail(code, "", true);
+    if (!Rebuild()) return false;
+  }
+  return false;
+}
+
+bool SqliteHistory::Append(const RoundRecord& r) {
+  if (db_ == nullptr || !StillTheFile()) return false;
   for (int attempt = 0; attempt < 2; ++attempt) {
     sqlite3_reset(insert_);
     BindRound(insert_, r);
@@ -419,6 +458,72 @@ HistoryRead ReadHistory(const std::string& path) {
   } else if (!readOnly.empty()) {
     read.message = "The history " + path + " can be read but not written: " + readOnly +
                    ". New rounds are not kept in it.";
+  }
+  return read;
+}
+
+}  // namespace nadavex
+
+namespace nadavex {
+
+NamingHistoryRead ReadNamingHistory(const std::string& path) {
+  NamingHistoryRead read;
+  const auto refuse = [&read](const std::string& message) {
+    read.ok = false;
+    read.rounds.clear();
+    read.message = message;
+    return read;
+  };
+  std::error_code error;
+  if (path.empty() || !std::filesystem::exists(path, error)) return read;
+  if (!PathTooLongReason(path).empty() || IsPresentButNotRegular(path)) {
+    return refuse("The history " + path + " cannot be read.");
+  }
+  HistoryHeader header;
+  if (!ReadHistoryHeader(path, header)) {
+    return refuse("The history " + path + " cannot be read (permission was refused).");
+  }
+  if (header.empty) return read;
+  if (!header.database) return refuse("The history " + path + " cannot be read (it is damaged).");
+  if (!header.wal && header.userVersion > HistorySchemaVersion()) {
+    return refuse("The history " + path + " was made by a newer version of Nadavex.");
+  }
+  // Read as ReadHistory reads: as it is on the disk where its WAL cannot be
+  // shared or holds nothing.
+  std::error_code noWal;
+  const bool alone = header.wal && !std::filesystem::exists(path + "-wal", noWal);
+  sqlite3* db = nullptr;
+  int code = OpenHistoryConnection(
+      path,
+      ReadOnlyReason(path).empty() && !alone ? HistoryAccess::ReadOnly : HistoryAccess::Immutable,
+      kHistoryBusyTimeoutMs, db);
+  const int version = code == SQLITE_OK ? UserVersion(db, code) : 0;
+  SchemaFit fit = SchemaFit::NotOurs;
+  if (code == SQLITE_OK && version <= HistorySchemaVersion()) fit = CheckSchema(db, version, code);
+  NamingRoundsRead rounds;
+  const bool readable = code == SQLITE_OK && fit == SchemaFit::Ours;
+  if (readable && version >= kNamingRoundsVersion) rounds = ReadEveryNamingRound(db);
+  sqlite3_close_v2(db);
+
+  if (IsDamage(code)) return refuse("The history " + path + " cannot be read (it is damaged).");
+  if (code != SQLITE_OK) {
+    return refuse("The history " + path + " cannot be read (" + sqlite3_errstr(code) + ").");
+  }
+  if (version > HistorySchemaVersion()) {
+    return refuse("The history " + path + " was made by a newer version of Nadavex.");
+  }
+  if (fit == SchemaFit::Empty) return read;
+  if (fit == SchemaFit::NotOurs) {
+    return refuse("The file " + path + " is not a Nadavex history; it is left as it is.");
+  }
+  if (rounds.code != SQLITE_OK) {
+    return refuse("The history " + path + " cannot be read (" + sqlite3_errstr(rounds.code) + ").");
+  }
+  read.rounds = std::move(rounds.rounds);
+  if (rounds.damaged) {
+    read.message = "The history " + path +
+                   " is damaged: " + Plural(static_cast<std::int64_t>(read.rounds.size())) +
+                   " could be read; the rest could not.";
   }
   return read;
 }

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "history_file_checks.h"
+#include "naming_round_record.h"
 #include "round_history.h"
 #include "round_record.h"
 
@@ -31,7 +33,8 @@ inline constexpr int kHistoryBusyTimeoutMs = 1000;
 // round is written.
 class SqliteHistory : public RoundHistory {
  public:
-  SqliteHistory() = default;
+  // `owner` opens the learner's messages ("The ear test cannot keep ...").
+  explicit SqliteHistory(std::string owner = "The ear test") : owner_(std::move(owner)) {}
   SqliteHistory(const SqliteHistory&) = delete;
   SqliteHistory& operator=(const SqliteHistory&) = delete;
   ~SqliteHistory() override;
@@ -41,6 +44,8 @@ class SqliteHistory : public RoundHistory {
   bool Open(const std::string& path, int busyTimeoutMs = kHistoryBusyTimeoutMs);
   bool Available() const { return db_ != nullptr; }
   bool Append(const RoundRecord& round) override;
+  // Keeps an answered round of Name the swaras, as Append keeps a round.
+  bool AppendNaming(const naming::NamingRoundRecord& round);
   // Reads the whole file and, when part of it is damaged, rebuilds it as
   // Open does for a damaged file. True when the store is available after.
   bool RepairIfDamaged();
@@ -57,11 +62,16 @@ class SqliteHistory : public RoundHistory {
   bool Rebuild();
   bool Fail(int code, const std::string& what, bool writing = false);
   void Close();
+  // The file at the path is the one opened, opened afresh if it was
+  // deleted or replaced: false when it cannot be.
+  bool StillTheFile();
 
+  std::string owner_;
   std::string path_;
   int busyTimeoutMs_ = kHistoryBusyTimeoutMs;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* insertNaming_ = nullptr;
   FileIdentity identity_;
   std::string message_;
   std::string keptAside_;
@@ -77,5 +87,15 @@ struct HistoryRead {
   std::string message;  // why it could not be read, or why not all of it
 };
 HistoryRead ReadHistory(const std::string& path);
+
+// Name the swaras' rounds in the history file, in the order they were kept,
+// read as ReadHistory reads: a missing file, or one that has no such rounds
+// yet, is an empty list.
+struct NamingHistoryRead {
+  bool ok = true;
+  std::vector<naming::NamingRoundRecord> rounds;
+  std::string message;  // why it could not be read, or why not all of it
+};
+NamingHistoryRead ReadNamingHistory(const std::string& path);
 
 }  // namespace nadavex

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace nadavex::sounds {
+struct TamburaSetup;
+}
+
 namespace nadavex::sing {
 
 inline constexpr unsigned kDroneRate = 11025;
@@ -15,7 +19,10 @@ class DroneSource {
   virtual void Render(std::int16_t* out, std::size_t count) = 0;
 };
 
-// The tambura drone in `saHz`.
+// The tambura drone in `saHz`, of the drone files' setup or of `setup` (the
+// first string's tuning, the cycle's length and the jawari).
 std::unique_ptr<DroneSource> MakeTamburaDroneSource(double saHz, std::uint64_t seed);
+std::unique_ptr<DroneSource> MakeTamburaDroneSource(double saHz, std::uint64_t seed,
+                                                    const sounds::TamburaSetup& setup);
 
 }  // namespace nadavex::sing

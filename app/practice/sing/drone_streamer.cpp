@@ -12,17 +12,18 @@ DroneStreamer::DroneStreamer(StreamOutput& output, TakeRecorder* take)
     : output_(output), take_(take) {}
 
 DroneStreamer::~DroneStreamer() {
-  Stop();
+  Interrupt();
 }
 
 std::string DroneStreamer::Start(std::unique_ptr<DroneSource> source, double volume) {
-  Stop();
+  Interrupt();
   std::string error = output_.Open(kDroneRate);
   if (!error.empty()) return error;
   source_ = std::move(source);
   volume_ = std::clamp(volume, 0.0, 1.0);
   stopping_ = false;
   ended_ = false;
+  closedByThread_ = false;
   {
     std::lock_guard lock(mutex_);
     lost_.clear();
@@ -37,10 +38,33 @@ void DroneStreamer::SetVolume(double volume) {
 
 void DroneStreamer::Stop() {
   if (!thread_.joinable()) return;
+  if (ended_) {
+    StopWithFade(kFadeSamples);
+    return;
+  }
+  stopFade_ = kStopFadeSamples;
   stopping_ = true;
+  std::lock_guard lock(mutex_);
+  lost_.clear();
+}
+
+void DroneStreamer::WaitUntilSilent() {
+  if (!thread_.joinable()) return;
   thread_.join();
-  output_.Close();
+  if (!closedByThread_) output_.Close();
   source_.reset();
+}
+
+void DroneStreamer::Interrupt() {
+  StopWithFade(kFadeSamples);
+}
+
+void DroneStreamer::StopWithFade(std::size_t samples) {
+  if (!thread_.joinable()) return;
+  // A longer fade under way is hurried to this one's pace.
+  if (!stopping_ || stopFade_ > samples) stopFade_ = samples;
+  stopping_ = true;
+  WaitUntilSilent();
   std::lock_guard lock(mutex_);
   lost_.clear();
 }
@@ -58,9 +82,11 @@ void DroneStreamer::Run() {
   for (;;) {
     const bool stopping = stopping_;
     const double goal = stopping ? 0.0 : volume_.load();
+    // The stop's fade takes the whole of its length from full volume.
+    const double down = stopping ? 1.0 / static_cast<double>(stopFade_.load()) : kStep;
     source_->Render(block.data(), block.size());
     for (std::int16_t& s : block) {
-      gain = gain < goal ? std::min(goal, gain + kStep) : std::max(goal, gain - kStep);
+      gain = gain < goal ? std::min(goal, gain + kStep) : std::max(goal, gain - down);
       s = static_cast<std::int16_t>(std::lround(s * gain));
     }
     if (!output_.Write(block.data(), block.size())) {
@@ -70,7 +96,11 @@ void DroneStreamer::Run() {
       break;
     }
     if (take_) take_->AddDrone(block.data(), block.size());
-    if (stopping && gain == 0.0) break;
+    if (stopping && gain == 0.0) {
+      output_.Close();
+      closedByThread_ = true;
+      break;
+    }
   }
   ended_ = true;
 }

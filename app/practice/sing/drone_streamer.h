@@ -27,19 +27,29 @@ class DroneStreamer {
   // output's error line. A drone already playing is stopped first.
   std::string Start(std::unique_ptr<DroneSource> source, double volume);
   void SetVolume(double volume);
-  // Fades out, waits for the thread and closes the output; after the drone
-  // ended by itself, waits for the thread and closes the output.
+  // The user's Stop: the drone dies away over half a second while the
+  // caller goes on; its thread closes the output when the fade is done, and
+  // the next Start, Interrupt or the end joins it. After the drone ended by
+  // itself, waits for the thread and closes the output at once.
   void Stop();
-  bool Playing() const { return thread_.joinable() && !ended_; }
+  // Ends the drone with the short fade, for a play that interrupts it (a
+  // fade under way is hurried): waits for the thread and closes the output.
+  void Interrupt();
+  // Waits until a Stop's fade has played out and its thread has ended.
+  void WaitUntilSilent();
+  // True from Start until Stop, Interrupt or the drone ending by itself.
+  bool Playing() const { return thread_.joinable() && !ended_ && !stopping_; }
   // Why the drone ended by itself (its device went), a sentence, until
   // Stop; otherwise "".
   std::string LostMessage() const;
 
-  static constexpr std::size_t kBlock = 256;        // samples a write
-  static constexpr std::size_t kFadeSamples = 331;  // 30 ms at the drone's rate
+  static constexpr std::size_t kBlock = 256;             // samples a write
+  static constexpr std::size_t kFadeSamples = 331;       // 30 ms at the drone's rate
+  static constexpr std::size_t kStopFadeSamples = 5513;  // 0.5 s
 
  private:
   void Run();
+  void StopWithFade(std::size_t samples);
 
   StreamOutput& output_;
   TakeRecorder* take_;
@@ -47,7 +57,10 @@ class DroneStreamer {
   std::thread thread_;
   std::atomic<double> volume_{0.0};
   std::atomic<bool> stopping_{false};
+  std::atomic<std::size_t> stopFade_{kFadeSamples};
   std::atomic<bool> ended_{false};
+  // Set by the thread when it closed the output itself after a Stop's fade.
+  std::atomic<bool> closedByThread_{false};
   mutable std::mutex mutex_;
   std::string lost_;
 };

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "just_swaras.h"
+#include "raga_swaras.h"
 
 namespace nadavex::sing {
 
@@ -62,12 +62,12 @@ std::string SummaryText(const SessionSummary& s) {
   return text;
 }
 
-std::string ReadoutText(std::optional<double> cents, int targetIndex) {
+std::string ReadoutText(std::optional<double> cents, const music::Raga& raga,
+                        const music::Swara& target) {
   if (!cents) return "no voice";
-  const NearestSwara nearest = FindNearestSwara(*cents);
-  return nearest.name + " " + SignedCents(nearest.cents) + "\nto " +
-         kJustSwaras.at(static_cast<std::size_t>(targetIndex)).name + ": " +
-         SignedCents(*cents - SwaraCents(targetIndex));
+  const NearestSwara nearest = FindNearestSwara(raga, *cents);
+  return music::FormatSwara(nearest.swara) + " " + SignedCents(nearest.cents) + "\nto " +
+         music::FormatSwara(target) + ": " + SignedCents(*cents - music::CentsOverSa(target));
 }
 
 }  // namespace nadavex::sing

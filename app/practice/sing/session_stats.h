@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "music/raga_catalog.h"
+#include "music/swara_notation.h"
+
 namespace nadavex::sing {
 
 struct SessionSummary {
@@ -39,8 +42,10 @@ class SessionStats {
 // The summary as the window shows it, one figure a line.
 std::string SummaryText(const SessionSummary& summary);
 
-// The readout for a point: "pa +7 cents" and, on a second line, the cents to
-// the target ("to ga: +109 cents"); "no voice" when there is none.
-std::string ReadoutText(std::optional<double> cents, int targetIndex);
+// The readout for a point: the raga's nearest swara ("G3 +7 cents") and, on
+// a second line, the cents to the target ("to P: -309 cents"); "no voice"
+// when there is none.
+std::string ReadoutText(std::optional<double> cents, const music::Raga& raga,
+                        const music::Swara& target);
 
 }  // namespace nadavex::sing

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <exception>
 
-#include "just_swaras.h"
 #include "take_recorder.h"
 
 namespace nadavex::sing {
@@ -49,7 +48,7 @@ std::string SingSession::Start(double saHz, SingTarget target) {
 void SingSession::SetTarget(SingTarget target) {
   std::lock_guard lock(mutex_);
   target_ = target;
-  if (stats_) stats_->SetTarget(SwaraCents(target.swaraIndex), target.toleranceCents);
+  if (stats_) stats_->SetTarget(music::CentsOverSa(target.swara), target.toleranceCents);
 }
 
 void SingSession::Stop() {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "capture_device.h"
-#include "just_swaras.h"
+#include "music/swara_notation.h"
 #include "pitch_detector.h"
 #include "pitch_track.h"
 #include "session_stats.h"
@@ -24,7 +24,7 @@ inline constexpr unsigned kVoiceRate = 44100;
 inline constexpr double kTraceSeconds = 10.0;
 
 struct SingTarget {
-  int swaraIndex = kPaIndex;
+  music::Swara swara = music::SwaraNamed("P");
   double toleranceCents = 10.0;
 };
 

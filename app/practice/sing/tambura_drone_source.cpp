@@ -8,7 +8,8 @@ namespace {
 
 class LivingTamburaSource : public DroneSource {
  public:
-  LivingTamburaSource(double saHz, std::uint64_t seed) : tambura_(saHz, seed) {}
+  LivingTamburaSource(double saHz, std::uint64_t seed, const sounds::TamburaSetup& setup)
+      : tambura_(saHz, seed, setup) {}
 
   void Render(std::int16_t* out, std::size_t count) override { tambura_.Render(out, count); }
 
@@ -19,7 +20,12 @@ class LivingTamburaSource : public DroneSource {
 }  // namespace
 
 std::unique_ptr<DroneSource> MakeTamburaDroneSource(double saHz, std::uint64_t seed) {
-  return std::make_unique<LivingTamburaSource>(saHz, seed);
+  return MakeTamburaDroneSource(saHz, seed, sounds::TamburaSetup{});
+}
+
+std::unique_ptr<DroneSource> MakeTamburaDroneSource(double saHz, std::uint64_t seed,
+                                                    const sounds::TamburaSetup& setup) {
+  return std::make_unique<LivingTamburaSource>(saHz, seed, setup);
 }
 
 }  // namespace nadavex::sing

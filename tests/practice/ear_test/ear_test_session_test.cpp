@@ -10,6 +10,7 @@
 #include "round_score.h"
 #include "seeded_random.h"
 #include "start_offset.h"
+#include "target_choices.h"
 
 namespace nadavex {
 namespace {
@@ -211,6 +212,7 @@ struct RandomTargetCase {
   double draw;
   int16_t ratioNum;
   int16_t ratioDen;
+  const char* swara;
 };
 
 class EarTestRandomTarget : public EarTestRounds,
@@ -232,13 +234,17 @@ TEST_P(EarTestRandomTarget, ChoosesTheDrawnNoteAsItsOptionWould) {
   model.ShowResult();
   ASSERT_EQ(history.rounds.size(), 1u);
   EXPECT_EQ(history.rounds[0].target, GetParam().name);
+  EXPECT_EQ(history.rounds[0].targetSwara, GetParam().swara);
+  EXPECT_EQ(history.rounds[0].targetNum, GetParam().ratioNum);
+  EXPECT_EQ(history.rounds[0].targetDen, GetParam().ratioDen);
+  EXPECT_EQ(history.rounds[0].raga, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, EarTestRandomTarget,
-                         ::testing::Values(RandomTargetCase{"ga", 0.0, 5, 4},
-                                           RandomTargetCase{"ma", 0.3, 4, 3},
-                                           RandomTargetCase{"pa", 0.74, 3, 2},
-                                           RandomTargetCase{"Sa", 0.999999, 2, 1}),
+                         ::testing::Values(RandomTargetCase{"ga", 0.0, 5, 4, "G3"},
+                                           RandomTargetCase{"ma", 0.3, 4, 3, "M1"},
+                                           RandomTargetCase{"pa", 0.74, 3, 2, "P"},
+                                           RandomTargetCase{"Sa", 0.999999, 2, 1, "S'"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EarTestRounds, SeededRandomRoundsCoverEveryTargetAndStayInTheStartRange) {
@@ -257,6 +263,131 @@ TEST_F(EarTestRounds, SeededRandomRoundsCoverEveryTargetAndStayInTheStartRange) 
     model.ShowResult();
   }
   EXPECT_EQ(ratios, (std::set<int>{54, 43, 32, 21}));
+}
+
+struct RagaSwaraCase {
+  const char* name;
+  const char* raga;
+  const char* swara;
+  int num;
+  int den;
+};
+
+class EarTestRagaSwara : public EarTestRounds,
+                         public ::testing::WithParamInterface<RagaSwaraCase> {};
+
+// A swara no option offers becomes the exercise's target for the round: the
+// result text, the correct note and the score all measure against its just
+// ratio over Sa, and the window's options stay as they are.
+TEST_P(EarTestRagaSwara, IsTheRoundsTargetAndTheScoreIsAgainstItsJustRatio) {
+  const music::RagaCatalog catalog;
+  const music::Raga& raga = *catalog.Find(GetParam().raga).Value();
+  session.SetTargets(TargetsOfChoice(raga, GetParam().swara));
+  model.ChooseSruthi(1);  // D, 146.8 Hz
+
+  ASSERT_TRUE(session.NewRound());
+
+  const TuningState& s = model.State();
+  const double justHz = 146.8 * GetParam().num / GetParam().den;
+  EXPECT_EQ(s.RatioNum, GetParam().num);
+  EXPECT_EQ(s.RatioDen, GetParam().den);
+  EXPECT_NEAR(s.TargetFreq, justHz, 1e-3);
+  EXPECT_EQ(labels.current[TuningLabel::lblCNoteName], GetParam().swara);
+  EXPECT_EQ(tuning.ChosenTarget(), TargetNoteOption::kPa) << "the options stay";
+  EXPECT_NEAR(CentsBetween(s.TunedFreq, s.TargetFreq), 85.0, 0.5);
+  EXPECT_EQ(session.Phase(), RoundPhase::InRound) << "its own target cancels nothing";
+
+  model.StepDownMedium();
+  model.StepDownSmall();
+  const float tuned = s.TunedFreq;
+  model.ShowResult();
+
+  ASSERT_EQ(history.rounds.size(), 1u);
+  const RoundRecord& r = history.rounds[0];
+  EXPECT_EQ(r.target, GetParam().swara);
+  EXPECT_EQ(r.targetSwara, GetParam().swara);
+  EXPECT_EQ(r.targetNum, GetParam().num);
+  EXPECT_EQ(r.targetDen, GetParam().den);
+  EXPECT_EQ(r.raga, raga.name);
+  EXPECT_EQ(r.targetHz, s.TargetFreq);
+  EXPECT_EQ(r.steps, 2);
+  EXPECT_NEAR(r.cents, 1200.0 * std::log2(tuned / justHz), 1e-3);
+  EXPECT_EQ(r.hit, std::fabs(tuned - s.TargetFreq) < 4.0f);
+  EXPECT_NE(Shown().find("Correct freq"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaras, EarTestRagaSwara,
+    ::testing::Values(RagaSwaraCase{"ShuddhaRishabham", "Mayamalavagowla", "R1", 16, 15},
+                      RagaSwaraCase{"PratiMadhyamam", "Kalyani", "M2", 45, 32},
+                      RagaSwaraCase{"KaisikiNishadam", "Kharaharapriya", "N2", 16, 9},
+                      RagaSwaraCase{"UpperSa", "Mohanam", "S'", 2, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EarTestRounds, AfterARagaSwaraTheMainWindowsNoteComesBackForItsRoundsAndOnLeaving) {
+  const music::RagaCatalog catalog;
+  const music::Raga& kalyani = *catalog.Find("Kalyani").Value();
+  tuning.ChooseTarget(TargetNoteOption::kMa);  // the learner's choice
+  session.SetTargets(TargetsOfChoice(kalyani, "M2"));
+  session.NewRound();
+  model.ShowResult();
+  ASSERT_EQ(model.State().RatioNum, 45);
+
+  session.SetTargets({});
+  session.NewRound();
+  EXPECT_EQ(session.Phase(), RoundPhase::InRound);
+  EXPECT_EQ(model.State().RatioNum, 4);
+  EXPECT_EQ(model.State().RatioDen, 3);
+  EXPECT_EQ(labels.current[TuningLabel::lblCNoteName], "ma");
+  model.ShowResult();
+  EXPECT_EQ(history.rounds.back().target, "ma");
+  EXPECT_EQ(history.rounds.back().targetSwara, "M1");
+
+  session.SetTargets(TargetsOfChoice(kalyani, "D2"));
+  session.NewRound();
+  ASSERT_EQ(model.State().RatioNum, 5);
+  session.Leave();
+  EXPECT_EQ(session.Phase(), RoundPhase::NoRound);
+  EXPECT_EQ(model.State().RatioNum, 4);
+  EXPECT_EQ(model.State().TunedFreq, model.State().SaFreq);
+  EXPECT_EQ(labels.current[TuningLabel::lblCNoteName], "ma");
+  EXPECT_EQ(history.rounds.size(), 2u) << "the round left is not kept";
+
+  // Leaving with the window's own note in place changes nothing.
+  labels.writes.clear();
+  session.Leave();
+  EXPECT_TRUE(labels.writes.empty());
+
+  // A swara on the place of the window's note leaves its own name for the
+  // window's next round.
+  tuning.ChooseTarget(TargetNoteOption::kGa);
+  session.SetTargets(TargetsOfChoice(kalyani, "G3"));
+  session.NewRound();
+  EXPECT_EQ(labels.current[TuningLabel::lblCNoteName], "G3");
+  model.ShowResult();
+  session.SetTargets({});
+  session.NewRound();
+  EXPECT_EQ(labels.current[TuningLabel::lblCNoteName], "ga");
+}
+
+TEST_F(EarTestRounds, AnySwaraOfTheRagaDrawsEveryOneOfItsTargets) {
+  const music::RagaCatalog catalog;
+  const music::Raga& mohanam = *catalog.Find("Mohanam").Value();
+  SeededRandom seeded(7);
+  EarTestSession seededSession{tuning, seeded, clock, history};
+  model.SetObserver(&seededSession);
+  seededSession.SetTargets(TargetsOfChoice(mohanam, kAnySwaraTargetKey));
+  std::set<std::string> drawn;
+  for (int round = 0; round < 200; ++round) {
+    ASSERT_TRUE(seededSession.NewRound());
+    model.ShowResult();
+    const RoundRecord& r = history.rounds.back();
+    drawn.insert(r.targetSwara);
+    EXPECT_EQ(model.State().TargetFreq,
+              TargetOf(model.State().SaFreq, static_cast<int16_t>(r.targetNum),
+                       static_cast<int16_t>(r.targetDen)));
+  }
+  EXPECT_EQ(drawn, (std::set<std::string>{"R2", "G3", "P", "D2", "S'"}));
 }
 
 struct ScoreCase {

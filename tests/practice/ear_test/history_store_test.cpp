@@ -34,6 +34,15 @@ RoundRecord SampleRound(int i) {
   r.sessionId = 1'760'000'000'000;
   r.roundInSession = i % 10 + 1;
   r.target = i % 2 == 0 ? "pa" : "ga";
+  r.targetSwara = i % 2 == 0 ? "P" : "G3";
+  r.targetNum = i % 2 == 0 ? 3 : 5;
+  r.targetDen = i % 2 == 0 ? 2 : 4;
+  if (i % 3 == 2) {  // a raga's swara, whose name holds a quote
+    r.target = r.targetSwara = "S'";
+    r.targetNum = 2;
+    r.targetDen = 1;
+    r.raga = "Mohanam";
+  }
   r.instrument = 4;
   r.saHz = 784;
   r.targetHz = 1176;
@@ -157,8 +166,76 @@ TEST_F(HistoryStore, MigratesAnOlderSchemaKeepingItsRounds) {
   EXPECT_EQ(rounds[0].instrument, 1);
   EXPECT_EQ(rounds[0].peeks, 0);
   EXPECT_EQ(rounds[0].sessionId, 1000);
+  EXPECT_EQ(rounds[0].targetSwara, "M1");
+  EXPECT_EQ(rounds[0].targetNum, 4);
+  EXPECT_EQ(rounds[1].targetSwara, "S'");
   EXPECT_TRUE(rounds[1].gaveUp);
   EXPECT_EQ(rounds[2], SampleRound(0));
+}
+
+int FileVersion(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+  const int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return version;
+}
+
+// A history as the program before the raga targets kept it: each of the
+// main window's four notes gets its swara and ratio, and no raga.
+TEST_F(HistoryStore, AVersionTwoFileKeepsItsRoundsAndGetsEachTargetsSwaraAndRatio) {
+  fs::create_directories(fs::path(path).parent_path());
+  {
+    RawDb old(path);
+    ASSERT_EQ(old.Exec("PRAGMA journal_mode=WAL"), SQLITE_OK);
+    ASSERT_EQ(old.Exec(HistoryMigrations()[0].sql), SQLITE_OK);
+    ASSERT_EQ(old.Exec(HistoryMigrations()[1].sql), SQLITE_OK);
+    ASSERT_EQ(old.Exec("PRAGMA user_version=2"), SQLITE_OK);
+    ASSERT_EQ(
+        old.Exec("INSERT INTO rounds (finished_at_ms, session_id, round_in_session, target,"
+                 " instrument, sa_hz, target_hz, start_hz, tuned_hz, cents, hit, gave_up,"
+                 " steps, peeks, duration_ms) VALUES"
+                 " (1000, 900, 1, 'ga', 1, 164.8, 206, 200, 206.5, 4.2, 1, 0, 5, 0, 9000),"
+                 " (2000, 900, 2, 'ma', 4, 659.2, 878.9333, 900, 870, -17.7, 0, 0, 8, 2, 9100),"
+                 " (3000, 900, 3, 'pa', 1, 164.8, 247.2, 250, 247.2, 0, 1, 0, 3, 1, 9200),"
+                 " (4000, 4000, 1, 'Sa', 1, 130.8, 261.6, 270, 266, 32.9, 0, 1, 2, 0, 9300)"),
+        SQLITE_OK);
+  }
+  ASSERT_EQ(FileVersion(path), 2);
+
+  Fill(2, 3);  // a raga's swara
+
+  EXPECT_EQ(FileVersion(path), HistorySchemaVersion());
+  const std::vector<RoundRecord> rounds = Stored(path);
+  ASSERT_EQ(rounds.size(), 5u);
+  struct Old {
+    const char* target;
+    const char* swara;
+    int num;
+    int den;
+  };
+  const Old old[] = {{"ga", "G3", 5, 4}, {"ma", "M1", 4, 3}, {"pa", "P", 3, 2}, {"Sa", "S'", 2, 1}};
+  for (std::size_t i = 0; i < std::size(old); ++i) {
+    EXPECT_EQ(rounds[i].target, old[i].target);
+    EXPECT_EQ(rounds[i].targetSwara, old[i].swara) << old[i].target;
+    EXPECT_EQ(rounds[i].targetNum, old[i].num) << old[i].target;
+    EXPECT_EQ(rounds[i].targetDen, old[i].den) << old[i].target;
+    EXPECT_EQ(rounds[i].raga, "") << old[i].target;
+    EXPECT_EQ(rounds[i].finishedAtMs, 1000 * static_cast<std::int64_t>(i + 1));
+  }
+  // The rest of each old round as it was.
+  EXPECT_EQ(rounds[1].instrument, 4);
+  EXPECT_EQ(rounds[1].peeks, 2);
+  EXPECT_EQ(rounds[1].cents, -17.7);
+  EXPECT_EQ(rounds[1].steps, 8);
+  EXPECT_EQ(rounds[2].targetHz, 247.2f);
+  EXPECT_TRUE(rounds[3].gaveUp);
+  EXPECT_EQ(rounds[3].sessionId, 4000);
+  EXPECT_EQ(rounds[4], SampleRound(2));
+  EXPECT_EQ(rounds[4].raga, "Mohanam");
 }
 
 // Each migration leaves the file with exactly the columns the round columns
@@ -175,7 +252,8 @@ TEST_F(HistoryStore, EachMigrationMakesTheColumnsListedForItsVersion) {
     ASSERT_EQ(sqlite3_exec(db, step.sql, nullptr, nullptr, nullptr), SQLITE_OK) << step.sql;
     version = step.toVersion;
     EXPECT_EQ(CheckSchema(db, version, code), SchemaFit::Ours) << "version " << version;
-    if (version > 1) {
+    // A step of no SQL only raises the version.
+    if (version > 1 && *step.sql != '\0') {
       EXPECT_EQ(CheckSchema(db, version - 1, code), SchemaFit::NotOurs);
     }
   }
@@ -672,7 +750,7 @@ TEST_F(HistoryStore, ARefusedRoundIsSaidAsSuchNotAsAFileThatCannotBeOpened) {
   { RawDb(path).Exec("CREATE UNIQUE INDEX one_round_a_note ON rounds (target)"); }
   SqliteHistory store;
   ASSERT_TRUE(store.Open(path)) << store.TakeMessage();
-  EXPECT_FALSE(store.Append(SampleRound(2)));
+  EXPECT_FALSE(store.Append(SampleRound(4)));
   const std::string message = store.TakeMessage();
   EXPECT_NE(message.find("refused the round"), std::string::npos) << message;
   EXPECT_EQ(message.find("cannot be opened"), std::string::npos) << message;

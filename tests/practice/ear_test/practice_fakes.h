@@ -1,44 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-#include "practice_clock.h"
-#include "random_source.h"
+#include "practice_clock_fakes.h"
 #include "round_history.h"
 #include "round_tuning.h"
 #include "tuning_fakes.h"
 #include "tuning_model.h"
 
 namespace nadavex::testing {
-
-// Gives the listed values in turn, then repeats the last one.
-class ScriptedRandom : public RandomSource {
- public:
-  explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
-  double NextUnit() override {
-    const double value = values_[next_ < values_.size() ? next_ : values_.size() - 1];
-    ++next_;
-    return value;
-  }
-
- private:
-  std::vector<double> values_;
-  std::size_t next_ = 0;
-};
-
-// Both clocks move only when the test says so.
-class ManualClock : public PracticeClock {
- public:
-  std::int64_t SteadyMs() override { return steady; }
-  std::int64_t WallMs() override { return wall; }
-  void Advance(std::int64_t ms) {
-    steady += ms;
-    wall += ms;
-  }
-  std::int64_t steady = 5000;
-  std::int64_t wall = 1'760'000'000'000;
-};
 
 class RecordingHistory : public RoundHistory {
  public:
@@ -56,7 +28,27 @@ class ModelRoundTuning : public RoundTuning {
  public:
   ModelRoundTuning(TuningModel& model, FakeTuningLabels& labels) : model_(model), labels_(labels) {}
   const TuningState& State() const override { return model_.State(); }
-  void ChooseTarget(TargetNoteOption option) override { model_.ChooseTargetNote(option); }
+  // The options as a window shows them: the note the exercise has, which a
+  // test may choose on the model as a click would, unless the round set
+  // one no option offers; then the one chosen before it.
+  TargetNoteOption ChosenTarget() const override {
+    const TuningState& s = model_.State();
+    if (unoffered_ && s.RatioNum == unoffered_->num && s.RatioDen == unoffered_->den) {
+      return chosen_;
+    }
+    return MainWindowOptionOf(s.RatioNum, s.RatioDen).value_or(chosen_);
+  }
+  void ChooseTarget(TargetNoteOption option) override {
+    unoffered_.reset();
+    chosen_ = option;
+    model_.ChooseTargetNote(option);
+  }
+  void SetUnofferedTarget(const RoundTarget& target) override {
+    chosen_ = ChosenTarget();
+    unoffered_ = target;
+    model_.SetUnofferedTarget(static_cast<int16_t>(target.num), static_cast<int16_t>(target.den),
+                              target.name);
+  }
   void SetTunedFreq(float freq) override { model_.MutableState().TunedFreq = freq; }
   void ClearResult() override { labels_.SetLabelText(TuningLabel::lblShow, ""); }
   void ShowResult() override { model_.ShowResult(); }
@@ -64,6 +56,8 @@ class ModelRoundTuning : public RoundTuning {
  private:
   TuningModel& model_;
   FakeTuningLabels& labels_;
+  TargetNoteOption chosen_ = TargetNoteOption::kPa;
+  std::optional<RoundTarget> unoffered_;
 };
 
 }  // namespace nadavex::testing

@@ -66,12 +66,16 @@ TEST(HistoryCsv, WritesAHeaderAndOneLinePerRoundWithExactNumbers) {
   r.finishedAtMs = 1760000000000;
   r.sessionId = 1759999990000;
   r.roundInSession = 2;
-  r.target = "ma";
+  r.target = "M2";
+  r.targetSwara = "M2";
+  r.targetNum = 45;
+  r.targetDen = 32;
+  r.raga = "Mechakalyani";
   r.instrument = 4;
   r.saHz = 587.2f;
-  r.targetHz = 782.9333f;
+  r.targetHz = 825.75f;
   r.startHz = 760.1f;
-  r.tunedHz = 782.9333f;
+  r.tunedHz = 825.75f;
   r.cents = -0.125;
   r.hit = true;
   r.steps = 9;
@@ -79,14 +83,15 @@ TEST(HistoryCsv, WritesAHeaderAndOneLinePerRoundWithExactNumbers) {
   r.durationMs = 61500;
   const std::string csv = HistoryCsv({r, GivenUp(3)});
   const std::string header =
-      "finished_utc,session,round,target,instrument,sa_hz,target_hz,start_hz,tuned_hz,"
-      "error_cents,hit,gave_up,steps,peeks,seconds\r\n";
+      "finished_utc,session,round,target,target_swara,target_ratio_num,target_ratio_den,raga,"
+      "instrument,sa_hz,target_hz,start_hz,tuned_hz,error_cents,hit,gave_up,steps,peeks,"
+      "seconds\r\n";
   ASSERT_EQ(csv.substr(0, header.size()), header);
   const std::string first =
       csv.substr(header.size(), csv.find("\r\n", header.size()) + 2 - header.size());
   EXPECT_EQ(first,
-            "2025-10-09T08:53:20Z,2025-10-09 08:53,2,ma,flute,587.2,782.9333,760.1,782.9333,"
-            "-0.125,1,0,9,1,61.5\r\n");
+            "2025-10-09T08:53:20Z,2025-10-09 08:53,2,M2,M2,45,32,Mechakalyani,flute,587.2,825.75,"
+            "760.1,825.75,-0.125,1,0,9,1,61.5\r\n");
   EXPECT_NE(csv.find(",veena,0,0,0,0,3,0,1,0,0,0\r\n"), std::string::npos) << csv;
 }
 

@@ -6,8 +6,7 @@
 
 #include "answer_swara.h"
 #include "naming_round_record.h"
-#include "practice_clock.h"
-#include "random_source.h"
+#include "practice_clock_fakes.h"
 
 namespace nadavex::naming::testing {
 
@@ -49,32 +48,8 @@ inline std::vector<AnswerSwara> Shankarabharanam() {
   return Swaras({"S", "R2", "G3", "M1", "P", "D2", "N3"});
 }
 
-// Gives the listed values in turn, then repeats the last one.
-class ScriptedRandom : public RandomSource {
- public:
-  explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
-  double NextUnit() override {
-    const double value = values_[next_ < values_.size() ? next_ : values_.size() - 1];
-    ++next_;
-    return value;
-  }
-
- private:
-  std::vector<double> values_;
-  std::size_t next_ = 0;
-};
-
-class ManualClock : public PracticeClock {
- public:
-  std::int64_t SteadyMs() override { return steady; }
-  std::int64_t WallMs() override { return wall; }
-  void Advance(std::int64_t ms) {
-    steady += ms;
-    wall += ms;
-  }
-  std::int64_t steady = 5000;
-  std::int64_t wall = 1'760'000'000'000;
-};
+using nadavex::testing::ManualClock;
+using nadavex::testing::ScriptedRandom;
 
 class RecordingNamingHistory : public NamingHistory {
  public:

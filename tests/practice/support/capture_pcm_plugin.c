@@ -2,7 +2,9 @@
  * captures 16-bit mono samples from a raw file in real time (or `speed`
  * times faster), then silence. It can also be told to overrun once at a
  * frame (`overrun_at`) or to lose its device for good (`lose_after`). Its
- * rate is `rate` (fixed); put the plug plugin over it to convert. */
+ * rate is `rate` (fixed); put the plug plugin over it to convert. With
+ * `log`, each open and each close appends a line "open" or "close" to that
+ * file, so a test can see that every device opened is closed once. */
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
 #include <errno.h>
@@ -31,7 +33,16 @@ typedef struct {
   long speed;
   long long overrun_at;
   long long lose_after;
+  char* log; /* NULL: no log */
 } capture_t;
+
+static void log_event(const capture_t* p, const char* event) {
+  if (p->log == NULL) return;
+  FILE* f = fopen(p->log, "a");
+  if (f == NULL) return;
+  fprintf(f, "%s\n", event);
+  fclose(f);
+}
 
 static uint64_t captured_frames(const capture_t* p) {
   if (!p->running) return p->base;
@@ -111,8 +122,10 @@ static int capture_poll_revents(snd_pcm_ioplug_t* io, struct pollfd* pfd, unsign
 
 static int capture_close(snd_pcm_ioplug_t* io) {
   capture_t* p = io->private_data;
+  log_event(p, "close");
   close(p->timer_fd);
   free(p->samples);
+  free(p->log);
   free(p);
   return 0;
 }
@@ -145,6 +158,7 @@ static int read_samples(capture_t* p, const char* path) {
 SND_PCM_PLUGIN_DEFINE_FUNC(nadavex_capture) {
   (void)root;
   const char* file = NULL;
+  const char* log = NULL;
   long rate = 44100, speed = 1, overrun_at = -1, lose_after = -1;
   snd_config_iterator_t i, next;
   snd_config_for_each(i, next, conf) {
@@ -155,6 +169,7 @@ SND_PCM_PLUGIN_DEFINE_FUNC(nadavex_capture) {
       continue;
     }
     if (strcmp(id, "file") == 0 && snd_config_get_string(n, &file) >= 0) continue;
+    if (strcmp(id, "log") == 0 && snd_config_get_string(n, &log) >= 0) continue;
     if (strcmp(id, "rate") == 0 && snd_config_get_integer(n, &rate) >= 0) continue;
     if (strcmp(id, "speed") == 0 && snd_config_get_integer(n, &speed) >= 0) continue;
     if (strcmp(id, "overrun_at") == 0 && snd_config_get_integer(n, &overrun_at) >= 0) continue;
@@ -173,11 +188,14 @@ SND_PCM_PLUGIN_DEFINE_FUNC(nadavex_capture) {
   p->speed = speed;
   p->overrun_at = overrun_at;
   p->lose_after = lose_after;
+  p->log = log != NULL ? strdup(log) : NULL;
   p->timer_fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   if (p->timer_fd < 0) {
+    err = -errno;
     free(p->samples);
+    free(p->log);
     free(p);
-    return -errno;
+    return err;
   }
   p->io.version = SND_PCM_IOPLUG_VERSION;
   p->io.name = "Nadavex test microphone";
@@ -192,9 +210,11 @@ SND_PCM_PLUGIN_DEFINE_FUNC(nadavex_capture) {
   if (err < 0) {
     close(p->timer_fd);
     free(p->samples);
+    free(p->log);
     free(p);
     return err;
   }
+  log_event(p, "open"); /* from here on, closing it logs "close" */
   static const unsigned int access[] = {SND_PCM_ACCESS_RW_INTERLEAVED};
   static const unsigned int formats[] = {SND_PCM_FORMAT_S16_LE};
   if ((err = snd_pcm_ioplug_set_param_list(&p->io, SND_PCM_IOPLUG_HW_ACCESS, 1, access)) < 0 ||

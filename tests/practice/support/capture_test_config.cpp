@@ -9,10 +9,13 @@ std::string WriteTestMicrophoneConfig(const std::string& folder, const std::stri
   const std::string microphone = "{ type nadavex_capture file \"" + m.rawFile + "\" rate " +
                                  std::to_string(m.rate) + " speed " + std::to_string(m.speed) +
                                  " overrun_at " + std::to_string(m.overrunAt) + " lose_after " +
-                                 std::to_string(m.loseAfter) + " }";
+                                 std::to_string(m.loseAfter) +
+                                 (m.log.empty() ? "" : " log \"" + m.log + "\"") + " }";
   const std::string pcm = m.plug ? "{ type plug slave.pcm " + microphone + " }" : microphone;
   std::string text = "pcm_type.nadavex_capture {\n  lib \"" + pluginPath + "\"\n}\n";
-  if (m.pacedPlugin.empty() || m.playbackFile.empty()) {
+  if (m.device != "default") {
+    text += "pcm." + m.device + " " + pcm + "\n";
+  } else if (m.pacedPlugin.empty() || m.playbackFile.empty()) {
     text += "pcm.!default " + pcm + "\n";
   } else {
     text += "pcm_type.nadavex_paced {\n  lib \"" + m.pacedPlugin + "\"\n}\n";
@@ -20,7 +23,7 @@ std::string WriteTestMicrophoneConfig(const std::string& folder, const std::stri
             "\n  playback.pcm { type file slave.pcm { type nadavex_paced } file \"" +
             m.playbackFile + "\" format \"raw\" truncate false }\n}\n";
   }
-  const std::string path = folder + "/asound-microphone.conf";
+  std::string path = folder + "/asound-microphone.conf";
   std::ofstream(path, std::ios::trunc) << text;
   return path;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -17,13 +18,11 @@
 namespace nadavex::testing {
 
 using namespace std::chrono_literals;
-using sing::CaptureRead;
-using sing::CaptureStatus;
 
 // A microphone that hands out a prepared signal, with one overrun after
 // `overrunAfter` samples, and then is lost (or gives nothing, if
 // `loseAtEnd` is false).
-class FakeCapture : public sing::CaptureDevice {
+class FakeCapture : public CaptureDevice {
  public:
   std::vector<std::int16_t> samples;
   std::size_t overrunAfter = SIZE_MAX;
@@ -68,13 +67,14 @@ class FakeCapture : public sing::CaptureDevice {
 };
 
 // An output that keeps what it is given, and fails after `failAfter`.
-class FakeOutput : public sing::StreamOutput {
+class FakeOutput : public StreamOutput {
  public:
   std::string openError;
   std::size_t failAfter = SIZE_MAX;
   bool realTime = false;  // takes samples no faster than a sound card at 11025 Hz
   std::string device = "default";
-  int opens = 0, closes = 0;
+  // Counted on the thread that opens and on the one that closes.
+  std::atomic<int> opens{0}, closes{0};
 
   void UseDevice(const std::string& name) override { device = name; }
   std::string Open(unsigned) override {
@@ -106,17 +106,17 @@ class FakeOutput : public sing::StreamOutput {
 };
 
 // A sound system with a microphone and a speaker beside "default".
-class FakeDeviceCatalogue : public sing::AudioDeviceCatalogue {
+class FakeDeviceCatalogue : public AudioDeviceCatalogue {
  public:
-  std::vector<sing::AudioDeviceEntry> capture{{"default", ""}, {"usbmic", "USB microphone"}};
-  std::vector<sing::AudioDeviceEntry> playback{{"default", ""}, {"speakers", "Speakers"}};
-  std::optional<sing::DeviceOverride> captureOverride;
-  std::optional<sing::DeviceOverride> playbackOverride;
+  std::vector<AudioDeviceEntry> capture{{"default", ""}, {"usbmic", "USB microphone"}};
+  std::vector<AudioDeviceEntry> playback{{"default", ""}, {"speakers", "Speakers"}};
+  std::optional<DeviceOverride> captureOverride;
+  std::optional<DeviceOverride> playbackOverride;
 
-  std::vector<sing::AudioDeviceEntry> CaptureDevices() const override { return capture; }
-  std::vector<sing::AudioDeviceEntry> PlaybackDevices() const override { return playback; }
-  std::optional<sing::DeviceOverride> CaptureOverride() const override { return captureOverride; }
-  std::optional<sing::DeviceOverride> PlaybackOverride() const override { return playbackOverride; }
+  std::vector<AudioDeviceEntry> CaptureDevices() const override { return capture; }
+  std::vector<AudioDeviceEntry> PlaybackDevices() const override { return playback; }
+  std::optional<DeviceOverride> CaptureOverride() const override { return captureOverride; }
+  std::optional<DeviceOverride> PlaybackOverride() const override { return playbackOverride; }
 };
 
 // A drone of one constant value.

@@ -1,7 +1,9 @@
-// Tambura drones: four plucked strings (Pa, Sa, Sa a hair sharp, low Sa),
-// made additively. Each string's curved bridge makes a wide band of
-// harmonics bloom just after the pluck; the band's upper edge then falls as
-// the string decays, and every partial swells and fades slowly on its own.
+// Tambura drones: four plucked strings (the first tuned to Pa, Ma or Ni
+// below Sa; two middle strings at Sa in unison; low Sa), made additively.
+// Each string's curved bridge makes a wide band of harmonics bloom just
+// after the pluck, with a formant (the jawari's voice) that sweeps down as
+// the band's upper edge falls with the string's decay; every partial swells
+// and fades slowly on its own.
 // The drone files hold one 4.0 s cycle, looped by the renderer; the living
 // drone (living_tambura.h) plays cycle after cycle with fresh variation.
 #pragma once
@@ -13,21 +15,45 @@
 
 namespace nadavex::sounds {
 
+// The note the first string is tuned to, below Sa.
+enum class TamburaTuning { kPa, kMa, kNi };
+
+// Pitch of the first string over Sa: Pa 3/4, Ma 2/3, Ni 15/16.
+double FirstStringRatio(TamburaTuning tuning);
+
+// How a tambura is set up: its first string's tuning, how long one round of
+// the four strings lasts, and its jawari, the brightness of the bridge's
+// buzz from 0 (dull) to 100 (bright).
+struct TamburaSetup {
+  static constexpr double kShortestCycleSeconds = 3.0;
+  static constexpr double kLongestCycleSeconds = 6.0;
+  static constexpr int kDefaultJawari = 50;
+  TamburaTuning tuning = TamburaTuning::kPa;
+  double cycleSeconds = 4.0;  // the drone files' cycle
+  int jawari = kDefaultJawari;
+};
+
+// Samples in one cycle of `setup` (its cycle brought within 3-6 s).
+int TamburaCycleSamples(const TamburaSetup& setup);
+
 struct TamburaString {
   double ratio;             // pitch over Sa
   double pluckSeconds;      // time in the cycle when it is plucked
   double decayDbPerSecond;  // of the fundamental
   double gainDb;            // against the other strings
   double edgeClock;         // how fast its band edge falls (1: as the model string)
+  double jawari = 0.5;      // the bridge's brightness, 0-1
 };
 
-// The four strings in playing order, counts 1, 1, 1, 2 of 0.8 s.
-std::vector<TamburaString> TamburaStrings();
+// The four strings in playing order, counts 1, 1, 1, 2 of a fifth of the
+// cycle each (0.8 s in the drone files' 4 s cycle).
+std::vector<TamburaString> TamburaStrings(const TamburaSetup& setup = {});
 
 // How one pluck differs from the next: a real player never plucks twice alike.
 struct PluckVariation {
   double gainDb = 0.0;          // pluck strength
   double bloomDepth = 1.0;      // scales the bloom's depth in dB
+  double formantPace = 1.0;     // how fast the formant sweeps down
   double swellDb = 3.0;         // peak-to-peak depth of each partial's slow swell
   std::uint64_t swellSeed = 0;  // rates and phases of the swells
   double timingSeconds = 0.0;   // early (<0) or late (>0) against the count
@@ -70,6 +96,8 @@ class TamburaVoice {
   double decayDbPerSecond_ = 0.0;
   double gainDb_ = 0.0;
   double edgeClock_ = 1.0;
+  double formantDb_ = 0.0;
+  double fallDbPerKHz_ = 0.0;
   PluckVariation variation_;
   double hz_ = 0.0;
   std::int64_t position_ = 0;
@@ -85,7 +113,8 @@ class TamburaVoice {
 // its own variation drawn from `seed` (or none when `varied` is false: the
 // same phases and swell patterns, nominal strength, bloom and swell depth). A
 // sample index wraps seamlessly from the last to the first sample.
-std::vector<double> RenderTamburaCycle(double saHz, std::uint64_t seed, bool varied = true);
+std::vector<double> RenderTamburaCycle(double saHz, std::uint64_t seed, bool varied = true,
+                                       const TamburaSetup& setup = {});
 
 // The scale that brings a cycle to the drones' common level (RMS, kept
 // under the peak limit).

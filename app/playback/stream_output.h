@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace nadavex::sing {
+namespace nadavex {
 
 // A continuous 16-bit mono output: written as it plays, for as long as it
 // runs.
@@ -22,4 +22,4 @@ class StreamOutput {
   virtual void Close() = 0;
 };
 
-}  // namespace nadavex::sing
+}  // namespace nadavex

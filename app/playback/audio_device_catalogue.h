@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace nadavex::sing {
+namespace nadavex {
 
 // A device of the sound system: its name (what opens it) and the words the
 // sound system describes it with (may be empty).
@@ -32,4 +32,4 @@ class AudioDeviceCatalogue {
   virtual std::optional<DeviceOverride> PlaybackOverride() const = 0;
 };
 
-}  // namespace nadavex::sing
+}  // namespace nadavex

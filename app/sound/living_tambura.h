@@ -14,14 +14,17 @@ namespace nadavex::sounds {
 
 // A tambura that never repeats: cycle after cycle of the four strings, each
 // cycle with small variation of pluck strength, bloom, undulation and timing.
+// Its setup (the first string's tuning, the cycle's length, the jawari) is
+// fixed for the drone's life: a new setup is a new drone.
 class LivingTambura {
  public:
   static constexpr double kLowestSaHz = 60.0;
   static constexpr double kHighestSaHz = 400.0;
 
   // saHz 60..400 (after any cents fine-tune; values outside are brought to
-  // the nearest end); the same seed gives the same samples.
-  LivingTambura(double saHz, std::uint64_t seed);
+  // the nearest end); the same seed and setup give the same samples. The
+  // setup's cycle is brought within 3-6 s and its jawari within 0-100.
+  LivingTambura(double saHz, std::uint64_t seed, const TamburaSetup& setup = {});
 
   // Writes the next `count` samples (11025 Hz mono, the drone files' level),
   // continuing seamlessly. Never allocates.
@@ -39,6 +42,7 @@ class LivingTambura {
   void Pluck(std::size_t s);
 
   double saHz_;
+  std::int64_t cycleSamples_;
   double scale_;  // to 16-bit samples at the drone files' level
   std::int64_t now_ = 0;
   std::vector<StringState> strings_;

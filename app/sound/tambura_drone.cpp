@@ -1,46 +1,41 @@
-// The tambura recipe, stage by stage. The figures are measured on the
-// generated files and through the library by tests/sounds (the tests hold
-// the bounds; `sounds_figures balance` prints them).
+// The tambura recipe, stage by stage. The figures it is held to are
+// measured on the generated files and through the library by tests/sounds
+// (the tests hold the bounds; `sounds_figures drones` and `sounds_figures
+// balance` print them).
 //
-// 1. Strings: Pa (0.75 x Sa), Sa, Sa +4 cents (two Sa strings shimmer
-//    against each other), low Sa (0.5 x Sa), plucked on counts 1, 1, 1, 2
-//    of 0.8 s; a 4.0 s cycle (44100 samples). Each string's note lasts
-//    until its own next pluck and fades out over the last 30 ms, and is
-//    added into the cycle modulo its length, so the loop is seamless by
-//    construction: the loop's linear-prediction residual at the wrap is
-//    0.18-0.38 of the 99.9th percentile elsewhere.
+// 1. Strings: the first string (Pa, Ma or Ni below Sa), two Sa strings in
+//    unison, low Sa (0.5 x Sa), plucked on counts 1, 1, 1, 2 of a fifth of
+//    the cycle. Each string's note lasts until its own next pluck and fades
+//    out over the last 30 ms, and is added into the cycle modulo its
+//    length, so a drone file's loop is seamless by construction.
 // 2. Partials: every harmonic below 5000 Hz, summed by recursive
 //    oscillators (exact pitch, cheap enough for real time). The upper
 //    harmonics take fixed random phases; each fundamental keeps the phase
 //    of one continuous clock, so successive plucks of a string form one
-//    steady line (the living drone's low Sa and Pa sit within 0.01 cent).
-// 3. Decay: the fundamental falls 4.8 dB/s; the low Sa, the thick string
-//    that rings through the long count, 2.4 dB/s, 1.5 dB softer. Together
-//    with (5) this holds the momentary A-weighted level (400 ms) within
-//    5.3-5.9 dB over the cycle.
-// 4. Plateau: harmonics sit 4 dB under h1, 1.5 dB lower per kHz.
+//    steady line.
+// 3. Decay: the fundamental falls slowly; the low Sa, the thick string that
+//    rings through the long count, at half the pace and a little softer, so
+//    the level stays steady over the cycle.
+// 4. Plateau: harmonics sit under h1 and fall with frequency; the jawari
+//    sets how steeply, which is most of the drone's brightness.
 // 5. Band edge: the bridge keeps a band of harmonics alive up to 4.4 kHz
-//    for 0.35 s after the pluck on every string (the low Sa included: its
-//    dense harmonics make it the buzziest), then the edge falls with the
-//    string's energy (half its height at 0.7 s, a sixth at 3.7 s; the low
-//    Sa's at half that pace); above the edge the level falls 30 dB per
-//    kHz, at most 34 dB. Band edge 0.2 s after each pluck: 4.6-4.9 kHz.
-// 6. Bloom: partials above about 1 kHz start up to 15 dB low and grow in
-//    over ~0.06 s, as the string settles onto the bridge, overshooting by
-//    2.5 dB around 0.2 s: the 2-4.5 kHz band rises 9-14 dB after each
-//    pluck and peaks 0.19-0.23 s after it, instead of being brightest at
-//    the first instant.
-// 7. Swell: each partial from h2 up swells and fades by about 3 dB
-//    (peak-to-peak; 2.2-3.7 dB measured once the decay is taken out) at
-//    its own slow rates (0.3-1.5 Hz): the drone breathes. The fundamental
-//    holds still; it carries the pitch.
-// 8. Variation: every pluck differs a little in strength (+-1 dB), bloom
-//    depth (+-15 %), swell depth and pattern and (in the living drone)
-//    timing (+-8 ms).
-// 9. Level: each drone file is scaled to -16.8 dBFS RMS (crest 11-14 dB,
-//    peak under the 30000 limit), so Play Tambura plays at -22.3 LUFS
-//    (ungated K-weighted) and a note of either instrument stands
-//    10.6-15.0 LU over the drone at Medium and 4.5-9.0 LU over it at High.
+//    for a moment after the pluck on every string, then the edge falls with
+//    the string's energy (the low Sa's at half that pace); above the edge
+//    the level falls steeply, to a floor.
+// 6. Formant: within the band a few partials stand out, the jawari's voice,
+//    centred high just after the pluck and sweeping down an octave and more
+//    as the string decays.
+// 7. Bloom: partials above about 1 kHz start low and grow in as the string
+//    settles onto the bridge, overshooting a little, so the buzz peaks a
+//    moment after each pluck instead of at its first instant.
+// 8. Swell: each partial from h2 up swells and fades slowly at its own
+//    rates: the drone breathes. The fundamental holds still; it carries the
+//    pitch.
+// 9. Variation: every pluck differs in strength, bloom depth, swell depth
+//    and pattern and (in the living drone) timing, as a player's hand does.
+// 10. Level: each drone file is scaled to one RMS, under the peak limit, set
+//    so that notes stand over the drone as the program's drone volumes
+//    intend.
 #include "tambura_drone.h"
 
 #include <algorithm>
@@ -48,7 +43,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "harmonic_table.h"
+#include "sample_levels.h"
 #include "music/cents.h"
 #include "sound_constants.h"
 
@@ -60,15 +55,34 @@ constexpr double kCount = 0.8;       // seconds per count
 constexpr double kFirstPluck = 0.2;  // keeps every onset away from the wrap
 constexpr double kOnsetSeconds = 0.005;
 constexpr double kFadeSeconds = 0.030;  // before the same string's next pluck
-constexpr double kSharpSaCents = 4.0;
 
 constexpr double kDecayDbPerSecond = 4.8;
 constexpr double kLowSaDecayDbPerSecond = 2.4;
 constexpr double kLowSaGainDb = -1.5;
 constexpr double kLowSaEdgeClock = 0.5;  // the thick string stays bright through the long count
 
-constexpr double kPlateauDb = -4.0;
-constexpr double kPlateauDbPerKHz = -1.5;
+constexpr double kPlateauDb = -5.0;
+// The plateau's fall per kHz, the further fall above the formant, and the
+// formant's height, at jawari 0, 0.5 (the drone files') and 1; in between
+// they move linearly.
+struct JawariShape {
+  double plateauDbPerKHz;
+  double fallDbPerKHz;
+  double formantDb;
+};
+constexpr JawariShape kDullJawari = {-5.5, 20.0, 12.0};
+constexpr JawariShape kMiddleJawari = {-4.6, 13.0, 12.5};
+constexpr JawariShape kBrightJawari = {-3.0, 6.0, 13.0};
+
+// The formant's width (octaves, one standard deviation) and its centre,
+// high for the first moment and sweeping down over the decay (log-linear
+// in time).
+constexpr double kFormantOctaves = 0.15;
+constexpr double kFormantStartHz = 3200.0;
+constexpr double kFormantEndHz = 1100.0;
+constexpr double kFormantSweepFrom = 0.2;
+constexpr double kFormantSweepTo = 1.0;
+constexpr double kFormantLowestHz = 800.0;
 
 constexpr double kEdgeTopHz = 4400.0;
 constexpr double kCutDbPerKHz = 30.0;
@@ -91,11 +105,32 @@ constexpr double kSwellDb = 3.0;
 constexpr double kSwellSlowestHz = 0.3;
 constexpr double kSwellFastestHz = 1.5;
 
-constexpr double kDroneRmsDbfs = -16.8;
+constexpr double kDroneRmsDbfs = -17.0;
+
+// Spread of a living drone's pluck times (uniform, so a standard deviation
+// of a third of the square root of three of it) and strength, dB.
+constexpr double kTimingSpreadSeconds = 0.035;
+constexpr double kStrengthSpreadDb = 2.0;
 constexpr int kBlock = 32;  // samples between envelope points
 
 double UniformIn(DeterministicRandom& random, double low, double high) {
   return low + (high - low) * random.Uniform();
+}
+
+JawariShape ShapeOf(double jawari) {
+  const bool upper = jawari > 0.5;
+  const JawariShape& a = upper ? kMiddleJawari : kDullJawari;
+  const JawariShape& b = upper ? kBrightJawari : kMiddleJawari;
+  const double u = upper ? 2.0 * jawari - 1.0 : 2.0 * jawari;
+  return {a.plateauDbPerKHz + u * (b.plateauDbPerKHz - a.plateauDbPerKHz),
+          a.fallDbPerKHz + u * (b.fallDbPerKHz - a.fallDbPerKHz),
+          a.formantDb + u * (b.formantDb - a.formantDb)};
+}
+
+double FormantHz(double seconds) {
+  const double u =
+      std::clamp((seconds - kFormantSweepFrom) / (kFormantSweepTo - kFormantSweepFrom), 0.0, 1.5);
+  return std::max(kFormantLowestHz, kFormantStartHz * std::pow(kFormantEndHz / kFormantStartHz, u));
 }
 
 double BloomWeight(double hz) {
@@ -105,23 +140,46 @@ double BloomWeight(double hz) {
 
 }  // namespace
 
-std::vector<TamburaString> TamburaStrings() {
-  const double sharpSa = music::RatioOfCents(kSharpSaCents);
+int TamburaCycleSamples(const TamburaSetup& setup) {
+  const double cycle = std::clamp(setup.cycleSeconds, TamburaSetup::kShortestCycleSeconds,
+                                  TamburaSetup::kLongestCycleSeconds);
+  return static_cast<int>(std::lround(cycle * kSampleRate));
+}
+
+double FirstStringRatio(TamburaTuning tuning) {
+  switch (tuning) {
+    case TamburaTuning::kMa:
+      return 2.0 / 3.0;
+    case TamburaTuning::kNi:
+      return 15.0 / 16.0;
+    case TamburaTuning::kPa:
+      break;
+  }
+  return 0.75;
+}
+
+std::vector<TamburaString> TamburaStrings(const TamburaSetup& setup) {
+  const double cycle = std::clamp(setup.cycleSeconds, TamburaSetup::kShortestCycleSeconds,
+                                  TamburaSetup::kLongestCycleSeconds);
+  const double count = cycle / 5.0;
+  const double jawari = std::clamp(setup.jawari, 0, 100) / 100.0;
+  const double first = kFirstPluck * cycle / 4.0;
   return {
-      {0.75, kFirstPluck, kDecayDbPerSecond, 0.0, 1.0},
-      {1.0, kFirstPluck + kCount, kDecayDbPerSecond, 0.0, 1.0},
-      {sharpSa, kFirstPluck + 2 * kCount, kDecayDbPerSecond, 0.0, 1.0},
-      {0.5, kFirstPluck + 3 * kCount, kLowSaDecayDbPerSecond, kLowSaGainDb, kLowSaEdgeClock},
+      {FirstStringRatio(setup.tuning), first, kDecayDbPerSecond, 0.0, 1.0, jawari},
+      {1.0, first + count, kDecayDbPerSecond, 0.0, 1.0, jawari},
+      {1.0, first + 2 * count, kDecayDbPerSecond, 0.0, 1.0, jawari},
+      {0.5, first + 3 * count, kLowSaDecayDbPerSecond, kLowSaGainDb, kLowSaEdgeClock, jawari},
   };
 }
 
 PluckVariation VariedPluck(DeterministicRandom& random) {
   PluckVariation v;
-  v.gainDb = UniformIn(random, -1.0, 1.0);
+  v.gainDb = UniformIn(random, -kStrengthSpreadDb, kStrengthSpreadDb);
   v.bloomDepth = UniformIn(random, 0.85, 1.15);
+  v.formantPace = UniformIn(random, 0.85, 1.15);
   v.swellDb = kSwellDb * UniformIn(random, 0.85, 1.15);
   v.swellSeed = random.Next();
-  v.timingSeconds = UniformIn(random, -0.008, 0.008);
+  v.timingSeconds = UniformIn(random, -kTimingSpreadSeconds, kTimingSpreadSeconds);
   return v;
 }
 
@@ -163,6 +221,10 @@ void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVa
   decayDbPerSecond_ = string.decayDbPerSecond;
   gainDb_ = string.gainDb;
   edgeClock_ = string.edgeClock;
+  const JawariShape shape = ShapeOf(string.jawari);
+  formantDb_ = shape.formantDb;
+  fallDbPerKHz_ = shape.fallDbPerKHz;
+  const double plateauPerKHz = shape.plateauDbPerKHz;
   variation_ = variation;
   harmonics_ = std::min(capacity_, static_cast<int>(std::floor(kHighestHarmonicHz / hz)));
   position_ = 0;
@@ -183,7 +245,7 @@ void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVa
     cosStep_[k] = std::cos(step);
     sinStep_[k] = std::sin(step);
     bloomWeight_[k] = BloomWeight(partialHz);
-    plateauDb_[k] = i == 0 ? 0.0 : kPlateauDb + kPlateauDbPerKHz * (partialHz - 2 * hz) / 1000.0;
+    plateauDb_[k] = i == 0 ? 0.0 : kPlateauDb + plateauPerKHz * (partialHz - 2 * hz) / 1000.0;
     for (int s = 0; s < 2; ++s) {
       swellRate_[s][k] = kTwoPi * UniformIn(swells, kSwellSlowestHz, kSwellFastestHz);
       swellPhase_[s][k] = kTwoPi * swells.Uniform();
@@ -201,11 +263,17 @@ void TamburaVoice::PlanBlock() {
                                                 kBloomPeakDb * std::exp(-peak * peak));
   const double common = gainDb_ + variation_.gainDb - decayDbPerSecond_ * t;
   const double swellHalf = 0.5 * variation_.swellDb;
+  const double formantHz = FormantHz(t * variation_.formantPace);
   for (int i = 0; i < harmonics_; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const double partialHz = (i + 1) * hz_;
     double db = common + plateauDb_[k] + bloom * bloomWeight_[k];
     if (partialHz > edge) db -= std::min(kCutDbPerKHz * (partialHz - edge) / 1000.0, kCutFloorDb);
+    if (i > 0) {
+      const double octaves = std::log2(partialHz / formantHz) / kFormantOctaves;
+      db += formantDb_ * std::exp(-0.5 * octaves * octaves);
+      db -= fallDbPerKHz_ * std::max(0.0, partialHz - formantHz) / 1000.0;
+    }
     if (i > 0) {
       db += swellHalf * (0.6 * std::sin(swellRate_[0][k] * t + swellPhase_[0][k]) +
                          0.4 * std::sin(swellRate_[1][k] * t + swellPhase_[1][k]));
@@ -254,13 +322,14 @@ void TamburaVoice::AddTo(double* out, std::size_t count) {
   }
 }
 
-std::vector<double> RenderTamburaCycle(double saHz, std::uint64_t seed, bool varied) {
-  const int length = kDroneCycleSamples;
+std::vector<double> RenderTamburaCycle(double saHz, std::uint64_t seed, bool varied,
+                                       const TamburaSetup& setup) {
+  const int length = TamburaCycleSamples(setup);
   std::vector<double> cycle(static_cast<std::size_t>(length), 0.0);
   std::vector<double> note(static_cast<std::size_t>(length));
   DeterministicRandom random(seed);
   TamburaVoice voice(0.5 * saHz);
-  for (const TamburaString& string : TamburaStrings()) {
+  for (const TamburaString& string : TamburaStrings(setup)) {
     const std::uint64_t phaseSeed = random.Next();
     DeterministicRandom pluckRandom(random.Next());
     PluckVariation variation = varied ? VariedPluck(pluckRandom) : NominalPluck(pluckRandom);

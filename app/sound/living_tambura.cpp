@@ -16,13 +16,15 @@ std::int64_t ToSamples(double seconds) {
 
 }  // namespace
 
-LivingTambura::LivingTambura(double saHz, std::uint64_t seed)
-    : saHz_(std::clamp(saHz, kLowestSaHz, kHighestSaHz)), block_(kBlockSamples) {
+LivingTambura::LivingTambura(double saHz, std::uint64_t seed, const TamburaSetup& setup)
+    : saHz_(std::clamp(saHz, kLowestSaHz, kHighestSaHz)),
+      cycleSamples_(TamburaCycleSamples(setup)),
+      block_(kBlockSamples) {
   // The level of a drone file of this Sa, from one cycle without variation.
-  scale_ = TamburaDroneScale(RenderTamburaCycle(saHz_, seed, false));
+  scale_ = TamburaDroneScale(RenderTamburaCycle(saHz_, seed, false, setup));
 
   DeterministicRandom seeds(seed);
-  const std::vector<TamburaString> strings = TamburaStrings();
+  const std::vector<TamburaString> strings = TamburaStrings(setup);
   // The first string sounds at once: the counts start at the first pluck.
   const double firstPluck = strings.front().pluckSeconds;
   for (const TamburaString& string : strings) {
@@ -44,7 +46,7 @@ void LivingTambura::Pluck(std::size_t s) {
   const PluckVariation variation = state.nextVariation;
   ++state.cycle;
   state.nextVariation = VariedPluck(state.random);
-  state.nextPluck = state.cycle * kDroneCycleSamples +
+  state.nextPluck = state.cycle * cycleSamples_ +
                     ToSamples(state.string.pluckSeconds + state.nextVariation.timingSeconds);
   voices_[s].Start(saHz_, state.string, variation, state.random.Next(), state.nextPluck - now_,
                    now_);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace nadavex::sing {
+namespace nadavex {
 
 enum class CaptureStatus {
   kSamples,    // `frames` samples were read (0 when none came in time)
@@ -31,4 +31,4 @@ class CaptureDevice {
   virtual void Close() = 0;
 };
 
-}  // namespace nadavex::sing
+}  // namespace nadavex

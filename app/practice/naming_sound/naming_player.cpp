@@ -1,0 +1,41 @@
+#include "naming_player.h"
+
+#include "note_renderer.h"
+
+namespace nadavex::naming {
+
+NamingPlayer::NamingPlayer(StreamOutput& output, NoteRenderer& renderer, DroneFactory makeDrone)
+    : streamer_(output), renderer_(renderer), makeDrone_(std::move(makeDrone)) {}
+
+std::string NamingPlayer::Play(const std::vector<PlayNote>& notes, const NoteVoice& voice,
+                               double droneSaHz) {
+  std::string error;
+  std::vector<int16_t> samples = RenderNoteList(renderer_, notes, voice, &error);
+  if (!error.empty()) return error;
+  if (!streamer_.Playing() || droneSaHz != droneSaHz_) {
+    streamer_.Stop();
+    mix_ = nullptr;
+    auto mixOwned = std::make_unique<NoteMixSource>(makeDrone_(droneSaHz), kTamburaWeight);
+    NoteMixSource* mix = mixOwned.get();
+    // The notes are in place before the stream's first block.
+    mix->Play(std::move(samples));
+    error = streamer_.Start(std::move(mixOwned), 1.0);
+    if (!error.empty()) return error;
+    mix_ = mix;
+    droneSaHz_ = droneSaHz;
+    return "";
+  }
+  mix_->Play(std::move(samples));
+  return "";
+}
+
+void NamingPlayer::Stop() {
+  streamer_.Stop();
+  mix_ = nullptr;
+}
+
+std::chrono::steady_clock::time_point NamingPlayer::NotesStarted() const {
+  return mix_ == nullptr ? std::chrono::steady_clock::time_point{} : mix_->NotesStarted();
+}
+
+}  // namespace nadavex::naming

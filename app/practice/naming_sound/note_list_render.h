@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "note_renderer.h"
+#include "notes_to_play.h"
+
+namespace nadavex::naming {
+
+// The instrument a round plays on, as the note renderer takes it.
+struct NoteVoice {
+  int32_t instrument = 1;
+  std::string tableFile;
+  double saHz = 0.0;  // the instrument's Sa: the notes are its ratios over it
+};
+
+// The samples of a note list at the library's rate, each note placed at its
+// start: rendered one note at a time, edges faded, over no drone (the drone
+// is mixed in by the player). Empty with `error` set when the renderer
+// refuses.
+std::vector<int16_t> RenderNoteList(NoteRenderer& renderer, const std::vector<PlayNote>& notes,
+                                    const NoteVoice& voice, std::string* error);
+
+// Where a note starts in those samples.
+std::size_t SampleOfMs(std::int64_t ms);
+
+}  // namespace nadavex::naming
