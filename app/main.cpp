@@ -10,6 +10,7 @@
 #include "alsa_device.h"
 #include "application_identity.h"
 #include "application_look.h"
+#include "audio_output.h"
 #include "command_line.h"
 #include "dl_practice_modules.h"
 #include "dl_synth_library.h"
@@ -45,14 +46,17 @@ int main(int argc, char** argv) {
   nadavex::PlatformStartWatch platformWatch(environment);
   QApplication app(argc, argv);
   platformWatch.finish();
+  nadavex::QtHostServices host;
+  nadavex::AlsaDevice device([&host] { host.WakeUp(); });
+  // The start-up's format check is answered while the windows are built.
+  const auto checked = nadavex::AudioOutput::CheckedFormats(nadavex::kDefaultSampleRate);
+  device.QueryAhead({checked.begin(), checked.end()});
   nadavex::ApplyApplicationIdentity(app, folder);
   nadavex::ApplyApplicationLook(app);
   // The program ends by Exit or by closing the main window, never because
   // the help window was the last one open.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  nadavex::QtHostServices host;
-  nadavex::AlsaDevice device([&host] { host.WakeUp(); });
   nadavex::HeapMemoryBlocks memory;
   nadavex::DlSynthLibrary synth(folder, &nadavex::ShowLibraryMessage);
   // The practice windows that need heavy libraries come from modules of the

@@ -26,22 +26,30 @@ AudioOutput::~AudioOutput() {
   if (memStatus_ != 0) ReleaseBuffers(memStatus_);
 }
 
+std::array<PcmFormat, 2> AudioOutput::CheckedFormats(int32_t rate) {
+  std::array<PcmFormat, 2> formats{};
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    const uint16_t bytes = i == 0 ? 2 : 1;
+    formats[i].formatTag = kFormatPcm;
+    formats[i].channels = 1;
+    formats[i].samplesPerSec = static_cast<uint32_t>(rate);
+    formats[i].avgBytesPerSec = static_cast<uint32_t>(rate) * bytes;
+    formats[i].blockAlign = bytes;
+    formats[i].bitsPerSample = static_cast<uint16_t>(8 * bytes);
+  }
+  return formats;
+}
+
 void AudioOutput::FillWaveFormat16() {
-  waveFormat_.formatTag = kFormatPcm;
-  waveFormat_.channels = 1;
-  waveFormat_.samplesPerSec = static_cast<uint32_t>(sampleRate_);
-  waveFormat_.avgBytesPerSec = static_cast<uint32_t>(sampleRate_) * 2;
-  waveFormat_.blockAlign = 2;
-  waveFormat_.bitsPerSample = 16;
+  waveFormat_ = CheckedFormats(sampleRate_)[0];
 }
 
 int16_t AudioOutput::CheckDeviceFormats() {
-  FillWaveFormat16();
+  const std::array<PcmFormat, 2> formats = CheckedFormats(sampleRate_);
+  waveFormat_ = formats[0];
   uint32_t sixteen = device_.QueryFormat(waveFormat_);
   formatRefusal_ = sixteen == kDeviceOk ? std::string() : device_.QueryRefusal();
-  waveFormat_.avgBytesPerSec = static_cast<uint32_t>(sampleRate_);
-  waveFormat_.blockAlign = 1;
-  waveFormat_.bitsPerSample = 8;
+  waveFormat_ = formats[1];
   uint32_t eight = device_.QueryFormat(waveFormat_);
   return static_cast<int16_t>((sixteen == kDeviceOk ? 16 : 0) + (eight == kDeviceOk ? 8 : 0));
 }

@@ -34,6 +34,9 @@ class AudioOutput {
   // 16 when the device takes 16-bit mono PCM at SampleRate, plus 8 for 8-bit;
   // WaveFormat is left in its 8-bit state.
   int16_t CheckDeviceFormats();
+  // The formats CheckDeviceFormats asks about at `rate`, in its order:
+  // 16-bit, then 8-bit mono PCM.
+  static std::array<PcmFormat, 2> CheckedFormats(int32_t rate);
   // Why the device refused 16-bit output, the program's only output, at the
   // last CheckDeviceFormats, in one line naming the device; empty when it
   // took it or gave no reason.

@@ -18,6 +18,7 @@ struct PcmFormat {
   uint16_t blockAlign = 0;
   uint16_t bitsPerSample = 0;
   uint16_t cbSize = 0;
+  bool operator==(const PcmFormat&) const = default;
 };
 
 // Flag bits of a queued buffer. Only the device sets kHeaderDone, from its own

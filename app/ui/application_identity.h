@@ -11,10 +11,11 @@ namespace nadavex {
 // The id shared by the desktop entry, the AppStream component and the icon.
 QString ApplicationId();
 
-// The program's icon: the one installed in the icon theme, else the copy
-// built into the program. The share/icons beside the program's folder
-// (<prefix>/lib/nadavex gives <prefix>/share/icons) joins the theme search
-// paths first, so an install under any prefix finds its own icon.
+// The program's icon, at the sizes a window uses: the one installed in the
+// hicolor theme of the share/icons beside the program's folder
+// (<prefix>/lib/nadavex gives <prefix>/share/icons), so an install under any
+// prefix finds its own icon; else the copy built into the program. That
+// folder also joins the theme search paths first.
 QIcon ApplicationIcon(const QString& programFolder);
 
 // Names the program so that a desktop shell ties its windows to its

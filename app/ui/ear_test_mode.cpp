@@ -67,8 +67,6 @@ EarTestMode::EarTestMode(Parts parts)
       random_(FreshSeed()),
       store_(parts.historyPath.empty() ? HistoryFilePath() : parts.historyPath),
       session_(tuning_, random_, clock_, store_),
-      panel_(&parts.window),
-      choices_(panel_, session_),
       modules_(parts.modules) {
   QMenu* practice = window_.practiceMenu();
   QAction* mnuEarTest = practice->addAction(QStringLiteral("&Ear test"));
@@ -80,20 +78,32 @@ EarTestMode::EarTestMode(Parts parts)
 
   model_.SetObserver(&session_);
   session_.SetChangeListener([this] { refresh(); });
-  panel_.setRoundsPerSession(session_.RoundsPerSession());
-  connect(&panel_, &EarTestPanel::newRoundClicked, this, &EarTestMode::newRound);
-  connect(&panel_, &EarTestPanel::giveUpClicked, this, [this] { session_.GiveUp(); });
-  connect(&panel_, &EarTestPanel::roundsPerSessionChosen, this,
-          [this](int count) { session_.SetRoundsPerSession(count); });
-  connect(&panel_, &EarTestPanel::randomTargetToggled, this,
-          [this](bool on) { session_.SetRandomTarget(on); });
-  // Closing the panel leaves the ear test: the round in progress is dropped
-  // and the main window's exercise gets its own target note back.
-  connect(&panel_, &EarTestPanel::closed, this, [this] { session_.Leave(); });
-
   ticker_.setInterval(1000);
   connect(&ticker_, &QTimer::timeout, this, &EarTestMode::refresh);
   refresh();
+}
+
+void EarTestMode::makePanel() {
+  panel_ = std::make_unique<EarTestPanel>(&window_);
+  EarTestPanel* panel = panel_.get();
+  choices_ = std::make_unique<EarTestChoices>(*panel, session_);
+  panel->setRoundsPerSession(session_.RoundsPerSession());
+  connect(panel, &EarTestPanel::newRoundClicked, this, &EarTestMode::newRound);
+  connect(panel, &EarTestPanel::giveUpClicked, this, [this] { session_.GiveUp(); });
+  connect(panel, &EarTestPanel::roundsPerSessionChosen, this,
+          [this](int count) { session_.SetRoundsPerSession(count); });
+  connect(panel, &EarTestPanel::randomTargetToggled, this,
+          [this](bool on) { session_.SetRandomTarget(on); });
+  // Closing the panel leaves the ear test: the round in progress is dropped
+  // and the main window's exercise gets its own target note back.
+  connect(panel, &EarTestPanel::closed, this, [this] { session_.Leave(); });
+
+  panel->showView(viewOf());
+}
+
+EarTestPanel& EarTestMode::panel() {
+  if (!panel_) makePanel();
+  return *panel_;
 }
 
 EarTestMode::~EarTestMode() {
@@ -101,13 +111,14 @@ EarTestMode::~EarTestMode() {
 }
 
 void EarTestMode::open() {
-  choices_.load();
-  if (!panel_.isVisible()) {
-    PlacePracticeWindow(panel_, window_);
-    panel_.show();
+  EarTestPanel& shown = panel();
+  choices_->load();
+  if (!shown.isVisible()) {
+    PlacePracticeWindow(shown, window_);
+    shown.show();
   }
-  panel_.raise();
-  panel_.activateWindow();
+  shown.raise();
+  shown.activateWindow();
   if (session_.Phase() != RoundPhase::kInRound) newRound();
 }
 
@@ -160,7 +171,7 @@ void EarTestMode::showHistory() {
 void EarTestMode::end() {
   session_.Interrupt();
   ticker_.stop();
-  panel_.hide();
+  if (panel_) panel_->hide();
   if (history_) history_->Window().hide();
 }
 
@@ -198,7 +209,7 @@ EarTestPanelView EarTestMode::viewOf() const {
 }
 
 void EarTestMode::refresh() {
-  panel_.showView(viewOf());
+  if (panel_) panel_->showView(viewOf());
   if (session_.Phase() == RoundPhase::kInRound) {
     if (!ticker_.isActive()) ticker_.start();
   } else {

@@ -90,7 +90,8 @@ class EarTestMode : public QObject {
   // The program ends: the round in progress is dropped, both windows go.
   void end();
 
-  EarTestPanel& panel() { return panel_; }
+  // The panel, made on first use: the program starts without it.
+  EarTestPanel& panel();
   // The history window, made on first use; null, after a message, when its
   // module cannot be loaded.
   HistoryView* historyView();
@@ -103,6 +104,7 @@ class EarTestMode : public QObject {
   void refresh();
   void tellHistoryProblem();
   EarTestPanelView viewOf() const;
+  void makePanel();
 
   TuneWindow& window_;
   TuningModel& model_;
@@ -112,8 +114,8 @@ class EarTestMode : public QObject {
   SystemPracticeClock clock_;
   LazyHistory store_;
   EarTestSession session_;
-  EarTestPanel panel_;
-  EarTestChoices choices_;
+  std::unique_ptr<EarTestPanel> panel_;
+  std::unique_ptr<EarTestChoices> choices_;  // made with the panel, which it fills
   PracticeModules& modules_;
   std::unique_ptr<HistoryView> history_;
   QTimer ticker_;  // the elapsed time while a round runs

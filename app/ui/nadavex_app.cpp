@@ -104,11 +104,16 @@ void NadavexApp::showHelpFile() {
     host_.ShowMessage(help.error, "");
     return;
   }
-  help_.showText(help.text);
+  helpWindow().showText(help.text);
 }
 
 void NadavexApp::showAbout() {
-  help_.showText(AboutText());
+  helpWindow().showText(AboutText());
+}
+
+HelpWindow& NadavexApp::helpWindow() {
+  if (!help_) help_ = std::make_unique<HelpWindow>();
+  return *help_;
 }
 
 void NadavexApp::stopAndRelease() {
@@ -130,7 +135,7 @@ void NadavexApp::exitProgram() {
   stopAndRelease();
   endEventLoop();
   // The windows go with the program; nothing is deleted inside a handler.
-  help_.hide();
+  if (help_) help_->hide();
   window_.hide();
 }
 
@@ -139,7 +144,7 @@ void NadavexApp::shutDown() {
   ending_ = true;
   earTest_.end();
   stopAndRelease();
-  if (help_.isLoaded()) help_.unload();
+  if (help_ && help_->isLoaded()) help_->unload();
   endEventLoop();
 }
 

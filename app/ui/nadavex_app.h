@@ -59,7 +59,8 @@ class NadavexApp : public QObject {
   void showAbout();
 
   TuneWindow& window() { return window_; }
-  HelpWindow& helpWindow() { return help_; }
+  // The help window, made by the first Using or About.
+  HelpWindow& helpWindow();
   TuningModel& model() { return model_; }
   AudioOutput& output() { return output_; }
   PlayDriver& driver() { return driver_; }
@@ -79,7 +80,7 @@ class NadavexApp : public QObject {
   AudioOutput output_;
   PlayDriver driver_;
   TuneWindow window_;
-  HelpWindow help_;
+  std::unique_ptr<HelpWindow> help_;
   WindowTuningLabels labels_;
   DriverNotePlayer player_;
   TuningModel model_;

@@ -10,18 +10,38 @@
 #   bench/startup/run-startup-bench.sh OLD/bin/nadavex build/bin/nadavex
 #                   several programs side by side in one run (before/after);
 #                   each must sit in a complete program folder
+#   bench/startup/run-startup-bench.sh -o 5
+#                   also opens Practice > History and Practice > Sing along 5
+#                   times each (a fresh start each time) and prints the
+#                   medians from the key press to the window mapped
+#   bench/startup/run-startup-bench.sh -a null
+#                   the sound device the program checks at start:
+#                   pulse  (default when PulseAudio is installed) ALSA's
+#                          default through a private PulseAudio server with
+#                          a null sink, as on a desktop
+#                   null   ALSA's null device
+#                   none   whatever the machine has (without a working
+#                          device the window timed is the start-up message)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 runs=7
+opens=0
 build=build
-while getopts "n:b:" opt; do
+audio=
+while getopts "n:o:b:a:" opt; do
   case $opt in
     n) runs=$OPTARG ;;
+    o) opens=$OPTARG ;;
     b) build=$OPTARG ;;
-    *) echo "usage: $0 [-n STARTS] [-b BUILD_DIR] [PROGRAM...]" >&2; exit 2 ;;
+    a) audio=$OPTARG ;;
+    *) echo "usage: $0 [-n STARTS] [-o OPENINGS] [-b BUILD_DIR] [-a pulse|null|none] [PROGRAM...]" >&2
+       exit 2 ;;
   esac
 done
+if [ -z "$audio" ]; then
+  if command -v pulseaudio >/dev/null; then audio=pulse; else audio=null; fi
+fi
 shift $((OPTIND - 1))
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=("$build/bin/nadavex")
@@ -41,11 +61,34 @@ probe=$build/tests/startup_probe
 minimal=$build/tests/startup_minimal_window
 results=$(mktemp)
 runtime=$(mktemp -d)
-trap 'rm -rf "$results" "$runtime"' EXIT
+pulse_pid=
+finish() {
+  if [ -n "$pulse_pid" ]; then kill "$pulse_pid" 2>/dev/null; wait "$pulse_pid" 2>/dev/null; fi
+  rm -rf "$results" "$runtime"
+}
+trap finish EXIT
+
+# The program checks the sound device's formats before its window shows, and
+# without a device it shows only its message; no sound is played. History
+# reads an empty data folder, not the user's.
+export XDG_RUNTIME_DIR=$runtime XDG_DATA_HOME=$runtime/data
+case $audio in
+  pulse)
+    mkdir -p "$runtime/pulse"
+    HOME=$runtime pulseaudio --daemonize=no -n --exit-idle-time=-1 --use-pid-file=no \
+      --log-target=file:"$runtime/pulse.log" --load=module-null-sink \
+      --load="module-native-protocol-unix auth-anonymous=1 socket=$runtime/pulse/native" &
+    pulse_pid=$!
+    for _ in $(seq 100); do [ -S "$runtime/pulse/native" ] && break; sleep 0.05; done
+    [ -S "$runtime/pulse/native" ] || { echo "$0: PulseAudio did not start" >&2; exit 1; }
+    export PULSE_SERVER=unix:$runtime/pulse/native
+    ;;
+  null) export NADAVEX_ALSA_DEVICE=null ;;
+  none) ;;
+  *) echo "$0: -a takes pulse, null or none" >&2; exit 2 ;;
+esac
 
 # One warm-up start of each (not counted), then the counted starts in turn.
-# No sound card is needed: the program opens its output at the first play.
-export XDG_RUNTIME_DIR=$runtime
 xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
   probe=$1 runs=$2 results=$3; shift 3
   for round in $(seq 0 "$runs"); do
@@ -55,20 +98,42 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
     done
   done' bash "$probe" "$runs" "$results" "$minimal" "${programs[@]}"
 
-python3 - "$results" "$minimal" "$runs" <<'EOF'
+# The first opening of each practice window, from a fresh start each time.
+menu="$PWD/bench/startup/open_practice_menu.sh \$1"
+if [ "$opens" -gt 0 ]; then
+  xvfb-run -a -s '-screen 0 1600x1200x24' bash -c '
+    probe=$1 opens=$2 results=$3 menu=$4; shift 4
+    for round in $(seq "$opens"); do
+      for program in "$@"; do
+        for key in h s; do
+          line=$("$probe" -s 300 -p "$menu" -k "$key" "$program" 2>/dev/null) ||
+            { echo "no window opened by $key in $program" >&2; exit 1; }
+          printf "open %s %s %s\n" "$key" "$program" "${line##* }" >>"$results"
+        done
+      done
+    done' bash "$probe" "$opens" "$results" "$menu" "${programs[@]}"
+fi
+
+python3 - "$results" "$minimal" "$runs" "$audio" <<'EOF'
 import statistics
 import sys
 
-path, minimal, runs = sys.argv[1], sys.argv[2], sys.argv[3]
+path, minimal, runs, audio = sys.argv[1:5]
 starts = {}
+opened = {}
 for line in open(path):
     program, *fields = line.split()
+    if program == "open":
+        key, program, field = fields
+        opened.setdefault((program, key), []).append(float(field.split("=")[1]))
+        continue
     starts.setdefault(program, []).append(dict(f.split("=") for f in fields))
 
 def median(program, key):
     return statistics.median(float(s[key]) for s in starts[program])
 
-print(f"Medians of {runs} starts each under Xvfb (exec to window mapped; memory and libraries 2 s after exec)")
+print(f"Medians of {runs} starts each under Xvfb, sound device: {audio}"
+      " (exec to window mapped; memory and libraries 2 s after exec)")
 print(f"{'program':<40} {'mapped ms':>9} {'ratio':>6} {'RSS MB':>7} {'ratio':>6} {'libs':>5} {'ratio':>6}"
       "  aubio charts avcodec")
 base = {key: median(minimal, key) for key in ("map_ms", "rss_kb", "libs")}
@@ -80,4 +145,10 @@ for program in [minimal] + [p for p in starts if p != minimal]:
           f" {m['rss_kb'] / 1024:>7.1f} {m['rss_kb'] / base['rss_kb']:>5.2f}x"
           f" {m['libs']:>5.0f} {m['libs'] / base['libs']:>5.2f}x"
           f"  {mapped[0]:>5} {mapped[1]:>6} {mapped[2]:>7}")
+if opened:
+    print("First opening, from the key press (sent by xdotool) to the window mapped, medians in ms")
+    for program in [p for p in starts if p != minimal]:
+        times = [opened.get((program, key), []) for key in ("h", "s")]
+        print(f"{program:<40} History {statistics.median(times[0]):>6.1f} ({len(times[0])})"
+              f"  Sing along {statistics.median(times[1]):>6.1f} ({len(times[1])})")
 EOF

@@ -5,7 +5,12 @@
  *   libs=...     shared libraries mapped then (distinct files in its maps)
  *   aubio=0|1 charts=0|1 avcodec=0|1   whether those libraries are mapped
  * then ends the program (SIGTERM, then SIGKILL after a second).
- *   startup_probe [-s SETTLE_MS] [-t TIMEOUT_MS] PROGRAM [ARGS...]
+ *   startup_probe [-s SETTLE_MS] [-t TIMEOUT_MS] [-p PREPARE -k KEY] PROGRAM [ARGS...]
+ * With -p and -k, after those figures it runs the shell command PREPARE
+ * (given the program's pid in $1; it opens a menu, say), then sends KEY with
+ * xdotool and prints
+ *   open_ms=...  milliseconds from sending KEY to the next window mapped
+ * (the time xdotool takes to start is included).
  * The window is found by watching the root window's children being mapped
  * (no window manager is needed) and matched by its _NET_WM_PID. */
 #define _GNU_SOURCE
@@ -116,15 +121,48 @@ static int SharedLibraries(pid_t pid, int* aubio, int* charts, int* avcodec) {
   return count;
 }
 
+/* Runs `prepare` with the program's pid, sends `key`, and waits for the
+ * next window of the program to be mapped: the time in ms from sending the
+ * key, or a negative value. */
+static double OpenByKey(Display* display, pid_t pid, const char* prepare, const char* key,
+                        double timeoutMs, int* ended) {
+  char command[4096];
+  snprintf(command, sizeof command, "sh -c '%s' sh %d", prepare, (int)pid);
+  if (system(command) != 0) return -1.0;
+  /* Only the windows mapped from now on count. */
+  XSync(display, False);
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+  double start = NowMs();
+  pid_t sender = fork();
+  if (sender < 0) return -1.0;
+  if (sender == 0) {
+    close(ConnectionNumber(display));
+    execlp("xdotool", "xdotool", "key", key, (char*)NULL);
+    _exit(127);
+  }
+  double opened = WaitForMap(display, pid, start, timeoutMs, ended);
+  waitpid(sender, NULL, 0);
+  return opened;
+}
+
 int main(int argc, char** argv) {
   double settleMs = 2000.0;
   double timeoutMs = 20000.0;
+  const char* prepare = NULL;
+  const char* key = NULL;
   int opt;
-  while ((opt = getopt(argc, argv, "+s:t:")) != -1) {
+  while ((opt = getopt(argc, argv, "+s:t:p:k:")) != -1) {
     if (opt == 's')
       settleMs = atof(optarg);
     else if (opt == 't')
       timeoutMs = atof(optarg);
+    else if (opt == 'p')
+      prepare = optarg;
+    else if (opt == 'k')
+      key = optarg;
     else
       return 2;
   }
@@ -161,9 +199,18 @@ int main(int argc, char** argv) {
     int aubio = 0, charts = 0, avcodec = 0;
     long rss = ResidentKb(pid);
     int libs = SharedLibraries(pid, &aubio, &charts, &avcodec);
-    printf("map_ms=%.1f rss_kb=%ld libs=%d aubio=%d charts=%d avcodec=%d\n", mapped, rss, libs,
-           aubio, charts, avcodec);
+    printf("map_ms=%.1f rss_kb=%ld libs=%d aubio=%d charts=%d avcodec=%d", mapped, rss, libs, aubio,
+           charts, avcodec);
     status = rss < 0 || libs < 0;
+    if (prepare != NULL && key != NULL && !status) {
+      double opened = OpenByKey(display, pid, prepare, key, timeoutMs, &ended);
+      if (opened < 0) {
+        fprintf(stderr, "startup_probe: no window opened by %s\n", key);
+        status = 1;
+      }
+      printf(" open_ms=%.1f", opened);
+    }
+    printf("\n");
   }
   if (!ended) kill(pid, SIGTERM);
   for (int i = 0; i < 100 && !ended; ++i) {

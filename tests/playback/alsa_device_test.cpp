@@ -165,6 +165,26 @@ TEST_F(AlsaOutputTest, TheFormatCheckKeepsTheSixteenBitRefusal) {
   EXPECT_EQ(output->FormatRefusal(), "");
 }
 
+// The start-up check asked ahead gets the answers a check asked then would
+// get, each once: a later check asks the device afresh.
+TEST_F(AlsaOutputTest, TheFormatCheckAskedAheadAnswersAsAskedThen) {
+  TempFolder stereo;
+  const std::string refusing = testing::WriteStereoOnlyConfig(stereo.Path());
+  const auto formats = AudioOutput::CheckedFormats(kDefaultSampleRate);
+  Use(refusing);
+  const int16_t askedThen = output->CheckDeviceFormats();
+  const std::string refusalThen = output->FormatRefusal();
+  ASSERT_EQ(askedThen, 0);
+
+  device->QueryAhead({formats.begin(), formats.end()});
+  EXPECT_EQ(output->CheckDeviceFormats(), askedThen);
+  EXPECT_EQ(output->FormatRefusal(), refusalThen);
+
+  testing::UseAlsaConfig(testing::WriteInstantFileConfig(folder.Path(), outFile));
+  EXPECT_EQ(output->CheckDeviceFormats(), 24);
+  EXPECT_EQ(output->FormatRefusal(), "");
+}
+
 TEST_F(AlsaOutputTest, NamedDeviceFromTheEnvironment) {
   UseInstantFile();
   ::setenv("NADAVEX_ALSA_DEVICE", "nadavex_no_such_pcm", 1);

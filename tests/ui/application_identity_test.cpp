@@ -8,6 +8,8 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "temp_folder.h"
 
@@ -43,6 +45,18 @@ TEST(ApplicationIcon, WithoutAnInstalledOneIsTheBuiltInIcon) {
     GTEST_SKIP() << "built without the icon (no rsvg-convert)";
   EXPECT_TRUE(icon.availableSizes().contains(QSize(128, 128)));
   EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+}
+
+// Each start reads the icon: read as what it is, it loads no image-format
+// plugin (and no library of theirs) to ask what the files hold.
+TEST(ApplicationIcon, LoadsNoImageFormatPlugin) {
+  testing::TempFolder folder;
+  const QIcon icon =
+      ApplicationIcon(QString::fromStdString(InstalledPrefix(folder.Path(), 0).string()));
+  std::ifstream maps("/proc/self/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)),
+                           std::istreambuf_iterator<char>());
+  EXPECT_EQ(mapped.find("/imageformats/"), std::string::npos);
 }
 
 TEST(ApplicationIcon, ComesFromTheIconThemeBesideTheProgramsFolder) {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +90,32 @@ TEST_P(BrokenModuleTest, GivesAMessageNamingTheFileAndTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenModuleTest, ::testing::ValuesIn(kBrokenModules),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The start builds the main window only: each practice window and the help
+// window is made when the learner first opens it.
+class ProgramStartTest : public AppFixture {
+ protected:
+  // The windows made so far; the menus' pop-ups are left out.
+  static QWidgetList Windows() {
+    QWidgetList windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMenu*>(widget) == nullptr) windows.append(widget);
+    }
+    return windows;
+  }
+};
+
+TEST_F(ProgramStartTest, BuildsOnlyTheMainWindowUntilAWindowIsOpened) {
+  startApp();
+  ASSERT_TRUE(started);
+  app->show();
+  EXPECT_EQ(Windows(), QWidgetList{&app->window()});
+
+  app->window().findChild<QAction*>(QStringLiteral("mnuEarTest"))->trigger();
+  EXPECT_TRUE(app->earTest().panel().isVisible());
+  app->showAbout();
+  EXPECT_TRUE(app->helpWindow().isVisible());
+}
 
 // The program's folder of the fixture holds the data files but no module.
 class ProgramWithoutModulesTest : public AppFixture {

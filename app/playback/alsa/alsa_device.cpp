@@ -1,5 +1,6 @@
 #include "alsa_device.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -23,7 +24,29 @@ std::string AlsaDevice::DefaultDeviceName() {
   return alsa::DeviceNameFromEnvironment();
 }
 
+void AlsaDevice::QueryAhead(std::vector<PcmFormat> formats) {
+  aheadAnswers_ =
+      std::async(std::launch::async, [name = deviceName_, formats = std::move(formats)] {
+        std::vector<Answer> answers;
+        for (const PcmFormat& format : formats) {
+          Answer answer{format, 0, {}};
+          answer.code = alsa::QueryPcmFormat(name, format, &answer.refusal);
+          answers.push_back(std::move(answer));
+        }
+        return answers;
+      });
+}
+
 uint32_t AlsaDevice::QueryFormat(const PcmFormat& format) {
+  if (aheadAnswers_.valid()) answers_ = aheadAnswers_.get();
+  const auto ahead = std::find_if(answers_.begin(), answers_.end(),
+                                  [&format](const Answer& a) { return a.format == format; });
+  if (ahead != answers_.end()) {
+    const uint32_t code = ahead->code;
+    queryRefusal_ = std::move(ahead->refusal);
+    answers_.erase(ahead);
+    return code;
+  }
   queryRefusal_.clear();
   return alsa::QueryPcmFormat(deviceName_, format, &queryRefusal_);
 }

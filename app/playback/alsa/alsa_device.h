@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ class AlsaDevice : public AudioDevice {
   // $NADAVEX_ALSA_DEVICE when set, otherwise "default".
   static std::string DefaultDeviceName();
 
+  // Starts asking the device about `formats` on a thread of its own; the
+  // first QueryFormat of each of them then takes that answer, waiting for it
+  // if need be. The first open of a device can load a sound server's client
+  // libraries and reach the server, so the start-up check asks ahead while
+  // the windows are built.
+  void QueryAhead(std::vector<PcmFormat> formats);
   uint32_t QueryFormat(const PcmFormat& format) override;
   std::string QueryRefusal() const override;
   uint32_t Open(const PcmFormat& format) override;
@@ -45,9 +52,17 @@ class AlsaDevice : public AudioDevice {
  private:
   void Abandoned();
 
+  struct Answer {
+    PcmFormat format;
+    uint32_t code = 0;
+    std::string refusal;
+  };
+
   WakeCallback wake_;
   std::string deviceName_;
   std::string queryRefusal_;
+  std::future<std::vector<Answer>> aheadAnswers_;
+  std::vector<Answer> answers_;  // asked ahead, not yet taken
   std::unique_ptr<alsa::AlsaFeeder> feeder_;
   std::shared_ptr<std::vector<uint8_t>> samples_;
   int lastPlayError_ = 0;
