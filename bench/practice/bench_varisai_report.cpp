@@ -1,5 +1,6 @@
-// The varisai report on generated singing of sarali varisai 1 to 3 at 30, 60,
-// 90 and 120 beats a minute in the three speeds: the share of deliberately wrong
+// The varisai report on generated singing of every sarali varisai (1 to 14,
+// the program's own exercises in Shankarabharanam) at 30, 60, 90 and 120
+// beats a minute in the three speeds: the share of deliberately wrong
 // swaras flagged and of right ones flagged, the report's pitch and timing
 // against what was sung, the left-out swaras found, and the time to make the
 // report of a take from its frames. The vibrato runs on through every note,
@@ -39,9 +40,9 @@ void BM_ReportAccuracy(benchmark::State& state) {
   int falseMisses = 0, wrongSungWithin = 0;
   std::vector<double> pitchErrors, intendedErrors, timingErrors;
   for (auto _ : state) {
-    for (int exercise = 0; exercise < 3; ++exercise) {
+    for (int exercise = 0; exercise < testing::kSaraliCount; ++exercise) {
       for (std::uint64_t seed = 1; seed <= 3; ++seed) {
-        const auto swaras = testing::SaraliTake(testing::kSaraliVarisai[exercise], bpm, speed, 1.0);
+        const auto swaras = testing::SaraliTake(exercise + 1, bpm, speed, 1.0);
         const auto sung = testing::SlipsOf(swaras.size(), seed * 100 + exercise);
         testing::VarisaiVoice voice;
         voice.seed = seed;
@@ -107,10 +108,10 @@ BENCHMARK(BM_ReportAccuracy)
     ->Unit(benchmark::kSecond);
 
 // The report of a take whose frames the session has gathered while the
-// learner sang: sarali varisai 2 in first speed at 60 beats a minute, the
-// longest take here (32 swaras, 33 s).
+// learner sang: sarali varisai 2 in first speed at 60 beats a minute
+// (32 swaras, 33 s).
 void BM_ReportTime(benchmark::State& state) {
-  const auto swaras = testing::SaraliTake(testing::kSaraliVarisai[1], 60.0, 1, 1.0);
+  const auto swaras = testing::SaraliTake(2, 60.0, 1, 1.0);
   const testing::SungTake take =
       testing::SingVarisai(swaras, testing::SlipsOf(swaras.size(), 5), {});
   // Detection runs while the learner sings; timed here for the whole take
