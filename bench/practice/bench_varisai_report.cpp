@@ -4,9 +4,9 @@
 // swaras flagged and of right ones flagged, the report's pitch and timing
 // against what was sung, the left-out swaras found, and the time to make the
 // report of a take from its frames. The vibrato runs on through every note,
-// or grows in over each note's first 150 ms. Each right swara flagged is
-// listed on stderr, and a wrong swara is counted when what was sung lies
-// within 15 cents all the same (vibrato over a note shorter than its cycle).
+// or grows in over each note's first 150 ms. Each right swara flagged and
+// each wrong one not flagged is listed on stderr, and a wrong swara is counted when what was sung
+// lies within 15 cents all the same (vibrato over a note shorter than its cycle).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,7 +63,16 @@ void BM_ReportAccuracy(benchmark::State& state) {
           if (sung[i].centsOff != 0.0) {
             ++wrong;
             if (std::abs(t.cents) <= 15.0) ++wrongSungWithin;
-            if (!r.right) ++wrongFlagged;
+            if (!r.right) {
+              ++wrongFlagged;
+            } else {
+              std::fprintf(stderr,
+                           "%g bpm speed %d sarali %d seed %llu: %s #%zu sung %.0f c off not "
+                           "flagged: pitch %.1f (sung %.1f)\n",
+                           bpm, speed, exercise + 1, static_cast<unsigned long long>(seed),
+                           swaras[i].name.c_str(), i, sung[i].centsOff, r.pitchCents.value_or(NAN),
+                           t.cents);
+            }
           } else {
             ++right;
             if (!r.right) {
