@@ -5,8 +5,9 @@
 // against what was sung, the left-out swaras found, and the time to make the
 // report of a take from its frames. The vibrato runs on through every note,
 // or grows in over each note's first 150 ms. Each right swara flagged and
-// each wrong one not flagged is listed on stderr, and a wrong swara is counted when what was sung
-// lies within 15 cents all the same (vibrato over a note shorter than its cycle).
+// each wrong one not flagged is listed on stderr, and a wrong swara is
+// counted when what was sung lies within 15 cents all the same (vibrato over
+// a note shorter than its cycle).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
