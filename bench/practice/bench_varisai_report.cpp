@@ -1,11 +1,13 @@
-// The varisai report on generated singing of sarali varisai 1 to 3 at 30, 60,
-// 90 and 120 beats a minute in the three speeds: the share of deliberately wrong
+// The varisai report on generated singing of every sarali varisai (1 to 14,
+// the program's own exercises in Shankarabharanam) at 30, 60, 90 and 120
+// beats a minute in the three speeds: the share of deliberately wrong
 // swaras flagged and of right ones flagged, the report's pitch and timing
 // against what was sung, the left-out swaras found, and the time to make the
 // report of a take from its frames. The vibrato runs on through every note,
-// or grows in over each note's first 150 ms. Each right swara flagged is
-// listed on stderr, and a wrong swara is counted when what was sung lies
-// within 15 cents all the same (vibrato over a note shorter than its cycle).
+// or grows in over each note's first 150 ms. Each right swara flagged and
+// each wrong one not flagged is listed on stderr, and a wrong swara is
+// counted when what was sung lies within 15 cents all the same (vibrato over
+// a note shorter than its cycle).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,9 +41,9 @@ void BM_ReportAccuracy(benchmark::State& state) {
   int falseMisses = 0, wrongSungWithin = 0;
   std::vector<double> pitchErrors, intendedErrors, timingErrors;
   for (auto _ : state) {
-    for (int exercise = 0; exercise < 3; ++exercise) {
+    for (int exercise = 0; exercise < testing::kSaraliCount; ++exercise) {
       for (std::uint64_t seed = 1; seed <= 3; ++seed) {
-        const auto swaras = testing::SaraliTake(testing::kSaraliVarisai[exercise], bpm, speed, 1.0);
+        const auto swaras = testing::SaraliTake(exercise + 1, bpm, speed, 1.0);
         const auto sung = testing::SlipsOf(swaras.size(), seed * 100 + exercise);
         testing::VarisaiVoice voice;
         voice.seed = seed;
@@ -62,7 +64,16 @@ void BM_ReportAccuracy(benchmark::State& state) {
           if (sung[i].centsOff != 0.0) {
             ++wrong;
             if (std::abs(t.cents) <= 15.0) ++wrongSungWithin;
-            if (!r.right) ++wrongFlagged;
+            if (!r.right) {
+              ++wrongFlagged;
+            } else {
+              std::fprintf(stderr,
+                           "%g bpm speed %d sarali %d seed %llu: %s #%zu sung %.0f c off not "
+                           "flagged: pitch %.1f (sung %.1f)\n",
+                           bpm, speed, exercise + 1, static_cast<unsigned long long>(seed),
+                           swaras[i].name.c_str(), i, sung[i].centsOff, r.pitchCents.value_or(NAN),
+                           t.cents);
+            }
           } else {
             ++right;
             if (!r.right) {
@@ -107,10 +118,10 @@ BENCHMARK(BM_ReportAccuracy)
     ->Unit(benchmark::kSecond);
 
 // The report of a take whose frames the session has gathered while the
-// learner sang: sarali varisai 2 in first speed at 60 beats a minute, the
-// longest take here (32 swaras, 33 s).
+// learner sang: sarali varisai 2 in first speed at 60 beats a minute
+// (32 swaras, 33 s).
 void BM_ReportTime(benchmark::State& state) {
-  const auto swaras = testing::SaraliTake(testing::kSaraliVarisai[1], 60.0, 1, 1.0);
+  const auto swaras = testing::SaraliTake(2, 60.0, 1, 1.0);
   const testing::SungTake take =
       testing::SingVarisai(swaras, testing::SlipsOf(swaras.size(), 5), {});
   // Detection runs while the learner sings; timed here for the whole take

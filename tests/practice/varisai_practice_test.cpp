@@ -134,6 +134,11 @@ TEST(VarisaiPlan, LaysTheSwarasOnTheGridAfterTheCountIn) {
   // Its two written avartanams take half of one; the take lasts a whole one.
   EXPECT_EQ(slow.avartanams, 2);
   EXPECT_EQ(fast.avartanams, 1);
+  // A swara's anga is the one of the beat it is sung on: in speed 3 the
+  // whole exercise falls in Adi's laghu, and in speed 2 the M written under
+  // the first drutam is sung on the second.
+  EXPECT_EQ(fast.swaras[12].anga, "the laghu");
+  EXPECT_EQ(Plan("sarali-1", "Mayamalavagowla", 60, 2).swaras[12].anga, "the second drutam");
 
   // Every swara of the notation is marked, in order; the marks are not.
   int last = -1;

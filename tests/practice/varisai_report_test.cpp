@@ -157,7 +157,7 @@ TEST(VarisaiReport, GeneratedTakesWithKnownSlips) {
   };
   for (const TakeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto swaras = testing::SaraliTake(testing::kSaraliVarisai[0], c.bpm, c.speed, 1.0);
+    const auto swaras = testing::SaraliTake(1, c.bpm, c.speed, 1.0);
     // Entries jittered within ±30 ms but no pitch slips of their own.
     std::vector<SungSwara> sung = testing::SlipsOf(swaras.size(), 7, 0.03, 0.0, 0.0);
     c.slips(sung);
@@ -239,7 +239,7 @@ TEST(VarisaiReport, WorstSentencesAverageRepeatsAndAngasAndRankMissesFirst) {
 }
 
 TEST(VarisaiReport, SilenceMissesEverySwara) {
-  const auto swaras = testing::SaraliTake(testing::kSaraliVarisai[0], 60, 1, 0.5);
+  const auto swaras = testing::SaraliTake(1, 60, 1, 0.5);
   const TakeReport report = MakeTakeReport(146.83, swaras, {});
   ASSERT_EQ(report.swaras.size(), swaras.size());
   for (const SwaraResult& s : report.swaras) EXPECT_TRUE(s.missed && !s.right);

@@ -49,7 +49,13 @@ music::Outcome<ExercisePlan> PlanExercise(const PracticeChoice& choice,
     // The exercises climb to their peak and come back down.
     e.direction = 2 * i < count ? Direction::kAscent : Direction::kDescent;
     e.place = static_cast<int>(t.place);
-    e.anga = PartPhrase(plan.tala, place.part);
+    // In the faster speeds a swara falls in the anga of the beat it is sung
+    // on, not the one it is written under.
+    const auto beatInTala = static_cast<std::size_t>(
+        std::fmod(std::floor(t.startBeat + 1e-9), static_cast<double>(perAvartanam)));
+    e.anga =
+        PartPhrase(plan.tala, beatInTala < plan.tala.beats.size() ? plan.tala.beats[beatInTala].part
+                                                                  : place.part);
     e.onsetSeconds = start + t.startBeat * beat;
     e.lengthSeconds = t.beats * beat;
     plan.swaras.push_back(e);

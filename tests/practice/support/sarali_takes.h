@@ -1,22 +1,19 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "take.h"
 
 namespace nadavex::testing {
 
-// Sarali varisai 1 to 3 in degree notation (S R G M P D N, S' upper),
-// written here for the tests alone until the exercises' own data is at hand.
-extern const char* const kSaraliVarisai[3];
+inline constexpr int kSaraliCount = 14;
 
-// An exercise's expected swaras in Shankarabharanam (S R2 G3 M1 P D2 N3) on
-// Adi tala's grid: `speed` 1, 2 or 3 gives 1, 2 or 4 swaras a beat, starting
-// `startSeconds` into the take. Each avartanam's first half is the ascent and
-// its second the descent in these exercises; the angas are named "the
-// laghu", "the first drutam", "the second drutam".
-std::vector<varisai::ExpectedSwara> SaraliTake(const std::string& degrees, double bpm, int speed,
+// Sarali varisai `number` (1 to 14) from the program's exercises, in
+// Shankarabharanam on Adi tala's grid as the practice plans it: `speed` 1, 2
+// or 3 gives 1, 2 or 4 swaras a beat, held places lengthen their swara, and
+// the first swara starts `startSeconds` into the take (no count-in). Throws
+// when the practice refuses the choice.
+std::vector<varisai::ExpectedSwara> SaraliTake(int number, double bpm, int speed,
                                                double startSeconds);
 
 }  // namespace nadavex::testing
