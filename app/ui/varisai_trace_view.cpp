@@ -15,6 +15,8 @@ constexpr double kMarginCents = 250.0;
 
 VarisaiTraceView::VarisaiTraceView(QWidget* parent) : QWidget(parent) {
   setMinimumSize(360, 180);
+  // Every paint fills the whole trace: what lies beneath need not be drawn.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setAccessibleName(QStringLiteral("Varisai trace"));
   setAccessibleDescription(
       QStringLiteral("The swaras to sing as bands in time, and the sung pitch over them"));
