@@ -1,6 +1,7 @@
 #include "varisai_trace_view.h"
 
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +15,8 @@ constexpr double kMarginCents = 250.0;
 
 VarisaiTraceView::VarisaiTraceView(QWidget* parent) : QWidget(parent) {
   setMinimumSize(360, 180);
+  // Every paint fills the whole trace: what lies beneath need not be drawn.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setAccessibleName(QStringLiteral("Varisai trace"));
   setAccessibleDescription(
       QStringLiteral("The swaras to sing as bands in time, and the sung pitch over them"));
@@ -22,21 +25,30 @@ VarisaiTraceView::VarisaiTraceView(QWidget* parent) : QWidget(parent) {
 void VarisaiTraceView::setSteps(std::vector<Step> steps, double toleranceCents) {
   steps_ = std::move(steps);
   tolerance_ = toleranceCents;
-  update();
+  redraw();
 }
 
 void VarisaiTraceView::setPoints(std::vector<Point> points) {
   points_ = std::move(points);
-  update();
+  redraw();
 }
 
 void VarisaiTraceView::addPoints(const std::vector<Point>& points) {
   points_.insert(points_.end(), points.begin(), points.end());
-  update();
+  redraw();
 }
 
 void VarisaiTraceView::setNow(double seconds) {
+  if (seconds == now_) return;
   now_ = seconds;
+  redraw();
+}
+
+void VarisaiTraceView::redraw() {
+  // Off screen nothing is drawn: the window paints the trace whole when it is
+  // exposed again.
+  const QWindow* handle = window()->windowHandle();
+  if (handle != nullptr && !handle->isExposed()) return;
   update();
 }
 

@@ -35,6 +35,8 @@ class VarisaiTraceView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void redraw();
+
   std::vector<Step> steps_;
   std::vector<Point> points_;
   double tolerance_ = 15.0;

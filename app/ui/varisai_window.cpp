@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +32,7 @@ namespace nadavex {
 namespace {
 
 constexpr int kRefreshMs = 50;           // 20 frames a second, as Sing along
+constexpr int kHiddenRefreshMs = 200;    // off screen only the tala's labels follow
 constexpr double kTailSeconds = 0.1;     // heard past the last avartanam
 constexpr double kListenTail = 0.5;      // Listen plays on this long
 constexpr double kLiveConfidence = 0.8;  // the live trace's gate, as the report's
@@ -563,6 +565,10 @@ void VarisaiWindow::takeLiveFrames() {
 
 void VarisaiWindow::refresh() {
   if (!plan_) return;
+  const QWindow* handle = windowHandle();
+  const bool shown = !isMinimized() && handle != nullptr && handle->isExposed();
+  const int interval = shown ? kRefreshMs : kHiddenRefreshMs;
+  if (refreshTimer_.interval() != interval) refreshTimer_.setInterval(interval);
   if (mode_ == Mode::kListening || mode_ == Mode::kReplaying) {
     const double t = static_cast<double>(sinceStart_.elapsed()) / 1000.0;
     showMoment(t);

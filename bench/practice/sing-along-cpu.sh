@@ -10,6 +10,9 @@
 # unmapped as a window manager does when it iconifies it).
 #   sing-along-cpu.sh [-s SECONDS] [-b BUILD] [PROGRAM...]
 #   sing-along-cpu.sh -l [-s SECONDS] [-b BUILD] [LATENCY_BENCH...]
+#   sing-along-cpu.sh -v [-s SECONDS] [-b BUILD] [PROGRAM...]
+# With -v it measures the Varisai window in the same way while a take is sung
+# (tempo 30, so that the take outlasts both phases; keep SECONDS at most 20).
 # With -l it measures, on the same path, the delay from a voice onset to the
 # trace showing it and to the readout changing (sing_along_latency;
 # its microphone is a FIFO that the sound server reads, written in real time).
@@ -23,9 +26,11 @@ root=$(cd "$here/../.." && pwd)
 seconds=30
 build=$root/build
 latency=
-while getopts "ls:b:" opt; do
+window_kind=sing
+while getopts "lvs:b:" opt; do
   case $opt in
     l) latency=1 ;;
+    v) window_kind=varisai ;;
     s) seconds=$OPTARG ;;
     b) build=$OPTARG ;;
     *) echo "usage: $0 [-s SECONDS] [-b BUILD] [PROGRAM...]" >&2; exit 2 ;;
@@ -100,7 +105,7 @@ voice_pid=$!
 cat >"$work/under-desktop.sh" <<'EOF'
 #!/usr/bin/env bash
 set -u
-program=$1 seconds=$2 work=$3 here=$4 label=$5
+program=$1 seconds=$2 work=$3 here=$4 label=$5 kind=${6:-sing}
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
 launcher_pid=$!
@@ -142,15 +147,32 @@ for _ in $(seq 10); do
   xdotool key Escape
   sleep 0.2
 done
-xdotool key s
-sing=$(find_window '^Sing along$')
-[ -n "$sing" ] || { echo "no sing-along window" >&2; finish 124; }
-xdotool windowmove --sync "$sing" 860 0
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$sing")"
-xdotool mousemove --window "$sing" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-sleep 0.3
-xdotool key alt+t   # Start, with the drone ticked
+if [ "$kind" = varisai ]; then
+  xdotool key v
+  sing=$(find_window '^Varisai$')
+  [ -n "$sing" ] || { echo "no varisai window" >&2; finish 124; }
+  xdotool windowmove --sync "$sing" 660 0
+  xdotool windowsize --sync "$sing" 900 1000
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$sing")"
+  xdotool mousemove --window "$sing" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+  sleep 0.3
+  xdotool key alt+m ctrl+a   # the tempo: 30, the slowest, for a long take
+  xdotool type 30
+  xdotool key Tab
+  sleep 0.3
+  xdotool key alt+g   # Sing
+else
+  xdotool key s
+  sing=$(find_window '^Sing along$')
+  [ -n "$sing" ] || { echo "no sing-along window" >&2; finish 124; }
+  xdotool windowmove --sync "$sing" 860 0
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$sing")"
+  xdotool mousemove --window "$sing" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+  sleep 0.3
+  xdotool key alt+t   # Start, with the drone ticked
+fi
 
 # Per-thread ticks: "tid name ticks", the name as the kernel keeps it.
 threads() {
@@ -201,7 +223,7 @@ sleep 2
 measure "minimised"
 xdotool windowmap --sync "$sing"
 sleep 0.5
-xdotool key --window "$sing" alt+t   # Stop
+xdotool key --window "$sing" alt+t   # Stop (in both windows)
 sleep 0.5
 kill -USR1 "$listener_pid"
 sleep 0.3
@@ -224,7 +246,7 @@ for program in "${programs[@]}"; do
   n=$((n + 1))
   echo "$program"
   xvfb-run -a -s '-screen 0 1600x1200x24' dbus-run-session -- \
-    "$work/under-desktop.sh" "$program" "$seconds" "$work" "$here" "$n" ||
+    "$work/under-desktop.sh" "$program" "$seconds" "$work" "$here" "$n" "$window_kind" ||
     echo "  (the run ended with status $?)"
   if [ -f "$work/events-$n" ]; then
     # The second and third blocks: the shown and the minimised phase.
