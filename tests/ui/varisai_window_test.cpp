@@ -170,7 +170,7 @@ TEST_F(VarisaiWindowTest, ListenPlaysTheTrackWhileTheTalaKeeperRuns) {
   EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }, 3000));
   // The drone's constant and the notes over it reached the output.
   const std::vector<std::int16_t> written = output.Written();
-  ASSERT_GT(written.size(), 4u * 11025);
+  ASSERT_GT(written.size(), 4u * 11025 + 2000);
   EXPECT_NE(written[4 * 11025 + 2000], written[3 * 11025 + 2000]);
 }
 
