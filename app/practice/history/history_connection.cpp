@@ -6,6 +6,7 @@
 #include <map>
 
 #include "round_columns.h"
+#include "varisai_reports.h"
 
 namespace nadavex {
 
@@ -119,6 +120,7 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
   bool anything = false;
   bool table = false;
   bool foreign = false;
+  bool reports = false;
   while (code == SQLITE_OK && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
     code = SQLITE_OK;
     anything = true;
@@ -131,8 +133,10 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
     // A virtual table has no pages of its own: its module would answer.
     if (type == "table" && name == "rounds" && sqlite3_column_int64(stmt, 3) > 0) {
       table = true;
+    } else if (type == "table" && name == "varisai_reports" && sqlite3_column_int64(stmt, 3) > 0) {
+      reports = true;
     } else if (type == "view" || type == "trigger" || name == "rounds" ||
-               (type == "index" && text(2) != "rounds")) {
+               name == "varisai_reports" || (type == "index" && text(2) != "rounds")) {
       foreign = true;
     }
   }
@@ -141,6 +145,8 @@ SchemaFit CheckSchema(sqlite3* db, int version, int& code) {
   if (code != SQLITE_OK) return SchemaFit::NotOurs;
   if (version == 0 && !anything) return SchemaFit::Empty;
   if (version == 0 || !table || foreign) return SchemaFit::NotOurs;
+  // The varisai reports' table comes with its own step.
+  if (reports != (version >= kVarisaiReportsVersion)) return SchemaFit::NotOurs;
 
   // The columns, hidden and generated ones too.
   std::map<std::string, std::string> expected = {{"id", "INTEGER"}};

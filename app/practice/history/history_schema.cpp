@@ -1,5 +1,7 @@
 #include "history_schema.h"
 
+#include "varisai_reports.h"
+
 namespace nadavex {
 
 const std::vector<HistoryMigration>& HistoryMigrations() {
@@ -28,6 +30,8 @@ const std::vector<HistoryMigration>& HistoryMigrations() {
        "ALTER TABLE rounds ADD COLUMN peeks INTEGER NOT NULL DEFAULT 0;"
        "UPDATE rounds SET session_id = finished_at_ms;"
        "CREATE INDEX rounds_by_time ON rounds (finished_at_ms, id);"},
+      // The varisai practice's reports, a table of their own.
+      {kVarisaiReportsVersion, VarisaiReportsTableSql()},
   };
   return migrations;
 }

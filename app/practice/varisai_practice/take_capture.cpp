@@ -1,0 +1,101 @@
+#include "take_capture.h"
+
+#include <cmath>
+#include <exception>
+
+namespace nadavex::varisai {
+
+TakeCapture::TakeCapture(sing::CaptureDevice& capture, DetectorFactory makeDetector)
+    : capture_(capture), makeDetector_(std::move(makeDetector)) {}
+
+TakeCapture::~TakeCapture() {
+  Stop();
+}
+
+std::string TakeCapture::Start(double seconds) {
+  Stop();
+  try {
+    detector_ = makeDetector_();
+  } catch (const std::exception& e) {
+    detector_.reset();
+    return std::string("The pitch detector could not be set up: ") + e.what() + ".";
+  }
+  if (!detector_) return "The pitch detector could not be set up.";
+  const unsigned rate = detector_->SampleRate();
+  std::string error = capture_.Open(rate);
+  if (!error.empty()) return error;
+  clock_ = DetectorClock{0.0, detector_->HopSize(), clock_.windowSamples, rate};
+  limitSamples_ = static_cast<std::size_t>(std::lround(seconds * rate));
+  {
+    std::lock_guard lock(mutex_);
+    frames_.clear();
+    frames_.reserve(limitSamples_ / clock_.hopSamples + 1);
+    heard_ = 0;
+    stopMessage_.clear();
+  }
+  stopping_ = false;
+  ended_ = false;
+  thread_ = std::thread([this] { Run(); });
+  return "";
+}
+
+void TakeCapture::Stop() {
+  if (!thread_.joinable()) return;
+  stopping_ = true;
+  thread_.join();
+  capture_.Close();
+}
+
+double TakeCapture::HeardSeconds() const {
+  std::lock_guard lock(mutex_);
+  return clock_.rate == 0 ? 0.0 : static_cast<double>(heard_) / clock_.rate;
+}
+
+std::vector<sing::PitchFrame> TakeCapture::FramesFrom(std::size_t first) const {
+  std::lock_guard lock(mutex_);
+  if (first >= frames_.size()) return {};
+  return {frames_.begin() + static_cast<std::ptrdiff_t>(first), frames_.end()};
+}
+
+DetectorClock TakeCapture::Clock() const {
+  return clock_;
+}
+
+std::string TakeCapture::StopMessage() const {
+  std::lock_guard lock(mutex_);
+  return stopMessage_;
+}
+
+void TakeCapture::Run() {
+  const std::size_t hop = detector_->HopSize();
+  std::vector<std::int16_t> buffer(hop);
+  std::vector<float> floats(hop);
+  std::size_t have = 0;
+  std::size_t heard = 0;
+  while (!stopping_ && heard < limitSamples_) {
+    const sing::CaptureRead r = capture_.Read(buffer.data() + have, hop - have);
+    if (r.status == sing::CaptureStatus::kLost) {
+      std::lock_guard lock(mutex_);
+      stopMessage_ = r.error;
+      break;
+    }
+    // An overrun loses samples of unknown length; the take goes on.
+    if (r.status == sing::CaptureStatus::kRecovered) continue;
+    have += r.frames;
+    heard += r.frames;
+    if (have == hop) {
+      for (std::size_t i = 0; i < hop; ++i) floats[i] = static_cast<float>(buffer[i]) / 32768.0f;
+      const sing::PitchFrame frame = detector_->Analyse(floats.data());
+      std::lock_guard lock(mutex_);
+      frames_.push_back(frame);
+      heard_ = heard;
+      have = 0;
+    } else {
+      std::lock_guard lock(mutex_);
+      heard_ = heard;
+    }
+  }
+  ended_ = true;
+}
+
+}  // namespace nadavex::varisai

@@ -1,0 +1,64 @@
+// The microphone heard through the pitch detector for one varisai take: on
+// a thread of its own, every detector frame kept in order, so the report
+// can read the whole take and the trace its newest frames.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture_device.h"
+#include "pitch_detector.h"
+#include "sung_frames.h"
+
+namespace nadavex::varisai {
+
+class TakeCapture {
+ public:
+  using DetectorFactory = std::function<std::unique_ptr<sing::PitchDetector>()>;
+
+  TakeCapture(sing::CaptureDevice& capture, DetectorFactory makeDetector);
+  TakeCapture(const TakeCapture&) = delete;
+  TakeCapture& operator=(const TakeCapture&) = delete;
+  ~TakeCapture();
+
+  // Sets up the detector and opens the microphone: "" or the line saying
+  // what could not. The take's clock starts at the first sample; the capture
+  // ends by itself `seconds` in.
+  std::string Start(double seconds);
+  // Ends the capture and closes the microphone.
+  void Stop();
+  bool Running() const { return thread_.joinable() && !ended_; }
+  // The take's clock: seconds of voice heard.
+  double HeardSeconds() const;
+  // The frames from `first` on, copied.
+  std::vector<sing::PitchFrame> FramesFrom(std::size_t first) const;
+  // How the frames lie on the take's clock.
+  DetectorClock Clock() const;
+  // Why the capture ended early (the microphone was lost), or "".
+  std::string StopMessage() const;
+
+ private:
+  void Run();
+
+  sing::CaptureDevice& capture_;
+  DetectorFactory makeDetector_;
+  std::unique_ptr<sing::PitchDetector> detector_;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> ended_{false};
+  std::size_t limitSamples_ = 0;
+  DetectorClock clock_;
+
+  mutable std::mutex mutex_;  // guards what follows
+  std::vector<sing::PitchFrame> frames_;
+  std::size_t heard_ = 0;
+  std::string stopMessage_;
+};
+
+}  // namespace nadavex::varisai
