@@ -35,4 +35,11 @@ std::unique_ptr<SingAlongView> DlPracticeModules::MakeSingAlong(const SingAlongN
   return std::unique_ptr<SingAlongView>(reinterpret_cast<MakeSingAlongFn>(entry)(needs));
 }
 
+std::unique_ptr<VarisaiView> DlPracticeModules::MakeVarisai(const VarisaiNeeds& needs,
+                                                            std::string* error) {
+  void* entry = EntryPoint(varisai_, kVarisaiModuleFile, kMakeVarisaiName, error);
+  if (entry == nullptr) return nullptr;
+  return std::unique_ptr<VarisaiView>(reinterpret_cast<MakeVarisaiFn>(entry)(needs));
+}
+
 }  // namespace nadavex

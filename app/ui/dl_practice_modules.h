@@ -17,6 +17,7 @@ class DlPracticeModules : public PracticeModules {
   std::unique_ptr<HistoryView> MakeHistoryView(QWidget* parent, std::string* error) override;
   std::unique_ptr<SingAlongView> MakeSingAlong(const SingAlongNeeds& needs,
                                                std::string* error) override;
+  std::unique_ptr<VarisaiView> MakeVarisai(const VarisaiNeeds& needs, std::string* error) override;
 
  private:
   // The entry point `symbol` of module `file`, opening it if need be; null
@@ -26,6 +27,7 @@ class DlPracticeModules : public PracticeModules {
   std::string folder_;
   DlModule history_;
   DlModule singAlong_;
+  DlModule varisai_;
 };
 
 }  // namespace nadavex

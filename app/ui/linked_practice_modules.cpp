@@ -1,6 +1,7 @@
 #include "linked_practice_modules.h"
 
 #include "alsa_sing_along.h"
+#include "alsa_varisai.h"
 #include "history_window_view.h"
 
 namespace nadavex {
@@ -13,6 +14,11 @@ std::unique_ptr<HistoryView> LinkedPracticeModules::MakeHistoryView(QWidget* par
 std::unique_ptr<SingAlongView> LinkedPracticeModules::MakeSingAlong(const SingAlongNeeds& needs,
                                                                     std::string* /*error*/) {
   return std::make_unique<AlsaSingAlong>(needs);
+}
+
+std::unique_ptr<VarisaiView> LinkedPracticeModules::MakeVarisai(const VarisaiNeeds& needs,
+                                                                std::string* /*error*/) {
+  return std::make_unique<AlsaVarisai>(needs);
 }
 
 }  // namespace nadavex

@@ -11,6 +11,7 @@ class LinkedPracticeModules : public PracticeModules {
   std::unique_ptr<HistoryView> MakeHistoryView(QWidget* parent, std::string* error) override;
   std::unique_ptr<SingAlongView> MakeSingAlong(const SingAlongNeeds& needs,
                                                std::string* error) override;
+  std::unique_ptr<VarisaiView> MakeVarisai(const VarisaiNeeds& needs, std::string* error) override;
 };
 
 }  // namespace nadavex

@@ -9,6 +9,8 @@ namespace nadavex {
 class HistoryView;
 class SingAlongView;
 struct SingAlongNeeds;
+class VarisaiView;
+struct VarisaiNeeds;
 }  // namespace nadavex
 
 #define NADAVEX_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -24,3 +26,9 @@ inline constexpr const char* kMakeHistoryViewName = "nadavex_make_history_view";
 using MakeSingAlongFn = nadavex::SingAlongView* (*)(const nadavex::SingAlongNeeds& needs);
 inline constexpr const char* kSingAlongModuleFile = "libnadavex-sing-along.so";
 inline constexpr const char* kMakeSingAlongName = "nadavex_make_sing_along";
+
+// libnadavex-varisai.so: a new varisai window over the real devices; the
+// caller owns it.
+using MakeVarisaiFn = nadavex::VarisaiView* (*)(const nadavex::VarisaiNeeds& needs);
+inline constexpr const char* kVarisaiModuleFile = "libnadavex-varisai.so";
+inline constexpr const char* kMakeVarisaiName = "nadavex_make_varisai";

@@ -43,6 +43,8 @@ NadavexApp::NadavexApp(PlatformParts parts)
   // session before the play starts.
   practice_ = std::make_unique<PracticeWiring>(
       PracticeWiring::Parts{window_, model_, output_, parts.host, parts.modules});
+  varisai_ = std::make_unique<VarisaiWiring>(
+      VarisaiWiring::Parts{window_, model_, output_, parts.host, parts.modules});
   wireTuningHandlers();
   wireWindowHandlers();
 }

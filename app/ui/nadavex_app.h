@@ -11,6 +11,7 @@
 #include "practice_wiring.h"
 #include "tune_window.h"
 #include "tuning_model.h"
+#include "varisai_wiring.h"
 #include "window_tuning_labels.h"
 
 namespace nadavex {
@@ -64,6 +65,7 @@ class NadavexApp : public QObject {
   PlayDriver& driver() { return driver_; }
   EarTestMode& earTest() { return earTest_; }
   PracticeWiring& practice() { return *practice_; }
+  VarisaiWiring& varisai() { return *varisai_; }
 
  private:
   void wireTuningHandlers();
@@ -84,6 +86,7 @@ class NadavexApp : public QObject {
   EarTestMode earTest_;
   bool ending_ = false;  // Exit or shut-down has run
   std::unique_ptr<PracticeWiring> practice_;
+  std::unique_ptr<VarisaiWiring> varisai_;
 };
 
 }  // namespace nadavex

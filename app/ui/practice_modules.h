@@ -41,6 +41,26 @@ struct SingAlongNeeds {
   std::function<void()> stopOtherSound;
 };
 
+// The varisai practice's window with its microphone, output and pitch
+// detector, made by its module.
+class VarisaiView {
+ public:
+  virtual ~VarisaiView() = default;
+  virtual QWidget& Window() = 0;
+  // Takes Sa from the main window while nothing plays.
+  virtual void SetStartingPoint(double saHz) = 0;
+  // Stops what plays or records, if anything does.
+  virtual void EndSession() = 0;
+};
+
+// What the varisai window needs from the program.
+struct VarisaiNeeds {
+  // Stops any sound of the main window; called before the window plays.
+  std::function<void()> stopOtherSound;
+  // The history file for the reports; "" is the user's usual one.
+  std::string historyPath;
+};
+
 // Where the practice windows with heavy libraries come from. The program
 // opens modules of its folder on first use; tests link the windows in.
 class PracticeModules {
@@ -52,6 +72,9 @@ class PracticeModules {
   // Sing along's window, or null with `error` saying why.
   virtual std::unique_ptr<SingAlongView> MakeSingAlong(const SingAlongNeeds& needs,
                                                        std::string* error) = 0;
+  // The varisai window, or null with `error` saying why.
+  virtual std::unique_ptr<VarisaiView> MakeVarisai(const VarisaiNeeds& needs,
+                                                   std::string* error) = 0;
 };
 
 }  // namespace nadavex

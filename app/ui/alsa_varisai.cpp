@@ -1,0 +1,50 @@
+#include "alsa_varisai.h"
+
+#include <random>
+
+#include "alsa_capture.h"
+#include "alsa_stream_output.h"
+#include "aubio_pitch_detector.h"
+#include "history_path.h"
+#include "program_folder.h"
+#include "varisai_notes.h"
+#include "varisai_window.h"
+
+namespace nadavex {
+
+AlsaVarisai::AlsaVarisai(const VarisaiNeeds& needs)
+    : capture_(std::make_unique<alsa::AlsaCapture>()),
+      output_(std::make_unique<alsa::AlsaStreamOutput>()) {
+  std::string error;
+  notes_ = std::make_unique<RendererNotes>(ProgramFolder(&error));
+  VarisaiParts parts{
+      *capture_,
+      *output_,
+      [] { return pitch::MakeAubioPitchDetector(); },
+      [](double saHz) { return sing::MakeTamburaDroneSource(saHz, std::random_device{}()); },
+      [this](bool flute) {
+        std::string why;
+        return notes_->For(flute, &why);
+      },
+      needs.stopOtherSound,
+      needs.historyPath.empty() ? HistoryFilePath() : needs.historyPath};
+  window_ = std::make_unique<VarisaiWindow>(std::move(parts));
+}
+
+AlsaVarisai::~AlsaVarisai() {
+  window_.reset();
+}
+
+QWidget& AlsaVarisai::Window() {
+  return *window_;
+}
+
+void AlsaVarisai::SetStartingPoint(double saHz) {
+  window_->setStartingPoint(saHz);
+}
+
+void AlsaVarisai::EndSession() {
+  window_->endSession();
+}
+
+}  // namespace nadavex

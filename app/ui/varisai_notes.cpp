@@ -1,0 +1,53 @@
+#include "varisai_notes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "audio_output.h"
+#include "control_plays.h"
+#include "dl_synth_library.h"
+#include "drone_source.h"
+#include "note_renderer.h"
+#include "note_rules.h"
+#include "note_scripts.h"
+#include "tuning_state.h"
+
+namespace nadavex {
+
+RendererNotes::RendererNotes(const std::string& programFolder)
+    : synth_(std::make_unique<DlSynthLibrary>(programFolder)),
+      renderer_(std::make_unique<NoteRenderer>(*synth_, programFolder)),
+      drone_(static_cast<std::size_t>(kDroneBufferBytes)),
+      play_(static_cast<std::size_t>(kPlayBufferBytes) / 2) {}
+
+RendererNotes::~RendererNotes() = default;
+
+varisai::NoteSamples RendererNotes::For(bool flute, std::string* error) {
+  const int32_t instrument = flute ? kInstrumentFlute : kInstrumentVeena;
+  const RenderStatus loaded = renderer_->Load(
+      {instrument, flute ? kFluteTableFile : kVeenaTableFile, {}, MissingDrone::kPlaySilence},
+      drone_.data());
+  if (!loaded.Ok()) {
+    *error = loaded.reason.empty() ? "The instrument's wave tables could not be loaded."
+                                   : "The instrument could not be loaded: " + loaded.reason + ".";
+    return nullptr;
+  }
+  const double factor = flute ? kFluteSaFactor : 1.0;
+  return [this, instrument, factor](double hz, double seconds) -> std::vector<std::int16_t> {
+    const auto cs = static_cast<int16_t>(std::clamp(
+        std::lround(seconds * 100), 1L, static_cast<long>(std::numeric_limits<int16_t>::max())));
+    const NoteScriptWords script = MakeNoteScript(static_cast<float>(hz * factor), cs, instrument);
+    std::span<int16_t> rendered;
+    const RenderStatus status =
+        renderer_->Render(script.data(), instrument, 0, drone_.data(),
+                          static_cast<int32_t>(sing::kDroneRate), play_, &rendered);
+    if (!status.Ok()) return {};
+    // The script's lead-in rest is left out: the note starts on its place.
+    const auto leadIn = static_cast<std::size_t>(sing::kDroneRate * kLeadInCs / 100);
+    if (rendered.size() <= leadIn) return {};
+    return {rendered.begin() + static_cast<std::ptrdiff_t>(leadIn), rendered.end()};
+  };
+}
+
+}  // namespace nadavex

@@ -1,0 +1,695 @@
+#include "varisai_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "combo_item_toggle.h"
+#include "just_swaras.h"
+#include "music/cents.h"
+#include "practice_window.h"
+#include "tala_beats_view.h"
+#include "track_drone_source.h"
+#include "varisai_reports.h"
+#include "varisai_trace_view.h"
+
+namespace nadavex {
+
+namespace {
+
+constexpr int kRefreshMs = 30;
+constexpr double kTailSeconds = 0.1;     // heard past the last avartanam
+constexpr double kListenTail = 0.5;      // Listen plays on this long
+constexpr double kLiveConfidence = 0.8;  // the live trace's gate, as the report's
+constexpr double kLiveMinDb = -45.0;
+
+// A caption a screen reader reads for its buddy under `spokenName`.
+QLabel* Caption(const QString& text, const QString& spokenName, QWidget* buddy) {
+  auto* caption = new QLabel(text);
+  caption->setAccessibleName(spokenName);
+  caption->setBuddy(buddy);
+  return caption;
+}
+
+void ShowNamed(QLabel* label, const QString& caption, const QString& text) {
+  label->setText(text);
+  label->setAccessibleName(text.isEmpty() ? caption : caption + QStringLiteral(": ") + text);
+}
+
+QLabel* BigLabel(double scale, const QString& name) {
+  auto* label = new QLabel;
+  QFont font = label->font();
+  font.setPointSizeF(font.pointSizeF() * scale);
+  font.setBold(true);
+  label->setFont(font);
+  label->setAlignment(Qt::AlignCenter);
+  label->setAccessibleName(name);
+  return label;
+}
+
+QString Signed(double value) {
+  const long rounded = std::lround(value);
+  return (rounded > 0 ? QStringLiteral("+") : QString()) + QString::number(rounded);
+}
+
+QString Optional(const std::optional<double>& value, const QString& unit) {
+  return value ? QString::number(std::lround(*value)) + unit : QStringLiteral("–");
+}
+
+QTableWidgetItem* Cell(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  return item;
+}
+
+}  // namespace
+
+VarisaiWindow::VarisaiWindow(VarisaiParts parts, QWidget* parent)
+    : QMainWindow(parent, Qt::Window),
+      parts_(std::move(parts)),
+      drone_(parts_.output),
+      capture_(parts_.capture, parts_.makeDetector) {
+  setWindowTitle(QStringLiteral("Varisai"));
+  build();
+  refreshTimer_.setInterval(kRefreshMs);
+  connect(&refreshTimer_, &QTimer::timeout, this, &VarisaiWindow::refresh);
+  CloseOnEscape(*this);
+}
+
+VarisaiWindow::~VarisaiWindow() {
+  capture_.Stop();
+  drone_.Stop();
+}
+
+void VarisaiWindow::build() {
+  pages = new QTabWidget;
+  pages->addTab(buildPracticePage(), QStringLiteral("&Practice"));
+  pages->addTab(buildHistoryPage(), QStringLiteral("Hist&ory"));
+  setCentralWidget(pages);
+  connect(pages, &QTabWidget::currentChanged, this, [this] { refreshHistory(); });
+  choiceChanged();
+}
+
+QWidget* VarisaiWindow::buildPracticePage() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto* controls = new QGridLayout;
+  layout->addLayout(controls);
+
+  ragaBox = new QComboBox;
+  for (const music::Raga& r : ragas_.All()) ragaBox->addItem(QString::fromStdString(r.name));
+  ragaBox->setCurrentIndex(std::max(0, ragaBox->findText(QStringLiteral("Mayamalavagowla"))));
+  exerciseBox = new QComboBox;
+  for (const music::Exercise& e : music::Exercises()) {
+    const auto tala = music::TalaById(e.talaId);
+    exerciseBox->addItem(
+        QStringLiteral("%1 (%2)").arg(
+            QString::fromUtf8(e.title),
+            tala.Ok() ? QString::fromStdString(tala.Value().name) : QString::fromUtf8(e.talaId)),
+        QString::fromUtf8(e.id));
+  }
+  tempoBox = new QSpinBox;
+  tempoBox->setRange(static_cast<int>(varisai::kMinBpm), static_cast<int>(varisai::kMaxBpm));
+  tempoBox->setValue(60);
+  tempoBox->setSuffix(QStringLiteral(" beats a minute"));
+  speedBox = new QComboBox;
+  speedBox->addItems({QStringLiteral("1 (one swara a beat)"), QStringLiteral("2 (two a beat)"),
+                      QStringLiteral("3 (four a beat)")});
+  keyBox = new QComboBox;
+  for (const sing::SaKey& key : sing::kSaKeys) {
+    keyBox->addItem(QStringLiteral("%1  (%2)").arg(key.note, key.kattai));
+  }
+  fineBox = new QSpinBox;
+  fineBox->setRange(-50, 50);
+  fineBox->setSuffix(QStringLiteral(" cents"));
+  fineBox->setAccessibleName(QStringLiteral("Sa fine tuning"));
+  saLabel = new QLabel;
+  instrumentBox = new QComboBox;
+  instrumentBox->addItems({QStringLiteral("Veena"), QStringLiteral("Flute")});
+  clicksBox = new QCheckBox(QStringLiteral("Tala &clicks"));
+  clicksBox->setChecked(true);
+  volumeSlider = new QSlider(Qt::Horizontal);
+  volumeSlider->setRange(0, 100);
+  volumeSlider->setValue(60);
+  volumeSlider->setAccessibleName(QStringLiteral("Drone volume"));
+
+  controls->addWidget(Caption(QStringLiteral("&Raga:"), QStringLiteral("Raga"), ragaBox), 0, 0);
+  controls->addWidget(ragaBox, 0, 1);
+  controls->addWidget(
+      Caption(QStringLiteral("&Exercise:"), QStringLiteral("Exercise"), exerciseBox), 0, 2);
+  controls->addWidget(exerciseBox, 0, 3, 1, 2);
+  controls->addWidget(Caption(QStringLiteral("Te&mpo:"), QStringLiteral("Tempo"), tempoBox), 1, 0);
+  controls->addWidget(tempoBox, 1, 1);
+  controls->addWidget(Caption(QStringLiteral("Spee&d:"), QStringLiteral("Speed"), speedBox), 1, 2);
+  controls->addWidget(speedBox, 1, 3, 1, 2);
+  controls->addWidget(Caption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox), 2, 0);
+  controls->addWidget(keyBox, 2, 1);
+  controls->addWidget(fineBox, 2, 2);
+  controls->addWidget(saLabel, 2, 3);
+  controls->addWidget(
+      Caption(QStringLiteral("I&nstrument:"), QStringLiteral("Instrument"), instrumentBox), 3, 0);
+  controls->addWidget(instrumentBox, 3, 1);
+  controls->addWidget(clicksBox, 3, 2);
+  auto* volumeCaption = new QLabel(QStringLiteral("Drone &volume:"));
+  volumeCaption->setBuddy(volumeSlider);
+  controls->addWidget(volumeCaption, 3, 3);
+  controls->addWidget(volumeSlider, 3, 4);
+
+  auto* buttons = new QHBoxLayout;
+  listenButton = new QPushButton(QStringLiteral("&Listen"));
+  singButton = new QPushButton(QStringLiteral("Sin&g"));
+  stopButton = new QPushButton(QStringLiteral("S&top"));
+  stopButton->setEnabled(false);
+  buttons->addWidget(listenButton);
+  buttons->addWidget(singButton);
+  buttons->addWidget(stopButton);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+
+  // The tala keeper: the beat, the hand's action, the anga or group and
+  // the avartanam, large enough to follow from a distance.
+  auto* keeper = new QHBoxLayout;
+  beatLabel = BigLabel(3.0, QStringLiteral("Beat"));
+  actionLabel = BigLabel(2.2, QStringLiteral("Action"));
+  partLabel = BigLabel(1.4, QStringLiteral("Anga"));
+  avartanamLabel = BigLabel(1.4, QStringLiteral("Avartanam"));
+  keeper->addWidget(beatLabel, 1);
+  keeper->addWidget(actionLabel, 2);
+  auto* keeperSide = new QVBoxLayout;
+  keeperSide->addWidget(partLabel);
+  keeperSide->addWidget(avartanamLabel);
+  keeper->addLayout(keeperSide, 2);
+  layout->addLayout(keeper);
+  beatsView = new TalaBeatsView;
+  layout->addWidget(beatsView);
+
+  notationLabel = new QLabel;
+  notationLabel->setWordWrap(true);
+  notationLabel->setTextFormat(Qt::RichText);
+  notationLabel->setAccessibleName(QStringLiteral("Notation"));
+  layout->addWidget(notationLabel);
+
+  trace = new VarisaiTraceView;
+  layout->addWidget(trace, 1);
+
+  statusLine = new QLabel;
+  statusLine->setWordWrap(true);
+  statusLine->setAccessibleName(QStringLiteral("Status"));
+  layout->addWidget(statusLine);
+
+  // The report and its tolerances.
+  auto* tolerances = new QHBoxLayout;
+  pitchToleranceBox = new QSpinBox;
+  pitchToleranceBox->setRange(1, 100);
+  pitchToleranceBox->setValue(15);
+  pitchToleranceBox->setPrefix(QStringLiteral("±"));
+  pitchToleranceBox->setSuffix(QStringLiteral(" cents"));
+  timingToleranceBox = new QSpinBox;
+  timingToleranceBox->setRange(5, 500);
+  timingToleranceBox->setSingleStep(5);
+  timingToleranceBox->setValue(60);
+  timingToleranceBox->setPrefix(QStringLiteral("±"));
+  timingToleranceBox->setSuffix(QStringLiteral(" ms"));
+  tolerances->addWidget(
+      Caption(QStringLiteral("Pitc&h within:"), QStringLiteral("Pitch within"), pitchToleranceBox));
+  tolerances->addWidget(pitchToleranceBox);
+  tolerances->addWidget(Caption(QStringLiteral("Timing &within:"), QStringLiteral("Timing within"),
+                                timingToleranceBox));
+  tolerances->addWidget(timingToleranceBox);
+  scoreLabel = new QLabel;
+  scoreLabel->setAccessibleName(QStringLiteral("Score"));
+  tolerances->addWidget(scoreLabel, 1);
+  layout->addLayout(tolerances);
+  worstLabel = new QLabel;
+  worstLabel->setWordWrap(true);
+  worstLabel->setAccessibleName(QStringLiteral("Worst swaras"));
+  worstLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(worstLabel);
+  reportTable = new QTableWidget(0, 5);
+  reportTable->setHorizontalHeaderLabels({QStringLiteral("Swara"), QStringLiteral("Beat"),
+                                          QStringLiteral("Pitch, cents"),
+                                          QStringLiteral("Timing, ms"), QStringLiteral("Result")});
+  reportTable->verticalHeader()->setVisible(false);
+  reportTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  reportTable->setTabKeyNavigation(false);
+  reportTable->setAccessibleName(QStringLiteral("Report"));
+  reportTable->setMinimumHeight(120);
+  layout->addWidget(reportTable, 1);
+
+  for (QComboBox* box : {ragaBox, exerciseBox, speedBox, keyBox, instrumentBox}) {
+    ChooseOnItemToggle(box);
+    connect(box, &QComboBox::currentIndexChanged, this, &VarisaiWindow::choiceChanged);
+  }
+  connect(tempoBox, &QSpinBox::valueChanged, this, &VarisaiWindow::choiceChanged);
+  connect(fineBox, &QSpinBox::valueChanged, this, &VarisaiWindow::choiceChanged);
+  connect(volumeSlider, &QSlider::valueChanged, this, [this] {
+    if (track_ != nullptr) track_->SetDroneVolume(droneVolume());
+  });
+  connect(listenButton, &QPushButton::clicked, this, &VarisaiWindow::listen);
+  connect(singButton, &QPushButton::clicked, this, &VarisaiWindow::sing);
+  connect(stopButton, &QPushButton::clicked, this, &VarisaiWindow::stop);
+  connect(pitchToleranceBox, &QSpinBox::valueChanged, this, &VarisaiWindow::showReport);
+  connect(timingToleranceBox, &QSpinBox::valueChanged, this, &VarisaiWindow::showReport);
+  return page;
+}
+
+QWidget* VarisaiWindow::buildHistoryPage() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  historySummary = new QLabel;
+  historySummary->setWordWrap(true);
+  historySummary->setAccessibleName(QStringLiteral("History summary"));
+  layout->addWidget(historySummary);
+  historyTable = new QTableWidget(0, 7);
+  historyTable->setHorizontalHeaderLabels(
+      {QStringLiteral("When"), QStringLiteral("Raga"), QStringLiteral("Speed"),
+       QStringLiteral("Tempo"), QStringLiteral("Score"), QStringLiteral("Median |pitch|, cents"),
+       QStringLiteral("Median |timing|, ms")});
+  historyTable->verticalHeader()->setVisible(false);
+  historyTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  historyTable->setTabKeyNavigation(false);
+  historyTable->setAccessibleName(QStringLiteral("Sessions of the exercise"));
+  layout->addWidget(historyTable, 1);
+  return page;
+}
+
+double VarisaiWindow::saHz() const {
+  return sing::SaHzOf(keyBox->currentIndex(), fineBox->value());
+}
+
+void VarisaiWindow::setStartingPoint(double saHz) {
+  if (busy()) return;
+  const int key = sing::NearestSaKey(saHz);
+  const double fine =
+      std::remainder(sing::CentsOver(saHz, sing::kSaKeys[key].hz), music::kCentsPerOctave);
+  keyBox->setCurrentIndex(key);
+  fineBox->setValue(static_cast<int>(std::lround(std::clamp(fine, -50.0, 50.0))));
+}
+
+double VarisaiWindow::droneVolume() const {
+  return volumeSlider->value() / 100.0;
+}
+
+void VarisaiWindow::updateSaLabel() {
+  saLabel->setText(QStringLiteral("Sa = %1 Hz").arg(saHz(), 0, 'f', 1));
+}
+
+void VarisaiWindow::setStatus(const QString& text) {
+  ShowNamed(statusLine, QStringLiteral("Status"), text);
+}
+
+music::Outcome<varisai::ExercisePlan> VarisaiWindow::currentPlan() const {
+  varisai::PracticeChoice choice;
+  choice.exerciseId = exerciseBox->currentData().toString().toStdString();
+  choice.ragaName = ragaBox->currentText().toStdString();
+  choice.bpm = tempoBox->value();
+  choice.speed = speedBox->currentIndex() + 1;
+  choice.saHz = saHz();
+  return varisai::PlanExercise(choice, ragas_);
+}
+
+void VarisaiWindow::choiceChanged() {
+  updateSaLabel();
+  if (busy()) return;
+  auto plan = currentPlan();
+  if (!plan.Ok()) {
+    plan_.reset();
+    setStatus(QString::fromStdString(plan.Error()));
+    notationLabel->clear();
+    trace->setSteps({}, 0);
+    listenButton->setEnabled(false);
+    singButton->setEnabled(false);
+    return;
+  }
+  plan_ = std::move(plan.Value());
+  setStatus(QString());
+  listenButton->setEnabled(true);
+  singButton->setEnabled(true);
+  beatsView->setTala(plan_->tala);
+  std::vector<VarisaiTraceView::Step> steps;
+  for (const varisai::ExpectedSwara& s : plan_->swaras) {
+    steps.push_back({s.onsetSeconds, s.lengthSeconds, 1200.0 * std::log2(s.ratio)});
+  }
+  trace->setSteps(std::move(steps), pitchToleranceBox->value());
+  trace->setPoints({});
+  trace->setNow(-1);
+  shownSwara_ = -2;
+  showNotation(-1);
+  showMoment(0.0);
+  if (pages->currentIndex() == 1) refreshHistory();
+}
+
+void VarisaiWindow::showNotation(int current) {
+  if (current == shownSwara_ || !plan_) return;
+  shownSwara_ = current;
+  QString html;
+  QString spoken;
+  for (const varisai::NotationToken& t : plan_->notation) {
+    const QString text = QString::fromStdString(t.text).toHtmlEscaped();
+    if (t.swara >= 0 && t.swara == current) {
+      html +=
+          QStringLiteral("<span style=\"background-color:#f0b040;\"><b>%1</b></span> ").arg(text);
+      spoken = QString::fromStdString(t.text);
+    } else {
+      html += text + QLatin1Char(' ');
+    }
+  }
+  notationLabel->setText(html);
+  notationLabel->setAccessibleName(spoken.isEmpty() ? QStringLiteral("Notation")
+                                                    : QStringLiteral("Notation, now ") + spoken);
+}
+
+void VarisaiWindow::showMoment(double seconds) {
+  if (!plan_) return;
+  const varisai::TalaClock clock = plan_->Clock();
+  const varisai::TalaMoment m = clock.At(seconds);
+  const music::Tala& tala = clock.Tala();
+  beatLabel->setText(QString::number(m.beat + 1));
+  beatLabel->setAccessibleName(
+      QStringLiteral("Beat %1 of %2").arg(m.beat + 1).arg(tala.BeatCount()));
+  const QString action = QString::fromStdString(varisai::ActionText(tala, m.beat));
+  ShowNamed(actionLabel, QStringLiteral("Action"), action);
+  ShowNamed(partLabel, QStringLiteral("Anga"),
+            QString::fromStdString(varisai::PartText(tala, m.what.part)));
+  const QString avartanam =
+      m.countIn ? QStringLiteral("Count-in")
+                : QStringLiteral("Avartanam %1 of %2").arg(m.avartanam + 1).arg(plan_->avartanams);
+  ShowNamed(avartanamLabel, QStringLiteral("Avartanam"), avartanam);
+  beatsView->setBeat(m.beat);
+}
+
+std::vector<varisai::TrackClick> VarisaiWindow::clicksOf(const varisai::ExercisePlan& plan) const {
+  std::vector<varisai::TrackClick> clicks = varisai::TalaClicks(plan);
+  // The count-in always clicks; the exercise only when asked.
+  if (!clicksBox->isChecked()) {
+    const double start = plan.Clock().ExerciseStartSeconds() - 1e-6;
+    std::erase_if(clicks, [start](const varisai::TrackClick& c) { return c.seconds >= start; });
+  }
+  return clicks;
+}
+
+QString VarisaiWindow::startTrack(std::vector<std::int16_t> track) {
+  if (parts_.stopOtherSound) parts_.stopOtherSound();
+  auto source = std::make_unique<varisai::TrackDroneSource>(
+      parts_.makeDrone ? parts_.makeDrone(saHz()) : nullptr, std::move(track), droneVolume());
+  track_ = source.get();
+  const std::string error = drone_.Start(std::move(source), 1.0);
+  if (error.empty()) return {};
+  track_ = nullptr;
+  return QString::fromStdString(error);
+}
+
+void VarisaiWindow::listen() {
+  if (busy() || !plan_) return;
+  const varisai::NoteSamples notes =
+      parts_.notesOf ? parts_.notesOf(instrumentBox->currentIndex() == 1) : nullptr;
+  const QString error =
+      startTrack(varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, notes));
+  if (!error.isEmpty()) {
+    setStatus(error);
+    return;
+  }
+  setStatus(notes ? QString()
+                  : QStringLiteral("The instrument cannot be played: only the tala sounds."));
+  trace->setPoints({});
+  setBusy(Mode::kListening);
+}
+
+void VarisaiWindow::sing() {
+  if (busy() || !plan_) return;
+  if (parts_.stopOtherSound) parts_.stopOtherSound();
+  // The microphone first: when it fails nothing plays.
+  const std::string error = capture_.Start(plan_->TotalSeconds() + kTailSeconds);
+  if (!error.empty()) {
+    setStatus(QString::fromStdString(error));
+    return;
+  }
+  const QString droneError =
+      startTrack(varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, nullptr));
+  setStatus(droneError.isEmpty()
+                ? QStringLiteral("Count-in: sing from the next avartanam.")
+                : droneError + QStringLiteral(" The take goes on without the drone."));
+  framesShown_ = 0;
+  report_.reset();
+  trace->setPoints({});
+  setBusy(Mode::kSinging);
+}
+
+void VarisaiWindow::setBusy(Mode mode) {
+  mode_ = mode;
+  const bool idle = mode == Mode::kIdle;
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{ragaBox, exerciseBox, tempoBox, speedBox, keyBox, fineBox,
+                                       instrumentBox, clicksBox, listenButton, singButton}) {
+    w->setEnabled(idle);
+  }
+  stopButton->setEnabled(!idle);
+  if (idle) {
+    refreshTimer_.stop();
+    if (plan_) {
+      listenButton->setEnabled(true);
+      singButton->setEnabled(true);
+    }
+  } else {
+    sinceStart_.start();
+    refreshTimer_.start();
+    refresh();
+  }
+}
+
+void VarisaiWindow::stop() {
+  if (mode_ == Mode::kIdle) return;
+  capture_.Stop();
+  drone_.Stop();
+  track_ = nullptr;
+  setStatus(mode_ == Mode::kSinging ? QStringLiteral("The take was stopped: no report.")
+                                    : QString());
+  setBusy(Mode::kIdle);
+  showNotation(-1);
+  trace->setNow(-1);
+}
+
+void VarisaiWindow::endSession() {
+  stop();
+}
+
+void VarisaiWindow::takeLiveFrames() {
+  const std::vector<sing::PitchFrame> frames = capture_.FramesFrom(framesShown_);
+  if (frames.empty()) return;
+  const varisai::DetectorClock clock = capture_.Clock();
+  std::vector<VarisaiTraceView::Point> points;
+  points.reserve(frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const std::size_t k = framesShown_ + i;
+    const double seconds =
+        clock.firstHopSeconds + (static_cast<double>((k + 1) * clock.hopSamples) -
+                                 static_cast<double>(clock.windowSamples) / 2.0) /
+                                    clock.rate;
+    const sing::PitchFrame& f = frames[i];
+    const bool voiced = f.hz > 0 && f.confidence >= kLiveConfidence && f.levelDb >= kLiveMinDb;
+    points.push_back({seconds, voiced ? music::CentsBetween(f.hz, saHz()) : std::nan("")});
+  }
+  framesShown_ += frames.size();
+  trace->addPoints(points);
+}
+
+void VarisaiWindow::refresh() {
+  if (!plan_) return;
+  if (mode_ == Mode::kListening) {
+    const double t = static_cast<double>(sinceStart_.elapsed()) / 1000.0;
+    showMoment(t);
+    showNotation(varisai::SwaraAt(*plan_, t));
+    trace->setNow(t);
+    const std::string lost = drone_.LostMessage();
+    if (t > plan_->TotalSeconds() + kListenTail || !lost.empty()) {
+      stop();
+      if (!lost.empty()) setStatus(QString::fromStdString(lost));
+    }
+    return;
+  }
+  if (mode_ != Mode::kSinging) return;
+  const double t = capture_.HeardSeconds();
+  showMoment(t);
+  showNotation(varisai::SwaraAt(*plan_, t));
+  takeLiveFrames();
+  trace->setNow(t);
+  if (!capture_.Running()) finishTake();
+}
+
+void VarisaiWindow::finishTake() {
+  QElapsedTimer took;
+  took.start();
+  capture_.Stop();
+  const std::string lost = capture_.StopMessage();
+  const varisai::DetectorClock clock = capture_.Clock();
+  takeFrames_ = varisai::PlaceFrames(capture_.FramesFrom(0), clock);
+  drone_.Stop();
+  track_ = nullptr;
+  setBusy(Mode::kIdle);
+  showNotation(-1);
+  trace->setNow(-1);
+  if (!lost.empty()) {
+    setStatus(QString::fromStdString(lost) + QStringLiteral(" The take stopped: no report."));
+    return;
+  }
+  report_.emplace();
+  showReport();
+  lastReportMs_ = static_cast<double>(took.nsecsElapsed()) / 1e6;
+  setStatus(QStringLiteral("The report of the take."));
+  keepReport();
+}
+
+varisai::ReportSettings VarisaiWindow::reportSettings() const {
+  varisai::ReportSettings s;
+  s.pitchToleranceCents = pitchToleranceBox->value();
+  s.timingToleranceMs = timingToleranceBox->value();
+  return s;
+}
+
+void VarisaiWindow::showReport() {
+  if (plan_)
+    trace->setSteps(
+        [this] {
+          std::vector<VarisaiTraceView::Step> steps;
+          for (const varisai::ExpectedSwara& s : plan_->swaras) {
+            steps.push_back({s.onsetSeconds, s.lengthSeconds, 1200.0 * std::log2(s.ratio)});
+          }
+          return steps;
+        }(),
+        pitchToleranceBox->value());
+  if (!report_ || !plan_) return;
+  *report_ =
+      varisai::MakeTakeReport(plan_->choice.saHz, plan_->swaras, takeFrames_, reportSettings());
+  const varisai::TakeReport& r = *report_;
+  int right = 0;
+  for (const varisai::SwaraResult& s : r.swaras) right += s.right ? 1 : 0;
+  ShowNamed(scoreLabel, QStringLiteral("Score"),
+            QStringLiteral("Score %1 % (%2 of %3 swaras)")
+                .arg(std::lround(r.score * 100))
+                .arg(right)
+                .arg(r.swaras.size()));
+  QStringList worst;
+  for (const std::string& line : r.worst) worst << QString::fromStdString(line);
+  ShowNamed(worstLabel, QStringLiteral("Worst swaras"),
+            worst.isEmpty() ? QStringLiteral("Every swara within the tolerances.")
+                            : worst.join(QStringLiteral("; ")) + QLatin1Char('.'));
+  reportTable->setRowCount(static_cast<int>(r.swaras.size()));
+  const double beat = 60.0 / plan_->choice.bpm;
+  const double start = plan_->Clock().ExerciseStartSeconds();
+  for (std::size_t i = 0; i < r.swaras.size(); ++i) {
+    const varisai::SwaraResult& s = r.swaras[i];
+    const varisai::ExpectedSwara& e = plan_->swaras[i];
+    const int row = static_cast<int>(i);
+    reportTable->setItem(row, 0, Cell(QString::fromStdString(e.name)));
+    reportTable->setItem(row, 1,
+                         Cell(QString::number((e.onsetSeconds - start) / beat + 1, 'g', 4)));
+    reportTable->setItem(row, 2, Cell(s.pitchCents ? Signed(*s.pitchCents) : QStringLiteral("–")));
+    reportTable->setItem(row, 3, Cell(s.timingMs ? Signed(*s.timingMs) : QStringLiteral("–")));
+    const QString result = s.missed         ? QStringLiteral("missed")
+                           : s.heldIntoNext ? QStringLiteral("held into the next")
+                           : s.right        ? QStringLiteral("right")
+                                            : QStringLiteral("off");
+    reportTable->setItem(row, 4, Cell(result));
+  }
+  // The take's trace, whole, over its bands.
+  std::vector<VarisaiTraceView::Point> points;
+  const std::vector<double> cents =
+      varisai::VoicedCents(takeFrames_, plan_->choice.saHz, reportSettings().gate);
+  for (std::size_t i = 0; i < takeFrames_.size() && i < cents.size(); ++i) {
+    points.push_back({takeFrames_[i].seconds, cents[i]});
+  }
+  trace->setPoints(std::move(points));
+  trace->setNow(-1);
+}
+
+void VarisaiWindow::keepReport() {
+  if (parts_.historyPath.empty() || !report_ || !plan_) return;
+  VarisaiReportRecord record;
+  record.finishedAtMs = QDateTime::currentMSecsSinceEpoch();
+  record.exercise = plan_->choice.exerciseId;
+  record.raga = plan_->choice.ragaName;
+  record.speed = plan_->choice.speed;
+  record.bpm = plan_->choice.bpm;
+  record.saHz = plan_->choice.saHz;
+  record.pitchToleranceCents = pitchToleranceBox->value();
+  record.timingToleranceMs = timingToleranceBox->value();
+  record.score = report_->score;
+  record.medianAbsPitchCents = report_->medianAbsPitchCents;
+  record.medianAbsTimingMs = report_->medianAbsTimingMs;
+  record.swaras = static_cast<int>(report_->swaras.size());
+  for (const varisai::SwaraResult& s : report_->swaras) {
+    record.missed += s.missed ? 1 : 0;
+    record.held += s.heldIntoNext ? 1 : 0;
+  }
+  for (const std::string& line : report_->worst) record.worst += line + "\n";
+  std::string error;
+  if (!AppendVarisaiReport(parts_.historyPath, record, &error)) {
+    setStatus(QString::fromStdString(error));
+  }
+  refreshHistory();
+}
+
+void VarisaiWindow::refreshHistory() {
+  if (parts_.historyPath.empty()) {
+    ShowNamed(historySummary, QStringLiteral("History summary"),
+              QStringLiteral("No history is kept."));
+    return;
+  }
+  const std::string exercise = exerciseBox->currentData().toString().toStdString();
+  std::string error;
+  const std::vector<VarisaiReportRecord> reports =
+      ReadVarisaiReports(parts_.historyPath, exercise, &error);
+  historyTable->setRowCount(static_cast<int>(reports.size()));
+  // Newest first.
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    const VarisaiReportRecord& r = reports[reports.size() - 1 - i];
+    const int row = static_cast<int>(i);
+    historyTable->setItem(row, 0,
+                          Cell(QDateTime::fromMSecsSinceEpoch(r.finishedAtMs)
+                                   .toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
+    historyTable->setItem(row, 1, Cell(QString::fromStdString(r.raga)));
+    historyTable->setItem(row, 2, Cell(QString::number(r.speed)));
+    historyTable->setItem(row, 3, Cell(QString::number(r.bpm)));
+    historyTable->setItem(row, 4, Cell(QStringLiteral("%1 %").arg(std::lround(r.score * 100))));
+    historyTable->setItem(row, 5, Cell(Optional(r.medianAbsPitchCents, QString())));
+    historyTable->setItem(row, 6, Cell(Optional(r.medianAbsTimingMs, QString())));
+  }
+  const VarisaiProgress p = SummariseReports(reports);
+  const QString title = exerciseBox->currentText();
+  QString text;
+  if (!error.empty()) {
+    text = QString::fromStdString(error);
+  } else if (p.sessions == 0) {
+    text = QStringLiteral("%1: no session sung yet.").arg(title);
+  } else {
+    text = QStringLiteral(
+               "%1: %2 sessions; median score %3 %, median |pitch| %4, median "
+               "|timing| %5.")
+               .arg(title)
+               .arg(p.sessions)
+               .arg(std::lround(p.medianScore.value_or(0) * 100))
+               .arg(Optional(p.medianAbsPitchCents, QStringLiteral(" cents")),
+                    Optional(p.medianAbsTimingMs, QStringLiteral(" ms")));
+  }
+  ShowNamed(historySummary, QStringLiteral("History summary"), text);
+}
+
+void VarisaiWindow::closeEvent(QCloseEvent* event) {
+  endSession();
+  event->accept();
+}
+
+}  // namespace nadavex

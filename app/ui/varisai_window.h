@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "capture_device.h"
+#include "drone_source.h"
+#include "drone_streamer.h"
+#include "exercise_plan.h"
+#include "exercise_track.h"
+#include "music/raga_catalog.h"
+#include "stream_output.h"
+#include "take_capture.h"
+#include "take_report.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTableWidget;
+class QTabWidget;
+
+namespace nadavex {
+
+class TalaBeatsView;
+class VarisaiTraceView;
+
+namespace varisai {
+class TrackDroneSource;
+}
+
+// What the varisai window plays and hears through; the program gives the
+// ALSA devices, aubio and the note renderer, tests give fakes.
+struct VarisaiParts {
+  sing::CaptureDevice& capture;
+  sing::StreamOutput& output;
+  varisai::TakeCapture::DetectorFactory makeDetector;
+  std::function<std::unique_ptr<sing::DroneSource>(double saHz)> makeDrone;
+  // The notes of the instrument (false veena, true flute) at their written
+  // pitch; a null one leaves Listen with the clicks alone.
+  std::function<varisai::NoteSamples(bool flute)> notesOf;
+  // Stops any sound of the main window; called before the window plays.
+  std::function<void()> stopOtherSound;
+  // The history file the reports go to; "" keeps none.
+  std::string historyPath;
+};
+
+// Practice - Varisai: an exercise in a raga, in tala, heard (Listen) or sung
+// and scored swara by swara (Sing), with a tala keeper, the notation with the
+// current swara marked, a live trace, the report and the exercise's history.
+class VarisaiWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit VarisaiWindow(VarisaiParts parts, QWidget* parent = nullptr);
+  ~VarisaiWindow() override;
+
+  // Takes Sa from the main window (while nothing plays).
+  void setStartingPoint(double saHz);
+  void endSession();
+  bool busy() const { return mode_ != Mode::kIdle; }
+  double saHz() const;
+  // The last take's report, if a take was sung to its end.
+  const std::optional<varisai::TakeReport>& report() const { return report_; }
+  // How long the last report took from the take's end to its showing, ms.
+  double lastReportMs() const { return lastReportMs_; }
+
+  QComboBox* ragaBox = nullptr;
+  QComboBox* exerciseBox = nullptr;
+  QSpinBox* tempoBox = nullptr;
+  QComboBox* speedBox = nullptr;
+  QComboBox* keyBox = nullptr;
+  QSpinBox* fineBox = nullptr;
+  QLabel* saLabel = nullptr;
+  QComboBox* instrumentBox = nullptr;
+  QCheckBox* clicksBox = nullptr;
+  QSlider* volumeSlider = nullptr;
+  QPushButton* listenButton = nullptr;
+  QPushButton* singButton = nullptr;
+  QPushButton* stopButton = nullptr;
+  QLabel* beatLabel = nullptr;
+  QLabel* actionLabel = nullptr;
+  QLabel* partLabel = nullptr;
+  QLabel* avartanamLabel = nullptr;
+  TalaBeatsView* beatsView = nullptr;
+  QLabel* notationLabel = nullptr;
+  VarisaiTraceView* trace = nullptr;
+  QLabel* statusLine = nullptr;
+  QSpinBox* pitchToleranceBox = nullptr;
+  QSpinBox* timingToleranceBox = nullptr;
+  QLabel* scoreLabel = nullptr;
+  QLabel* worstLabel = nullptr;
+  QTableWidget* reportTable = nullptr;
+  QTableWidget* historyTable = nullptr;
+  QLabel* historySummary = nullptr;
+  QTabWidget* pages = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  enum class Mode { kIdle, kListening, kSinging };
+
+  void build();
+  QWidget* buildPracticePage();
+  QWidget* buildHistoryPage();
+  void choiceChanged();
+  music::Outcome<varisai::ExercisePlan> currentPlan() const;
+  std::vector<varisai::TrackClick> clicksOf(const varisai::ExercisePlan& plan) const;
+  void listen();
+  void sing();
+  // Starts the drone with `track` over it: "" or why not.
+  QString startTrack(std::vector<std::int16_t> track);
+  void stop();
+  void refresh();
+  void showMoment(double seconds);
+  void showNotation(int current);
+  void takeLiveFrames();
+  void finishTake();
+  void showReport();
+  void keepReport();
+  void refreshHistory();
+  void setBusy(Mode mode);
+  void updateSaLabel();
+  void setStatus(const QString& text);
+  double droneVolume() const;
+  varisai::ReportSettings reportSettings() const;
+
+  VarisaiParts parts_;
+  music::RagaCatalog ragas_;
+  sing::DroneStreamer drone_;
+  varisai::TakeCapture capture_;
+  varisai::TrackDroneSource* track_ = nullptr;  // owned by the drone while it plays
+  Mode mode_ = Mode::kIdle;
+  std::optional<varisai::ExercisePlan> plan_;
+  QTimer refreshTimer_;
+  QElapsedTimer sinceStart_;
+  std::size_t framesShown_ = 0;
+  std::vector<varisai::SungFrame> takeFrames_;
+  std::optional<varisai::TakeReport> report_;
+  double lastReportMs_ = 0.0;
+  int shownSwara_ = -2;
+};
+
+}  // namespace nadavex

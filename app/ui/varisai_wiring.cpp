@@ -1,0 +1,51 @@
+#include "varisai_wiring.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+#include <string>
+
+#include "audio_output.h"
+#include "host_services.h"
+#include "practice_modules.h"
+#include "practice_window.h"
+#include "tune_window.h"
+#include "tuning_model.h"
+
+namespace nadavex {
+
+VarisaiWiring::VarisaiWiring(Parts parts) : parts_(parts) {
+  TuneWindow& window = parts_.window;
+  QAction* varisai = window.practiceMenu()->addAction(QStringLiteral("&Varisai…"));
+  varisai->setObjectName(QStringLiteral("mnuVarisai"));
+  connect(varisai, &QAction::triggered, this, &VarisaiWiring::showVarisai);
+  connect(&window, &TuneWindow::playRequested, this, [this] {
+    if (varisai_) varisai_->EndSession();
+  });
+  const auto close = [this] {
+    if (varisai_) varisai_->Window().close();
+  };
+  connect(&window, &TuneWindow::unloading, this, close);
+  connect(&window, &TuneWindow::exitChosen, this, close);
+}
+
+VarisaiWiring::~VarisaiWiring() = default;
+
+void VarisaiWiring::showVarisai() {
+  if (!varisai_) {
+    std::string error;
+    varisai_ = parts_.modules.MakeVarisai({[this] { parts_.output.StopPlayback(); }, {}}, &error);
+    if (!varisai_) {
+      parts_.host.ShowMessage(error, "");
+      return;
+    }
+  }
+  varisai_->SetStartingPoint(parts_.model.State().SaFreq);
+  QWidget& window = varisai_->Window();
+  if (!window.isVisible()) PlacePracticeWindow(window, parts_.window);
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+}  // namespace nadavex
