@@ -1,0 +1,325 @@
+// The varisai practice's running parts: the tala keeper's beats, an exercise
+// laid on its grid, the practice track, a take heard through the real
+// detector from a fake microphone and scored, and the reports kept in a
+// real history file.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <thread>
+
+#include "aubio_pitch_detector.h"
+#include "exercise_plan.h"
+#include "exercise_track.h"
+#include "fake_sing_devices.h"
+#include "history_schema.h"
+#include "sqlite_history.h"
+#include "take_capture.h"
+#include "take_report.h"
+#include "tala_clock.h"
+#include "temp_folder.h"
+#include "varisai_reports.h"
+#include "varisai_singing.h"
+
+namespace nadavex {
+namespace {
+
+using varisai::ActionText;
+using varisai::PartPhrase;
+using varisai::PartText;
+
+struct BeatCase {
+  const char* talaId;
+  std::vector<std::string> actions;
+  std::vector<std::string> parts;
+  std::vector<std::string> phrases;  // each part's name in the report, in order
+};
+
+TEST(VarisaiTalaKeeper, NamesTheHandsActionAndThePartOfEveryBeat) {
+  const BeatCase cases[] = {
+      {"adi",
+       {"Clap", "Little finger", "Ring finger", "Middle finger", "Clap", "Wave", "Clap", "Wave"},
+       {"Laghu", "Laghu", "Laghu", "Laghu", "First drutam", "First drutam", "Second drutam",
+        "Second drutam"},
+       {"the laghu", "the first drutam", "the second drutam"}},
+      {"misra-chapu",
+       {"Clap", "Beat 2", "Beat 3", "Clap", "Beat 2", "Clap", "Beat 2"},
+       {"Group 1 of 3", "Group 1 of 3", "Group 1 of 3", "Group 2 of 3", "Group 2 of 3",
+        "Group 3 of 3", "Group 3 of 3"},
+       {"the first group", "the second group", "the third group"}},
+      {"khanda-chapu",
+       {"Clap", "Beat 2", "Clap", "Beat 2", "Beat 3"},
+       {"Group 1 of 2", "Group 1 of 2", "Group 2 of 2", "Group 2 of 2", "Group 2 of 2"},
+       {"the first group", "the second group"}},
+      {"jhampa-misra",
+       {"Clap", "Little finger", "Ring finger", "Middle finger", "Index finger", "Thumb",
+        "Little finger", "Clap", "Clap", "Wave"},
+       {"Laghu", "Laghu", "Laghu", "Laghu", "Laghu", "Laghu", "Laghu", "Anudrutam", "Drutam",
+        "Drutam"},
+       {"the laghu", "the anudrutam", "the drutam"}},
+  };
+  for (const BeatCase& c : cases) {
+    SCOPED_TRACE(c.talaId);
+    const music::Tala tala = music::TalaById(c.talaId).Value();
+    ASSERT_EQ(tala.BeatCount(), static_cast<int>(c.actions.size()));
+    for (int b = 0; b < tala.BeatCount(); ++b) {
+      EXPECT_EQ(ActionText(tala, b), c.actions[static_cast<std::size_t>(b)]) << "beat " << b;
+      EXPECT_EQ(PartText(tala, tala.beats[static_cast<std::size_t>(b)].part),
+                c.parts[static_cast<std::size_t>(b)])
+          << "beat " << b;
+    }
+    ASSERT_EQ(tala.parts.size(), c.phrases.size());
+    for (std::size_t p = 0; p < c.phrases.size(); ++p) {
+      EXPECT_EQ(PartPhrase(tala, static_cast<int>(p)), c.phrases[p]);
+    }
+  }
+}
+
+TEST(VarisaiTalaKeeper, CountsTheCountInThenEachAvartanamFromTheElapsedTime) {
+  // Misra Chapu at 84 beats a minute: one avartanam of count-in, then two.
+  const varisai::TalaClock clock(music::MisraChapu(), 84.0, 1, 2);
+  const double beat = 60.0 / 84.0;
+  struct Case {
+    double beats;  // elapsed, in beats
+    bool countIn, finished;
+    int avartanam, beat;
+  };
+  const Case cases[] = {{0.0, true, false, 0, 0},   {6.99, true, false, 0, 6},
+                        {7.0, false, false, 0, 0},  {10.5, false, false, 0, 3},
+                        {14.0, false, false, 1, 0}, {20.9, false, false, 1, 6},
+                        {21.0, false, true, 1, 6},  {-1.0, true, false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.beats);
+    const varisai::TalaMoment m = clock.At(c.beats * beat);
+    EXPECT_EQ(m.countIn, c.countIn);
+    EXPECT_EQ(m.finished, c.finished);
+    EXPECT_EQ(m.avartanam, c.avartanam);
+    EXPECT_EQ(m.beat, c.beat);
+  }
+  EXPECT_DOUBLE_EQ(clock.ExerciseStartSeconds(), 7 * beat);
+  EXPECT_DOUBLE_EQ(clock.EndSeconds(), 21 * beat);
+}
+
+varisai::ExercisePlan Plan(const std::string& exercise, const std::string& raga, double bpm,
+                           int speed, double saHz = 146.8) {
+  static const music::RagaCatalog ragas;
+  auto plan = varisai::PlanExercise({exercise, raga, bpm, speed, saHz}, ragas);
+  EXPECT_TRUE(plan.Ok()) << plan.Error();
+  return plan.Value();
+}
+
+TEST(VarisaiPlan, LaysTheSwarasOnTheGridAfterTheCountIn) {
+  const varisai::ExercisePlan slow = Plan("sarali-1", "Mayamalavagowla", 60, 1);
+  ASSERT_FALSE(slow.swaras.empty());
+  EXPECT_EQ(slow.swaras[0].name, "S");
+  EXPECT_EQ(slow.swaras[1].name, "R1");
+  EXPECT_EQ(slow.swaras[2].name, "G3");
+  EXPECT_DOUBLE_EQ(slow.swaras[0].onsetSeconds, 8.0);  // Adi's 8 beats of count-in
+  EXPECT_DOUBLE_EQ(slow.swaras[1].onsetSeconds, 9.0);
+  EXPECT_DOUBLE_EQ(slow.swaras[7].ratio, 2.0);  // S'
+  EXPECT_EQ(slow.swaras[0].anga, "the laghu");
+  EXPECT_EQ(slow.swaras[5].anga, "the first drutam");
+  EXPECT_EQ(slow.swaras[0].direction, varisai::Direction::kAscent);
+  EXPECT_EQ(slow.swaras.back().direction, varisai::Direction::kDescent);
+  EXPECT_DOUBLE_EQ(slow.TotalSeconds(), 8.0 * (1 + slow.avartanams));
+
+  // Speed 3 sings four swaras a beat: the same swaras in a quarter of the time.
+  const varisai::ExercisePlan fast = Plan("sarali-1", "Mayamalavagowla", 60, 3);
+  ASSERT_EQ(fast.swaras.size(), slow.swaras.size());
+  EXPECT_DOUBLE_EQ(fast.swaras[1].onsetSeconds, 8.25);
+  // Its two written avartanams take half of one; the take lasts a whole one.
+  EXPECT_EQ(slow.avartanams, 2);
+  EXPECT_EQ(fast.avartanams, 1);
+
+  // Every swara of the notation is marked, in order; the marks are not.
+  int last = -1;
+  for (const varisai::NotationToken& t : slow.notation) {
+    if (t.text == "|" || t.text == "||") {
+      EXPECT_EQ(t.swara, -1);
+    } else {
+      EXPECT_GE(t.swara, last);
+      last = t.swara;
+    }
+  }
+  EXPECT_EQ(last, static_cast<int>(slow.swaras.size()) - 1);
+  EXPECT_EQ(varisai::SwaraAt(slow, 7.9), -1);
+  EXPECT_EQ(varisai::SwaraAt(slow, 9.5), 1);
+  EXPECT_EQ(varisai::SwaraAt(slow, slow.TotalSeconds() + 1), -1);
+}
+
+TEST(VarisaiPlan, RefusesWhatCannotBeSung) {
+  const music::RagaCatalog ragas;
+  struct Case {
+    varisai::PracticeChoice choice;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"sarali-1", "Mohanam", 60, 1, 146.8}, "Mohanam has no M, N"},
+      {{"sarali-1", "Mayamalavagowla", 29, 1, 146.8}, "30 to 120"},
+      {{"sarali-1", "Mayamalavagowla", 121, 1, 146.8}, "30 to 120"},
+      {{"sarali-1", "Mayamalavagowla", 60, 4, 146.8}, ""},
+      {{"sarali-99", "Mayamalavagowla", 60, 1, 146.8}, ""},
+      {{"sarali-1", "Mohanm", 60, 1, 146.8}, "Mohanam"},
+  };
+  for (const Case& c : cases) {
+    const auto plan = varisai::PlanExercise(c.choice, ragas);
+    EXPECT_FALSE(plan.Ok()) << c.choice.ragaName << " " << c.choice.bpm << " " << c.choice.speed;
+    EXPECT_NE(plan.Error().find(c.says), std::string::npos) << plan.Error();
+  }
+}
+
+TEST(VarisaiTrack, EachNoteStartsOnItsPlaceAndClicksFallOnEveryBeat) {
+  const varisai::ExercisePlan plan = Plan("sarali-1", "Mayamalavagowla", 120, 1);
+  const unsigned rate = 11025;
+  std::vector<double> asked;
+  const varisai::NoteSamples notes = [&](double hz, double seconds) {
+    asked.push_back(hz);
+    return std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate * 0.5), 1000);
+  };
+  const std::vector<std::int16_t> track = varisai::MixTrack(plan, {}, rate, notes);
+  ASSERT_EQ(asked.size(), plan.swaras.size());
+  EXPECT_NEAR(asked[2], 146.8 * 5 / 4, 1e-9);
+  for (const varisai::ExpectedSwara& s : plan.swaras) {
+    const auto at = static_cast<std::size_t>(std::lround(s.onsetSeconds * rate));
+    EXPECT_EQ(track[at - 1], 0) << s.onsetSeconds;
+    EXPECT_EQ(track[at], 1000) << s.onsetSeconds;
+  }
+
+  // Clicks on every beat, count-in included; Adi claps on beats 1, 5 and 7.
+  const std::vector<varisai::TrackClick> clicks = varisai::TalaClicks(plan);
+  ASSERT_EQ(clicks.size(), static_cast<std::size_t>(8 * (1 + plan.avartanams)));
+  const bool claps[] = {true, false, false, false, true, false, true, false};
+  for (std::size_t i = 0; i < clicks.size(); ++i) {
+    EXPECT_DOUBLE_EQ(clicks[i].seconds, 0.5 * static_cast<double>(i));
+    EXPECT_EQ(clicks[i].clap, claps[i % 8]) << i;
+  }
+  const std::vector<std::int16_t> clicked = varisai::MixTrack(plan, clicks, rate, nullptr);
+  const auto energy = [&](double from) {
+    double sum = 0;
+    const auto first = static_cast<std::size_t>(from * rate);
+    for (std::size_t i = first; i < first + rate / 50; ++i) sum += std::abs(clicked[i]);
+    return sum;
+  };
+  EXPECT_GT(energy(0.0), 2 * energy(0.5));  // a clap is louder than a finger count
+  EXPECT_GT(energy(0.5), 0.0);
+  EXPECT_EQ(energy(0.25), 0.0);  // nothing between the beats
+}
+
+// A take sung from a fake microphone through aubio's detector: the report
+// flags the swaras sung off, and only those.
+TEST(VarisaiTake, ASungTakeIsScoredWithTheSwaraSungSharpFlagged) {
+  const varisai::ExercisePlan plan = Plan("sarali-1", "Shankarabharanam", 90, 1);
+  std::vector<testing::SungSwara> sung(plan.swaras.size());
+  sung[2].centsOff = 30;  // the first G3
+  testing::VarisaiVoice voice;
+  voice.saHz = plan.choice.saHz;
+  voice.vibratoGrowSeconds = 0.15;
+  const testing::SungTake take = testing::SingVarisai(plan.swaras, sung, voice);
+
+  testing::FakeCapture microphone;
+  microphone.samples = take.samples;
+  microphone.loseAtEnd = false;
+  varisai::TakeCapture capture(microphone, [] { return pitch::MakeAubioPitchDetector(); });
+  ASSERT_EQ(capture.Start(plan.TotalSeconds()), "");
+  for (int i = 0; i < 2000 && capture.Running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_FALSE(capture.Running());
+  capture.Stop();
+  EXPECT_EQ(microphone.closes, 1);
+  EXPECT_NEAR(capture.HeardSeconds(), plan.TotalSeconds(), 0.011);
+  const std::vector<varisai::SungFrame> frames =
+      varisai::PlaceFrames(capture.FramesFrom(0), capture.Clock());
+  const varisai::TakeReport report = varisai::MakeTakeReport(plan.choice.saHz, plan.swaras, frames);
+  std::set<std::size_t> flagged;
+  for (std::size_t i = 0; i < report.swaras.size(); ++i) {
+    if (!report.swaras[i].right) flagged.insert(i);
+  }
+  EXPECT_EQ(flagged, std::set<std::size_t>{2});
+  ASSERT_TRUE(report.swaras[2].pitchCents);
+  EXPECT_NEAR(*report.swaras[2].pitchCents, 30, 6);
+  ASSERT_FALSE(report.worst.empty());
+  EXPECT_NE(report.worst[0].find("G3 in the ascent is"), std::string::npos) << report.worst[0];
+}
+
+VarisaiReportRecord SampleReport(const std::string& exercise, double score, double pitch) {
+  VarisaiReportRecord r;
+  r.finishedAtMs = 1'760'000'000'000 + static_cast<std::int64_t>(pitch * 1000);
+  r.exercise = exercise;
+  r.raga = "Mayamalavagowla";
+  r.speed = 2;
+  r.bpm = 72;
+  r.saHz = 146.8;
+  r.score = score;
+  r.medianAbsPitchCents = pitch;
+  r.medianAbsTimingMs = 2 * pitch;
+  r.swaras = 16;
+  r.missed = 1;
+  r.worst = "G3 in the ascent is 18 cents flat on average\n";
+  return r;
+}
+
+TEST(VarisaiHistory, KeepsEachReportBesideTheRoundsAndReadsThemPerExercise) {
+  testing::TempFolder folder;
+  const std::string path = folder.File("data/history.sqlite3");
+  std::string error;
+  EXPECT_TRUE(ReadVarisaiReports(path, "", &error).empty());  // no file yet
+  EXPECT_EQ(error, "");
+
+  // An ear-test history of an older program is brought up to date, its
+  // rounds kept.
+  {
+    SqliteHistory rounds;
+    ASSERT_TRUE(rounds.Open(folder.File("data/history.sqlite3")));
+    RoundRecord round;
+    round.finishedAtMs = 5;
+    round.target = "pa";
+    ASSERT_TRUE(rounds.Append(round));
+  }
+  VarisaiReportRecord first = SampleReport("sarali-1", 0.5, 10);
+  first.medianAbsTimingMs.reset();  // a take with no onset found
+  ASSERT_TRUE(AppendVarisaiReport(path, first, &error)) << error;
+  ASSERT_TRUE(AppendVarisaiReport(path, SampleReport("janta-1", 0.9, 4), &error)) << error;
+  ASSERT_TRUE(AppendVarisaiReport(path, SampleReport("sarali-1", 0.75, 20), &error)) << error;
+  ASSERT_TRUE(AppendVarisaiReport(path, SampleReport("sarali-1", 1.0, 30), &error)) << error;
+
+  const std::vector<VarisaiReportRecord> sarali = ReadVarisaiReports(path, "sarali-1", &error);
+  EXPECT_EQ(error, "");
+  ASSERT_EQ(sarali.size(), 3u);
+  EXPECT_EQ(sarali[0], first);
+  EXPECT_EQ(sarali[2], SampleReport("sarali-1", 1.0, 30));
+  EXPECT_EQ(ReadVarisaiReports(path, "", &error).size(), 4u);
+  EXPECT_TRUE(ReadVarisaiReports(path, "x' OR 1=1 --", &error).empty());
+
+  const VarisaiProgress p = SummariseReports(sarali);
+  EXPECT_EQ(p.sessions, 3);
+  EXPECT_DOUBLE_EQ(*p.medianScore, 0.75);
+  EXPECT_DOUBLE_EQ(*p.medianAbsPitchCents, 20);
+  EXPECT_DOUBLE_EQ(*p.medianAbsTimingMs, 50);  // of 40 and 60: the first had none
+  EXPECT_FALSE(SummariseReports({}).medianScore);
+
+  // The ear test still reads its rounds from the same file.
+  const HistoryRead read = ReadHistory(path);
+  EXPECT_TRUE(read.ok) << read.message;
+  ASSERT_EQ(read.rounds.size(), 1u);
+  EXPECT_EQ(read.rounds[0].target, "pa");
+}
+
+TEST(VarisaiHistory, AFileThatIsNotAHistoryIsLeftAlone) {
+  testing::TempFolder folder;
+  const std::string path = folder.File("history.sqlite3");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE varisai_reports (x); PRAGMA user_version=1", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  std::string error;
+  EXPECT_FALSE(AppendVarisaiReport(path, SampleReport("sarali-1", 1, 1), &error));
+  EXPECT_NE(error.find("not a Nadavex history"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace nadavex
