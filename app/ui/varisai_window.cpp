@@ -110,8 +110,17 @@ QWidget* VarisaiWindow::buildPracticePage() {
   layout->addLayout(controls);
 
   ragaBox = new QComboBox;
-  for (const music::Raga& r : ragas_.All()) ragaBox->addItem(QString::fromStdString(r.name));
-  ragaBox->setCurrentIndex(std::max(0, ragaBox->findText(QStringLiteral("Mayamalavagowla"))));
+  // Each raga by its name, a melakarta with its number, and any common name
+  // beside it: "29 Dheerashankarabharanam (Shankarabharanam)".
+  for (const music::Raga& r : ragas_.All()) {
+    QString text = QString::fromStdString(r.name);
+    if (r.IsMelakarta()) text = QString::number(r.number) + QLatin1Char(' ') + text;
+    if (!r.commonNames.empty()) {
+      text += QStringLiteral(" (%1)").arg(QString::fromStdString(r.commonNames.front()));
+    }
+    ragaBox->addItem(text, QString::fromStdString(r.name));
+  }
+  ragaBox->setCurrentIndex(std::max(0, ragaBox->findData(QStringLiteral("Mayamalavagowla"))));
   exerciseBox = new QComboBox;
   for (const music::Exercise& e : music::Exercises()) {
     const auto tala = music::TalaById(e.talaId);
@@ -314,7 +323,7 @@ void VarisaiWindow::setStatus(const QString& text) {
 music::Outcome<varisai::ExercisePlan> VarisaiWindow::currentPlan() const {
   varisai::PracticeChoice choice;
   choice.exerciseId = exerciseBox->currentData().toString().toStdString();
-  choice.ragaName = ragaBox->currentText().toStdString();
+  choice.ragaName = ragaBox->currentData().toString().toStdString();
   choice.bpm = tempoBox->value();
   choice.speed = speedBox->currentIndex() + 1;
   choice.saHz = saHz();

@@ -1,0 +1,247 @@
+// The varisai window on the offscreen platform over fakes: a screen reader
+// finds its controls by name and presses its buttons; Listen plays the
+// notes and the clicks while the tala keeper runs; Sing over a generated
+// take ends in a report that flags the swara sung off, kept in the history
+// and shown on the exercise's History page; a raga lacking a degree is
+// refused with its message.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <set>
+
+#include "aubio_pitch_detector.h"
+#include "fake_sing_devices.h"
+#include "tala_beats_view.h"
+#include "temp_folder.h"
+#include "varisai_reports.h"
+#include "varisai_singing.h"
+#include "varisai_window.h"
+
+namespace nadavex {
+namespace {
+
+template <typename Done>
+bool ProcessUntil(Done done, int ms = 15000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+QString LabelOf(QWidget* widget) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+  const auto labels = a->relations(QAccessible::Label);
+  return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+}
+
+void Press(QWidget* button) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(a->actionInterface(), nullptr);
+  a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  // A screen reader's Press animates the click, which comes a moment later.
+  QTest::qWait(200);
+}
+
+void Choose(QComboBox* box, const QString& text) {
+  const int index = box->findText(text, Qt::MatchContains);
+  ASSERT_GE(index, 0) << text.toStdString();
+  box->setCurrentIndex(index);
+}
+
+class VarisaiWindowTest : public ::testing::Test {
+ protected:
+  VarisaiWindowTest() {
+    output.realTime = true;
+    microphone.loseAtEnd = false;
+  }
+
+  std::unique_ptr<VarisaiWindow> MakeWindow(bool withNotes = true) {
+    VarisaiParts parts{microphone,
+                       output,
+                       [] { return pitch::MakeAubioPitchDetector(); },
+                       [](double) { return std::make_unique<testing::ConstantDrone>(); },
+                       nullptr,
+                       [this] { ++otherSoundStops; },
+                       folder.File("history.sqlite3")};
+    if (withNotes) {
+      parts.notesOf = [this](bool flute) {
+        fluteAsked = flute;
+        return [](double, double seconds) {
+          return std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 11025 * 0.8), 700);
+        };
+      };
+    }
+    return std::make_unique<VarisaiWindow>(std::move(parts));
+  }
+
+  testing::TempFolder folder;
+  testing::FakeCapture microphone;
+  testing::FakeOutput output;
+  int otherSoundStops = 0;
+  bool fluteAsked = false;
+};
+
+TEST_F(VarisaiWindowTest, AScreenReaderFindsTheControlsByName) {
+  auto window = MakeWindow();
+  window->show();
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Window);
+  EXPECT_EQ(LabelOf(window->ragaBox), QStringLiteral("Raga"));
+  EXPECT_EQ(LabelOf(window->exerciseBox), QStringLiteral("Exercise"));
+  EXPECT_EQ(LabelOf(window->tempoBox), QStringLiteral("Tempo"));
+  EXPECT_EQ(LabelOf(window->speedBox), QStringLiteral("Speed"));
+  EXPECT_EQ(LabelOf(window->keyBox), QStringLiteral("Sa key"));
+  EXPECT_EQ(LabelOf(window->instrumentBox), QStringLiteral("Instrument"));
+  EXPECT_EQ(LabelOf(window->pitchToleranceBox), QStringLiteral("Pitch within"));
+  EXPECT_EQ(LabelOf(window->timingToleranceBox), QStringLiteral("Timing within"));
+  EXPECT_EQ(window->volumeSlider->accessibleName(), QStringLiteral("Drone volume"));
+  EXPECT_EQ(window->fineBox->accessibleName(), QStringLiteral("Sa fine tuning"));
+  EXPECT_EQ(window->tempoBox->minimum(), 30);
+  EXPECT_EQ(window->tempoBox->maximum(), 120);
+  EXPECT_EQ(window->speedBox->count(), 3);
+  EXPECT_EQ(window->keyBox->count(), 12);
+
+  // The tala keeper at rest shows the first beat of Adi.
+  EXPECT_EQ(window->beatLabel->accessibleName(), QStringLiteral("Beat 1 of 8"));
+  EXPECT_EQ(window->actionLabel->accessibleName(), QStringLiteral("Action: Clap"));
+  EXPECT_EQ(window->partLabel->accessibleName(), QStringLiteral("Anga: Laghu"));
+
+  // A Toggle on an item of the closed list chooses it.
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->speedBox)->child(0);
+  ASSERT_NE(list, nullptr);
+  list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(window->speedBox->currentIndex(), 1);
+
+  // Sa comes from the main window.
+  window->setStartingPoint(220.0);
+  EXPECT_EQ(window->saLabel->text(), QStringLiteral("Sa = 220.0 Hz"));
+
+  // A chapu exercise shows its groups.
+  Choose(window->exerciseBox, QStringLiteral("Jhampa"));
+  EXPECT_EQ(window->partLabel->accessibleName(), QStringLiteral("Anga: Laghu"));
+}
+
+TEST_F(VarisaiWindowTest, ARagaLackingADegreeIsRefusedWithItsMessage) {
+  auto window = MakeWindow();
+  Choose(window->ragaBox, QStringLiteral("Mohanam"));
+  EXPECT_FALSE(window->listenButton->isEnabled());
+  EXPECT_FALSE(window->singButton->isEnabled());
+  EXPECT_TRUE(window->statusLine->text().contains(QStringLiteral("Mohanam has no M, N")))
+      << window->statusLine->text().toStdString();
+  Choose(window->ragaBox, QStringLiteral("Mayamalavagowla"));
+  EXPECT_TRUE(window->listenButton->isEnabled());
+}
+
+TEST_F(VarisaiWindowTest, ListenPlaysTheTrackWhileTheTalaKeeperRuns) {
+  auto window = MakeWindow();
+  window->tempoBox->setValue(120);
+  Choose(window->instrumentBox, QStringLiteral("Flute"));
+  Press(window->listenButton);
+  EXPECT_TRUE(window->busy());
+  EXPECT_TRUE(fluteAsked);
+  EXPECT_GE(otherSoundStops, 1);
+  EXPECT_FALSE(window->singButton->isEnabled());
+  EXPECT_TRUE(window->stopButton->isEnabled());
+  EXPECT_EQ(window->avartanamLabel->text(), QStringLiteral("Count-in"));
+  // Beat 2 of the count-in, half a second in at 120 beats a minute.
+  ASSERT_TRUE(ProcessUntil([&] { return window->beatsView->beat() == 1; }, 5000));
+  EXPECT_EQ(window->actionLabel->text(), QStringLiteral("Little finger"));
+  // The first swara is marked when the exercise begins, after 4 s.
+  ASSERT_TRUE(ProcessUntil(
+      [&] { return window->notationLabel->accessibleName() == QStringLiteral("Notation, now S"); },
+      8000));
+  EXPECT_EQ(window->avartanamLabel->text(), QStringLiteral("Avartanam 1 of 2"));
+  Press(window->stopButton);
+  EXPECT_FALSE(window->busy());
+  EXPECT_EQ(output.closes, 1);
+  // The drone's constant and the notes over it reached the output.
+  const std::vector<std::int16_t> written = output.Written();
+  ASSERT_GT(written.size(), 4u * 11025);
+  EXPECT_NE(written[4 * 11025 + 2000], written[3 * 11025 + 2000]);
+}
+
+TEST_F(VarisaiWindowTest, ASungTakeEndsInAReportKeptInTheHistory) {
+  auto window = MakeWindow();
+  Choose(window->ragaBox, QStringLiteral("Shankarabharanam"));
+  window->tempoBox->setValue(120);
+  window->setStartingPoint(146.8);
+
+  // The take as the microphone hears it: the count-in silent, then the
+  // exercise with its third swara (G3) sung 30 cents sharp.
+  static const music::RagaCatalog ragas;
+  const auto plan =
+      varisai::PlanExercise({"sarali-1", "Shankarabharanam", 120, 1, window->saHz()}, ragas);
+  ASSERT_TRUE(plan.Ok()) << plan.Error();
+  std::vector<testing::SungSwara> sung(plan.Value().swaras.size());
+  sung[2].centsOff = 30;
+  testing::VarisaiVoice voice;
+  voice.saHz = window->saHz();
+  voice.vibratoGrowSeconds = 0.15;
+  microphone.samples = testing::SingVarisai(plan.Value().swaras, sung, voice).samples;
+
+  // The fake microphone hands out the take at once: the report follows.
+  Press(window->singButton);
+  ASSERT_TRUE(ProcessUntil([&] { return window->report().has_value(); }))
+      << window->statusLine->text().toStdString();
+  EXPECT_FALSE(window->busy());
+  EXPECT_EQ(microphone.closes, 1);
+  EXPECT_EQ(output.closes, 1);
+
+  const varisai::TakeReport& report = *window->report();
+  std::set<std::size_t> flagged;
+  for (std::size_t i = 0; i < report.swaras.size(); ++i) {
+    if (!report.swaras[i].right) flagged.insert(i);
+  }
+  EXPECT_EQ(flagged, std::set<std::size_t>{2});
+  EXPECT_EQ(window->reportTable->rowCount(), static_cast<int>(report.swaras.size()));
+  EXPECT_EQ(window->reportTable->item(2, 0)->text(), QStringLiteral("G3"));
+  EXPECT_EQ(window->reportTable->item(2, 4)->text(), QStringLiteral("off"));
+  EXPECT_TRUE(window->worstLabel->text().contains(QStringLiteral("G3 in the ascent is")))
+      << window->worstLabel->text().toStdString();
+  EXPECT_TRUE(window->scoreLabel->text().startsWith(QStringLiteral("Score 94 %")))
+      << window->scoreLabel->text().toStdString();
+  EXPECT_GT(window->lastReportMs(), 0.0);
+
+  // A wider pitch tolerance scores the take again.
+  window->pitchToleranceBox->setValue(45);
+  EXPECT_TRUE(window->scoreLabel->text().startsWith(QStringLiteral("Score 100 %")));
+
+  // The report is in the history and on the exercise's History page.
+  std::string error;
+  const std::vector<VarisaiReportRecord> kept =
+      ReadVarisaiReports(folder.File("history.sqlite3"), "sarali-1", &error);
+  ASSERT_EQ(kept.size(), 1u) << error;
+  EXPECT_EQ(kept[0].raga, "Dheerasankarabharanam");  // melakarta 29
+  EXPECT_NEAR(kept[0].score, 15.0 / 16.0, 1e-9);
+  window->pages->setCurrentIndex(1);
+  EXPECT_EQ(window->historyTable->rowCount(), 1);
+  EXPECT_EQ(window->historyTable->item(0, 4)->text(), QStringLiteral("94 %"));
+  EXPECT_TRUE(window->historySummary->text().contains(QStringLiteral("1 sessions")))
+      << window->historySummary->text().toStdString();
+  Choose(window->exerciseBox, QStringLiteral("Janta"));
+  EXPECT_EQ(window->historyTable->rowCount(), 0);
+}
+
+TEST_F(VarisaiWindowTest, AMicrophoneThatFailsToOpenPlaysNothing) {
+  microphone.openError = "The microphone \"fake\" could not be opened: it is busy.";
+  auto window = MakeWindow();
+  Press(window->singButton);
+  EXPECT_FALSE(window->busy());
+  EXPECT_EQ(output.opens, 0);
+  EXPECT_EQ(window->statusLine->text(), QString::fromStdString(microphone.openError));
+}
+
+}  // namespace
+}  // namespace nadavex
