@@ -36,6 +36,13 @@ TEST(PracticeModules, TheBuiltModulesMakeTheirWindows) {
   sing->SetStartingPoint(164.8, 3, 2);
   EXPECT_TRUE(sing->Window().isWindow());
   sing->EndSession();
+
+  std::unique_ptr<VarisaiView> varisai = modules.MakeVarisai({[] {}, ""}, &error);
+  ASSERT_NE(varisai, nullptr) << error;
+  varisai->SetStartingPoint(164.8);
+  EXPECT_TRUE(varisai->Window().isWindow());
+  EXPECT_EQ(varisai->Window().windowTitle(), QStringLiteral("Varisai"));
+  varisai->EndSession();
 }
 
 // How a module file can be unusable, and what the message must say.
@@ -107,6 +114,13 @@ TEST_F(ProgramWithoutModulesTest, SaysWhichModuleIsMissingAndGoesOnWorking) {
   EXPECT_NE(boxes[0].text.find((folder.Path() / kSingAlongModuleFile).string()), std::string::npos)
       << boxes[0].text;
   EXPECT_EQ(app->practice().singAlongView(), nullptr);
+  boxes.clear();
+
+  MenuItem("mnuVarisai")->trigger();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find((folder.Path() / kVarisaiModuleFile).string()), std::string::npos)
+      << boxes[0].text;
+  EXPECT_EQ(app->varisai().varisaiView(), nullptr);
   boxes.clear();
 
   // The main window plays as before, and the ear test runs its rounds.

@@ -23,6 +23,7 @@
 #include "fake_sing_devices.h"
 #include "tala_beats_view.h"
 #include "temp_folder.h"
+#include "varisai_notes.h"
 #include "varisai_reports.h"
 #include "varisai_singing.h"
 #include "varisai_window.h"
@@ -241,6 +242,52 @@ TEST_F(VarisaiWindowTest, AMicrophoneThatFailsToOpenPlaysNothing) {
   EXPECT_FALSE(window->busy());
   EXPECT_EQ(output.opens, 0);
   EXPECT_EQ(window->statusLine->text(), QString::fromStdString(microphone.openError));
+}
+
+// The period of `samples` at 11025 Hz, by the strongest autocorrelation
+// between `shortest` and `longest` samples, refined by a parabola.
+double PeriodOf(const std::vector<std::int16_t>& samples, int shortest, int longest) {
+  const auto at = [&](int lag) {
+    double sum = 0;
+    for (std::size_t i = 2000; i + static_cast<std::size_t>(lag) < samples.size(); ++i) {
+      sum += static_cast<double>(samples[i]) * samples[i + static_cast<std::size_t>(lag)];
+    }
+    return sum;
+  };
+  int best = shortest;
+  for (int lag = shortest; lag <= longest; ++lag) {
+    if (at(lag) > at(best)) best = lag;
+  }
+  const double a = at(best - 1), b = at(best), c = at(best + 1);
+  return best + 0.5 * (a - c) / (a - 2 * b + c);
+}
+
+// Listen's notes come from the program's note renderer: each starts at
+// once (the script's lead-in rest is left out), lasts as long as its place
+// and sounds its pitch, the flute two octaves over its written Sa as in the
+// main window.
+TEST(VarisaiNotes, TheRenderersNotesStartAtOnceAtTheirPitch) {
+  RendererNotes renderer(NADAVEX_BIN_DIR);
+  struct Case {
+    bool flute;
+    double hz;
+    double soundsHz;
+  };
+  for (const Case& c : {Case{false, 220.0, 220.0}, Case{true, 110.0, 440.0}}) {
+    SCOPED_TRACE(c.flute ? "flute" : "veena");
+    std::string error;
+    const varisai::NoteSamples notes = renderer.For(c.flute, &error);
+    ASSERT_TRUE(notes) << error;
+    const std::vector<std::int16_t> note = notes(c.hz, 0.5);
+    ASSERT_GE(note.size(), 5000u);
+    EXPECT_LE(note.size(), 6000u);
+    double early = 0;
+    for (std::size_t i = 0; i < 220; ++i) early = std::max(early, std::abs(double(note[i])));
+    EXPECT_GT(early, 300.0) << "the note sounds within 20 ms";
+    const double period = PeriodOf(note, static_cast<int>(11025 / c.soundsHz * 0.8),
+                                   static_cast<int>(11025 / c.soundsHz * 1.2));
+    EXPECT_NEAR(11025 / period, c.soundsHz, c.soundsHz * 0.01);
+  }
 }
 
 }  // namespace
