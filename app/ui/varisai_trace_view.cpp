@@ -76,11 +76,14 @@ void VarisaiTraceView::paintEvent(QPaintEvent*) {
   QPointF last;
   bool have = false;
   for (const Point& pt : points_) {
-    if (pt.seconds < from || pt.seconds > to || std::isnan(pt.cents)) {
+    // Silence, and pitches far from every swara of the exercise, are left
+    // blank.
+    if (pt.seconds < from || pt.seconds > to || std::isnan(pt.cents) || pt.cents < lowest ||
+        pt.cents > highest) {
       have = false;
       continue;
     }
-    const QPointF here(x(pt.seconds), y(std::clamp(pt.cents, lowest, highest)));
+    const QPointF here(x(pt.seconds), y(pt.cents));
     if (have) {
       p.drawLine(last, here);
     } else {

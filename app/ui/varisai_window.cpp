@@ -35,6 +35,7 @@ constexpr double kTailSeconds = 0.1;     // heard past the last avartanam
 constexpr double kListenTail = 0.5;      // Listen plays on this long
 constexpr double kLiveConfidence = 0.8;  // the live trace's gate, as the report's
 constexpr double kLiveMinDb = -45.0;
+const QString kCountInText = QStringLiteral("Count-in: sing from the next avartanam.");
 
 // A caption a screen reader reads for its buddy under `spokenName`.
 QLabel* Caption(const QString& text, const QString& spokenName, QWidget* buddy) {
@@ -488,6 +489,7 @@ void VarisaiWindow::stop() {
                                     : QString());
   setBusy(Mode::kIdle);
   showNotation(-1);
+  showMoment(0.0);
   trace->setNow(-1);
 }
 
@@ -531,6 +533,9 @@ void VarisaiWindow::refresh() {
   }
   if (mode_ != Mode::kSinging) return;
   const double t = capture_.HeardSeconds();
+  if (t >= plan_->Clock().ExerciseStartSeconds() && statusLine->text() == kCountInText) {
+    setStatus(QStringLiteral("Sing."));
+  }
   showMoment(t);
   showNotation(varisai::SwaraAt(*plan_, t));
   takeLiveFrames();
@@ -549,6 +554,7 @@ void VarisaiWindow::finishTake() {
   track_ = nullptr;
   setBusy(Mode::kIdle);
   showNotation(-1);
+  showMoment(0.0);
   trace->setNow(-1);
   if (!lost.empty()) {
     setStatus(QString::fromStdString(lost) + QStringLiteral(" The take stopped: no report."));

@@ -1,0 +1,184 @@
+// The real program under Xvfb plays and sings a varisai: Practice > Varisai
+// by the keyboard, the tempo set to 120, Listen for a few seconds, Stop,
+// then Sing with a generated singer as the test microphone through
+// libasound, to the end of the take. The drone and the track must have
+// played through the paced test output, the trace must be drawn, the report
+// must be kept in the history with the swara sung sharp named, and the
+// program must end with status 0. $NADAVEX_VARISAI_PICTURE, when set,
+// receives the picture taken after the report as PNG (and beside it those
+// taken while listening and singing).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QColor>
+#include <QImage>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "capture_test_config.h"
+#include "exercise_plan.h"
+#include "temp_folder.h"
+#include "varisai_reports.h"
+#include "varisai_singing.h"
+
+namespace nadavex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBin = NADAVEX_BIN_DIR;
+const std::string kProgram = kBin + "/nadavex";
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+bool OnPath(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int RunCommand(const std::string& command, std::string* out) {
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char chunk[512];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out->append(chunk, got);
+  const int wait = ::pclose(pipe);
+  return WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+}
+
+// An X window dump (ZPixmap, 4 bytes a pixel) as an image.
+QImage ReadXwd(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+  auto field = [&](int i) -> std::uint32_t {
+    const std::size_t at = static_cast<std::size_t>(i) * 4;
+    if (at + 4 > b.size()) return 0;
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+           (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+  };
+  const std::uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5),
+                      byteOrder = field(7), bytesPerLine = field(12), colours = field(19);
+  const std::size_t start = headerSize + std::size_t{colours} * 12;
+  if (format != 2 || width == 0 || bytesPerLine < width * 4 ||
+      start + std::size_t{bytesPerLine} * height > b.size()) {
+    return {};
+  }
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const unsigned char* p = &b[start + std::size_t{y} * bytesPerLine + x * 4];
+      const std::uint32_t pixel = byteOrder == 0
+                                      ? (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 |
+                                         std::uint32_t{p[1]} << 8 | p[0])
+                                      : (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
+                                         std::uint32_t{p[2]} << 8 | p[3]);
+      image.setPixel(static_cast<int>(x), static_cast<int>(y), pixel | 0xFF000000u);
+    }
+  }
+  return image;
+}
+
+// Pixels of the trace's blue.
+int TraceBluePixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - 20) < 25 && std::abs(c.green() - 60) < 25 && c.blue() > 170) ++count;
+    }
+  }
+  return count;
+}
+
+TEST(VarisaiUnderXvfb, ListenAndASungTakeRunEndToEnd) {
+  for (const char* tool : {"xvfb-run", "xdotool", "xwd"}) {
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  for (const char* name : {"nadavex", "libgamasynth.so", "libnadavex-varisai.so"}) {
+    if (!fs::exists(fs::path(kBin) / name)) GTEST_SKIP() << name << " is not built";
+  }
+  testing::TempFolder folder;
+  // The window's first choice at 120 beats a minute over the main window's
+  // first sruthi (E): sarali varisai 1 in Mayamalavagowla, its G3 sung sharp.
+  const music::RagaCatalog ragas;
+  const auto plan =
+      varisai::PlanExercise({"sarali-1", "Mayamalavagowla", 120, 1, 164.8}, ragas);
+  ASSERT_TRUE(plan.Ok()) << plan.Error();
+  std::vector<testing::SungSwara> sung(plan.Value().swaras.size());
+  sung[2].centsOff = 35;
+  testing::VarisaiVoice voice;
+  voice.saHz = 164.8;
+  voice.vibratoGrowSeconds = 0.15;
+  // The microphone opens at Sing: Listen reads nothing from it.
+  const std::vector<std::int16_t> take =
+      testing::SingVarisai(plan.Value().swaras, sung, voice).samples;
+
+  testing::TestMicrophone m;
+  m.rawFile = folder.File("voice.raw");
+  m.pacedPlugin = NADAVEX_PACED_PCM_PLUGIN;
+  m.playbackFile = folder.File("output.raw");
+  testing::WriteRawSamples(m.rawFile, take.data(), take.size());
+  const std::string config =
+      testing::WriteTestMicrophoneConfig(folder.Path().string(), NADAVEX_CAPTURE_PCM_PLUGIN, m);
+  const std::string pictures = folder.File("window");
+  const double takeSeconds = plan.Value().TotalSeconds();
+
+  std::string out;
+  const int status = RunCommand(
+      "env -u NADAVEX_ALSA_DEVICE -u NADAVEX_ALSA_CAPTURE_DEVICE ALSA_CONFIG_PATH=" +
+          Quoted(config) + " XDG_CONFIG_HOME=" + Quoted(folder.File("config")) +
+          " XDG_DATA_HOME=" + Quoted(folder.File("data")) +
+          " LSAN_OPTIONS=suppressions=" + Quoted(NADAVEX_LSAN_SUPPRESSIONS) +
+          " xvfb-run -a -s '-screen 0 1600x1200x24' " + Quoted(NADAVEX_VARISAI_SCRIPT) + " " +
+          Quoted(kProgram) + " " + Quoted(pictures) + " " + std::to_string(takeSeconds),
+      &out);
+  EXPECT_EQ(status, 0) << out;
+  const std::size_t figures = out.find("singing:");
+  if (figures != std::string::npos) std::printf("%s", out.substr(figures).c_str());
+
+  // ALSA's file plugin keeps each opening of the output in a file of its
+  // own beside the first: Listen's, then Sing's.
+  std::vector<std::uintmax_t> played;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder.Path())) {
+    if (e.path().filename().string().rfind("output.raw", 0) == 0) played.push_back(e.file_size());
+  }
+  std::sort(played.begin(), played.end());
+  ASSERT_EQ(played.size(), 2u) << out;
+  EXPECT_GT(played[0], 4u * 11025u * 2u) << "Listen did not play";
+  EXPECT_GT(played[1], static_cast<std::uintmax_t>(takeSeconds - 1) * 11025u * 2u)
+      << "Sing's drone did not play";
+  const QImage singing = ReadXwd(pictures + "-singing.xwd");
+  ASSERT_FALSE(singing.isNull()) << out;
+  EXPECT_GT(TraceBluePixels(singing), 200) << "no trace in the window";
+
+  std::string error;
+  const std::vector<VarisaiReportRecord> kept =
+      ReadVarisaiReports(folder.File("data/nadavex/history.sqlite3"), "sarali-1", &error);
+  ASSERT_EQ(kept.size(), 1u) << error << out;
+  EXPECT_EQ(kept[0].swaras, 16);
+  EXPECT_GE(kept[0].score, 0.8);
+  EXPECT_NE(kept[0].worst.find("G3 in the ascent is"), std::string::npos) << kept[0].worst;
+  std::printf("report: score %.2f, median |pitch| %.1f cents, median |timing| %.1f ms\n%s",
+              kept[0].score, kept[0].medianAbsPitchCents.value_or(-1),
+              kept[0].medianAbsTimingMs.value_or(-1), kept[0].worst.c_str());
+  if (const char* keep = std::getenv("NADAVEX_VARISAI_PICTURE")) {
+    const QString png = QString::fromUtf8(keep);
+    ReadXwd(pictures + "-report.xwd").save(png);
+    singing.save(QString(png).replace(QStringLiteral(".png"), QStringLiteral("-singing.png")));
+    ReadXwd(pictures + "-listening.xwd")
+        .save(QString(png).replace(QStringLiteral(".png"), QStringLiteral("-listening.png")));
+  }
+}
+
+}  // namespace
+}  // namespace nadavex
