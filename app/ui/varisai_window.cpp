@@ -30,7 +30,7 @@ namespace nadavex {
 
 namespace {
 
-constexpr int kRefreshMs = 30;
+constexpr int kRefreshMs = 50;           // 20 frames a second, as Sing along
 constexpr double kTailSeconds = 0.1;     // heard past the last avartanam
 constexpr double kListenTail = 0.5;      // Listen plays on this long
 constexpr double kLiveConfidence = 0.8;  // the live trace's gate, as the report's
@@ -46,6 +46,7 @@ QLabel* Caption(const QString& text, const QString& spokenName, QWidget* buddy) 
 }
 
 void ShowNamed(QLabel* label, const QString& caption, const QString& text) {
+  if (label->text() == text && !label->accessibleName().isEmpty()) return;
   label->setText(text);
   label->setAccessibleName(text.isEmpty() ? caption : caption + QStringLiteral(": ") + text);
 }
@@ -357,6 +358,7 @@ void VarisaiWindow::choiceChanged() {
   trace->setPoints({});
   trace->setNow(-1);
   shownSwara_ = -2;
+  shownMoment_ = kNoMoment;
   showNotation(-1);
   showMoment(0.0);
   if (pages->currentIndex() == 1) refreshHistory();
@@ -386,6 +388,9 @@ void VarisaiWindow::showMoment(double seconds) {
   if (!plan_) return;
   const varisai::TalaClock clock = plan_->Clock();
   const varisai::TalaMoment m = clock.At(seconds);
+  const int shown = m.countIn ? -1 - m.beat : m.avartanam * 1000 + m.beat;
+  if (shown == shownMoment_) return;
+  shownMoment_ = shown;
   const music::Tala& tala = clock.Tala();
   beatLabel->setText(QString::number(m.beat + 1));
   beatLabel->setAccessibleName(

@@ -147,6 +147,9 @@ class VarisaiWindow : public QMainWindow {
   std::optional<varisai::TakeReport> report_;
   double lastReportMs_ = 0.0;
   int shownSwara_ = -2;
+  // The beat the tala keeper shows, so that it changes only on a new one.
+  static constexpr int kNoMoment = -1000000;
+  int shownMoment_ = kNoMoment;
 };
 
 }  // namespace nadavex

@@ -111,8 +111,7 @@ TEST(VarisaiUnderXvfb, ListenAndASungTakeRunEndToEnd) {
   // The window's first choice at 120 beats a minute over the main window's
   // first sruthi (E): sarali varisai 1 in Mayamalavagowla, its G3 sung sharp.
   const music::RagaCatalog ragas;
-  const auto plan =
-      varisai::PlanExercise({"sarali-1", "Mayamalavagowla", 120, 1, 164.8}, ragas);
+  const auto plan = varisai::PlanExercise({"sarali-1", "Mayamalavagowla", 120, 1, 164.8}, ragas);
   ASSERT_TRUE(plan.Ok()) << plan.Error();
   std::vector<testing::SungSwara> sung(plan.Value().swaras.size());
   sung[2].centsOff = 35;

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <cstdio>
 #include <set>
 
 #include "aubio_pitch_detector.h"
@@ -214,6 +215,7 @@ TEST_F(VarisaiWindowTest, ASungTakeEndsInAReportKeptInTheHistory) {
   EXPECT_TRUE(window->scoreLabel->text().startsWith(QStringLiteral("Score 94 %")))
       << window->scoreLabel->text().toStdString();
   EXPECT_GT(window->lastReportMs(), 0.0);
+  std::printf("report made and shown in %.1f ms after the take's end\n", window->lastReportMs());
 
   // A wider pitch tolerance scores the take again.
   window->pitchToleranceBox->setValue(45);
