@@ -184,9 +184,12 @@ QWidget* VarisaiWindow::buildPracticePage() {
   singButton = new QPushButton(QStringLiteral("Sin&g"));
   stopButton = new QPushButton(QStringLiteral("S&top"));
   stopButton->setEnabled(false);
+  replayButton = new QPushButton(QStringLiteral("Replay ta&ke"));
+  replayButton->setEnabled(false);
   buttons->addWidget(listenButton);
   buttons->addWidget(singButton);
   buttons->addWidget(stopButton);
+  buttons->addWidget(replayButton);
   buttons->addStretch(1);
   layout->addLayout(buttons);
 
@@ -272,6 +275,7 @@ QWidget* VarisaiWindow::buildPracticePage() {
   connect(listenButton, &QPushButton::clicked, this, &VarisaiWindow::listen);
   connect(singButton, &QPushButton::clicked, this, &VarisaiWindow::sing);
   connect(stopButton, &QPushButton::clicked, this, &VarisaiWindow::stop);
+  connect(replayButton, &QPushButton::clicked, this, &VarisaiWindow::replay);
   connect(pitchToleranceBox, &QSpinBox::valueChanged, this, &VarisaiWindow::showReport);
   connect(timingToleranceBox, &QSpinBox::valueChanged, this, &VarisaiWindow::showReport);
   return page;
@@ -347,6 +351,14 @@ void VarisaiWindow::choiceChanged() {
   }
   plan_ = std::move(plan.Value());
   setStatus(QString());
+  // The last take's report belongs to the choices it was sung with.
+  report_.reset();
+  takeFrames_.clear();
+  takeVoice_.clear();
+  replayButton->setEnabled(false);
+  reportTable->setRowCount(0);
+  ShowNamed(scoreLabel, QStringLiteral("Score"), QString());
+  ShowNamed(worstLabel, QStringLiteral("Worst swaras"), QString());
   listenButton->setEnabled(true);
   singButton->setEnabled(true);
   beatsView->setTala(plan_->tala);
@@ -459,8 +471,23 @@ void VarisaiWindow::sing() {
                 : droneError + QStringLiteral(" The take goes on without the drone."));
   framesShown_ = 0;
   report_.reset();
+  takeVoice_.clear();
   trace->setPoints({});
   setBusy(Mode::kSinging);
+}
+
+void VarisaiWindow::replay() {
+  if (busy() || !plan_ || takeVoice_.empty() || !report_) return;
+  std::vector<std::int16_t> track =
+      varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, nullptr);
+  varisai::AddVoice(track, takeVoice_);
+  const QString error = startTrack(std::move(track));
+  if (!error.isEmpty()) {
+    setStatus(error);
+    return;
+  }
+  setStatus(QStringLiteral("The take replayed."));
+  setBusy(Mode::kReplaying);
 }
 
 void VarisaiWindow::setBusy(Mode mode) {
@@ -471,6 +498,7 @@ void VarisaiWindow::setBusy(Mode mode) {
                                        instrumentBox, clicksBox, listenButton, singButton}) {
     w->setEnabled(idle);
   }
+  replayButton->setEnabled(idle && report_.has_value() && !takeVoice_.empty());
   stopButton->setEnabled(!idle);
   if (idle) {
     refreshTimer_.stop();
@@ -490,8 +518,9 @@ void VarisaiWindow::stop() {
   capture_.Stop();
   drone_.Stop();
   track_ = nullptr;
-  setStatus(mode_ == Mode::kSinging ? QStringLiteral("The take was stopped: no report.")
-                                    : QString());
+  const bool singing = mode_ == Mode::kSinging;
+  if (singing) takeVoice_.clear();
+  setStatus(singing ? QStringLiteral("The take was stopped: no report.") : QString());
   setBusy(Mode::kIdle);
   showNotation(-1);
   showMoment(0.0);
@@ -524,7 +553,7 @@ void VarisaiWindow::takeLiveFrames() {
 
 void VarisaiWindow::refresh() {
   if (!plan_) return;
-  if (mode_ == Mode::kListening) {
+  if (mode_ == Mode::kListening || mode_ == Mode::kReplaying) {
     const double t = static_cast<double>(sinceStart_.elapsed()) / 1000.0;
     showMoment(t);
     showNotation(varisai::SwaraAt(*plan_, t));
@@ -555,6 +584,8 @@ void VarisaiWindow::finishTake() {
   const std::string lost = capture_.StopMessage();
   const varisai::DetectorClock clock = capture_.Clock();
   takeFrames_ = varisai::PlaceFrames(capture_.FramesFrom(0), clock);
+  takeVoice_ = clock.rate == 4 * sing::kDroneRate ? varisai::QuarterRate(capture_.Voice())
+                                                  : std::vector<std::int16_t>();
   drone_.Stop();
   track_ = nullptr;
   setBusy(Mode::kIdle);
@@ -567,6 +598,7 @@ void VarisaiWindow::finishTake() {
   }
   report_.emplace();
   showReport();
+  replayButton->setEnabled(!takeVoice_.empty());
   lastReportMs_ = static_cast<double>(took.nsecsElapsed()) / 1e6;
   setStatus(QStringLiteral("The report of the take."));
   keepReport();

@@ -85,6 +85,7 @@ class VarisaiWindow : public QMainWindow {
   QPushButton* listenButton = nullptr;
   QPushButton* singButton = nullptr;
   QPushButton* stopButton = nullptr;
+  QPushButton* replayButton = nullptr;
   QLabel* beatLabel = nullptr;
   QLabel* actionLabel = nullptr;
   QLabel* partLabel = nullptr;
@@ -106,7 +107,7 @@ class VarisaiWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  enum class Mode { kIdle, kListening, kSinging };
+  enum class Mode { kIdle, kListening, kSinging, kReplaying };
 
   void build();
   QWidget* buildPracticePage();
@@ -116,6 +117,9 @@ class VarisaiWindow : public QMainWindow {
   std::vector<varisai::TrackClick> clicksOf(const varisai::ExercisePlan& plan) const;
   void listen();
   void sing();
+  // Plays the last take's voice with its clicks over the drone, the trace
+  // of the whole take followed by the present moment.
+  void replay();
   // Starts the drone with `track` over it: "" or why not.
   QString startTrack(std::vector<std::int16_t> track);
   void stop();
@@ -144,6 +148,7 @@ class VarisaiWindow : public QMainWindow {
   QElapsedTimer sinceStart_;
   std::size_t framesShown_ = 0;
   std::vector<varisai::SungFrame> takeFrames_;
+  std::vector<std::int16_t> takeVoice_;  // at the drone's rate
   std::optional<varisai::TakeReport> report_;
   double lastReportMs_ = 0.0;
   int shownSwara_ = -2;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <thread>
 
@@ -207,6 +208,28 @@ TEST(VarisaiTrack, EachNoteStartsOnItsPlaceAndClicksFallOnEveryBeat) {
   EXPECT_EQ(energy(0.25), 0.0);  // nothing between the beats
 }
 
+// The take's replay: the voice at a quarter of its rate keeps a tone under
+// the new Nyquist frequency and drops one above it.
+TEST(VarisaiTrack, TheVoiceIsBroughtToTheOutputsRateWithoutAliases) {
+  const auto level = [](double hz) {
+    std::vector<std::int16_t> voice(44100);
+    for (std::size_t i = 0; i < voice.size(); ++i) {
+      voice[i] = static_cast<std::int16_t>(std::lround(
+          10000 * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / 44100)));
+    }
+    const std::vector<std::int16_t> quarter = varisai::QuarterRate(voice);
+    EXPECT_EQ(quarter.size(), 11025u);
+    double peak = 0;
+    for (std::size_t i = 100; i + 100 < quarter.size(); ++i) {
+      peak = std::max(peak, std::abs(static_cast<double>(quarter[i])));
+    }
+    return peak;
+  };
+  EXPECT_NEAR(level(440), 10000, 200);
+  EXPECT_NEAR(level(3000), 10000, 400);
+  EXPECT_LT(level(8000), 300);  // would fold to 3025 Hz
+}
+
 // A take sung from a fake microphone through aubio's detector: the report
 // flags the swaras sung off, and only those.
 TEST(VarisaiTake, ASungTakeIsScoredWithTheSwaraSungSharpFlagged) {
@@ -230,6 +253,8 @@ TEST(VarisaiTake, ASungTakeIsScoredWithTheSwaraSungSharpFlagged) {
   capture.Stop();
   EXPECT_EQ(microphone.closes, 1);
   EXPECT_NEAR(capture.HeardSeconds(), plan.TotalSeconds(), 0.011);
+  EXPECT_EQ(capture.Voice().size(),
+            static_cast<std::size_t>(std::lround(capture.HeardSeconds() * 44100)));
   const std::vector<varisai::SungFrame> frames =
       varisai::PlaceFrames(capture.FramesFrom(0), capture.Clock());
   const varisai::TakeReport report = varisai::MakeTakeReport(plan.choice.saHz, plan.swaras, frames);

@@ -233,8 +233,23 @@ TEST_F(VarisaiWindowTest, ASungTakeEndsInAReportKeptInTheHistory) {
   EXPECT_EQ(window->historyTable->item(0, 4)->text(), QStringLiteral("94 %"));
   EXPECT_TRUE(window->historySummary->text().contains(QStringLiteral("1 sessions")))
       << window->historySummary->text().toStdString();
+  // The take replays: its voice, brought to the output's rate, over the
+  // drone and the clicks, while the trace follows it.
+  ASSERT_TRUE(window->replayButton->isEnabled());
+  const std::size_t before = output.Written().size();
+  Press(window->replayButton);
+  EXPECT_TRUE(window->busy());
+  ASSERT_TRUE(ProcessUntil([&] { return output.Written().size() > before + 11025; }, 5000));
+  Press(window->stopButton);
+  EXPECT_FALSE(window->busy());
+  EXPECT_TRUE(window->replayButton->isEnabled());
+
+  // Another exercise: the report and the replay go with the take's choices.
   Choose(window->exerciseBox, QStringLiteral("Janta"));
   EXPECT_EQ(window->historyTable->rowCount(), 0);
+  EXPECT_FALSE(window->report().has_value());
+  EXPECT_FALSE(window->replayButton->isEnabled());
+  EXPECT_EQ(window->reportTable->rowCount(), 0);
 }
 
 TEST_F(VarisaiWindowTest, AMicrophoneThatFailsToOpenPlaysNothing) {

@@ -67,4 +67,42 @@ std::vector<std::int16_t> MixTrack(const ExercisePlan& plan, const std::vector<T
   return out;
 }
 
+std::vector<std::int16_t> QuarterRate(const std::vector<std::int16_t>& voice) {
+  // A Hann-windowed sinc cut off at 0.9 of the new Nyquist frequency.
+  constexpr int kHalf = 24;
+  constexpr double kCutoff = 0.9 / 8.0;  // of the old rate
+  std::vector<double> taps(2 * kHalf + 1);
+  double sum = 0.0;
+  for (int i = -kHalf; i <= kHalf; ++i) {
+    const double x = 2 * kCutoff * i;
+    const double sinc = i == 0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+    const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * i / (kHalf + 1));
+    taps[static_cast<std::size_t>(i + kHalf)] = sinc * window;
+    sum += sinc * window;
+  }
+  for (double& t : taps) t /= sum;
+  std::vector<std::int16_t> out(voice.size() / 4);
+  const auto n = static_cast<long>(voice.size());
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const auto centre = static_cast<long>(4 * k);
+    double v = 0.0;
+    for (long i = -kHalf; i <= kHalf; ++i) {
+      const long at = centre + i;
+      if (at >= 0 && at < n) {
+        v += taps[static_cast<std::size_t>(i + kHalf)] * voice[static_cast<std::size_t>(at)];
+      }
+    }
+    out[k] = static_cast<std::int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0)));
+  }
+  return out;
+}
+
+void AddVoice(std::vector<std::int16_t>& track, const std::vector<std::int16_t>& voice) {
+  if (track.size() < voice.size()) track.resize(voice.size(), 0);
+  for (std::size_t i = 0; i < voice.size(); ++i) {
+    track[i] =
+        static_cast<std::int16_t>(std::clamp(static_cast<int>(track[i]) + voice[i], -32768, 32767));
+  }
+}
+
 }  // namespace nadavex::varisai

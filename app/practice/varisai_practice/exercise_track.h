@@ -29,4 +29,11 @@ std::vector<std::int16_t> MixTrack(const ExercisePlan& plan, const std::vector<T
                                    unsigned rate, const NoteSamples& notes,
                                    double pitchFactor = 1.0);
 
+// The voice at `rate` brought down to `rate` / 4 through a low-pass filter,
+// so that a take can be replayed over the drone's output.
+std::vector<std::int16_t> QuarterRate(const std::vector<std::int16_t>& voice);
+
+// The track with `voice` (at the track's rate) mixed in from its start.
+void AddVoice(std::vector<std::int16_t>& track, const std::vector<std::int16_t>& voice);
+
 }  // namespace nadavex::varisai

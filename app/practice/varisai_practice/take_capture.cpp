@@ -30,6 +30,8 @@ std::string TakeCapture::Start(double seconds) {
     std::lock_guard lock(mutex_);
     frames_.clear();
     frames_.reserve(limitSamples_ / clock_.hopSamples + 1);
+    voice_.clear();
+    voice_.reserve(limitSamples_);
     heard_ = 0;
     stopMessage_.clear();
   }
@@ -61,6 +63,11 @@ DetectorClock TakeCapture::Clock() const {
   return clock_;
 }
 
+std::vector<std::int16_t> TakeCapture::Voice() const {
+  std::lock_guard lock(mutex_);
+  return voice_;
+}
+
 std::string TakeCapture::StopMessage() const {
   std::lock_guard lock(mutex_);
   return stopMessage_;
@@ -81,6 +88,11 @@ void TakeCapture::Run() {
     }
     // An overrun loses samples of unknown length; the take goes on.
     if (r.status == sing::CaptureStatus::kRecovered) continue;
+    if (r.frames > 0) {
+      std::lock_guard lock(mutex_);
+      voice_.insert(voice_.end(), buffer.begin() + static_cast<std::ptrdiff_t>(have),
+                    buffer.begin() + static_cast<std::ptrdiff_t>(have + r.frames));
+    }
     have += r.frames;
     heard += r.frames;
     if (have == hop) {

@@ -42,6 +42,8 @@ class TakeCapture {
   DetectorClock Clock() const;
   // Why the capture ended early (the microphone was lost), or "".
   std::string StopMessage() const;
+  // The voice heard, at the detector's rate, for the take's replay.
+  std::vector<std::int16_t> Voice() const;
 
  private:
   void Run();
@@ -57,6 +59,7 @@ class TakeCapture {
 
   mutable std::mutex mutex_;  // guards what follows
   std::vector<sing::PitchFrame> frames_;
+  std::vector<std::int16_t> voice_;
   std::size_t heard_ = 0;
   std::string stopMessage_;
 };
