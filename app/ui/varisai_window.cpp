@@ -31,7 +31,7 @@ namespace nadavex {
 namespace {
 
 constexpr int kRefreshMs = 50;           // 20 frames a second, as Sing along
-constexpr double kTailSeconds = 0.1;     // heard past the last avartanam
+constexpr double kTailSeconds = 0.2;     // heard past the last avartanam
 constexpr double kListenTail = 0.5;      // Listen plays on this long
 constexpr double kLiveConfidence = 0.8;  // the live trace's gate, as the report's
 constexpr double kLiveMinDb = -45.0;
@@ -428,10 +428,11 @@ std::vector<varisai::TrackClick> VarisaiWindow::clicksOf(const varisai::Exercise
   return clicks;
 }
 
-QString VarisaiWindow::startTrack(std::vector<std::int16_t> track) {
+QString VarisaiWindow::startTrack(std::vector<std::int16_t> track, std::function<double()> clock) {
   if (parts_.stopOtherSound) parts_.stopOtherSound();
   auto source = std::make_unique<varisai::TrackDroneSource>(
-      parts_.makeDrone ? parts_.makeDrone(saHz()) : nullptr, std::move(track), droneVolume());
+      parts_.makeDrone ? parts_.makeDrone(saHz()) : nullptr, std::move(track), droneVolume(),
+      std::move(clock));
   track_ = source.get();
   const std::string error = drone_.Start(std::move(source), 1.0);
   if (error.empty()) return {};
@@ -465,11 +466,13 @@ void VarisaiWindow::sing() {
     return;
   }
   const QString droneError =
-      startTrack(varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, nullptr));
+      startTrack(varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, nullptr),
+                 [this] { return capture_.HeardSeconds(); });
   setStatus(droneError.isEmpty()
                 ? QStringLiteral("Count-in: sing from the next avartanam.")
                 : droneError + QStringLiteral(" The take goes on without the drone."));
   framesShown_ = 0;
+  heardOffset_ = 0.0;
   report_.reset();
   takeVoice_.clear();
   trace->setPoints({});
@@ -480,7 +483,12 @@ void VarisaiWindow::replay() {
   if (busy() || !plan_ || takeVoice_.empty() || !report_) return;
   std::vector<std::int16_t> track =
       varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, nullptr);
-  varisai::AddVoice(track, takeVoice_);
+  // The voice as it was heard against the track.
+  const auto late = std::min(
+      takeVoice_.size(), static_cast<std::size_t>(std::lround(heardOffset_ * sing::kDroneRate)));
+  varisai::AddVoice(
+      track, std::vector<std::int16_t>(takeVoice_.begin() + static_cast<std::ptrdiff_t>(late),
+                                       takeVoice_.end()));
   const QString error = startTrack(std::move(track));
   if (!error.isEmpty()) {
     setStatus(error);
@@ -539,10 +547,10 @@ void VarisaiWindow::takeLiveFrames() {
   points.reserve(frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const std::size_t k = framesShown_ + i;
-    const double seconds =
-        clock.firstHopSeconds + (static_cast<double>((k + 1) * clock.hopSamples) -
-                                 static_cast<double>(clock.windowSamples) / 2.0) /
-                                    clock.rate;
+    const double seconds = clock.firstHopSeconds - heardOffset_ +
+                           (static_cast<double>((k + 1) * clock.hopSamples) -
+                            static_cast<double>(clock.windowSamples) / 2.0) /
+                               clock.rate;
     const sing::PitchFrame& f = frames[i];
     const bool voiced = f.hz > 0 && f.confidence >= kLiveConfidence && f.levelDb >= kLiveMinDb;
     points.push_back({seconds, voiced ? music::CentsBetween(f.hz, saHz()) : std::nan("")});
@@ -566,7 +574,10 @@ void VarisaiWindow::refresh() {
     return;
   }
   if (mode_ != Mode::kSinging) return;
-  const double t = capture_.HeardSeconds();
+  // The tala as the learner hears it: the output began a moment after the
+  // microphone.
+  if (track_ != nullptr && track_->StartedAt() >= 0) heardOffset_ = track_->StartedAt();
+  const double t = capture_.HeardSeconds() - heardOffset_;
   if (t >= plan_->Clock().ExerciseStartSeconds() && statusLine->text() == kCountInText) {
     setStatus(QStringLiteral("Sing."));
   }
@@ -583,7 +594,11 @@ void VarisaiWindow::finishTake() {
   capture_.Stop();
   const std::string lost = capture_.StopMessage();
   const varisai::DetectorClock clock = capture_.Clock();
-  takeFrames_ = varisai::PlaceFrames(capture_.FramesFrom(0), clock);
+  if (track_ != nullptr && track_->StartedAt() >= 0) heardOffset_ = track_->StartedAt();
+  // The frames on the clock of the track the learner heard.
+  varisai::DetectorClock heard = clock;
+  heard.firstHopSeconds -= heardOffset_;
+  takeFrames_ = varisai::PlaceFrames(capture_.FramesFrom(0), heard);
   takeVoice_ = clock.rate == 4 * sing::kDroneRate ? varisai::QuarterRate(capture_.Voice())
                                                   : std::vector<std::int16_t>();
   drone_.Stop();

@@ -121,7 +121,7 @@ class VarisaiWindow : public QMainWindow {
   // of the whole take followed by the present moment.
   void replay();
   // Starts the drone with `track` over it: "" or why not.
-  QString startTrack(std::vector<std::int16_t> track);
+  QString startTrack(std::vector<std::int16_t> track, std::function<double()> clock = nullptr);
   void stop();
   void refresh();
   void showMoment(double seconds);
@@ -149,6 +149,9 @@ class VarisaiWindow : public QMainWindow {
   std::size_t framesShown_ = 0;
   std::vector<varisai::SungFrame> takeFrames_;
   std::vector<std::int16_t> takeVoice_;  // at the drone's rate
+  // When the take's track began to sound on the take's clock: the output
+  // starts a moment after the microphone.
+  double heardOffset_ = 0.0;
   std::optional<varisai::TakeReport> report_;
   double lastReportMs_ = 0.0;
   int shownSwara_ = -2;

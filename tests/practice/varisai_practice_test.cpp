@@ -21,6 +21,7 @@
 #include "take_report.h"
 #include "tala_clock.h"
 #include "temp_folder.h"
+#include "track_drone_source.h"
 #include "varisai_reports.h"
 #include "varisai_singing.h"
 
@@ -228,6 +229,25 @@ TEST(VarisaiTrack, TheVoiceIsBroughtToTheOutputsRateWithoutAliases) {
   EXPECT_NEAR(level(440), 10000, 200);
   EXPECT_NEAR(level(3000), 10000, 400);
   EXPECT_LT(level(8000), 300);  // would fold to 3025 Hz
+}
+
+// The drone's output plays the track over the drone, and notes on the take's
+// clock when the track began to sound.
+TEST(VarisaiTrack, TheOutputNotesWhenTheTrackBeganOnTheTakesClock) {
+  double now = 1.25;
+  varisai::TrackDroneSource source(std::make_unique<testing::ConstantDrone>(), {100, 200, 300}, 0.5,
+                                   [&now] { return now; });
+  EXPECT_LT(source.StartedAt(), 0);
+  std::int16_t out[2];
+  source.Render(out, 2);
+  EXPECT_EQ(out[0], 5100);
+  EXPECT_EQ(out[1], 5200);
+  now = 2.0;
+  source.Render(out, 2);
+  EXPECT_EQ(out[0], 5300);
+  EXPECT_EQ(out[1], 5000);  // past the track: the drone alone
+  EXPECT_DOUBLE_EQ(source.StartedAt(), 1.25);
+  EXPECT_EQ(source.Played(), 4u);
 }
 
 // A take sung from a fake microphone through aubio's detector: the report

@@ -33,7 +33,7 @@ namespace nadavex {
 namespace {
 
 template <typename Done>
-bool ProcessUntil(Done done, int ms = 15000) {
+bool ProcessUntil(Done done, int ms = 25000) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {
@@ -193,7 +193,8 @@ TEST_F(VarisaiWindowTest, ASungTakeEndsInAReportKeptInTheHistory) {
   voice.vibratoGrowSeconds = 0.15;
   microphone.samples = testing::SingVarisai(plan.Value().swaras, sung, voice).samples;
 
-  // The fake microphone hands out the take at once: the report follows.
+  // The microphone hands out the take as it would be sung.
+  microphone.realTime = true;
   Press(window->singButton);
   ASSERT_TRUE(ProcessUntil([&] { return window->report().has_value(); }))
       << window->statusLine->text().toStdString();

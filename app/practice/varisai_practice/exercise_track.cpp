@@ -73,12 +73,13 @@ std::vector<std::int16_t> QuarterRate(const std::vector<std::int16_t>& voice) {
   constexpr double kCutoff = 0.9 / 8.0;  // of the old rate
   std::vector<double> taps(2 * kHalf + 1);
   double sum = 0.0;
-  for (int i = -kHalf; i <= kHalf; ++i) {
+  for (std::size_t j = 0; j < taps.size(); ++j) {
+    const int i = static_cast<int>(j) - kHalf;
     const double x = 2 * kCutoff * i;
     const double sinc = i == 0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
     const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * i / (kHalf + 1));
-    taps[static_cast<std::size_t>(i + kHalf)] = sinc * window;
-    sum += sinc * window;
+    taps[j] = sinc * window;
+    sum += taps[j];
   }
   for (double& t : taps) t /= sum;
   std::vector<std::int16_t> out(voice.size() / 4);
@@ -86,11 +87,9 @@ std::vector<std::int16_t> QuarterRate(const std::vector<std::int16_t>& voice) {
   for (std::size_t k = 0; k < out.size(); ++k) {
     const auto centre = static_cast<long>(4 * k);
     double v = 0.0;
-    for (long i = -kHalf; i <= kHalf; ++i) {
-      const long at = centre + i;
-      if (at >= 0 && at < n) {
-        v += taps[static_cast<std::size_t>(i + kHalf)] * voice[static_cast<std::size_t>(at)];
-      }
+    for (std::size_t j = 0; j < taps.size(); ++j) {
+      const long at = centre + static_cast<long>(j) - kHalf;
+      if (at >= 0 && at < n) v += taps[j] * voice[static_cast<std::size_t>(at)];
     }
     out[k] = static_cast<std::int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0)));
   }
