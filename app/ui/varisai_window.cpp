@@ -31,7 +31,7 @@ namespace nadavex {
 namespace {
 
 constexpr int kRefreshMs = 50;           // 20 frames a second, as Sing along
-constexpr double kTailSeconds = 0.2;     // heard past the last avartanam
+constexpr double kTailSeconds = 0.1;     // heard past the last avartanam
 constexpr double kListenTail = 0.5;      // Listen plays on this long
 constexpr double kLiveConfidence = 0.8;  // the live trace's gate, as the report's
 constexpr double kLiveMinDb = -45.0;
@@ -460,7 +460,9 @@ void VarisaiWindow::sing() {
   if (busy() || !plan_) return;
   if (parts_.stopOtherSound) parts_.stopOtherSound();
   // The microphone first: when it fails nothing plays.
-  const std::string error = capture_.Start(plan_->TotalSeconds() + kTailSeconds);
+  // The take ends when the learner has heard the last avartanam; the
+  // microphone's own limit is a second later, should the output never start.
+  const std::string error = capture_.Start(plan_->TotalSeconds() + kTailSeconds + 1.0);
   if (!error.empty()) {
     setStatus(QString::fromStdString(error));
     return;
@@ -585,7 +587,7 @@ void VarisaiWindow::refresh() {
   showNotation(varisai::SwaraAt(*plan_, t));
   takeLiveFrames();
   trace->setNow(t);
-  if (!capture_.Running()) finishTake();
+  if (!capture_.Running() || t >= plan_->TotalSeconds() + kTailSeconds) finishTake();
 }
 
 void VarisaiWindow::finishTake() {
