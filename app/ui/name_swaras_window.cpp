@@ -21,6 +21,7 @@
 #include "music/cents.h"
 #include "practice_window.h"
 #include "raga_answer_swaras.h"
+#include "sa_key_controls.h"
 #include "swara_sequence.h"
 
 namespace nadavex {
@@ -86,17 +87,10 @@ void NameSwarasWindow::build() {
   layout->addLayout(controls);
 
   // Sa: a key of the harmonium's octave, fine-tuned in cents, as Sing along.
-  keyBox_ = new QComboBox;
+  keyBox_ = MakeSaKeyBox();
   keyBox_->setObjectName(QStringLiteral("cboKey"));
-  for (const sing::SaKey& key : sing::kSaKeys) {
-    keyBox_->addItem(QStringLiteral("%1  (%2)").arg(key.note, key.kattai));
-  }
-  keyBox_->setAccessibleName(QStringLiteral("Sa key"));
-  fineBox_ = new QSpinBox;
+  fineBox_ = MakeSaFineBox();
   fineBox_->setObjectName(QStringLiteral("spnFine"));
-  fineBox_->setRange(-50, 50);
-  fineBox_->setSuffix(QStringLiteral(" cents"));
-  fineBox_->setAccessibleName(QStringLiteral("Sa fine tuning"));
   saLabel_ = new QLabel;
   saLabel_->setObjectName(QStringLiteral("lblSa"));
   controls->addWidget(Caption(QStringLiteral("Sa &key:"), keyBox_), 0, 0);
@@ -220,15 +214,11 @@ void NameSwarasWindow::remember(const QString& key, const QVariant& value) {
 }
 
 void NameSwarasWindow::setStartingPoint(double saHz) {
-  const int key = sing::NearestSaKey(saHz);
-  const double fine =
-      std::remainder(sing::CentsOver(saHz, sing::kSaKeys[key].hz), music::kCentsPerOctave);
-  keyBox_->setCurrentIndex(key);
-  fineBox_->setValue(static_cast<int>(std::lround(std::clamp(fine, -50.0, 50.0))));
+  ShowSa(*keyBox_, *fineBox_, saHz);
 }
 
 double NameSwarasWindow::saHz() const {
-  return sing::SaHzOf(keyBox_->currentIndex(), fineBox_->value());
+  return SaHzOf(*keyBox_, *fineBox_);
 }
 
 naming::NoteVoice NameSwarasWindow::voice() const {

@@ -25,6 +25,7 @@
 #include "music/just_swaras.h"
 #include "pitch_trace_view.h"
 #include "raga_swaras.h"
+#include "sa_key_controls.h"
 #include "session_stats.h"
 #include "user_file_dialog.h"
 
@@ -151,15 +152,8 @@ void SingAlongWindow::build() {
   layout->addLayout(controls);
 
   // Sa: a key of the harmonium's octave, fine-tuned in cents.
-  keyBox = new QComboBox;
-  for (const sing::SaKey& key : sing::kSaKeys) {
-    keyBox->addItem(QStringLiteral("%1  (%2)").arg(key.note, key.kattai));
-  }
-  keyBox->setAccessibleName(QStringLiteral("Sa key"));
-  fineBox = new QSpinBox;
-  fineBox->setRange(-50, 50);
-  fineBox->setSuffix(QStringLiteral(" cents"));
-  fineBox->setAccessibleName(QStringLiteral("Sa fine tuning"));
+  keyBox = MakeSaKeyBox();
+  fineBox = MakeSaFineBox();
   saLabel = new QLabel;
   controls->addWidget(Caption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox), 0, 0);
   controls->addWidget(keyBox, 0, 1);
@@ -510,11 +504,7 @@ void SingAlongWindow::setStartingPoint(double saHz, int targetSwara) {
   if (session_.Running()) return;
   settingChoices_ = true;
   if (!remembers(kSaKeyKey)) {
-    const int key = sing::NearestSaKey(saHz);
-    double fine =
-        std::remainder(sing::CentsOver(saHz, sing::kSaKeys[key].hz), music::kCentsPerOctave);
-    keyBox->setCurrentIndex(key);
-    fineBox->setValue(static_cast<int>(std::lround(std::clamp(fine, -50.0, 50.0))));
+    ShowSa(*keyBox, *fineBox, saHz);
   }
   if (!remembers(kTargetKey)) {
     const double cents =
@@ -525,7 +515,7 @@ void SingAlongWindow::setStartingPoint(double saHz, int targetSwara) {
 }
 
 double SingAlongWindow::saHz() const {
-  return sing::SaHzOf(keyBox->currentIndex(), fineBox->value());
+  return SaHzOf(*keyBox, *fineBox);
 }
 
 QString SingAlongWindow::readoutText() const {

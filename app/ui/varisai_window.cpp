@@ -22,6 +22,7 @@
 #include "just_swaras.h"
 #include "music/cents.h"
 #include "practice_window.h"
+#include "sa_key_controls.h"
 #include "tala_beats_view.h"
 #include "track_drone_source.h"
 #include "varisai_reports.h"
@@ -141,14 +142,8 @@ QWidget* VarisaiWindow::buildPracticePage() {
   speedBox = new QComboBox;
   speedBox->addItems({QStringLiteral("1 (one swara a beat)"), QStringLiteral("2 (two a beat)"),
                       QStringLiteral("3 (four a beat)")});
-  keyBox = new QComboBox;
-  for (const sing::SaKey& key : sing::kSaKeys) {
-    keyBox->addItem(QStringLiteral("%1  (%2)").arg(key.note, key.kattai));
-  }
-  fineBox = new QSpinBox;
-  fineBox->setRange(-50, 50);
-  fineBox->setSuffix(QStringLiteral(" cents"));
-  fineBox->setAccessibleName(QStringLiteral("Sa fine tuning"));
+  keyBox = MakeSaKeyBox();
+  fineBox = MakeSaFineBox();
   saLabel = new QLabel;
   instrumentBox = new QComboBox;
   instrumentBox->addItems({QStringLiteral("Veena"), QStringLiteral("Flute")});
@@ -304,16 +299,12 @@ QWidget* VarisaiWindow::buildHistoryPage() {
 }
 
 double VarisaiWindow::saHz() const {
-  return sing::SaHzOf(keyBox->currentIndex(), fineBox->value());
+  return SaHzOf(*keyBox, *fineBox);
 }
 
 void VarisaiWindow::setStartingPoint(double saHz) {
   if (busy()) return;
-  const int key = sing::NearestSaKey(saHz);
-  const double fine =
-      std::remainder(sing::CentsOver(saHz, sing::kSaKeys[key].hz), music::kCentsPerOctave);
-  keyBox->setCurrentIndex(key);
-  fineBox->setValue(static_cast<int>(std::lround(std::clamp(fine, -50.0, 50.0))));
+  ShowSa(*keyBox, *fineBox, saHz);
 }
 
 double VarisaiWindow::droneVolume() const {

@@ -261,8 +261,9 @@ TEST(DroneStreamer, StopDiesAwayAndAnInterruptionIsBrief) {
     const std::size_t atStop = output.Written().size();
     interrupt ? drone.Interrupt() : drone.Stop();
     // Stop hands the fade to the drone's thread and returns at once.
-    if (!interrupt)
+    if (!interrupt) {
       EXPECT_LT(output.Written().size(), atStop + DroneStreamer::kStopFadeSamples / 2);
+    }
     drone.WaitUntilSilent();
     const std::vector<std::int16_t> w = output.Written();
     std::size_t lastFull = w.size();

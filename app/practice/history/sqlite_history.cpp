@@ -339,13 +339,16 @@ bool SqliteHistory::StillTheFile() {
   return true;
 }
 
-bool SqliteHistory::AppendNaming(const naming::NamingRoundRecord& r) {
+bool SqliteHistory::Insert(sqlite3_stmt* SqliteHistory::*statement,
+                           const std::function<void(sqlite3_stmt*)>& bind) {
   if (db_ == nullptr || !StillTheFile()) return false;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    sqlite3_reset(insertNaming_);
-    BindNamingRound(insertNaming_, r);
-    const int code = sqlite3_step(insertNaming_);
-    sqlite3_reset(insertNaming_);
+    sqlite3_stmt* insert = this->*statement;
+    sqlite3_reset(insert);
+    bind(insert);
+    // One insert in autocommit mode is one transaction.
+    const int code = sqlite3_step(insert);
+    sqlite3_reset(insert);
     if (code == SQLITE_DONE) return true;
     if (!IsDamage(code) || attempt > 0) return Fail(code, "", true);
     if (!Rebuild()) return false;
@@ -353,20 +356,12 @@ bool SqliteHistory::AppendNaming(const naming::NamingRoundRecord& r) {
   return false;
 }
 
+bool SqliteHistory::AppendNaming(const naming::NamingRoundRecord& r) {
+  return Insert(&SqliteHistory::insertNaming_, [&r](sqlite3_stmt* s) { BindNamingRound(s, r); });
+}
+
 bool SqliteHistory::Append(const RoundRecord& r) {
-  if (db_ == nullptr || !StillTheFile()) return false;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    sqlite3_reset(insert_);
-    BindRound(insert_, r);
-    // One insert in autocommit mode is one transaction: the round is kept
-    // whole or not at all.
-    const int code = sqlite3_step(insert_);
-    sqlite3_reset(insert_);
-    if (code == SQLITE_DONE) return true;
-    if (!IsDamage(code) || attempt > 0) return Fail(code, "", true);
-    if (!Rebuild()) return false;
-  }
-  return false;
+  return Insert(&SqliteHistory::insert_, [&r](sqlite3_stmt* s) { BindRound(s, r); });
 }
 
 HistoryRead ReadHistory(const std::string& path) {

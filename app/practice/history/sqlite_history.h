@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,11 @@ class SqliteHistory : public RoundHistory {
   enum class Outcome { kOpen, kFailed, kDamaged };
   Outcome OpenOnce();
   bool Rebuild();
+  // Runs the insert `statement` with the values `bind` puts in it: one
+  // transaction, kept whole or not at all. A damaged file is rebuilt once
+  // and the insert tried again on the statement the rebuild prepared.
+  bool Insert(sqlite3_stmt* SqliteHistory::*statement,
+              const std::function<void(sqlite3_stmt*)>& bind);
   bool Fail(int code, const std::string& what, bool writing = false);
   void Close();
   // The file at the path is the one opened, opened afresh if it was

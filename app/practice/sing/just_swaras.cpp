@@ -1,5 +1,6 @@
 #include "just_swaras.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "music/cents.h"
@@ -19,6 +20,13 @@ int NearestSaKey(double hz) {
 
 double SaHzOf(int keyIndex, double fineCents) {
   return kSaKeys.at(static_cast<std::size_t>(keyIndex)).hz * music::RatioOfCents(fineCents);
+}
+
+SaChoice SaChoiceOf(double hz) {
+  const int key = NearestSaKey(hz);
+  const double fine = std::remainder(CentsOver(hz, kSaKeys[static_cast<std::size_t>(key)].hz),
+                                     music::kCentsPerOctave);
+  return {key, static_cast<int>(std::lround(std::clamp(fine, -50.0, 50.0)))};
 }
 
 }  // namespace nadavex::sing

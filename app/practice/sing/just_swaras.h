@@ -19,4 +19,12 @@ int NearestSaKey(double hz);
 // The key's pitch moved by `fineCents`.
 double SaHzOf(int keyIndex, double fineCents);
 
+// `hz` as the windows show a Sa: its nearest key and the whole cents from
+// it, within the fine tuning's ±50.
+struct SaChoice {
+  int key = 0;
+  int fineCents = 0;
+};
+SaChoice SaChoiceOf(double hz);
+
 }  // namespace nadavex::sing
