@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combo_item_toggle.h"
+#include "combo_box_access.h"
 #include "control_plays.h"
 #include "just_swaras.h"
 #include "music/cents.h"
@@ -178,7 +178,7 @@ void NameSwarasWindow::build() {
   connect(replayButton_, &QPushButton::clicked, this, &NameSwarasWindow::replay);
   connect(playAnswerButton_, &QPushButton::clicked, this, &NameSwarasWindow::playAnswer);
   connect(eraseButton_, &QPushButton::clicked, this, &NameSwarasWindow::eraseLast);
-  for (QComboBox* box : {keyBox_, ragaBox_, instrumentBox_}) ChooseOnItemToggle(box);
+  for (QComboBox* box : {keyBox_, ragaBox_, instrumentBox_}) ChooseOnItemToggle(*box);
   CloseOnEscape(*this);
   updateSa();
 }

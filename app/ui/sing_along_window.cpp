@@ -19,7 +19,7 @@
 #include <cmath>
 #include <optional>
 
-#include "combo_item_toggle.h"
+#include "combo_box_access.h"
 #include "just_swaras.h"
 #include "music/cents.h"
 #include "music/just_swaras.h"
@@ -297,7 +297,7 @@ void SingAlongWindow::build() {
   connect(droneOutputBox, &QComboBox::currentIndexChanged, this,
           [this] { deviceChosen(droneOutputBox, kDroneOutputKey); });
   for (QComboBox* box : {keyBox, ragaBox, targetBox, toleranceBox, microphoneBox, droneOutputBox}) {
-    ChooseOnItemToggle(box);
+    ChooseOnItemToggle(*box);
   }
 
   // Escape closes the window, which ends the session and the drone.

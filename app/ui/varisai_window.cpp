@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combo_item_toggle.h"
+#include "combo_box_access.h"
 #include "just_swaras.h"
 #include "music/cents.h"
 #include "practice_window.h"
@@ -261,7 +261,7 @@ QWidget* VarisaiWindow::buildPracticePage() {
   layout->addWidget(reportTable, 1);
 
   for (QComboBox* box : {ragaBox, exerciseBox, speedBox, keyBox, instrumentBox}) {
-    ChooseOnItemToggle(box);
+    ChooseOnItemToggle(*box);
     connect(box, &QComboBox::currentIndexChanged, this, &VarisaiWindow::choiceChanged);
   }
   connect(tempoBox, &QSpinBox::valueChanged, this, &VarisaiWindow::choiceChanged);
