@@ -165,13 +165,17 @@ TEST_F(VarisaiWindowTest, ListenPlaysTheTrackWhileTheTalaKeeperRuns) {
       [&] { return window->notationLabel->accessibleName() == QStringLiteral("Notation, now S"); },
       8000));
   EXPECT_EQ(window->avartanamLabel->text(), QStringLiteral("Avartanam 1 of 2"));
+  // The notation runs by the session's clock, ahead of what a loaded
+  // machine has yet written: wait until the first note has reached the output.
+  constexpr std::size_t kIntoTheFirstNote = 4 * 11025 + 2000;
+  ASSERT_TRUE(ProcessUntil([&] { return output.Written().size() > kIntoTheFirstNote; }, 5000));
   Press(window->stopButton);
   EXPECT_FALSE(window->busy());
   EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }, 3000));
   // The drone's constant and the notes over it reached the output.
   const std::vector<std::int16_t> written = output.Written();
-  ASSERT_GT(written.size(), 4u * 11025 + 2000);
-  EXPECT_NE(written[4 * 11025 + 2000], written[3 * 11025 + 2000]);
+  ASSERT_GT(written.size(), kIntoTheFirstNote);
+  EXPECT_NE(written[kIntoTheFirstNote], written[3 * 11025 + 2000]);
 }
 
 TEST_F(VarisaiWindowTest, ASungTakeEndsInAReportKeptInTheHistory) {
