@@ -21,14 +21,8 @@ std::string DroneStreamer::Start(std::unique_ptr<DroneSource> source, double vol
   if (!error.empty()) return error;
   source_ = std::move(source);
   volume_ = std::clamp(volume, 0.0, 1.0);
-  stopping_ = false;
-  ended_ = false;
   closedByThread_ = false;
-  {
-    std::lock_guard lock(mutex_);
-    lost_.clear();
-  }
-  thread_ = std::thread([this] { Run(); });
+  worker_.Start([this](const std::stop_token& stop) { return Run(stop); });
   return "";
 }
 
@@ -37,20 +31,18 @@ void DroneStreamer::SetVolume(double volume) {
 }
 
 void DroneStreamer::Stop() {
-  if (!thread_.joinable()) return;
-  if (ended_) {
+  if (!worker_.Held()) return;
+  if (!worker_.Running()) {
     StopWithFade(kFadeSamples);
     return;
   }
   stopFade_ = kStopFadeSamples;
-  stopping_ = true;
-  std::lock_guard lock(mutex_);
-  lost_.clear();
+  worker_.RequestStop();
 }
 
 void DroneStreamer::WaitUntilSilent() {
-  if (!thread_.joinable()) return;
-  thread_.join();
+  if (!worker_.Held()) return;
+  worker_.Join();
   if (!closedByThread_) output_.Close();
   source_.reset();
 }
@@ -60,27 +52,25 @@ void DroneStreamer::Interrupt() {
 }
 
 void DroneStreamer::StopWithFade(std::size_t samples) {
-  if (!thread_.joinable()) return;
+  if (!worker_.Held()) return;
   // A longer fade under way is hurried to this one's pace.
-  if (!stopping_ || stopFade_ > samples) stopFade_ = samples;
-  stopping_ = true;
+  if (!worker_.StopRequested() || stopFade_ > samples) stopFade_ = samples;
+  worker_.RequestStop();
   WaitUntilSilent();
-  std::lock_guard lock(mutex_);
-  lost_.clear();
 }
 
 std::string DroneStreamer::LostMessage() const {
-  std::lock_guard lock(mutex_);
-  return lost_;
+  // A stop, asked before or after the loss, ends the message.
+  return worker_.StopRequested() ? std::string() : worker_.Message();
 }
 
-void DroneStreamer::Run() {
+std::string DroneStreamer::Run(const std::stop_token& stop) {
   constexpr double kStep = 1.0 / kFadeSamples;
   std::array<std::int16_t, kBlock> block{};
   double gain = 0.0;
   if (take_) take_->BeginDrone();
   for (;;) {
-    const bool stopping = stopping_;
+    const bool stopping = stop.stop_requested();
     const double goal = stopping ? 0.0 : volume_.load();
     // The stop's fade takes the whole of its length from full volume.
     const double down = stopping ? 1.0 / static_cast<double>(stopFade_.load()) : kStep;
@@ -90,19 +80,16 @@ void DroneStreamer::Run() {
       s = static_cast<std::int16_t>(std::lround(s * gain));
     }
     if (!output_.Write(block.data(), block.size())) {
-      std::lock_guard lock(mutex_);
-      lost_ = output_.LostMessage();
-      if (lost_.empty()) lost_ = "The drone's output was lost.";
-      break;
+      const std::string lost = output_.LostMessage();
+      return lost.empty() ? "The drone's output was lost." : lost;
     }
     if (take_) take_->AddDrone(block.data(), block.size());
     if (stopping && gain == 0.0) {
       output_.Close();
       closedByThread_ = true;
-      break;
+      return "";
     }
   }
-  ended_ = true;
 }
 
 }  // namespace nadavex::sing

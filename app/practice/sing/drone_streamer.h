@@ -2,12 +2,12 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 
 #include "drone_source.h"
 #include "stream_output.h"
+#include "threads/worker_thread.h"
 
 namespace nadavex::sing {
 
@@ -38,7 +38,7 @@ class DroneStreamer {
   // Waits until a Stop's fade has played out and its thread has ended.
   void WaitUntilSilent();
   // True from Start until Stop, Interrupt or the drone ending by itself.
-  bool Playing() const { return thread_.joinable() && !ended_ && !stopping_; }
+  bool Playing() const { return worker_.Running() && !worker_.StopRequested(); }
   // Why the drone ended by itself (its device went), a sentence, until
   // Stop; otherwise "".
   std::string LostMessage() const;
@@ -48,21 +48,20 @@ class DroneStreamer {
   static constexpr std::size_t kStopFadeSamples = 5513;  // 0.5 s
 
  private:
-  void Run();
+  // The thread's job: "" after a stop's fade, else why the output was lost.
+  std::string Run(const std::stop_token& stop);
   void StopWithFade(std::size_t samples);
 
   StreamOutput& output_;
   TakeRecorder* take_;
   std::unique_ptr<DroneSource> source_;
-  std::thread thread_;
+  WorkerThread worker_;
   std::atomic<double> volume_{0.0};
-  std::atomic<bool> stopping_{false};
+  // Samples the fade from full volume takes once a stop is asked: set before
+  // the stop is asked, hurried while it plays.
   std::atomic<std::size_t> stopFade_{kFadeSamples};
-  std::atomic<bool> ended_{false};
   // Set by the thread when it closed the output itself after a Stop's fade.
   std::atomic<bool> closedByThread_{false};
-  mutable std::mutex mutex_;
-  std::string lost_;
 };
 
 }  // namespace nadavex::sing

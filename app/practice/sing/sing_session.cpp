@@ -35,14 +35,11 @@ std::string SingSession::Start(double saHz, SingTarget target) {
     stats_.emplace(frameSeconds);
     latest_.reset();
     frames_ = overruns_ = 0;
-    stopMessage_.clear();
   }
   SetTarget(target);
   if (take_) take_->Clear();
-  stopping_ = false;
-  ended_ = false;
   voiced_ = false;
-  thread_ = std::thread([this] { Run(); });
+  worker_.Start([this](const std::stop_token& stop) { return Run(stop); });
   return "";
 }
 
@@ -53,16 +50,15 @@ void SingSession::SetTarget(SingTarget target) {
 }
 
 void SingSession::Stop() {
-  if (!thread_.joinable()) return;
-  stopping_ = true;
-  thread_.join();
+  if (!worker_.Held()) return;
+  worker_.Stop();
   capture_.Close();
 }
 
 SingSnapshot SingSession::Snapshot() const {
   std::lock_guard lock(mutex_);
   SingSnapshot s;
-  s.running = thread_.joinable() && !ended_;
+  s.running = worker_.Running();
   if (track_) {
     s.trace = track_->Points();
     s.traceCapacity = track_->Capacity();
@@ -70,7 +66,7 @@ SingSnapshot SingSession::Snapshot() const {
   s.latest = latest_;
   s.frames = frames_;
   s.overruns = overruns_;
-  s.stopMessage = stopMessage_;
+  s.stopMessage = worker_.Message();
   if (stats_) s.summary = stats_->Summary();
   return s;
 }
@@ -93,17 +89,13 @@ void SingSession::Analyse(const std::int16_t* hop) {
   voiced_ = voiced;
 }
 
-void SingSession::Run() {
+std::string SingSession::Run(const std::stop_token& stop) {
   const std::size_t hop = detector_->HopSize();
   std::vector<std::int16_t> buffer(hop);
   std::size_t have = 0;
-  while (!stopping_) {
+  while (!stop.stop_requested()) {
     const CaptureRead r = capture_.Read(buffer.data() + have, hop - have);
-    if (r.status == CaptureStatus::kLost) {
-      std::lock_guard lock(mutex_);
-      stopMessage_ = r.error;
-      break;
-    }
+    if (r.status == CaptureStatus::kLost) return r.error;
     if (r.status == CaptureStatus::kRecovered) {
       std::lock_guard lock(mutex_);
       ++overruns_;
@@ -116,7 +108,7 @@ void SingSession::Run() {
       have = 0;
     }
   }
-  ended_ = true;
+  return "";
 }
 
 }  // namespace nadavex::sing

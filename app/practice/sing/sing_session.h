@@ -1,13 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "capture_device.h"
@@ -15,6 +14,7 @@
 #include "pitch_detector.h"
 #include "pitch_track.h"
 #include "session_stats.h"
+#include "threads/worker_thread.h"
 
 namespace nadavex::sing {
 
@@ -63,11 +63,12 @@ class SingSession {
   // Ends the session (if it runs) and closes the microphone; after the
   // session ended by itself, waits for its thread and closes the microphone.
   void Stop();
-  bool Running() const { return thread_.joinable() && !ended_; }
+  bool Running() const { return worker_.Running(); }
   SingSnapshot Snapshot() const;
 
  private:
-  void Run();
+  // The thread's job: "" when stopped, else why the microphone was lost.
+  std::string Run(const std::stop_token& stop);
   void Analyse(const std::int16_t* hop);
 
   CaptureDevice& capture_;
@@ -77,9 +78,7 @@ class SingSession {
   std::function<void()> onsetListener_;
   std::vector<float> hopFloats_;  // the capture thread's own
   bool voiced_ = false;           // the capture thread's own: the last frame
-  std::thread thread_;
-  std::atomic<bool> stopping_{false};
-  std::atomic<bool> ended_{false};
+  WorkerThread worker_;
 
   mutable std::mutex mutex_;  // guards everything below
   double saHz_ = 0.0;
@@ -89,7 +88,6 @@ class SingSession {
   std::optional<double> latest_;
   std::size_t frames_ = 0;
   std::size_t overruns_ = 0;
-  std::string stopMessage_;
 };
 
 }  // namespace nadavex::sing
