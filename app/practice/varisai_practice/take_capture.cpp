@@ -33,18 +33,14 @@ std::string TakeCapture::Start(double seconds) {
     voice_.clear();
     voice_.reserve(limitSamples_);
     heard_ = 0;
-    stopMessage_.clear();
   }
-  stopping_ = false;
-  ended_ = false;
-  thread_ = std::thread([this] { Run(); });
+  worker_.Start([this](const std::stop_token& stop) { return Run(stop); });
   return "";
 }
 
 void TakeCapture::Stop() {
-  if (!thread_.joinable()) return;
-  stopping_ = true;
-  thread_.join();
+  if (!worker_.Held()) return;
+  worker_.Stop();
   capture_.Close();
 }
 
@@ -69,23 +65,18 @@ std::vector<std::int16_t> TakeCapture::Voice() const {
 }
 
 std::string TakeCapture::StopMessage() const {
-  std::lock_guard lock(mutex_);
-  return stopMessage_;
+  return worker_.Message();
 }
 
-void TakeCapture::Run() {
+std::string TakeCapture::Run(const std::stop_token& stop) {
   const std::size_t hop = detector_->HopSize();
   std::vector<std::int16_t> buffer(hop);
   std::vector<float> floats(hop);
   std::size_t have = 0;
   std::size_t heard = 0;
-  while (!stopping_ && heard < limitSamples_) {
+  while (!stop.stop_requested() && heard < limitSamples_) {
     const CaptureRead r = capture_.Read(buffer.data() + have, hop - have);
-    if (r.status == CaptureStatus::kLost) {
-      std::lock_guard lock(mutex_);
-      stopMessage_ = r.error;
-      break;
-    }
+    if (r.status == CaptureStatus::kLost) return r.error;
     // An overrun loses samples of unknown length; the take goes on.
     if (r.status == CaptureStatus::kRecovered) continue;
     if (r.frames > 0) {
@@ -107,7 +98,7 @@ void TakeCapture::Run() {
       heard_ = heard;
     }
   }
-  ended_ = true;
+  return "";
 }
 
 }  // namespace nadavex::varisai

@@ -3,18 +3,18 @@
 // can read the whole take and the trace its newest frames.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "capture_device.h"
 #include "pitch_detector.h"
 #include "sung_frames.h"
+#include "threads/worker_thread.h"
 
 namespace nadavex::varisai {
 
@@ -33,7 +33,7 @@ class TakeCapture {
   std::string Start(double seconds);
   // Ends the capture and closes the microphone.
   void Stop();
-  bool Running() const { return thread_.joinable() && !ended_; }
+  bool Running() const { return worker_.Running(); }
   // The take's clock: seconds of voice heard.
   double HeardSeconds() const;
   // The frames from `first` on, copied.
@@ -46,14 +46,14 @@ class TakeCapture {
   std::vector<std::int16_t> Voice() const;
 
  private:
-  void Run();
+  // The thread's job: "" when stopped or at the take's end, else why the
+  // microphone was lost.
+  std::string Run(const std::stop_token& stop);
 
   CaptureDevice& capture_;
   DetectorFactory makeDetector_;
   std::unique_ptr<sing::PitchDetector> detector_;
-  std::thread thread_;
-  std::atomic<bool> stopping_{false};
-  std::atomic<bool> ended_{false};
+  WorkerThread worker_;
   std::size_t limitSamples_ = 0;
   DetectorClock clock_;
 
@@ -61,7 +61,6 @@ class TakeCapture {
   std::vector<sing::PitchFrame> frames_;
   std::vector<std::int16_t> voice_;
   std::size_t heard_ = 0;
-  std::string stopMessage_;
 };
 
 }  // namespace nadavex::varisai
