@@ -1,5 +1,7 @@
 // A value or the message saying why there is none: how this library reports
-// a name, a notation or a mapping it cannot accept.
+// a name, a notation or a mapping it cannot accept, and how the practice
+// code reports every fallible step (Outcome<void> for a step that gives no
+// value).
 #pragma once
 
 #include <optional>
@@ -31,6 +33,32 @@ class Outcome {
 
  private:
   std::optional<T> value_;
+  std::string error_;
+};
+
+// A step that gives nothing but may fail: done, or the message saying why
+// not.
+template <>
+class Outcome<void> {
+ public:
+  static Outcome Done() { return Outcome(); }
+  static Outcome Refused(const std::string& message) {
+    Outcome o;
+    o.refused_ = true;
+    o.error_ = message;
+    return o;
+  }
+  // From an interface that answers "" when it did the step, else its message.
+  static Outcome FromMessage(const std::string& messageOrEmpty) {
+    return messageOrEmpty.empty() ? Done() : Refused(messageOrEmpty);
+  }
+
+  bool Ok() const { return !refused_; }
+  // Empty when Ok().
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool refused_ = false;
   std::string error_;
 };
 

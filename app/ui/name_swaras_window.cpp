@@ -297,9 +297,9 @@ void NameSwarasWindow::pinToggled(bool on) {
 void NameSwarasWindow::play(const std::vector<naming::PlayNote>& notes) {
   if (!parts_.player.DronePlaying() && parts_.stopOtherSound) parts_.stopOtherSound();
   const std::string lost = parts_.player.LostMessage();
-  const std::string error = parts_.player.Play(notes, voice(), saHz());
-  if (!error.empty()) {
-    setStatus(QString::fromStdString(error));
+  const music::Outcome<void> played = parts_.player.Play(notes, voice(), saHz());
+  if (!played.Ok()) {
+    setStatus(QString::fromStdString(played.Error()));
   } else if (!lost.empty()) {
     setStatus(QString::fromStdString(lost) + QStringLiteral(" It was opened again."));
   }

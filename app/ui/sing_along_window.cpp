@@ -565,15 +565,16 @@ void SingAlongWindow::startOrStop() {
 QString SingAlongWindow::startDrone() {
   if (drone_.Playing()) return {};
   if (parts_.stopOtherSound) parts_.stopOtherSound();
-  const std::string error =
+  const music::Outcome<void> started =
       drone_.Start(parts_.makeTunedDrone ? parts_.makeTunedDrone(saHz(), tamburaSetup())
                                          : parts_.makeDrone(saHz()),
                    volume());
-  if (error.empty()) return {};
+  if (started.Ok()) return {};
   // The box shows what plays: ticking it again tries once more.
   const QSignalBlocker quiet(droneBox);
   droneBox->setChecked(false);
-  return QString::fromStdString(error) + QStringLiteral(" The session goes on without the drone.");
+  return QString::fromStdString(started.Error()) +
+         QStringLiteral(" The session goes on without the drone.");
 }
 
 void SingAlongWindow::droneToggled(bool on) {
@@ -593,9 +594,9 @@ void SingAlongWindow::start() {
   useChosenDevices();
   // The microphone first: when it fails nothing plays, and the button still
   // reads Start.
-  const std::string error = session_.Start(saHz(), target());
-  if (!error.empty()) {
-    setStatus(QString::fromStdString(error));
+  const music::Outcome<void> started = session_.Start(saHz(), target());
+  if (!started.Ok()) {
+    setStatus(QString::fromStdString(started.Error()));
     return;
   }
   if (droneBox->isChecked()) setStatus(startDrone());
@@ -695,12 +696,13 @@ void SingAlongWindow::chooseSaveFile() {
 }
 
 bool SingAlongWindow::saveTakeTo(const QString& path) {
-  std::string error;
-  if (take_.Save(path.toStdString(), UserFileRules(), &error)) {
+  const music::Outcome<void> saved = take_.Save(path.toStdString(), UserFileRules());
+  if (saved.Ok()) {
     setStatus(QStringLiteral("Take saved as %1").arg(path));
     return true;
   }
-  setStatus(QStringLiteral("The take could not be saved: %1").arg(QString::fromStdString(error)));
+  setStatus(
+      QStringLiteral("The take could not be saved: %1").arg(QString::fromStdString(saved.Error())));
   return false;
 }
 

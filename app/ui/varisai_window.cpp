@@ -427,10 +427,10 @@ QString VarisaiWindow::startTrack(std::vector<std::int16_t> track, std::function
       parts_.makeDrone ? parts_.makeDrone(saHz()) : nullptr, std::move(track), droneVolume(),
       std::move(clock));
   track_ = source.get();
-  const std::string error = drone_.Start(std::move(source), 1.0);
-  if (error.empty()) return {};
+  const music::Outcome<void> started = drone_.Start(std::move(source), 1.0);
+  if (started.Ok()) return {};
   track_ = nullptr;
-  return QString::fromStdString(error);
+  return QString::fromStdString(started.Error());
 }
 
 void VarisaiWindow::listen() {

@@ -119,8 +119,8 @@ double FirstNoteMs(naming::NameSwarasSession& session, naming::NamingPlayer& pla
   const std::size_t from = player.DronePlaying() ? output.Written() : 0;
   const Clock::time_point pressed = Clock::now();
   session.NewRound();
-  const std::string error = player.Play(session.Notes(), voice, voice.saHz);
-  if (!error.empty()) throw std::runtime_error(error);
+  const music::Outcome<void> played = player.Play(session.Notes(), voice, voice.saHz);
+  if (!played.Ok()) throw std::runtime_error(played.Error());
   const std::int16_t rest = RestSampleOf(kTamburaWeight, 8000);
   std::optional<std::size_t> first;
   while (!(first = output.FirstOtherThan(rest, from)) || !output.Started()) {

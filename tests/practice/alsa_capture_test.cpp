@@ -251,7 +251,7 @@ TEST_F(AlsaCaptureTest, TheDroneStreamsInRealTimeWithAFadeIn) {
   UseMicrophone({}, m);
   alsa::AlsaStreamOutput output;
   sing::DroneStreamer drone(output);
-  ASSERT_EQ(drone.Start(sing::MakeTamburaDroneSource(kSa, 1), 1.0), "");
+  ASSERT_EQ(drone.Start(sing::MakeTamburaDroneSource(kSa, 1), 1.0).Error(), "");
   std::this_thread::sleep_for(400ms);
   drone.Stop();
   drone.WaitUntilSilent();
@@ -294,7 +294,7 @@ TEST_F(AlsaCaptureTest, ALostDroneOutputSaysWhyInASentence) {
                                                       NADAVEX_PACED_PCM_PLUGIN, c.faults));
     alsa::AlsaStreamOutput output;
     sing::DroneStreamer drone(output);
-    ASSERT_EQ(drone.Start(sing::MakeTamburaDroneSource(kSa, 1), 1.0), "");
+    ASSERT_EQ(drone.Start(sing::MakeTamburaDroneSource(kSa, 1), 1.0).Error(), "");
     ASSERT_TRUE(WaitFor([&] { return !drone.Playing(); }, 10s)) << c.faults;
     EXPECT_EQ(drone.LostMessage(), c.message);
     drone.Stop();

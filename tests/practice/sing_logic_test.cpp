@@ -331,13 +331,16 @@ TEST(TakeRecorder, KeepsTheLastSecondsClipsAndSavesAWav) {
   EXPECT_EQ(mix[22050], 32767);
 
   testing::TempFolder folder;
-  std::string error;
-  ASSERT_TRUE(take.Save(folder.File("take.wav"), files::UserFileRules{}, &error)) << error;
+  const music::Outcome<void> saved = take.Save(folder.File("take.wav"), files::UserFileRules{});
+  ASSERT_TRUE(saved.Ok()) << saved.Error();
   const auto wav = sounds::ReadWav16Mono(folder.File("take.wav"));
   ASSERT_TRUE(wav);
   EXPECT_EQ(wav->sampleRate, 44100);
   EXPECT_EQ(wav->samples, take.Mix());
-  EXPECT_FALSE(take.Save(folder.File("no/such/folder/take.wav"), files::UserFileRules{}, &error));
+  const music::Outcome<void> refused =
+      take.Save(folder.File("no/such/folder/take.wav"), files::UserFileRules{});
+  EXPECT_FALSE(refused.Ok());
+  EXPECT_NE(refused.Error(), "");
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(SingSession, TraceReadoutAndSummaryFollowTheSungPitch) {
   capture.samples = signal.samples;
   capture.loseAtEnd = false;
   SingSession session(capture, Aubio());
-  ASSERT_EQ(session.Start(kSa, {music::SwaraNamed("P"), 20.0}), "");
+  ASSERT_EQ(session.Start(kSa, {music::SwaraNamed("P"), 20.0}).Error(), "");
   const std::size_t frames = signal.samples.size() / 441;
   WaitFor([&] { return session.Snapshot().frames >= frames; });
   const SingSnapshot s = session.Snapshot();
@@ -112,7 +112,7 @@ TEST(SingSession, RunsUntilTheMicrophoneIsLostCountingOverruns) {
   TakeRecorder take(kVoiceRate, kDroneRate, 5.0);
   SingSession session(capture, Aubio(), &take);
 
-  ASSERT_EQ(session.Start(146.83, {music::SwaraNamed("P"), 10.0}), "");
+  ASSERT_EQ(session.Start(146.83, {music::SwaraNamed("P"), 10.0}).Error(), "");
   WaitFor([&] { return !session.Running(); });
   const SingSnapshot s = session.Snapshot();
   EXPECT_FALSE(s.running);
@@ -146,7 +146,7 @@ TEST(SingSession, TellsTheListenerOfEachOnsetAfterSilenceOnly) {
   SingSession session(capture, Aubio());
   std::atomic<int> onsets{0};
   session.SetOnsetListener([&] { ++onsets; });
-  ASSERT_EQ(session.Start(146.83, {music::SwaraNamed("P"), 10.0}), "");
+  ASSERT_EQ(session.Start(146.83, {music::SwaraNamed("P"), 10.0}).Error(), "");
   WaitFor([&] { return !session.Running(); });
   EXPECT_EQ(onsets.load(), 3);
 }
@@ -155,12 +155,12 @@ TEST(SingSession, AnOpenErrorStartsNothingAndStartWorksAgainLater) {
   FakeCapture capture;
   capture.openError = "The microphone \"fake\" could not be opened: ALSA knows no device.";
   SingSession session(capture, Aubio());
-  EXPECT_EQ(session.Start(146.83, {}), capture.openError);
+  EXPECT_EQ(session.Start(146.83, {}).Error(), capture.openError);
   EXPECT_FALSE(session.Running());
 
   capture.openError.clear();
   capture.loseAtEnd = false;
-  ASSERT_EQ(session.Start(146.83, {}), "");
+  ASSERT_EQ(session.Start(146.83, {}).Error(), "");
   EXPECT_TRUE(session.Running());
   session.Stop();  // a stop while it waits on the microphone returns
   EXPECT_FALSE(session.Running());
@@ -171,10 +171,10 @@ TEST(SingSession, AnOpenErrorStartsNothingAndStartWorksAgainLater) {
 TEST(SingSession, ADetectorThatCannotBeSetUpIsAnErrorLine) {
   FakeCapture capture;
   SingSession refused(capture, [] { return std::make_unique<pitch::AubioPitchDetector>("nope"); });
-  EXPECT_EQ(refused.Start(146.83, {}),
+  EXPECT_EQ(refused.Start(146.83, {}).Error(),
             "The pitch detector could not be set up: aubio refuses the pitch method \"nope\".");
   SingSession none(capture, [] { return std::unique_ptr<PitchDetector>(); });
-  EXPECT_EQ(none.Start(146.83, {}), "The pitch detector could not be set up.");
+  EXPECT_EQ(none.Start(146.83, {}).Error(), "The pitch detector could not be set up.");
   EXPECT_FALSE(refused.Running());
   EXPECT_EQ(capture.opens, 0);
 }
@@ -185,7 +185,7 @@ TEST(DroneStreamer, EachStartBeginsTheDroneInTheTakeAtTheVoicesPresentMoment) {
   DroneStreamer drone(output, &take);
   const std::vector<std::int16_t> voice(44100, 0);
   take.AddVoice(voice.data(), voice.size());
-  ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), "");
+  ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0).Error(), "");
   WaitFor([&] { return output.Written().size() > 2000; });
   drone.Stop();
   take.AddVoice(voice.data(), voice.size());
@@ -211,7 +211,7 @@ bool Monotone(const std::vector<std::int16_t>& w, std::size_t from, std::size_t 
 TEST(DroneStreamer, FadesInGlidesToEachVolumeAndFadesOut) {
   FakeOutput output;
   DroneStreamer drone(output);
-  ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 0.5), "");
+  ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 0.5).Error(), "");
   WaitFor([&] { return output.Written().size() > 4000; });
   drone.SetVolume(1.0);
   const std::size_t atChange = output.Written().size();
@@ -256,7 +256,7 @@ TEST(DroneStreamer, StopDiesAwayAndAnInterruptionIsBrief) {
   for (bool interrupt : {false, true}) {
     FakeOutput output;
     DroneStreamer drone(output);
-    ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), "");
+    ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0).Error(), "");
     WaitFor([&] { return output.Written().size() > 4000; });
     const std::size_t atStop = output.Written().size();
     interrupt ? drone.Interrupt() : drone.Stop();
@@ -282,7 +282,7 @@ TEST(DroneStreamer, ReportsALostOutputAndAnOpenError) {
   FakeOutput output;
   output.failAfter = 1024;
   DroneStreamer drone(output);
-  ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), "");
+  ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0).Error(), "");
   WaitFor([&] { return !drone.Playing(); });
   EXPECT_EQ(drone.LostMessage(), output.LostMessage());
   EXPECT_EQ(output.closes, 0);
@@ -291,7 +291,7 @@ TEST(DroneStreamer, ReportsALostOutputAndAnOpenError) {
   EXPECT_EQ(drone.LostMessage(), "");
 
   output.openError = "The drone's output \"fake\" could not be opened: it is busy.";
-  EXPECT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0), output.openError);
+  EXPECT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0).Error(), output.openError);
   EXPECT_FALSE(drone.Playing());
 }
 

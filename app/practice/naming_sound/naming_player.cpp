@@ -7,11 +7,11 @@ namespace nadavex::naming {
 NamingPlayer::NamingPlayer(StreamOutput& output, NoteRenderer& renderer, DroneFactory makeDrone)
     : streamer_(output), renderer_(renderer), makeDrone_(std::move(makeDrone)) {}
 
-std::string NamingPlayer::Play(const std::vector<PlayNote>& notes, const NoteVoice& voice,
-                               double droneSaHz) {
-  std::string error;
-  std::vector<int16_t> samples = RenderNoteList(renderer_, notes, voice, &error);
-  if (!error.empty()) return error;
+music::Outcome<void> NamingPlayer::Play(const std::vector<PlayNote>& notes, const NoteVoice& voice,
+                                        double droneSaHz) {
+  music::Outcome<std::vector<int16_t>> rendered = RenderNoteList(renderer_, notes, voice);
+  if (!rendered.Ok()) return music::Outcome<void>::Refused(rendered.Error());
+  std::vector<int16_t>& samples = rendered.Value();
   if (!streamer_.Playing() || droneSaHz != droneSaHz_) {
     streamer_.Stop();
     mix_ = nullptr;
@@ -19,14 +19,14 @@ std::string NamingPlayer::Play(const std::vector<PlayNote>& notes, const NoteVoi
     NoteMixSource* mix = mixOwned.get();
     // The notes are in place before the stream's first block.
     mix->Play(std::move(samples));
-    error = streamer_.Start(std::move(mixOwned), 1.0);
-    if (!error.empty()) return error;
+    music::Outcome<void> started = streamer_.Start(std::move(mixOwned), 1.0);
+    if (!started.Ok()) return started;
     mix_ = mix;
     droneSaHz_ = droneSaHz;
-    return "";
+    return started;
   }
   mix_->Play(std::move(samples));
-  return "";
+  return music::Outcome<void>::Done();
 }
 
 void NamingPlayer::Stop() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drone_streamer.h"
+#include "music/outcome.h"
 #include "note_list_render.h"
 #include "note_mix_source.h"
 
@@ -20,8 +21,9 @@ class NamingPlayer {
   NamingPlayer(StreamOutput& output, NoteRenderer& renderer, DroneFactory makeDrone);
 
   // Renders the notes and starts them at once, the drone in `droneSaHz`
-  // first if it is not playing in it: "" or the line to show.
-  std::string Play(const std::vector<PlayNote>& notes, const NoteVoice& voice, double droneSaHz);
+  // first if it is not playing in it; refused with the line to show.
+  music::Outcome<void> Play(const std::vector<PlayNote>& notes, const NoteVoice& voice,
+                            double droneSaHz);
   // Ends the notes and the drone.
   void Stop();
   bool DronePlaying() const { return streamer_.Playing(); }

@@ -29,17 +29,16 @@ std::size_t SampleOfMs(std::int64_t ms) {
   return static_cast<std::size_t>(std::max<std::int64_t>(ms, 0) * kDefaultSampleRate / 1000);
 }
 
-std::vector<int16_t> RenderNoteList(NoteRenderer& renderer, const std::vector<PlayNote>& notes,
-                                    const NoteVoice& voice, std::string* error) {
+music::Outcome<std::vector<int16_t>> RenderNoteList(NoteRenderer& renderer,
+                                                    const std::vector<PlayNote>& notes,
+                                                    const NoteVoice& voice) {
+  using Result = music::Outcome<std::vector<int16_t>>;
   std::vector<uint8_t> droneBuffer(kDroneBufferBytes);
   // No drone recording is asked for: the living drone is mixed in later.
   RenderStatus status = renderer.Load(
       {voice.instrument, voice.tableFile, std::string(kSilenceFile), MissingDrone::kPlaySilence},
       droneBuffer.data());
-  if (!status.Ok()) {
-    if (error != nullptr) *error = FaultText(status);
-    return {};
-  }
+  if (!status.Ok()) return Result::Refused(FaultText(status));
   std::vector<int16_t> samples(SampleOfMs(EndMs(notes)));
   std::vector<int16_t> play(kPlayBufferBytes / 2);
   for (const PlayNote& note : notes) {
@@ -51,16 +50,13 @@ std::vector<int16_t> RenderNoteList(NoteRenderer& renderer, const std::vector<Pl
     std::span<int16_t> rendered;
     status = renderer.Render(script, voice.instrument, 0, droneBuffer.data(), kDefaultSampleRate,
                              play, &rendered);
-    if (!status.Ok()) {
-      if (error != nullptr) *error = FaultText(status);
-      return {};
-    }
+    if (!status.Ok()) return Result::Refused(FaultText(status));
     const std::size_t start = SampleOfMs(note.startMs);
     const std::size_t room = samples.size() > start ? samples.size() - start : 0;
     std::copy_n(rendered.begin(), std::min(room, rendered.size()),
                 samples.begin() + static_cast<std::ptrdiff_t>(start));
   }
-  return samples;
+  return Result::Of(std::move(samples));
 }
 
 }  // namespace nadavex::naming

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "music/outcome.h"
 #include "note_renderer.h"
 #include "notes_to_play.h"
 
@@ -18,10 +19,11 @@ struct NoteVoice {
 
 // The samples of a note list at the library's rate, each note placed at its
 // start: rendered one note at a time, edges faded, over no drone (the drone
-// is mixed in by the player). Empty with `error` set when the renderer
-// refuses.
-std::vector<int16_t> RenderNoteList(NoteRenderer& renderer, const std::vector<PlayNote>& notes,
-                                    const NoteVoice& voice, std::string* error);
+// is mixed in by the player). Refused, with the renderer's fault in words,
+// when the renderer refuses.
+music::Outcome<std::vector<int16_t>> RenderNoteList(NoteRenderer& renderer,
+                                                    const std::vector<PlayNote>& notes,
+                                                    const NoteVoice& voice);
 
 // Where a note starts in those samples.
 std::size_t SampleOfMs(std::int64_t ms);

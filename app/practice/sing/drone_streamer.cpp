@@ -15,15 +15,15 @@ DroneStreamer::~DroneStreamer() {
   Interrupt();
 }
 
-std::string DroneStreamer::Start(std::unique_ptr<DroneSource> source, double volume) {
+music::Outcome<void> DroneStreamer::Start(std::unique_ptr<DroneSource> source, double volume) {
   Interrupt();
-  std::string error = output_.Open(kDroneRate);
-  if (!error.empty()) return error;
+  music::Outcome<void> opened = music::Outcome<void>::FromMessage(output_.Open(kDroneRate));
+  if (!opened.Ok()) return opened;
   source_ = std::move(source);
   volume_ = std::clamp(volume, 0.0, 1.0);
   closedByThread_ = false;
   worker_.Start([this](const std::stop_token& stop) { return Run(stop); });
-  return "";
+  return opened;
 }
 
 void DroneStreamer::SetVolume(double volume) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drone_source.h"
+#include "music/outcome.h"
 #include "stream_output.h"
 #include "threads/worker_thread.h"
 
@@ -23,9 +24,9 @@ class DroneStreamer {
   DroneStreamer& operator=(const DroneStreamer&) = delete;
   ~DroneStreamer();
 
-  // Opens the output and starts playing at `volume` (0 to 1): "" or the
-  // output's error line. A drone already playing is stopped first.
-  std::string Start(std::unique_ptr<DroneSource> source, double volume);
+  // Opens the output and starts playing at `volume` (0 to 1), or refuses
+  // with the output's error line. A drone already playing is stopped first.
+  music::Outcome<void> Start(std::unique_ptr<DroneSource> source, double volume);
   void SetVolume(double volume);
   // The user's Stop: the drone dies away over half a second while the
   // caller goes on; its thread closes the output when the fade is done, and

@@ -14,7 +14,8 @@ SingSession::~SingSession() {
   Stop();
 }
 
-std::string SingSession::Start(double saHz, SingTarget target) {
+music::Outcome<void> SingSession::Start(double saHz, SingTarget target) {
+  using Result = music::Outcome<void>;
   Stop();
   // The detector's library may refuse its settings; that is an error line
   // like the microphone's, never an exception out of here.
@@ -22,11 +23,12 @@ std::string SingSession::Start(double saHz, SingTarget target) {
     detector_ = makeDetector_();
   } catch (const std::exception& e) {
     detector_.reset();
-    return std::string("The pitch detector could not be set up: ") + e.what() + ".";
+    return Result::Refused(std::string("The pitch detector could not be set up: ") + e.what() +
+                           ".");
   }
-  if (!detector_) return "The pitch detector could not be set up.";
-  std::string error = capture_.Open(detector_->SampleRate());
-  if (!error.empty()) return error;
+  if (!detector_) return Result::Refused("The pitch detector could not be set up.");
+  Result opened = Result::FromMessage(capture_.Open(detector_->SampleRate()));
+  if (!opened.Ok()) return opened;
   const double frameSeconds = static_cast<double>(detector_->HopSize()) / detector_->SampleRate();
   {
     std::lock_guard lock(mutex_);
@@ -40,7 +42,7 @@ std::string SingSession::Start(double saHz, SingTarget target) {
   if (take_) take_->Clear();
   voiced_ = false;
   worker_.Start([this](const std::stop_token& stop) { return Run(stop); });
-  return "";
+  return Result::Done();
 }
 
 void SingSession::SetTarget(SingTarget target) {

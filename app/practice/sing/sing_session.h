@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "capture_device.h"
+#include "music/outcome.h"
 #include "music/swara_notation.h"
 #include "pitch_detector.h"
 #include "pitch_track.h"
@@ -52,9 +53,9 @@ class SingSession {
   SingSession& operator=(const SingSession&) = delete;
   ~SingSession();
 
-  // Sets up the detector, opens the microphone and starts: "" or the line
-  // saying what could not be set up or opened.
-  std::string Start(double saHz, SingTarget target);
+  // Sets up the detector, opens the microphone and starts, or refuses with
+  // the line saying what could not be set up or opened.
+  music::Outcome<void> Start(double saHz, SingTarget target);
   void SetTarget(SingTarget target);
   // Called on the session's thread when a voiced frame follows an unvoiced
   // one, so that a window can show the onset at once instead of at its next

@@ -147,11 +147,15 @@ std::vector<std::int16_t> TakeRecorder::Mix() const {
   return voice;
 }
 
-bool TakeRecorder::Save(const std::string& path, const files::UserFileRules& rules,
-                        std::string* error) const {
+music::Outcome<void> TakeRecorder::Save(const std::string& path,
+                                        const files::UserFileRules& rules) const {
   const std::vector<std::int16_t> samples = Mix();
-  return files::WriteWholeFile(
-      path, sounds::EncodeWav16Mono(samples, static_cast<std::int32_t>(voiceRate_)), rules, error);
+  std::string error;
+  if (!files::WriteWholeFile(
+          path, sounds::EncodeWav16Mono(samples, static_cast<std::int32_t>(voiceRate_)), rules,
+          &error))
+    return music::Outcome<void>::Refused(error);
+  return music::Outcome<void>::Done();
 }
 
 }  // namespace nadavex::sing

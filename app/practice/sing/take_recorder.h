@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "music/outcome.h"
 #include "write_whole_file.h"
 
 namespace nadavex::sing {
@@ -33,9 +34,9 @@ class TakeRecorder {
   std::vector<std::int16_t> Mix() const;
   unsigned Rate() const { return voiceRate_; }
 
-  // Writes the mix as a WAV file, whole or not at all, by `rules`; false
-  // (`error` filled) when it is refused or cannot be written.
-  bool Save(const std::string& path, const files::UserFileRules& rules, std::string* error) const;
+  // Writes the mix as a WAV file, whole or not at all, by `rules`; refused,
+  // with the reason, when the rules refuse the path or it cannot be written.
+  music::Outcome<void> Save(const std::string& path, const files::UserFileRules& rules) const;
 
  private:
   struct Ring {
