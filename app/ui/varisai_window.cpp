@@ -701,10 +701,8 @@ void VarisaiWindow::keepReport() {
     record.held += s.heldIntoNext ? 1 : 0;
   }
   for (const std::string& line : report_->worst) record.worst += line + "\n";
-  std::string error;
-  if (!AppendVarisaiReport(parts_.historyPath, record, &error)) {
-    setStatus(QString::fromStdString(error));
-  }
+  const music::Outcome<void> kept = AppendVarisaiReport(parts_.historyPath, record);
+  if (!kept.Ok()) setStatus(QString::fromStdString(kept.Error()));
   refreshHistory();
 }
 
@@ -715,9 +713,8 @@ void VarisaiWindow::refreshHistory() {
     return;
   }
   const std::string exercise = exerciseBox->currentData().toString().toStdString();
-  std::string error;
-  const std::vector<VarisaiReportRecord> reports =
-      ReadVarisaiReports(parts_.historyPath, exercise, &error);
+  const VarisaiReportsRead read = ReadVarisaiReports(parts_.historyPath, exercise);
+  const std::vector<VarisaiReportRecord>& reports = read.reports;
   historyTable->setRowCount(static_cast<int>(reports.size()));
   // Newest first.
   for (std::size_t i = 0; i < reports.size(); ++i) {
@@ -736,8 +733,8 @@ void VarisaiWindow::refreshHistory() {
   const VarisaiProgress p = SummariseReports(reports);
   const QString title = exerciseBox->currentText();
   QString text;
-  if (!error.empty()) {
-    text = QString::fromStdString(error);
+  if (!read.message.empty()) {
+    text = QString::fromStdString(read.message);
   } else if (p.sessions == 0) {
     text = QStringLiteral("%1: no session sung yet.").arg(title);
   } else {

@@ -314,9 +314,9 @@ VarisaiReportRecord SampleReport(const std::string& exercise, double score, doub
 TEST(VarisaiHistory, KeepsEachReportBesideTheRoundsAndReadsThemPerExercise) {
   testing::TempFolder folder;
   const std::string path = folder.File("data/history.sqlite3");
-  std::string error;
-  EXPECT_TRUE(ReadVarisaiReports(path, "", &error).empty());  // no file yet
-  EXPECT_EQ(error, "");
+  const VarisaiReportsRead none = ReadVarisaiReports(path, "");  // no file yet
+  EXPECT_TRUE(none.reports.empty());
+  EXPECT_EQ(none.message, "");
 
   // An ear-test history of an older program is brought up to date, its
   // rounds kept.
@@ -330,18 +330,21 @@ TEST(VarisaiHistory, KeepsEachReportBesideTheRoundsAndReadsThemPerExercise) {
   }
   VarisaiReportRecord first = SampleReport("sarali-1", 0.5, 10);
   first.medianAbsTimingMs.reset();  // a take with no onset found
-  ASSERT_TRUE(AppendVarisaiReport(path, first, &error)) << error;
-  ASSERT_TRUE(AppendVarisaiReport(path, SampleReport("janta-1", 0.9, 4), &error)) << error;
-  ASSERT_TRUE(AppendVarisaiReport(path, SampleReport("sarali-1", 0.75, 20), &error)) << error;
-  ASSERT_TRUE(AppendVarisaiReport(path, SampleReport("sarali-1", 1.0, 30), &error)) << error;
+  for (const VarisaiReportRecord& report :
+       {first, SampleReport("janta-1", 0.9, 4), SampleReport("sarali-1", 0.75, 20),
+        SampleReport("sarali-1", 1.0, 30)}) {
+    const music::Outcome<void> kept = AppendVarisaiReport(path, report);
+    ASSERT_TRUE(kept.Ok()) << kept.Error();
+  }
 
-  const std::vector<VarisaiReportRecord> sarali = ReadVarisaiReports(path, "sarali-1", &error);
-  EXPECT_EQ(error, "");
+  const VarisaiReportsRead sarali1 = ReadVarisaiReports(path, "sarali-1");
+  EXPECT_EQ(sarali1.message, "");
+  const std::vector<VarisaiReportRecord>& sarali = sarali1.reports;
   ASSERT_EQ(sarali.size(), 3u);
   EXPECT_EQ(sarali[0], first);
   EXPECT_EQ(sarali[2], SampleReport("sarali-1", 1.0, 30));
-  EXPECT_EQ(ReadVarisaiReports(path, "", &error).size(), 4u);
-  EXPECT_TRUE(ReadVarisaiReports(path, "x' OR 1=1 --", &error).empty());
+  EXPECT_EQ(ReadVarisaiReports(path, "").reports.size(), 4u);
+  EXPECT_TRUE(ReadVarisaiReports(path, "x' OR 1=1 --").reports.empty());
 
   const VarisaiProgress p = SummariseReports(sarali);
   EXPECT_EQ(p.sessions, 3);
@@ -366,9 +369,9 @@ TEST(VarisaiHistory, AFileThatIsNotAHistoryIsLeftAlone) {
                          nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
-  std::string error;
-  EXPECT_FALSE(AppendVarisaiReport(path, SampleReport("sarali-1", 1, 1), &error));
-  EXPECT_NE(error.find("not a Nadavex history"), std::string::npos) << error;
+  const music::Outcome<void> kept = AppendVarisaiReport(path, SampleReport("sarali-1", 1, 1));
+  EXPECT_FALSE(kept.Ok());
+  EXPECT_NE(kept.Error().find("not a Nadavex history"), std::string::npos) << kept.Error();
 }
 
 }  // namespace

@@ -160,10 +160,10 @@ TEST(VarisaiUnderXvfb, ListenAndASungTakeRunEndToEnd) {
   ASSERT_FALSE(singing.isNull()) << out;
   EXPECT_GT(TraceBluePixels(singing), 200) << "no trace in the window";
 
-  std::string error;
-  const std::vector<VarisaiReportRecord> kept =
-      ReadVarisaiReports(folder.File("data/nadavex/history.sqlite3"), "sarali-1", &error);
-  ASSERT_EQ(kept.size(), 1u) << error << out;
+  const VarisaiReportsRead read =
+      ReadVarisaiReports(folder.File("data/nadavex/history.sqlite3"), "sarali-1");
+  const std::vector<VarisaiReportRecord>& kept = read.reports;
+  ASSERT_EQ(kept.size(), 1u) << read.message << out;
   EXPECT_EQ(kept[0].swaras, 16);
   // The timing is scored against the moment the drone's first block was
   // made; under the sanitizers the first blocks take long enough to make to

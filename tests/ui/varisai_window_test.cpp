@@ -227,10 +227,9 @@ TEST_F(VarisaiWindowTest, ASungTakeEndsInAReportKeptInTheHistory) {
   EXPECT_TRUE(window->scoreLabel->text().startsWith(QStringLiteral("Score 100 %")));
 
   // The report is in the history and on the exercise's History page.
-  std::string error;
-  const std::vector<VarisaiReportRecord> kept =
-      ReadVarisaiReports(folder.File("history.sqlite3"), "sarali-1", &error);
-  ASSERT_EQ(kept.size(), 1u) << error;
+  const VarisaiReportsRead read = ReadVarisaiReports(folder.File("history.sqlite3"), "sarali-1");
+  const std::vector<VarisaiReportRecord>& kept = read.reports;
+  ASSERT_EQ(kept.size(), 1u) << read.message;
   EXPECT_EQ(kept[0].raga, "Dheerasankarabharanam");  // melakarta 29
   EXPECT_NEAR(kept[0].score, 15.0 / 16.0, 1e-9);
   window->pages->setCurrentIndex(1);

@@ -76,24 +76,22 @@ const char* VarisaiReportsTableSql() {
          " worst TEXT NOT NULL);";
 }
 
-bool AppendVarisaiReport(const std::string& path, const VarisaiReportRecord& report,
-                         std::string* error) {
+music::Outcome<void> AppendVarisaiReport(const std::string& path,
+                                         const VarisaiReportRecord& report) {
+  using Result = music::Outcome<void>;
   {
     // The ear test's store makes the file, refuses one that is not ours and
     // brings the schema up to date.
     SqliteHistory store;
     if (!store.Open(path)) {
-      *error = store.TakeMessage();
-      if (error->empty()) *error = "The history " + path + " cannot be written.";
-      return false;
+      const std::string message = store.TakeMessage();
+      return Result::Refused(message.empty() ? "The history " + path + " cannot be written."
+                                             : message);
     }
   }
   sqlite3* db = nullptr;
   int code = OpenHistoryConnection(path, HistoryAccess::kReadWrite, kHistoryBusyTimeoutMs, db);
-  if (code != SQLITE_OK) {
-    *error = Failure(path, nullptr, code);
-    return false;
-  }
+  if (code != SQLITE_OK) return Result::Refused(Failure(path, nullptr, code));
   sqlite3_stmt* insert = nullptr;
   code = sqlite3_prepare_v2(db, kInsertSql, -1, &insert, nullptr);
   if (code == SQLITE_OK) {
@@ -114,28 +112,27 @@ bool AppendVarisaiReport(const std::string& path, const VarisaiReportRecord& rep
     sqlite3_bind_text(insert, 15, report.worst.c_str(), -1, SQLITE_TRANSIENT);
     code = sqlite3_step(insert);
   }
-  const bool kept = code == SQLITE_DONE;
-  if (!kept) *error = Failure(path, db, code);
+  const Result kept =
+      code == SQLITE_DONE ? Result::Done() : Result::Refused(Failure(path, db, code));
   sqlite3_finalize(insert);
   sqlite3_close_v2(db);
   return kept;
 }
 
-std::vector<VarisaiReportRecord> ReadVarisaiReports(const std::string& path,
-                                                    const std::string& exercise,
-                                                    std::string* error) {
-  std::vector<VarisaiReportRecord> reports;
+VarisaiReportsRead ReadVarisaiReports(const std::string& path, const std::string& exercise) {
+  VarisaiReportsRead read;
+  std::vector<VarisaiReportRecord>& reports = read.reports;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return reports;
+  if (::stat(path.c_str(), &st) != 0) return read;
   sqlite3* db = nullptr;
   int code = OpenHistoryConnection(path, HistoryAccess::kReadOnly, kHistoryBusyTimeoutMs, db);
   if (code != SQLITE_OK) {
-    *error = "The history " + path + " could not be read: " + sqlite3_errstr(code) + ".";
-    return reports;
+    read.message = "The history " + path + " could not be read: " + sqlite3_errstr(code) + ".";
+    return read;
   }
   if (UserVersion(db, code) < kVarisaiReportsVersion || code != SQLITE_OK) {
     sqlite3_close_v2(db);
-    return reports;
+    return read;
   }
   sqlite3_stmt* select = nullptr;
   code = sqlite3_prepare_v2(db, kSelectSql, -1, &select, nullptr);
@@ -162,11 +159,11 @@ std::vector<VarisaiReportRecord> ReadVarisaiReports(const std::string& path,
     }
   }
   if (code != SQLITE_DONE) {
-    *error = "The history " + path + " could not be read: " + sqlite3_errmsg(db) + ".";
+    read.message = "The history " + path + " could not be read: " + sqlite3_errmsg(db) + ".";
   }
   sqlite3_finalize(select);
   sqlite3_close_v2(db);
-  return reports;
+  return read;
 }
 
 VarisaiProgress SummariseReports(const std::vector<VarisaiReportRecord>& reports) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "music/outcome.h"
+
 namespace nadavex {
 
 // The schema step that adds the reports' table.
@@ -34,17 +36,19 @@ struct VarisaiReportRecord {
 };
 
 // Appends the report to the history at `path`, creating the file or
-// bringing its schema up to date as the ear test's store does. False, with
-// `error` the message to show, when it cannot be kept.
-bool AppendVarisaiReport(const std::string& path, const VarisaiReportRecord& report,
-                         std::string* error);
+// bringing its schema up to date as the ear test's store does; refused, with
+// the message to show, when it cannot be kept.
+music::Outcome<void> AppendVarisaiReport(const std::string& path,
+                                         const VarisaiReportRecord& report);
 
 // The reports of `exercise` (every exercise when empty), oldest first, read
-// without changing the file. A missing file, or one from before the reports,
-// has none; `error` says why a file could not be read.
-std::vector<VarisaiReportRecord> ReadVarisaiReports(const std::string& path,
-                                                    const std::string& exercise,
-                                                    std::string* error);
+// without changing the file, as the ear test's rounds are read. A missing
+// file, or one from before the reports, has none.
+struct VarisaiReportsRead {
+  std::vector<VarisaiReportRecord> reports;  // those read before any problem
+  std::string message;                       // why the file could not be read (all), or ""
+};
+VarisaiReportsRead ReadVarisaiReports(const std::string& path, const std::string& exercise);
 
 // An exercise's sessions summed up for its History page.
 struct VarisaiProgress {
