@@ -112,8 +112,7 @@ music::Outcome<void> AppendVarisaiReport(const std::string& path,
     sqlite3_bind_text(insert, 15, report.worst.c_str(), -1, SQLITE_TRANSIENT);
     code = sqlite3_step(insert);
   }
-  const Result kept =
-      code == SQLITE_DONE ? Result::Done() : Result::Refused(Failure(path, db, code));
+  Result kept = code == SQLITE_DONE ? Result::Done() : Result::Refused(Failure(path, db, code));
   sqlite3_finalize(insert);
   sqlite3_close_v2(db);
   return kept;
