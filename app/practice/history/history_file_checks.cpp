@@ -37,15 +37,17 @@ std::string FolderOf(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
-std::string PathTooLongReason(const std::string& path) {
+music::Outcome<void> CheckPathLength(const std::string& path) {
+  using Result = music::Outcome<void>;
   const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-  if (vfs == nullptr) return {};
+  if (vfs == nullptr) return Result::Done();
   std::error_code ignored;
   const std::string full = std::filesystem::absolute(path, ignored).string();
   const auto longest = static_cast<std::size_t>(vfs->mxPathname);
-  if (full.size() + kLongestCompanion <= longest) return {};
-  return "its path is longer than SQLite accepts (" + std::to_string(full.size()) +
-         " characters; at most " + std::to_string(longest - kLongestCompanion) + ")";
+  if (full.size() + kLongestCompanion <= longest) return Result::Done();
+  return Result::Refused("its path is longer than SQLite accepts (" + std::to_string(full.size()) +
+                         " characters; at most " + std::to_string(longest - kLongestCompanion) +
+                         ")");
 }
 
 bool IsPresentButNotRegular(const std::string& path) {
@@ -53,16 +55,18 @@ bool IsPresentButNotRegular(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-std::string ReadOnlyReason(const std::string& path) {
+music::Outcome<void> CheckWritable(const std::string& path) {
+  using Result = music::Outcome<void>;
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && ::access(path.c_str(), W_OK) != 0) {
-    return "the file is read-only; it belongs to " + OwnerOf(info);
+    return Result::Refused("the file is read-only; it belongs to " + OwnerOf(info));
   }
   const std::string folder = FolderOf(path);
   if (::stat(folder.c_str(), &info) == 0 && ::access(folder.c_str(), W_OK) != 0) {
-    return "its folder " + folder + " is read-only; it belongs to " + OwnerOf(info);
+    return Result::Refused("its folder " + folder + " is read-only; it belongs to " +
+                           OwnerOf(info));
   }
-  return {};
+  return Result::Done();
 }
 
 bool ReadHistoryHeader(const std::string& path, HistoryHeader& header) {

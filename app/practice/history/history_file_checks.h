@@ -4,24 +4,26 @@
 
 #include <string>
 
+#include "music/outcome.h"
+
 namespace nadavex {
 
 // What the history can learn of its file without SQLite, before anything
 // could change it.
 
-// Why SQLite cannot take this path (it and its companions' names must fit
-// in SQLite's longest path); empty when it can.
-std::string PathTooLongReason(const std::string& path);
+// Whether SQLite can take this path (it and its companions' names must fit
+// in SQLite's longest path); refused with the reason when it cannot.
+music::Outcome<void> CheckPathLength(const std::string& path);
 
 // Whether something is at `path` (after symbolic links) that is not a
 // regular file: a FIFO, a device, a socket or a folder. Never opens it.
 bool IsPresentButNotRegular(const std::string& path);
 
-// Why the history cannot be written though it may be read: "the file is
+// Whether the history can be written (a missing file needs only the
+// folder); refused with why not, though it may be read: "the file is
 // read-only; it belongs to root" or "its folder /x is read-only; it belongs
-// to root". Empty when both can be written (a missing file needs only the
-// folder).
-std::string ReadOnlyReason(const std::string& path);
+// to root".
+music::Outcome<void> CheckWritable(const std::string& path);
 
 // The database header's facts, read with a plain non-blocking read.
 struct HistoryHeader {

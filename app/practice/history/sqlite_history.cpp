@@ -201,8 +201,8 @@ bool SqliteHistory::Open(const std::string& path, int busyTimeoutMs) {
   path_ = path;
   busyTimeoutMs_ = busyTimeoutMs;
   if (path.empty()) return Fail(SQLITE_CANTOPEN, "there is no home folder to keep it in");
-  const std::string tooLong = PathTooLongReason(path);
-  if (!tooLong.empty()) return Fail(SQLITE_CANTOPEN, tooLong);
+  const music::Outcome<void> length = CheckPathLength(path);
+  if (!length.Ok()) return Fail(SQLITE_CANTOPEN, length.Error());
   if (!MakePrivateFolders(FolderOf(path))) {
     return Fail(SQLITE_CANTOPEN, "its folder cannot be made");
   }
@@ -224,8 +224,8 @@ SqliteHistory::Outcome SqliteHistory::OpenOnce() {
     return Outcome::kFailed;
   };
   if (IsPresentButNotRegular(path_)) return failed(SQLITE_CANTOPEN, kNotRegular);
-  const std::string readOnly = ReadOnlyReason(path_);
-  if (!readOnly.empty()) return failed(SQLITE_READONLY, readOnly);
+  const music::Outcome<void> writable = CheckWritable(path_);
+  if (!writable.Ok()) return failed(SQLITE_READONLY, writable.Error());
 
   // The header first, with a plain read: a file a newer program left in
   // rollback-journal mode is refused before SQLite could change a byte.
@@ -373,8 +373,10 @@ HistoryRead ReadHistory(const std::string& path) {
     return read;
   };
   if (path.empty()) return read;
-  const std::string tooLong = PathTooLongReason(path);
-  if (!tooLong.empty()) return refuse("The history " + path + " cannot be read: " + tooLong + ".");
+  const music::Outcome<void> length = CheckPathLength(path);
+  if (!length.Ok()) {
+    return refuse("The history " + path + " cannot be read: " + length.Error() + ".");
+  }
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return read;
   if (IsPresentButNotRegular(path)) {
@@ -392,12 +394,12 @@ HistoryRead ReadHistory(const std::string& path) {
   // cannot be shared either; and a WAL-mode file without a WAL holds every
   // round in itself. Either is read as it is on the disk, with nothing made
   // beside it.
-  const std::string readOnly = ReadOnlyReason(path);
+  const music::Outcome<void> writable = CheckWritable(path);
   std::error_code noWal;
   const bool alone = header.wal && !std::filesystem::exists(path + "-wal", noWal);
   sqlite3* db = nullptr;
   int code = OpenHistoryConnection(
-      path, readOnly.empty() && !alone ? HistoryAccess::kReadOnly : HistoryAccess::kImmutable,
+      path, writable.Ok() && !alone ? HistoryAccess::kReadOnly : HistoryAccess::kImmutable,
       kHistoryBusyTimeoutMs, db);
   const int version = code == SQLITE_OK ? UserVersion(db, code) : 0;
   SchemaFit fit = SchemaFit::kNotOurs;
@@ -450,8 +452,8 @@ HistoryRead ReadHistory(const std::string& path) {
                    " is damaged: " + Plural(static_cast<std::int64_t>(read.rounds.size())) +
                    " could be read and " + Plural(rounds.lost) +
                    " could not. The next ear-test round keeps them in a new history.";
-  } else if (!readOnly.empty()) {
-    read.message = "The history " + path + " can be read but not written: " + readOnly +
+  } else if (!writable.Ok()) {
+    read.message = "The history " + path + " can be read but not written: " + writable.Error() +
                    ". New rounds are not kept in it.";
   }
   return read;
@@ -471,7 +473,7 @@ NamingHistoryRead ReadNamingHistory(const std::string& path) {
   };
   std::error_code error;
   if (path.empty() || !std::filesystem::exists(path, error)) return read;
-  if (!PathTooLongReason(path).empty() || IsPresentButNotRegular(path)) {
+  if (!CheckPathLength(path).Ok() || IsPresentButNotRegular(path)) {
     return refuse("The history " + path + " cannot be read.");
   }
   HistoryHeader header;
@@ -490,7 +492,7 @@ NamingHistoryRead ReadNamingHistory(const std::string& path) {
   sqlite3* db = nullptr;
   int code = OpenHistoryConnection(
       path,
-      ReadOnlyReason(path).empty() && !alone ? HistoryAccess::kReadOnly : HistoryAccess::kImmutable,
+      CheckWritable(path).Ok() && !alone ? HistoryAccess::kReadOnly : HistoryAccess::kImmutable,
       kHistoryBusyTimeoutMs, db);
   const int version = code == SQLITE_OK ? UserVersion(db, code) : 0;
   SchemaFit fit = SchemaFit::kNotOurs;
