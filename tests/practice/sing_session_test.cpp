@@ -295,5 +295,19 @@ TEST(DroneStreamer, ReportsALostOutputAndAnOpenError) {
   EXPECT_FALSE(drone.Playing());
 }
 
+TEST(DroneStreamer, AnOutputLostDuringTheStopsFadeIsNoLossToReport) {
+  FakeOutput output;
+  output.realTime = true;
+  output.failAfter = 4096;  // well inside the fade of a Stop made at 1024
+  DroneStreamer drone(output);
+  ASSERT_EQ(drone.Start(std::make_unique<ConstantDrone>(), 1.0).Error(), "");
+  WaitFor([&] { return output.Written().size() >= 1024; });
+  drone.Stop();
+  drone.WaitUntilSilent();
+  EXPECT_FALSE(drone.Playing());
+  EXPECT_EQ(drone.LostMessage(), "");  // the user had stopped it
+  EXPECT_EQ(output.closes, 1);
+}
+
 }  // namespace
 }  // namespace nadavex::sing
