@@ -11,8 +11,8 @@
 #include <limits>
 #include <vector>
 
-#include "looks_alike.h"
 #include "pitch_trace_view.h"
+#include "trace_view_checks.h"
 
 namespace nadavex {
 namespace {
@@ -113,24 +113,15 @@ TEST(PitchTraceView, OffScreenItPaintsNothingAndShowsTheNewestPointsWhenBack) {
   view.resize(640, 320);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  int paints = 0;
-  struct Counter : QObject {
-    int* count;
-    explicit Counter(int* c) : count(c) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) ++*count;
-      return false;
-    }
-  } counter(&paints);
-  view.installEventFilter(&counter);
+  testing::PaintCounter paints(view);
   view.showMinimized();
   QCoreApplication::processEvents();
-  paints = 0;
+  paints.count = 0;
   for (std::size_t frames = 1; frames <= 800; frames += 2) {
     view.setTrace(TraceOf(frames), kCapacity, frames);
     QCoreApplication::processEvents();
   }
-  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(paints.count, 0);
   view.showNormal();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(799, view.size())));

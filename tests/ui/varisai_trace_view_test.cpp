@@ -10,9 +10,10 @@
 #include <QScreen>
 #include <QTest>
 #include <cmath>
+#include <memory>
 #include <vector>
 
-#include "looks_alike.h"
+#include "trace_view_checks.h"
 #include "varisai_trace_view.h"
 
 namespace nadavex {
@@ -71,17 +72,23 @@ QImage Shown(VarisaiTraceView& view) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
-// A view shown and given only the end state, drawn whole; without `sung`
-// it has no points, as while the learner listens.
+// A view of `size` on screen with the staircase's bands.
+std::unique_ptr<VarisaiTraceView> ShownView(QSize size, double tolerance = 15.0) {
+  auto view = std::make_unique<VarisaiTraceView>();
+  view->resize(size);
+  view->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  view->setSteps(Steps(), tolerance);
+  return view;
+}
+
+// A view given only the end state, drawn whole; without `sung` it has no
+// points, as while the learner listens.
 QImage DrawnWhole(double now, QSize size, bool sung = true) {
-  VarisaiTraceView whole;
-  whole.resize(size);
-  whole.show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(&whole));
-  whole.setSteps(Steps(), 15.0);
-  if (sung) whole.setPoints(PointsUntil(now, 0));
-  whole.setNow(now);
-  return Shown(whole);
+  const auto whole = ShownView(size);
+  if (sung) whole->setPoints(PointsUntil(now, 0));
+  whole->setNow(now);
+  return Shown(*whole);
 }
 
 // Runs a take in `view` as the window does: the new frames (unless it only
@@ -118,13 +125,8 @@ TEST(VarisaiTraceView, RunningItShowsWhatATraceDrawnWholeShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    VarisaiTraceView view;
-    view.resize(c.width, 400);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    view.setSteps(Steps(), 15.0);
-    view.setPoints({});
-    view.setNow(-1);
+    const auto shown = ShownView({c.width, 400});
+    VarisaiTraceView& view = *shown;
     QCoreApplication::processEvents();
     const double now = RunTake(view, c.step, c.paintEvery, 24.0, 0.0, c.sung);
     EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(now, view.size(), c.sung)));
@@ -132,11 +134,8 @@ TEST(VarisaiTraceView, RunningItShowsWhatATraceDrawnWholeShows) {
 }
 
 TEST(VarisaiTraceView, AResizeTheWholeTakeANewToleranceAndANewTakeAreDrawnWhole) {
-  VarisaiTraceView view;
-  view.resize(880, 400);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  view.setSteps(Steps(), 15.0);
+  const auto shown = ShownView({880, 400});
+  VarisaiTraceView& view = *shown;
   RunTake(view, 0.05, 3, 6.0);
   // The learner widens the window while singing.
   view.resize(1100, 450);
@@ -148,13 +147,9 @@ TEST(VarisaiTraceView, AResizeTheWholeTakeANewToleranceAndANewTakeAreDrawnWhole)
   view.setSteps(Steps(), 30.0);
   view.setPoints(take);
   view.setNow(-1);
-  VarisaiTraceView whole;
-  whole.resize(view.size());
-  whole.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&whole));
-  whole.setSteps(Steps(), 30.0);
-  whole.setPoints(take);
-  EXPECT_TRUE(LooksAlike(Shown(view), Shown(whole)));
+  const auto whole = ShownView(view.size(), 30.0);
+  whole->setPoints(take);
+  EXPECT_TRUE(LooksAlike(Shown(view), Shown(*whole)));
   // A new take from the start.
   view.setSteps(Steps(), 15.0);
   view.setPoints({});
@@ -163,25 +158,13 @@ TEST(VarisaiTraceView, AResizeTheWholeTakeANewToleranceAndANewTakeAreDrawnWhole)
 }
 
 TEST(VarisaiTraceView, OffScreenItPaintsNothingAndShowsThePresentAtTheFirstMomentBack) {
-  VarisaiTraceView view;
-  view.resize(880, 400);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  view.setSteps(Steps(), 15.0);
+  const auto shown = ShownView({880, 400});
+  VarisaiTraceView& view = *shown;
   RunTake(view, 0.05, 1, 3.0);
-  int paints = 0;
-  struct Counter : QObject {
-    int* count;
-    explicit Counter(int* c) : count(c) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) ++*count;
-      return false;
-    }
-  } counter(&paints);
-  view.installEventFilter(&counter);
+  testing::PaintCounter paints(view);
   view.showMinimized();
   QCoreApplication::processEvents();
-  paints = 0;
+  paints.count = 0;
   double now = 3.0;
   for (int n = 1; n <= 240; ++n) {
     now = 3.0 + 0.05 * n;
@@ -189,7 +172,7 @@ TEST(VarisaiTraceView, OffScreenItPaintsNothingAndShowsThePresentAtTheFirstMomen
     view.setNow(now);
     QCoreApplication::processEvents();
   }
-  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(paints.count, 0);
   view.showNormal();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   // The window's next refresh (a platform may not ask for a paint when the

@@ -1,10 +1,12 @@
-// Compares two pictures of a trace kept and drawn piece by piece with one
-// drawn whole from the same data.
+// Checks for the trace views that keep what they show and draw it piece by
+// piece: the picture against one drawn whole, and the paints while off screen.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QImage>
+#include <QWidget>
 
 namespace nadavex::testing {
 
@@ -34,5 +36,18 @@ inline ::testing::AssertionResult LooksAlike(const QImage& a, const QImage& b) {
   }
   return ::testing::AssertionSuccess() << differ << " edge pixels differ";
 }
+
+// Counts the paint events of `widget`.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
 
 }  // namespace nadavex::testing
