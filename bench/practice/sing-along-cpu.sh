@@ -125,9 +125,8 @@ if [ "$label" = latency ]; then
   kill "$listener_pid" "$launcher_pid" 2>/dev/null
   exit $status
 fi
-"$program" &
-pid=$!
 source "$here/../../tests/ui/xvfb_steps.sh"
+start_program "$program"
 done_here() { kill "$listener_pid" "$launcher_pid" 2>/dev/null; }
 trap done_here EXIT
 

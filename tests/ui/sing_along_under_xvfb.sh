@@ -9,9 +9,8 @@ program=$1
 pictures=$2
 seconds=$3
 
-"$program" &
-pid=$!
 source "$(dirname "$0")/xvfb_steps.sh"
+start_program "$program"
 
 find_main_window || finish 124
 activate_main_window

@@ -1,5 +1,11 @@
-# Steps the scripts that drive the real program under Xvfb share. Sourced
-# after the program was started in the background with its pid in $pid.
+# Steps the scripts that drive the real program under Xvfb share. The
+# steps after start_program need the program's pid in $pid.
+
+# Starts the program $1 in the background; sets $pid.
+start_program() {
+  "$1" &
+  pid=$!
+}
 
 # Ends the program and the script with status $1.
 finish() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit "$1"; }
@@ -16,11 +22,9 @@ find_window() {
   echo "$found"
 }
 
-# Clicks the main window $1's Exit menu (its menu bar $2 pixels high) and
-# ends the script with the program's own exit status, or 124 when it does
-# not end within 5 s.
-exit_by_menu() {
-  xdotool mousemove --window "$1" 14 $(($2 / 2)) click 1
+# Waits up to 5 s for the program to end and ends the script with the
+# program's own exit status, or 124 when it did not end.
+await_end() {
   for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
@@ -31,6 +35,13 @@ exit_by_menu() {
   fi
   wait "$pid"
   exit $?
+}
+
+# Clicks the main window $1's Exit menu (its menu bar $2 pixels high) and
+# ends the script as await_end does.
+exit_by_menu() {
+  xdotool mousemove --window "$1" 14 $(($2 / 2)) click 1
+  await_end
 }
 
 # Sets $window to the main window and $menu to the height of its menu bar
