@@ -125,52 +125,21 @@ if [ "$label" = latency ]; then
   kill "$listener_pid" "$launcher_pid" 2>/dev/null
   exit $status
 fi
-"$program" &
-pid=$!
 source "$here/../../tests/ui/xvfb_steps.sh"
+start_program "$program"
 done_here() { kill "$listener_pid" "$launcher_pid" 2>/dev/null; }
 trap done_here EXIT
 
-window=$(find_window '^Nadavex$')
-[ -n "$window" ] || { echo "no main window" >&2; finish 124; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu=$((HEIGHT - 446))
-xdotool mousemove --window "$window" 300 $((menu + 282)) click 1
-sleep 0.3
-visible() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
-before=$(visible)
-for _ in $(seq 10); do
-  xdotool key alt+a
-  sleep 0.4
-  [ "$(visible)" -gt "$before" ] && break
-  xdotool key Escape
-  sleep 0.2
-done
+find_main_window || finish 124
+activate_main_window
 if [ "$kind" = varisai ]; then
-  xdotool key v
-  sing=$(find_window '^Varisai$')
-  [ -n "$sing" ] || { echo "no varisai window" >&2; finish 124; }
-  xdotool windowmove --sync "$sing" 660 0
-  xdotool windowsize --sync "$sing" 900 1000
-  sleep 0.3
-  eval "$(xdotool getwindowgeometry --shell "$sing")"
-  xdotool mousemove --window "$sing" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-  sleep 0.3
-  xdotool key alt+m ctrl+a   # the tempo: 30, the slowest, for a long take
-  xdotool type 30
-  xdotool key Tab
-  sleep 0.3
+  open_practice_window v Varisai 660 900x1000 || finish 124
+  sing=$practice
+  set_varisai_tempo 30   # the slowest, for a long take
   xdotool key alt+g   # Sing
 else
-  xdotool key s
-  sing=$(find_window '^Sing along$')
-  [ -n "$sing" ] || { echo "no sing-along window" >&2; finish 124; }
-  xdotool windowmove --sync "$sing" 860 0
-  sleep 0.3
-  eval "$(xdotool getwindowgeometry --shell "$sing")"
-  xdotool mousemove --window "$sing" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-  sleep 0.3
+  open_practice_window s 'Sing along' 860 || finish 124
+  sing=$practice
   xdotool key alt+t   # Start, with the drone ticked
 fi
 

@@ -7,9 +7,8 @@
 set -u
 program=$1
 
-"$program" &
-pid=$!
 source "$(dirname "$0")/xvfb_steps.sh"
+start_program "$program"
 
 box=$(find_window '^Nadavex$')
 [ -n "$box" ] || { echo "no box" >&2; finish 124; }
@@ -17,12 +16,4 @@ box=$(find_window '^Nadavex$')
 xdotool mousemove --window "$box" 10 10
 sleep 0.2
 xdotool key Return
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "the program did not end" >&2
-  finish 124
-fi
-wait "$pid"
+await_end

@@ -8,16 +8,10 @@ set -u
 program=$1
 output=$2
 
-"$program" &
-pid=$!
 source "$(dirname "$0")/xvfb_steps.sh"
+start_program "$program"
 
-window=$(find_window '^Nadavex$')
-[ -n "$window" ] || { echo "no main window" >&2; finish 124; }
-
-# The client area is 623 x 446 pixels below the menu bar.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu=$((HEIGHT - 446))
+find_main_window || finish 124
 click() { xdotool mousemove --window "$window" "$1" "$(($2 + menu))" click 1; }
 
 click 170 134   # "Medium Vol" (fraSruthi 132,84 + option 12,44)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pitch_trace_view.h"
+#include "trace_view_checks.h"
 
 namespace nadavex {
 namespace {
@@ -39,32 +40,7 @@ std::vector<float> TraceOf(std::size_t frames) {
   return points;
 }
 
-// The same picture, but for single pixels at the lines' edges, where the
-// stroker may round a piece of a line and the whole line differently: each
-// pixel that differs has its colour in the other picture right beside it.
-::testing::AssertionResult LooksAlike(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
-  auto near = [](const QImage& image, int x, int y, QRgb colour) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        const QPoint p(x + dx, y + dy);
-        if (image.rect().contains(p) && image.pixel(p) == colour) return true;
-      }
-    }
-    return false;
-  };
-  int differ = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      if (a.pixel(x, y) == b.pixel(x, y)) continue;
-      ++differ;
-      if (!near(b, x, y, a.pixel(x, y)) || !near(a, x, y, b.pixel(x, y))) {
-        return ::testing::AssertionFailure() << "the pictures differ at (" << x << ", " << y << ")";
-      }
-    }
-  }
-  return ::testing::AssertionSuccess() << differ << " edge pixels differ";
-}
+using testing::LooksAlike;
 
 QImage Shown(PitchTraceView& view) {
   QCoreApplication::processEvents();
@@ -137,24 +113,15 @@ TEST(PitchTraceView, OffScreenItPaintsNothingAndShowsTheNewestPointsWhenBack) {
   view.resize(640, 320);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  int paints = 0;
-  struct Counter : QObject {
-    int* count;
-    explicit Counter(int* c) : count(c) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) ++*count;
-      return false;
-    }
-  } counter(&paints);
-  view.installEventFilter(&counter);
+  testing::PaintCounter paints(view);
   view.showMinimized();
   QCoreApplication::processEvents();
-  paints = 0;
+  paints.count = 0;
   for (std::size_t frames = 1; frames <= 800; frames += 2) {
     view.setTrace(TraceOf(frames), kCapacity, frames);
     QCoreApplication::processEvents();
   }
-  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(paints.count, 0);
   view.showNormal();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(799, view.size())));

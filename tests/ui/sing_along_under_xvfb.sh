@@ -9,41 +9,13 @@ program=$1
 pictures=$2
 seconds=$3
 
-"$program" &
-pid=$!
 source "$(dirname "$0")/xvfb_steps.sh"
+start_program "$program"
 
-window=$(find_window '^Nadavex$')
-[ -n "$window" ] || { echo "no main window" >&2; finish 124; }
-# A click on a blank spot (below "Play the (correct) Chosen Note") makes
-# the window active, which its access keys need.
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu=$((HEIGHT - 446))
-xdotool mousemove --window "$window" 300 $((menu + 282)) click 1
-sleep 0.3
-# The first keys after start-up may be lost: press Alt+A until the Practice
-# menu (a second visible window) is up.
-visible() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
-before=$(visible)
-for _ in $(seq 10); do
-  xdotool key alt+a
-  sleep 0.4
-  [ "$(visible)" -gt "$before" ] && break
-  xdotool key Escape
-  sleep 0.2
-done
-xdotool key s
-
-sing=$(find_window '^Sing along$')
-[ -n "$sing" ] || { echo "no sing-along window" >&2; finish 124; }
-# With no window manager it may cover the main window's menu bar: move it
-# beside it (the screen is 1600 pixels wide).
-xdotool windowmove --sync "$sing" 860 0
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$sing")"
-xdotool mousemove --window "$sing" $((WIDTH / 2)) $((HEIGHT / 2)) click 1   # on the trace
-sleep 0.3
+find_main_window || finish 124
+activate_main_window
+open_practice_window s 'Sing along' 860 || finish 124
+sing=$practice
 xdotool key alt+t   # Start
 # The program's processor time and resident memory while it sings along
 # (drone, microphone, detection and drawing), from 1 s after Start.

@@ -10,40 +10,14 @@ program=$1
 pictures=$2
 seconds=$3
 
-"$program" &
-pid=$!
 source "$(dirname "$0")/xvfb_steps.sh"
+start_program "$program"
 
-window=$(find_window '^Nadavex$')
-[ -n "$window" ] || { echo "no main window" >&2; finish 124; }
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
-menu=$((HEIGHT - 446))
-xdotool mousemove --window "$window" 300 $((menu + 282)) click 1
-sleep 0.3
-visible() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
-before=$(visible)
-for _ in $(seq 10); do
-  xdotool key alt+a
-  sleep 0.4
-  [ "$(visible)" -gt "$before" ] && break
-  xdotool key Escape
-  sleep 0.2
-done
-xdotool key v
-
-varisai=$(find_window '^Varisai$')
-[ -n "$varisai" ] || { echo "no varisai window" >&2; finish 124; }
-xdotool windowmove --sync "$varisai" 660 0
-xdotool windowsize --sync "$varisai" 900 1000
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$varisai")"
-xdotool mousemove --window "$varisai" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-sleep 0.3
-xdotool key alt+m ctrl+a
-xdotool type 120
-xdotool key Tab
-sleep 0.3
+find_main_window || finish 124
+activate_main_window
+open_practice_window v Varisai 660 900x1000 || finish 124
+varisai=$practice
+set_varisai_tempo 120
 
 # Listen: past the count-in (4 s at 120), into the exercise.
 xdotool key alt+l

@@ -6,9 +6,8 @@
 set -u
 program=$1
 
-"$program" &
-pid=$!
 source "$(dirname "$0")/xvfb_steps.sh"
+start_program "$program"
 
 window=$(find_window '^Nadavex$')
 status=0
