@@ -28,6 +28,7 @@
 #include "sa_key_controls.h"
 #include "session_stats.h"
 #include "user_file_dialog.h"
+#include "wrapped_text_room.h"
 
 namespace nadavex {
 
@@ -278,6 +279,10 @@ void SingAlongWindow::build() {
   bottom->addWidget(summary_, 1);
   bottom->addWidget(saveButton_, 0, Qt::AlignBottom);
   layout->addLayout(bottom);
+  // The hint and the status line wrap: the window makes room for their
+  // lines, so that no widget lies over the trace (a trace overlapped is
+  // drawn whole at every frame, the widgets over it too).
+  KeepRoomForWrappedText(*central);
 
   connect(keyBox_, &QComboBox::currentIndexChanged, this, &SingAlongWindow::updateSaLabel);
   connect(fineBox_, &QSpinBox::valueChanged, this, &SingAlongWindow::updateSaLabel);
