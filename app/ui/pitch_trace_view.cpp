@@ -51,7 +51,13 @@ void PitchTraceView::setTrace(std::vector<float> points, std::size_t capacity, s
   points_ = std::move(points);
   capacity_ = capacity;
   frames_ = frames;
+  showsVoice_ = std::any_of(points_.begin(), points_.end(), drawn);
   if (carriesOn && added == 0) return;
+  // Frames without voice scroll a blank picture by nothing anyone sees.
+  if (!showsVoice_ && pictureBlank_ && !pictureDirty_ && !backgroundDirty_ &&
+      picture_.size() == size() * devicePixelRatioF()) {
+    return;
+  }
   if (!onScreen()) {
     // Drawn whole when the window shows again.
     pictureDirty_ = true;
@@ -77,6 +83,7 @@ void PitchTraceView::setTrace(std::vector<float> points, std::size_t capacity, s
   b.setClipRect(fresh);
   b.drawPixmap(0, 0, background_);
   drawPoints(b, firstPointLeftOf(fresh.left() - kSeam));
+  pictureBlank_ = !showsVoice_;
   // Qt moves what the window shows and asks for the uncovered columns; the
   // seam is asked for here.
   if (dx > 0) scroll(-dx, 0, plot);
@@ -138,6 +145,10 @@ std::size_t PitchTraceView::firstPointLeftOf(int x) const {
   return i > 0 ? i - 1 : 0;
 }
 
+bool PitchTraceView::drawn(float cents) {
+  return !std::isnan(cents) && cents >= kLowestCents - 100 && cents <= kHighestCents + 100;
+}
+
 void PitchTraceView::drawPoints(QPainter& p, std::size_t from) const {
   // The trace, newest at the right edge, each frame in its column, broken
   // where there was no voice: one polyline for each voiced stretch.
@@ -154,7 +165,7 @@ void PitchTraceView::drawPoints(QPainter& p, std::size_t from) const {
   };
   for (std::size_t i = from; i < n; ++i) {
     const float c = points_[i];
-    if (std::isnan(c) || c < kLowestCents - 100 || c > kHighestCents + 100) {
+    if (!drawn(c)) {
       drawStretch();
       continue;
     }
@@ -181,6 +192,7 @@ void PitchTraceView::redrawPicture() {
   p.setClipRect(plotRect());
   drawPoints(p, 0);
   pictureDirty_ = false;
+  pictureBlank_ = !showsVoice_;
 }
 
 void PitchTraceView::paintEvent(QPaintEvent*) {

@@ -35,6 +35,9 @@ class PitchTraceView : public QWidget {
   void setTarget(double cents, double toleranceCents);
   void setSwaraLines(std::vector<SwaraLine> lines);
   const std::vector<SwaraLine>& swaraLines() const { return lines_; }
+  // Whether the trace shows any voice: a blank one stays as it is while
+  // more frames without voice come in.
+  bool showsVoice() const { return showsVoice_; }
 
   QSize sizeHint() const override { return {640, 320}; }
 
@@ -55,6 +58,8 @@ class PitchTraceView : public QWidget {
   std::size_t firstPointLeftOf(int x) const;
   // Draws the points from index `from` on.
   void drawPoints(QPainter& p, std::size_t from) const;
+  // Whether `cents` is drawn: a voiced point in the trace's reach.
+  static bool drawn(float cents);
   void redrawPicture();
   bool onScreen() const;
 
@@ -65,7 +70,9 @@ class PitchTraceView : public QWidget {
   bool pictureDirty_ = true;
   std::vector<float> points_;
   std::size_t capacity_ = 1000;
-  std::size_t frames_ = 0;  // the frame count the picture shows
+  std::size_t frames_ = 0;    // the frame count the picture shows
+  bool showsVoice_ = false;   // of points_
+  bool pictureBlank_ = true;  // the picture shows no voice
   double targetCents_ = 701.955;
   double tolerance_ = 10.0;
 };

@@ -658,12 +658,14 @@ void SingAlongWindow::refreshIfRunning() {
 
 void SingAlongWindow::refresh() {
   sing::SingSnapshot s = session_.Snapshot();
-  // Off screen the trace draws nothing, and only the readout is followed.
+  trace_->setTrace(std::move(s.trace), s.traceCapacity, s.frames);
+  // Off screen the trace draws nothing, and a blank trace stays blank until
+  // a voice onset, which refreshes at once: then only the readout and the
+  // session's state are followed.
   const QWindow* handle = windowHandle();
   const bool shown = !isMinimized() && handle != nullptr && handle->isExposed();
-  const int interval = shown ? kRefreshMs : kReadoutMs;
+  const int interval = shown && trace_->showsVoice() ? kRefreshMs : kReadoutMs;
   if (refreshTimer_.interval() != interval) refreshTimer_.setInterval(interval);
-  trace_->setTrace(std::move(s.trace), s.traceCapacity, s.frames);
   // The readout changes as soon as the voice does, but at most every
   // kReadoutMs; a screen reader hears only the changes.
   const QString text = QString::fromStdString(sing::ReadoutText(s.running ? s.latest : std::nullopt,

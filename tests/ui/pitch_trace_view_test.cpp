@@ -72,14 +72,26 @@ QImage Shown(PitchTraceView& view) {
 }
 
 // A view given only the end state, drawn whole.
-QImage DrawnWhole(std::size_t frames, QSize size) {
+QImage DrawnWhole(std::vector<float> points, std::size_t frames, QSize size) {
   PitchTraceView whole;
   whole.resize(size);
   whole.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&whole));
-  whole.setTrace(TraceOf(frames), kCapacity, frames);
+  whole.setTrace(std::move(points), kCapacity, frames);
   return Shown(whole);
 }
+QImage DrawnWhole(std::size_t frames, QSize size) {
+  return DrawnWhole(TraceOf(frames), frames, size);
+}
+
+// Counts the paints a widget is given.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 TEST(PitchTraceView, ScrolledFrameByFrameItShowsWhatATraceDrawnWholeShows) {
   struct Case {
@@ -137,27 +149,60 @@ TEST(PitchTraceView, OffScreenItPaintsNothingAndShowsTheNewestPointsWhenBack) {
   view.resize(640, 320);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  int paints = 0;
-  struct Counter : QObject {
-    int* count;
-    explicit Counter(int* c) : count(c) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) ++*count;
-      return false;
-    }
-  } counter(&paints);
+  PaintCounter counter;
   view.installEventFilter(&counter);
   view.showMinimized();
   QCoreApplication::processEvents();
-  paints = 0;
+  counter.paints = 0;
   for (std::size_t frames = 1; frames <= 800; frames += 2) {
     view.setTrace(TraceOf(frames), kCapacity, frames);
     QCoreApplication::processEvents();
   }
-  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(counter.paints, 0);
   view.showNormal();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(799, view.size())));
+}
+
+// `frames` frames without voice, as the trace holds them.
+std::vector<float> Silence(std::size_t frames) {
+  return std::vector<float>(std::min(frames, kCapacity), kNoVoice);
+}
+
+// A silence that outlasts the trace leaves it blank, and more frames of it
+// draw nothing; a new session clears the old trace before its first frame.
+TEST(PitchTraceView, ABlankTraceIsNotDrawnAgainUntilAVoiceComes) {
+  PitchTraceView view;
+  view.resize(640, 320);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  for (std::size_t frames = 0; frames <= 600; frames += 3) {
+    view.setTrace(TraceOf(frames), kCapacity, frames);
+  }
+  EXPECT_TRUE(view.showsVoice());
+  QCoreApplication::processEvents();  // drawn
+  view.setTrace({}, kCapacity, 0);    // a new session
+  EXPECT_FALSE(view.showsVoice());
+  EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(Silence(1), 1, view.size())));
+
+  PaintCounter counter;
+  view.installEventFilter(&counter);
+  std::size_t frames = 1;
+  for (; frames <= 1500; frames += 3) {
+    view.setTrace(Silence(frames), kCapacity, frames);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(counter.paints, 0);
+
+  // The voice comes back in the frames that came in: the trace carries on
+  // from the blank.
+  std::vector<float> voiced = Silence(frames);
+  for (std::size_t i = voiced.size() - 3; i < voiced.size(); ++i) voiced[i] = 700.0f;
+  view.setTrace(voiced, kCapacity, frames);
+  EXPECT_TRUE(view.showsVoice());
+  QCoreApplication::processEvents();
+  EXPECT_GT(counter.paints, 0);
+  EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(voiced, frames, view.size())));
 }
 
 }  // namespace
