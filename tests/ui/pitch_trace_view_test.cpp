@@ -1,10 +1,12 @@
-// The pitch trace keeps its picture and draws only the columns that came
-// in: whatever way the points arrive, what it shows must be what a trace
-// drawn whole from the same points shows (to the pixel at the lines' edges), and nothing is drawn
-// while its window is off screen.
+// The pitch trace scrolls what the window shows and draws only the columns
+// that came in: whatever way the points arrive, what the screen shows must be
+// what a trace drawn whole from the same points shows (to the pixel at the
+// lines' edges); nothing is drawn while its window is off screen or while a
+// blank trace stays blank.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
@@ -66,9 +68,11 @@ std::vector<float> TraceOf(std::size_t frames) {
   return ::testing::AssertionSuccess() << differ << " edge pixels differ";
 }
 
+// What the screen shows of the view: the window's own pixels, as the
+// scrolls and the paints of its columns left them (not drawn again).
 QImage Shown(PitchTraceView& view) {
   QCoreApplication::processEvents();
-  return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // A view given only the end state, drawn whole.
