@@ -2,6 +2,8 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -19,8 +21,8 @@ PitchTraceView::PitchTraceView(QWidget* parent) : QWidget(parent) {
   setAccessibleName(QStringLiteral("Pitch trace"));
   setAccessibleDescription(
       QStringLiteral("The sung pitch of the last 10 seconds against the swaras"));
-  // Every pixel comes from the kept picture, so Qt can scroll what the
-  // window shows and ask only for the new columns.
+  // Every pixel is painted, so Qt can scroll what the window shows and ask
+  // only for the new columns.
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -42,45 +44,62 @@ void PitchTraceView::setTrace(std::vector<float> points, std::size_t capacity, s
   capacity = std::max<std::size_t>(capacity, 1);
   frames = std::max(frames, points.size());
   const std::size_t added = frames - std::min(frames, frames_);
-  // The new points carry on the drawn ones when the count only grew, by no
+  // The new points carry on the shown ones when the count only grew, by no
   // more than the points given.
-  const bool carriesOn = !pictureDirty_ && !backgroundDirty_ && frames_ > 0 && frames >= frames_ &&
-                         capacity == capacity_ && added <= points.size() &&
-                         picture_.size() == size() * devicePixelRatioF();
+  const bool carriesOn = !stale_ && frames_ > 0 && frames >= frames_ && capacity == capacity_ &&
+                         added <= points.size();
   const long long before = carriesOn ? columnOf(frames_ - 1) : 0;
   points_ = std::move(points);
   capacity_ = capacity;
   frames_ = frames;
+  showsVoice_ = std::any_of(points_.begin(), points_.end(), drawn);
   if (carriesOn && added == 0) return;
+  // Frames without voice scroll a blank trace by nothing anyone sees.
+  if (!showsVoice_ && shownBlank_ && !stale_) return;
   if (!onScreen()) {
     // Drawn whole when the window shows again.
-    pictureDirty_ = true;
+    stale_ = true;
     return;
   }
+  shownBlank_ = !showsVoice_;
   const QRect plot = plotRect();
   const long long shift = carriesOn ? columnOf(frames_ - 1) - before : plot.width();
   if (shift >= plot.width()) {
-    pictureDirty_ = true;
+    stale_ = false;
     update();
     return;
   }
-  const int dx = static_cast<int>(shift);
-  if (dx > 0) {
-    const qreal ratio = picture_.devicePixelRatio();
-    picture_.scroll(static_cast<int>(-dx * ratio), 0,
-                    QRect(QPoint(static_cast<int>(plot.left() * ratio), 0), plot.size() * ratio));
-  }
-  // The columns that came in and the seam before them are drawn again, from
-  // a point far enough left that the lines there are as a whole drawing's.
-  const QRect fresh = QRect(plot.right() + 1 - dx - kSeam, 0, dx + kSeam, height()) & plot;
-  QPainter b(&picture_);
-  b.setClipRect(fresh);
-  b.drawPixmap(0, 0, background_);
-  drawPoints(b, firstPointLeftOf(fresh.left() - kSeam));
   // Qt moves what the window shows and asks for the uncovered columns; the
-  // seam is asked for here.
+  // seam before them is asked for here, to be drawn again from a point far
+  // enough left that the lines there are as a whole drawing's.
+  const int dx = static_cast<int>(shift);
   if (dx > 0) scroll(-dx, 0, plot);
-  update(fresh);
+  update(QRect(plot.right() + 1 - dx - kSeam, 0, dx + kSeam, height()) & plot);
+}
+
+bool PitchTraceView::eventFilter(QObject* watched, QEvent* event) {
+  // Back on screen, the window shows what it showed when it went.
+  if (event->type() == QEvent::Expose && stale_ && onScreen()) {
+    stale_ = false;
+    update();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void PitchTraceView::showEvent(QShowEvent* event) {
+  QWindow* handle = window()->windowHandle();
+  if (handle != watchedWindow_) {
+    if (watchedWindow_ != nullptr) watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = handle;
+    if (handle != nullptr) handle->installEventFilter(this);
+  }
+  QWidget::showEvent(event);
+}
+
+void PitchTraceView::resizeEvent(QResizeEvent* event) {
+  // Qt draws the whole view again at its new size.
+  shownBlank_ = !showsVoice_;
+  QWidget::resizeEvent(event);
 }
 
 void PitchTraceView::setSwaraLines(std::vector<SwaraLine> lines) {
@@ -138,6 +157,10 @@ std::size_t PitchTraceView::firstPointLeftOf(int x) const {
   return i > 0 ? i - 1 : 0;
 }
 
+bool PitchTraceView::drawn(float cents) {
+  return !std::isnan(cents) && cents >= kLowestCents - 100 && cents <= kHighestCents + 100;
+}
+
 void PitchTraceView::drawPoints(QPainter& p, std::size_t from) const {
   // The trace, newest at the right edge, each frame in its column, broken
   // where there was no voice: one polyline for each voiced stretch.
@@ -154,7 +177,7 @@ void PitchTraceView::drawPoints(QPainter& p, std::size_t from) const {
   };
   for (std::size_t i = from; i < n; ++i) {
     const float c = points_[i];
-    if (std::isnan(c) || c < kLowestCents - 100 || c > kHighestCents + 100) {
+    if (!drawn(c)) {
       drawStretch();
       continue;
     }
@@ -163,7 +186,7 @@ void PitchTraceView::drawPoints(QPainter& p, std::size_t from) const {
   drawStretch();
 }
 
-void PitchTraceView::redrawPicture() {
+void PitchTraceView::paintEvent(QPaintEvent* event) {
   // The lines and the band change only with the size and the target: they
   // are drawn once into a picture of their own.
   const qreal ratio = devicePixelRatioF();
@@ -174,21 +197,14 @@ void PitchTraceView::redrawPicture() {
     paintBackground(b);
     backgroundDirty_ = false;
   }
-  picture_ = QPixmap(size() * ratio);
-  picture_.setDevicePixelRatio(ratio);
-  QPainter p(&picture_);
-  p.drawPixmap(0, 0, background_);
-  p.setClipRect(plotRect());
-  drawPoints(p, 0);
-  pictureDirty_ = false;
-}
-
-void PitchTraceView::paintEvent(QPaintEvent*) {
-  const qreal ratio = devicePixelRatioF();
-  if (pictureDirty_ || backgroundDirty_ || picture_.size() != size() * ratio) redrawPicture();
-  // Only the asked-for region is copied: the painter is clipped to it.
+  // The painter is clipped to the asked-for region: mostly the newest
+  // columns, which the points from just left of them cover.
   QPainter p(this);
-  p.drawPixmap(0, 0, picture_);
+  p.drawPixmap(0, 0, background_);
+  const QRect plot = plotRect();
+  p.setClipRect(plot, Qt::IntersectClip);
+  const int left = event->rect().left();
+  drawPoints(p, left <= plot.left() ? 0 : firstPointLeftOf(left - kSeam));
 }
 
 }  // namespace nadavex

@@ -2,7 +2,9 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 namespace nadavex {
@@ -10,9 +12,9 @@ namespace nadavex {
 // The sung pitch of the last seconds as a scrolling trace, in cents over Sa
 // from -200 to +1400: a labelled line for each swara it is given, the
 // target's tolerance band shaded, the newest point at the right edge and the
-// time without voice left blank. The picture is kept: each new frame scrolls
-// it and draws only the columns that came in, and nothing is drawn while the
-// window is not on screen.
+// time without voice left blank. Each new frame scrolls what the window
+// shows and draws only the columns that came in, and nothing is drawn while
+// the window is not on screen.
 class PitchTraceView : public QWidget {
   Q_OBJECT
 
@@ -30,11 +32,14 @@ class PitchTraceView : public QWidget {
 
   // Points oldest first, NaN for no voice; `capacity` points fill the width.
   // `frames` counts the points since the session started, the newest last:
-  // it tells how far the picture scrolls.
+  // it tells how far the trace scrolls.
   void setTrace(std::vector<float> points, std::size_t capacity, std::size_t frames);
   void setTarget(double cents, double toleranceCents);
   void setSwaraLines(std::vector<SwaraLine> lines);
   const std::vector<SwaraLine>& swaraLines() const { return lines_; }
+  // Whether the trace shows any voice: a blank one stays as it is while
+  // more frames without voice come in.
+  bool showsVoice() const { return showsVoice_; }
 
   QSize sizeHint() const override { return {640, 320}; }
 
@@ -43,6 +48,9 @@ class PitchTraceView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void paintBackground(QPainter& p);
@@ -55,17 +63,21 @@ class PitchTraceView : public QWidget {
   std::size_t firstPointLeftOf(int x) const;
   // Draws the points from index `from` on.
   void drawPoints(QPainter& p, std::size_t from) const;
-  void redrawPicture();
+  // Whether `cents` is drawn: a voiced point in the trace's reach.
+  static bool drawn(float cents);
   bool onScreen() const;
 
   QPixmap background_;
   bool backgroundDirty_ = true;
   std::vector<SwaraLine> lines_;
-  QPixmap picture_;  // the background with the trace over it
-  bool pictureDirty_ = true;
   std::vector<float> points_;
   std::size_t capacity_ = 1000;
-  std::size_t frames_ = 0;  // the frame count the picture shows
+  std::size_t frames_ = 0;   // the frame count the window shows
+  bool showsVoice_ = false;  // of points_
+  bool shownBlank_ = true;   // the window shows no voice
+  // What the window shows is older than points_: it went off screen.
+  bool stale_ = false;
+  QPointer<QWindow> watchedWindow_;  // whose exposure is watched
   double targetCents_ = 701.955;
   double tolerance_ = 10.0;
 };

@@ -28,6 +28,7 @@
 #include "sa_key_controls.h"
 #include "session_stats.h"
 #include "user_file_dialog.h"
+#include "wrapped_text_room.h"
 
 namespace nadavex {
 
@@ -129,6 +130,7 @@ SingAlongWindow::SingAlongWindow(SingAlongParts parts, QWidget* parent)
       take_(sing::kVoiceRate, sing::kDroneRate, kTakeSeconds),
       drone_(parts_.output, &take_),
       session_(parts_.capture, parts_.makeDetector, &take_) {
+  setObjectName(QStringLiteral("frmSingAlong"));
   setWindowTitle(QStringLiteral("Sing along"));
   build();
   refreshTimer_.setInterval(kRefreshMs);
@@ -152,151 +154,173 @@ void SingAlongWindow::build() {
   layout->addLayout(controls);
 
   // Sa: a key of the harmonium's octave, fine-tuned in cents.
-  keyBox = MakeSaKeyBox();
-  fineBox = MakeSaFineBox();
-  saLabel = new QLabel;
-  controls->addWidget(Caption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox), 0, 0);
-  controls->addWidget(keyBox, 0, 1);
-  controls->addWidget(fineBox, 0, 2);
-  controls->addWidget(saLabel, 0, 3);
+  keyBox_ = MakeSaKeyBox();
+  keyBox_->setObjectName(QStringLiteral("cboKey"));
+  fineBox_ = MakeSaFineBox();
+  fineBox_->setObjectName(QStringLiteral("spnFine"));
+  saLabel_ = new QLabel;
+  saLabel_->setObjectName(QStringLiteral("lblSa"));
+  controls->addWidget(Caption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox_), 0, 0);
+  controls->addWidget(keyBox_, 0, 1);
+  controls->addWidget(fineBox_, 0, 2);
+  controls->addWidget(saLabel_, 0, 3);
 
   // The drone.
-  droneBox = new QCheckBox(QStringLiteral("&Drone"));
-  droneBox->setChecked(true);
-  volumeSlider = new QSlider(Qt::Horizontal);
-  volumeSlider->setRange(0, 100);
-  volumeSlider->setValue(60);
-  volumeSlider->setAccessibleName(QStringLiteral("Drone volume"));
+  droneBox_ = new QCheckBox(QStringLiteral("&Drone"));
+  droneBox_->setObjectName(QStringLiteral("chkDrone"));
+  droneBox_->setChecked(true);
+  volumeSlider_ = new QSlider(Qt::Horizontal);
+  volumeSlider_->setObjectName(QStringLiteral("sldVolume"));
+  volumeSlider_->setRange(0, 100);
+  volumeSlider_->setValue(60);
+  volumeSlider_->setAccessibleName(QStringLiteral("Drone volume"));
   auto* volumeCaption = new QLabel(QStringLiteral("&Volume:"));
-  volumeCaption->setBuddy(volumeSlider);
-  controls->addWidget(droneBox, 1, 0);
+  volumeCaption->setBuddy(volumeSlider_);
+  controls->addWidget(droneBox_, 1, 0);
   controls->addWidget(volumeCaption, 1, 1, Qt::AlignRight);
-  controls->addWidget(volumeSlider, 1, 2, 1, 2);
+  controls->addWidget(volumeSlider_, 1, 2, 1, 2);
 
   buildTamburaRow(controls, 6);
 
   // The raga, whose swaras the trace shows and the target is chosen from.
-  ragaBox = new QComboBox;
+  ragaBox_ = new QComboBox;
+  ragaBox_->setObjectName(QStringLiteral("cboRaga"));
   for (const music::Raga& r : ragas_.All()) {
-    ragaBox->addItem(RagaItemText(r));
-    ragaBox->setItemData(
-        ragaBox->count() - 1,
+    ragaBox_->addItem(RagaItemText(r));
+    ragaBox_->setItemData(
+        ragaBox_->count() - 1,
         Text(music::FormatSwaras(r.arohana) + "  /  " + music::FormatSwaras(r.avarohana)),
         Qt::ToolTipRole);
   }
   const music::Raga* startRaga = ragas_.Find(sing::kStartRaga).Value();
-  ragaBox->setCurrentIndex(static_cast<int>(startRaga - ragas_.All().data()));
-  ragaBox->setAccessibleName(QStringLiteral("Raga"));
-  ragaBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  ragaBox->setMinimumContentsLength(28);
-  ragaBox->setMaxVisibleItems(20);
-  controls->addWidget(Caption(QStringLiteral("&Raga:"), QStringLiteral("Raga"), ragaBox), 2, 0);
-  controls->addWidget(ragaBox, 2, 1, 1, 3);
+  ragaBox_->setCurrentIndex(static_cast<int>(startRaga - ragas_.All().data()));
+  ragaBox_->setAccessibleName(QStringLiteral("Raga"));
+  ragaBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ragaBox_->setMinimumContentsLength(28);
+  ragaBox_->setMaxVisibleItems(20);
+  controls->addWidget(Caption(QStringLiteral("&Raga:"), QStringLiteral("Raga"), ragaBox_), 2, 0);
+  controls->addWidget(ragaBox_, 2, 1, 1, 3);
 
   // The target and its tolerance.
-  targetBox = new QComboBox;
-  targetBox->setAccessibleName(QStringLiteral("Target swara"));
-  toleranceBox = new QComboBox;
-  for (double t : kTolerances) toleranceBox->addItem(QStringLiteral("±%1 cents").arg(t));
-  toleranceBox->setCurrentIndex(1);
-  toleranceBox->setAccessibleName(QStringLiteral("Tolerance"));
+  targetBox_ = new QComboBox;
+  targetBox_->setObjectName(QStringLiteral("cboTarget"));
+  targetBox_->setAccessibleName(QStringLiteral("Target swara"));
+  toleranceBox_ = new QComboBox;
+  toleranceBox_->setObjectName(QStringLiteral("cboTolerance"));
+  for (double t : kTolerances) toleranceBox_->addItem(QStringLiteral("±%1 cents").arg(t));
+  toleranceBox_->setCurrentIndex(1);
+  toleranceBox_->setAccessibleName(QStringLiteral("Tolerance"));
   controls->addWidget(
-      Caption(QStringLiteral("Tar&get swara:"), QStringLiteral("Target swara"), targetBox), 3, 0);
-  controls->addWidget(targetBox, 3, 1);
+      Caption(QStringLiteral("Tar&get swara:"), QStringLiteral("Target swara"), targetBox_), 3, 0);
+  controls->addWidget(targetBox_, 3, 1);
   controls->addWidget(
-      Caption(QStringLiteral("Tolera&nce:"), QStringLiteral("Tolerance"), toleranceBox), 3, 2,
+      Caption(QStringLiteral("Tolera&nce:"), QStringLiteral("Tolerance"), toleranceBox_), 3, 2,
       Qt::AlignRight);
-  controls->addWidget(toleranceBox, 3, 3);
+  controls->addWidget(toleranceBox_, 3, 3);
 
   // The microphone and the drone's output.
-  microphoneBox = new QComboBox;
-  microphoneBox->setAccessibleName(QStringLiteral("Microphone"));
-  droneOutputBox = new QComboBox;
-  droneOutputBox->setAccessibleName(QStringLiteral("Drone output"));
-  for (QComboBox* box : {microphoneBox, droneOutputBox}) {
+  microphoneBox_ = new QComboBox;
+  microphoneBox_->setObjectName(QStringLiteral("cboMicrophone"));
+  microphoneBox_->setAccessibleName(QStringLiteral("Microphone"));
+  droneOutputBox_ = new QComboBox;
+  droneOutputBox_->setObjectName(QStringLiteral("cboDroneOutput"));
+  droneOutputBox_->setAccessibleName(QStringLiteral("Drone output"));
+  for (QComboBox* box : {microphoneBox_, droneOutputBox_}) {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(28);
   }
   controls->addWidget(
-      Caption(QStringLiteral("&Microphone:"), QStringLiteral("Microphone"), microphoneBox), 4, 0);
-  controls->addWidget(microphoneBox, 4, 1, 1, 3);
+      Caption(QStringLiteral("&Microphone:"), QStringLiteral("Microphone"), microphoneBox_), 4, 0);
+  controls->addWidget(microphoneBox_, 4, 1, 1, 3);
   controls->addWidget(
-      Caption(QStringLiteral("Drone o&utput:"), QStringLiteral("Drone output"), droneOutputBox), 5,
+      Caption(QStringLiteral("Drone o&utput:"), QStringLiteral("Drone output"), droneOutputBox_), 5,
       0);
-  controls->addWidget(droneOutputBox, 5, 1, 1, 3);
+  controls->addWidget(droneOutputBox_, 5, 1, 1, 3);
 
-  startButton = new QPushButton(QStringLiteral("S&tart"));
-  controls->addWidget(startButton, 0, 4, 3, 1);
+  startButton_ = new QPushButton(QStringLiteral("S&tart"));
+  startButton_->setObjectName(QStringLiteral("cmdStart"));
+  controls->addWidget(startButton_, 0, 4, 3, 1);
 
-  trace = new PitchTraceView;
-  layout->addWidget(trace, 1);
+  trace_ = new PitchTraceView;
+  trace_->setObjectName(QStringLiteral("picTrace"));
+  layout->addWidget(trace_, 1);
 
-  readout = new QLabel(QStringLiteral("no voice"));
-  QFont big = readout->font();
+  readout_ = new QLabel(QStringLiteral("no voice"));
+  readout_->setObjectName(QStringLiteral("lblReadout"));
+  QFont big = readout_->font();
   big.setPointSizeF(big.pointSizeF() * 2.2);
   big.setBold(true);
-  readout->setFont(big);
-  readout->setAlignment(Qt::AlignCenter);
-  readout->setAccessibleName(readout->text());
-  layout->addWidget(readout);
+  readout_->setFont(big);
+  readout_->setAlignment(Qt::AlignCenter);
+  readout_->setAccessibleName(readout_->text());
+  layout->addWidget(readout_);
 
-  statusLine = new QLabel;
-  statusLine->setAccessibleName(QStringLiteral("Status"));
-  statusLine->setWordWrap(true);
-  statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(statusLine);
-  hint = new QLabel(QStringLiteral(
+  statusLine_ = new QLabel;
+  statusLine_->setObjectName(QStringLiteral("lblStatus"));
+  statusLine_->setAccessibleName(QStringLiteral("Status"));
+  statusLine_->setWordWrap(true);
+  statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(statusLine_);
+  hint_ = new QLabel(QStringLiteral(
       "Sing into the microphone over the drone. Use headphones: through speakers the microphone "
       "also hears the drone, and the trace may follow it instead of your voice."));
-  hint->setWordWrap(true);
-  layout->addWidget(hint);
+  hint_->setObjectName(QStringLiteral("lblHint"));
+  hint_->setWordWrap(true);
+  layout->addWidget(hint_);
 
   auto* bottom = new QHBoxLayout;
-  summary = new QLabel;
-  summary->setAccessibleName(QStringLiteral("Session summary"));
-  summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  saveButton = new QPushButton(QStringLiteral("Save t&ake…"));
-  saveButton->setEnabled(false);
-  bottom->addWidget(summary, 1);
-  bottom->addWidget(saveButton, 0, Qt::AlignBottom);
+  summary_ = new QLabel;
+  summary_->setObjectName(QStringLiteral("lblSummary"));
+  summary_->setAccessibleName(QStringLiteral("Session summary"));
+  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  saveButton_ = new QPushButton(QStringLiteral("Save t&ake…"));
+  saveButton_->setObjectName(QStringLiteral("cmdSaveTake"));
+  saveButton_->setEnabled(false);
+  bottom->addWidget(summary_, 1);
+  bottom->addWidget(saveButton_, 0, Qt::AlignBottom);
   layout->addLayout(bottom);
+  // The hint and the status line wrap: the window makes room for their
+  // lines, so that no widget lies over the trace (a trace overlapped is
+  // drawn whole at every frame, the widgets over it too).
+  KeepRoomForWrappedText(*central);
 
-  connect(keyBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::updateSaLabel);
-  connect(fineBox, &QSpinBox::valueChanged, this, &SingAlongWindow::updateSaLabel);
-  connect(keyBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::rememberSa);
-  connect(fineBox, &QSpinBox::valueChanged, this, &SingAlongWindow::rememberSa);
-  connect(droneBox, &QCheckBox::toggled, this, &SingAlongWindow::droneToggled);
-  connect(volumeSlider, &QSlider::valueChanged, this, [this] {
+  connect(keyBox_, &QComboBox::currentIndexChanged, this, &SingAlongWindow::updateSaLabel);
+  connect(fineBox_, &QSpinBox::valueChanged, this, &SingAlongWindow::updateSaLabel);
+  connect(keyBox_, &QComboBox::currentIndexChanged, this, &SingAlongWindow::rememberSa);
+  connect(fineBox_, &QSpinBox::valueChanged, this, &SingAlongWindow::rememberSa);
+  connect(droneBox_, &QCheckBox::toggled, this, &SingAlongWindow::droneToggled);
+  connect(volumeSlider_, &QSlider::valueChanged, this, [this] {
     drone_.SetVolume(volume());
     // A drag is remembered where it ends.
-    if (!volumeSlider->isSliderDown()) remember(kDroneVolumeKey, volumeSlider->value());
+    if (!volumeSlider_->isSliderDown()) remember(kDroneVolumeKey, volumeSlider_->value());
   });
-  connect(volumeSlider, &QSlider::sliderReleased, this,
-          [this] { remember(kDroneVolumeKey, volumeSlider->value()); });
-  connect(ragaBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::ragaChosen);
-  connect(tuningBox, &QComboBox::currentIndexChanged, this, &SingAlongWindow::tamburaChanged);
+  connect(volumeSlider_, &QSlider::sliderReleased, this,
+          [this] { remember(kDroneVolumeKey, volumeSlider_->value()); });
+  connect(ragaBox_, &QComboBox::currentIndexChanged, this, &SingAlongWindow::ragaChosen);
+  connect(tuningBox_, &QComboBox::currentIndexChanged, this, &SingAlongWindow::tamburaChanged);
   // A slider's drag takes effect where it ends; keys and clicks at once.
-  for (QSlider* slider : {cycleSlider, jawariSlider}) {
+  for (QSlider* slider : {cycleSlider_, jawariSlider_}) {
     connect(slider, &QSlider::valueChanged, this, [this, slider] {
       if (!slider->isSliderDown()) tamburaChanged();
     });
     connect(slider, &QSlider::sliderReleased, this, &SingAlongWindow::tamburaChanged);
   }
-  connect(targetBox, &QComboBox::currentIndexChanged, this, [this] {
+  connect(targetBox_, &QComboBox::currentIndexChanged, this, [this] {
     targetChanged();
     remember(kTargetKey, Text(music::FormatSwara(target().swara)));
   });
-  connect(toleranceBox, &QComboBox::currentIndexChanged, this, [this] {
+  connect(toleranceBox_, &QComboBox::currentIndexChanged, this, [this] {
     targetChanged();
     remember(kToleranceKey, target().toleranceCents);
   });
-  connect(startButton, &QPushButton::clicked, this, &SingAlongWindow::startOrStop);
-  connect(saveButton, &QPushButton::clicked, this, &SingAlongWindow::chooseSaveFile);
-  connect(microphoneBox, &QComboBox::currentIndexChanged, this,
-          [this] { deviceChosen(microphoneBox, kMicrophoneKey); });
-  connect(droneOutputBox, &QComboBox::currentIndexChanged, this,
-          [this] { deviceChosen(droneOutputBox, kDroneOutputKey); });
-  for (QComboBox* box : {keyBox, ragaBox, targetBox, toleranceBox, microphoneBox, droneOutputBox}) {
+  connect(startButton_, &QPushButton::clicked, this, &SingAlongWindow::startOrStop);
+  connect(saveButton_, &QPushButton::clicked, this, &SingAlongWindow::chooseSaveFile);
+  connect(microphoneBox_, &QComboBox::currentIndexChanged, this,
+          [this] { deviceChosen(microphoneBox_, kMicrophoneKey); });
+  connect(droneOutputBox_, &QComboBox::currentIndexChanged, this,
+          [this] { deviceChosen(droneOutputBox_, kDroneOutputKey); });
+  for (QComboBox* box :
+       {keyBox_, ragaBox_, targetBox_, toleranceBox_, microphoneBox_, droneOutputBox_}) {
     ChooseOnItemToggle(*box);
   }
 
@@ -316,49 +340,52 @@ void SingAlongWindow::build() {
 void SingAlongWindow::buildTamburaRow(QGridLayout* controls, int row) {
   // The tambura: its first string (pa, or ma or ni for ragas without pa),
   // the length of one round of its strings, and the buzz of its bridge.
-  tuningBox = new QComboBox;
-  tuningBox->addItems({QStringLiteral("Pa"), QStringLiteral("Ma"), QStringLiteral("Ni")});
-  tuningBox->setAccessibleName(QStringLiteral("Tambura tuning"));
-  tuningBox->setToolTip(QStringLiteral("The tambura's first string, below Sa"));
+  tuningBox_ = new QComboBox;
+  tuningBox_->setObjectName(QStringLiteral("cboTuning"));
+  tuningBox_->addItems({QStringLiteral("Pa"), QStringLiteral("Ma"), QStringLiteral("Ni")});
+  tuningBox_->setAccessibleName(QStringLiteral("Tambura tuning"));
+  tuningBox_->setToolTip(QStringLiteral("The tambura's first string, below Sa"));
   const sounds::TamburaSetup usual;
-  cycleSlider = new QSlider(Qt::Horizontal);
-  cycleSlider->setRange(static_cast<int>(sounds::TamburaSetup::kShortestCycleSeconds * 10),
-                        static_cast<int>(sounds::TamburaSetup::kLongestCycleSeconds * 10));
-  cycleSlider->setValue(static_cast<int>(usual.cycleSeconds * 10));
-  cycleSlider->setAccessibleName(QStringLiteral("Tambura cycle"));
-  cycleSlider->setToolTip(QStringLiteral("Seconds for one round of the four strings, 3 to 6"));
-  jawariSlider = new QSlider(Qt::Horizontal);
-  jawariSlider->setRange(0, 100);
-  jawariSlider->setValue(usual.jawari);
-  jawariSlider->setAccessibleName(QStringLiteral("Jawari"));
-  jawariSlider->setToolTip(QStringLiteral("The bridge's buzz, from dull to bright"));
+  cycleSlider_ = new QSlider(Qt::Horizontal);
+  cycleSlider_->setObjectName(QStringLiteral("sldCycle"));
+  cycleSlider_->setRange(static_cast<int>(sounds::TamburaSetup::kShortestCycleSeconds * 10),
+                         static_cast<int>(sounds::TamburaSetup::kLongestCycleSeconds * 10));
+  cycleSlider_->setValue(static_cast<int>(usual.cycleSeconds * 10));
+  cycleSlider_->setAccessibleName(QStringLiteral("Tambura cycle"));
+  cycleSlider_->setToolTip(QStringLiteral("Seconds for one round of the four strings, 3 to 6"));
+  jawariSlider_ = new QSlider(Qt::Horizontal);
+  jawariSlider_->setObjectName(QStringLiteral("sldJawari"));
+  jawariSlider_->setRange(0, 100);
+  jawariSlider_->setValue(usual.jawari);
+  jawariSlider_->setAccessibleName(QStringLiteral("Jawari"));
+  jawariSlider_->setToolTip(QStringLiteral("The bridge's buzz, from dull to bright"));
   auto* cycleCaption = new QLabel(QStringLiteral("C&ycle:"));
-  cycleCaption->setBuddy(cycleSlider);
+  cycleCaption->setBuddy(cycleSlider_);
   auto* jawariCaption = new QLabel(QStringLiteral("&Jawari:"));
-  jawariCaption->setBuddy(jawariSlider);
+  jawariCaption->setBuddy(jawariSlider_);
   auto* sliders = new QHBoxLayout;
   sliders->addWidget(cycleCaption);
-  sliders->addWidget(cycleSlider, 1);
+  sliders->addWidget(cycleSlider_, 1);
   sliders->addWidget(jawariCaption);
-  sliders->addWidget(jawariSlider, 1);
+  sliders->addWidget(jawariSlider_, 1);
   controls->addWidget(
-      Caption(QStringLiteral("T&uning:"), QStringLiteral("Tambura tuning"), tuningBox), row, 0);
-  controls->addWidget(tuningBox, row, 1);
+      Caption(QStringLiteral("T&uning:"), QStringLiteral("Tambura tuning"), tuningBox_), row, 0);
+  controls->addWidget(tuningBox_, row, 1);
   controls->addLayout(sliders, row, 2, 1, 2);
 }
 
 sounds::TamburaSetup SingAlongWindow::tamburaSetup() const {
   sounds::TamburaSetup setup;
-  setup.tuning = kTunings[std::clamp(tuningBox->currentIndex(), 0, 2)];
-  setup.cycleSeconds = cycleSlider->value() / 10.0;
-  setup.jawari = jawariSlider->value();
+  setup.tuning = kTunings[std::clamp(tuningBox_->currentIndex(), 0, 2)];
+  setup.cycleSeconds = cycleSlider_->value() / 10.0;
+  setup.jawari = jawariSlider_->value();
   return setup;
 }
 
 void SingAlongWindow::tamburaChanged() {
-  remember(kTamburaTuningKey, tuningBox->currentIndex());
-  remember(kTamburaCycleKey, cycleSlider->value());
-  remember(kTamburaJawariKey, jawariSlider->value());
+  remember(kTamburaTuningKey, tuningBox_->currentIndex());
+  remember(kTamburaCycleKey, cycleSlider_->value());
+  remember(kTamburaJawariKey, jawariSlider_->value());
   if (!drone_.Playing()) return;
   drone_.Interrupt();
   setStatus(startDrone());
@@ -372,33 +399,34 @@ void SingAlongWindow::recallChoices() {
   // renamed) leaves that choice as it was.
   const QString note = settings.value(kSaKeyKey).toString();
   for (std::size_t i = 0; i < sing::kSaKeys.size(); ++i) {
-    if (note == QLatin1String(sing::kSaKeys[i].note)) keyBox->setCurrentIndex(static_cast<int>(i));
+    if (note == QLatin1String(sing::kSaKeys[i].note)) keyBox_->setCurrentIndex(static_cast<int>(i));
   }
   bool ok = false;
   const int fine = settings.value(kSaCentsKey).toInt(&ok);
-  if (ok && fine >= fineBox->minimum() && fine <= fineBox->maximum()) fineBox->setValue(fine);
+  if (ok && fine >= fineBox_->minimum() && fine <= fineBox_->maximum()) fineBox_->setValue(fine);
   if (settings.contains(kRagaKey)) {
     const music::Outcome<const music::Raga*> found =
         ragas_.Find(settings.value(kRagaKey).toString().toStdString());
-    if (found.Ok()) ragaBox->setCurrentIndex(static_cast<int>(found.Value() - ragas_.All().data()));
+    if (found.Ok())
+      ragaBox_->setCurrentIndex(static_cast<int>(found.Value() - ragas_.All().data()));
   }
   const music::Outcome<music::Swara> wanted =
       music::ParseSwara(settings.value(kTargetKey).toString().toStdString());
   if (wanted.Ok()) {
-    targetBox->setCurrentIndex(static_cast<int>(sing::ClosestChoice(targets_, wanted.Value())));
+    targetBox_->setCurrentIndex(static_cast<int>(sing::ClosestChoice(targets_, wanted.Value())));
   }
   const double tolerance = settings.value(kToleranceKey).toDouble(&ok);
   for (std::size_t i = 0; ok && i < std::size(kTolerances); ++i) {
-    if (tolerance == kTolerances[i]) toleranceBox->setCurrentIndex(static_cast<int>(i));
+    if (tolerance == kTolerances[i]) toleranceBox_->setCurrentIndex(static_cast<int>(i));
   }
   const int volume = settings.value(kDroneVolumeKey).toInt(&ok);
-  if (ok && volume >= volumeSlider->minimum() && volume <= volumeSlider->maximum()) {
-    volumeSlider->setValue(volume);
+  if (ok && volume >= volumeSlider_->minimum() && volume <= volumeSlider_->maximum()) {
+    volumeSlider_->setValue(volume);
   }
   const int tuning = settings.value(kTamburaTuningKey).toInt(&ok);
-  if (ok && tuning >= 0 && tuning < tuningBox->count()) tuningBox->setCurrentIndex(tuning);
+  if (ok && tuning >= 0 && tuning < tuningBox_->count()) tuningBox_->setCurrentIndex(tuning);
   for (auto [key, slider] :
-       {std::pair{kTamburaCycleKey, cycleSlider}, std::pair{kTamburaJawariKey, jawariSlider}}) {
+       {std::pair{kTamburaCycleKey, cycleSlider_}, std::pair{kTamburaJawariKey, jawariSlider_}}) {
     const int value = settings.value(key).toInt(&ok);
     if (ok && value >= slider->minimum() && value <= slider->maximum()) slider->setValue(value);
   }
@@ -421,31 +449,31 @@ void SingAlongWindow::rememberSa() {
   QSettings settings(parts_.settingsFile, QSettings::IniFormat);
   settings.setValue(
       kSaKeyKey,
-      QString::fromUtf8(sing::kSaKeys.at(static_cast<std::size_t>(keyBox->currentIndex())).note));
-  settings.setValue(kSaCentsKey, fineBox->value());
+      QString::fromUtf8(sing::kSaKeys.at(static_cast<std::size_t>(keyBox_->currentIndex())).note));
+  settings.setValue(kSaCentsKey, fineBox_->value());
 }
 
 const music::Raga& SingAlongWindow::raga() const {
-  return ragas_.All().at(static_cast<std::size_t>(ragaBox->currentIndex()));
+  return ragas_.All().at(static_cast<std::size_t>(ragaBox_->currentIndex()));
 }
 
 void SingAlongWindow::showRaga(const music::Swara& wanted) {
   targets_ = sing::TargetSwaras(raga());
   {
-    const QSignalBlocker quiet(targetBox);
-    targetBox->clear();
+    const QSignalBlocker quiet(targetBox_);
+    targetBox_->clear();
     for (const music::Swara& s : targets_) {
-      targetBox->addItem(TargetItemText(s));
-      targetBox->setItemData(targetBox->count() - 1, FullNameOf(s), Qt::ToolTipRole);
+      targetBox_->addItem(TargetItemText(s));
+      targetBox_->setItemData(targetBox_->count() - 1, FullNameOf(s), Qt::ToolTipRole);
     }
-    targetBox->setCurrentIndex(static_cast<int>(sing::ClosestChoice(targets_, wanted)));
+    targetBox_->setCurrentIndex(static_cast<int>(sing::ClosestChoice(targets_, wanted)));
   }
   std::vector<PitchTraceView::SwaraLine> lines;
   for (const music::Swara& s :
        sing::SwarasBetween(raga(), PitchTraceView::kLowestCents, PitchTraceView::kHighestCents)) {
     lines.push_back({music::CentsOverSa(s), Text(music::FormatSwara(s))});
   }
-  trace->setSwaraLines(std::move(lines));
+  trace_->setSwaraLines(std::move(lines));
   targetChanged();
 }
 
@@ -464,9 +492,9 @@ void SingAlongWindow::fillDeviceBoxes() {
     std::optional<DeviceOverride> fixed;
     QString key;
   };
-  const Row rows[] = {{microphoneBox, parts_.devices.CaptureDevices(),
+  const Row rows[] = {{microphoneBox_, parts_.devices.CaptureDevices(),
                        parts_.devices.CaptureOverride(), kMicrophoneKey},
-                      {droneOutputBox, parts_.devices.PlaybackDevices(),
+                      {droneOutputBox_, parts_.devices.PlaybackDevices(),
                        parts_.devices.PlaybackOverride(), kDroneOutputKey}};
   for (const Row& row : rows) {
     // The environment's device wins over the remembered one, which stays
@@ -496,49 +524,49 @@ void SingAlongWindow::deviceChosen(QComboBox* box, const QString& key) {
 }
 
 void SingAlongWindow::useChosenDevices() {
-  parts_.capture.UseDevice(microphoneBox->currentData().toString().toStdString());
-  parts_.output.UseDevice(droneOutputBox->currentData().toString().toStdString());
+  parts_.capture.UseDevice(microphoneBox_->currentData().toString().toStdString());
+  parts_.output.UseDevice(droneOutputBox_->currentData().toString().toStdString());
 }
 
 void SingAlongWindow::setStartingPoint(double saHz, int targetSwara) {
   if (session_.Running()) return;
   settingChoices_ = true;
   if (!remembers(kSaKeyKey)) {
-    ShowSa(*keyBox, *fineBox, saHz);
+    ShowSa(*keyBox_, *fineBox_, saHz);
   }
   if (!remembers(kTargetKey)) {
     const double cents =
         music::CentsOf(music::kJustSwaras.at(static_cast<std::size_t>(targetSwara)));
-    targetBox->setCurrentIndex(static_cast<int>(sing::ClosestChoice(targets_, cents)));
+    targetBox_->setCurrentIndex(static_cast<int>(sing::ClosestChoice(targets_, cents)));
   }
   settingChoices_ = false;
 }
 
 double SingAlongWindow::saHz() const {
-  return SaHzOf(*keyBox, *fineBox);
+  return SaHzOf(*keyBox_, *fineBox_);
 }
 
 QString SingAlongWindow::readoutText() const {
-  return readout->text();
+  return readout_->text();
 }
 
 void SingAlongWindow::updateSaLabel() {
-  saLabel->setText(QStringLiteral("Sa = ") + HzText(saHz()));
+  saLabel_->setText(QStringLiteral("Sa = ") + HzText(saHz()));
 }
 
 sing::SingTarget SingAlongWindow::target() const {
-  return {targets_.at(static_cast<std::size_t>(targetBox->currentIndex())),
-          kTolerances[toleranceBox->currentIndex()]};
+  return {targets_.at(static_cast<std::size_t>(targetBox_->currentIndex())),
+          kTolerances[toleranceBox_->currentIndex()]};
 }
 
 double SingAlongWindow::volume() const {
-  return volumeSlider->value() / 100.0;
+  return volumeSlider_->value() / 100.0;
 }
 
 void SingAlongWindow::targetChanged() {
   const sing::SingTarget t = target();
   session_.SetTarget(t);
-  trace->setTarget(music::CentsOverSa(t.swara), t.toleranceCents);
+  trace_->setTarget(music::CentsOverSa(t.swara), t.toleranceCents);
 }
 
 void SingAlongWindow::setStatus(const QString& text) {
@@ -547,11 +575,11 @@ void SingAlongWindow::setStatus(const QString& text) {
 }
 
 void SingAlongWindow::showStatusLine(const QString& text) {
-  ShowNamed(statusLine, QStringLiteral("Status"), text);
+  ShowNamed(statusLine_, QStringLiteral("Status"), text);
 }
 
 void SingAlongWindow::setSummary(const QString& text) {
-  ShowNamed(summary, QStringLiteral("Session summary"), text);
+  ShowNamed(summary_, QStringLiteral("Session summary"), text);
 }
 
 void SingAlongWindow::startOrStop() {
@@ -571,8 +599,8 @@ QString SingAlongWindow::startDrone() {
                    volume());
   if (started.Ok()) return {};
   // The box shows what plays: ticking it again tries once more.
-  const QSignalBlocker quiet(droneBox);
-  droneBox->setChecked(false);
+  const QSignalBlocker quiet(droneBox_);
+  droneBox_->setChecked(false);
   return QString::fromStdString(started.Error()) +
          QStringLiteral(" The session goes on without the drone.");
 }
@@ -589,7 +617,7 @@ void SingAlongWindow::droneToggled(bool on) {
 void SingAlongWindow::start() {
   setStatus(QString());
   setSummary(QString());
-  saveButton->setEnabled(false);
+  saveButton_->setEnabled(false);
   if (parts_.stopOtherSound) parts_.stopOtherSound();
   useChosenDevices();
   // The microphone first: when it fails nothing plays, and the button still
@@ -599,12 +627,12 @@ void SingAlongWindow::start() {
     setStatus(QString::fromStdString(started.Error()));
     return;
   }
-  if (droneBox->isChecked()) setStatus(startDrone());
-  keyBox->setEnabled(false);
-  fineBox->setEnabled(false);
-  microphoneBox->setEnabled(false);
-  droneOutputBox->setEnabled(false);
-  startButton->setText(QStringLiteral("S&top"));
+  if (droneBox_->isChecked()) setStatus(startDrone());
+  keyBox_->setEnabled(false);
+  fineBox_->setEnabled(false);
+  microphoneBox_->setEnabled(false);
+  droneOutputBox_->setEnabled(false);
+  startButton_->setText(QStringLiteral("S&top"));
   wasRunning_ = true;
   sinceReadout_.invalidate();
   refreshTimer_.start();
@@ -631,21 +659,23 @@ void SingAlongWindow::refreshIfRunning() {
 
 void SingAlongWindow::refresh() {
   sing::SingSnapshot s = session_.Snapshot();
-  // Off screen the trace draws nothing, and only the readout is followed.
+  trace_->setTrace(std::move(s.trace), s.traceCapacity, s.frames);
+  // Off screen the trace draws nothing, and a blank trace stays blank until
+  // a voice onset, which refreshes at once: then only the readout and the
+  // session's state are followed.
   const QWindow* handle = windowHandle();
   const bool shown = !isMinimized() && handle != nullptr && handle->isExposed();
-  const int interval = shown ? kRefreshMs : kReadoutMs;
+  const int interval = shown && trace_->showsVoice() ? kRefreshMs : kReadoutMs;
   if (refreshTimer_.interval() != interval) refreshTimer_.setInterval(interval);
-  trace->setTrace(std::move(s.trace), s.traceCapacity, s.frames);
   // The readout changes as soon as the voice does, but at most every
   // kReadoutMs; a screen reader hears only the changes.
   const QString text = QString::fromStdString(sing::ReadoutText(s.running ? s.latest : std::nullopt,
                                                                 raga(), target().swara))
                            .replace(QLatin1Char('\n'), QStringLiteral("   "));
-  if (text != readout->text() &&
+  if (text != readout_->text() &&
       (!sinceReadout_.isValid() || sinceReadout_.elapsed() >= kReadoutMs || !s.running)) {
-    readout->setText(text);
-    readout->setAccessibleName(text);
+    readout_->setText(text);
+    readout_->setAccessibleName(text);
     sinceReadout_.start();
   }
   QString status = statusText_;
@@ -658,8 +688,8 @@ void SingAlongWindow::refresh() {
     // The drone's device went: its thread is joined and the device closed
     // as Stop does, and the box shows it no longer plays.
     drone_.Stop();
-    const QSignalBlocker quiet(droneBox);
-    droneBox->setChecked(false);
+    const QSignalBlocker quiet(droneBox_);
+    droneBox_->setChecked(false);
     statusText_ = QString::fromStdString(droneLost) +
                   QStringLiteral(" The drone stopped; the session goes on without it.");
     status = statusText_;
@@ -677,15 +707,15 @@ void SingAlongWindow::refresh() {
     refreshTimer_.stop();
     session_.Stop();
     drone_.Stop();
-    keyBox->setEnabled(true);
-    fineBox->setEnabled(true);
+    keyBox_->setEnabled(true);
+    fineBox_->setEnabled(true);
     const std::optional<DeviceOverride> fixedMicrophone = parts_.devices.CaptureOverride();
     const std::optional<DeviceOverride> fixedOutput = parts_.devices.PlaybackOverride();
-    microphoneBox->setEnabled(!fixedMicrophone);
-    droneOutputBox->setEnabled(!fixedOutput);
-    startButton->setText(QStringLiteral("S&tart"));
+    microphoneBox_->setEnabled(!fixedMicrophone);
+    droneOutputBox_->setEnabled(!fixedOutput);
+    startButton_->setText(QStringLiteral("S&tart"));
     setSummary(QString::fromStdString(sing::SummaryText(s.summary)));
-    saveButton->setEnabled(!take_.Empty());
+    saveButton_->setEnabled(!take_.Empty());
   }
 }
 

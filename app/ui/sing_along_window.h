@@ -76,27 +76,6 @@ class SingAlongWindow : public QMainWindow {
   sounds::TamburaSetup tamburaSetup() const;
   QString readoutText() const;
 
-  QComboBox* keyBox = nullptr;
-  QSpinBox* fineBox = nullptr;
-  QLabel* saLabel = nullptr;
-  QCheckBox* droneBox = nullptr;
-  QSlider* volumeSlider = nullptr;
-  QComboBox* tuningBox = nullptr;
-  QSlider* cycleSlider = nullptr;
-  QSlider* jawariSlider = nullptr;
-  QComboBox* ragaBox = nullptr;
-  QComboBox* targetBox = nullptr;
-  QComboBox* toleranceBox = nullptr;
-  QComboBox* microphoneBox = nullptr;
-  QComboBox* droneOutputBox = nullptr;
-  QPushButton* startButton = nullptr;
-  PitchTraceView* trace = nullptr;
-  QLabel* readout = nullptr;
-  QLabel* statusLine = nullptr;
-  QLabel* hint = nullptr;
-  QLabel* summary = nullptr;
-  QPushButton* saveButton = nullptr;
-
  signals:
   // Emitted on the session's thread when the voice begins after silence.
   void voiceOnsetHeard();
@@ -140,6 +119,28 @@ class SingAlongWindow : public QMainWindow {
   double volume() const;
   void setStatus(const QString& text);
 
+  // The controls; each one's objectName, which tests and assistive tools
+  // find it by, follows it.
+  QComboBox* keyBox_ = nullptr;          // cboKey
+  QSpinBox* fineBox_ = nullptr;          // spnFine
+  QLabel* saLabel_ = nullptr;            // lblSa
+  QCheckBox* droneBox_ = nullptr;        // chkDrone
+  QSlider* volumeSlider_ = nullptr;      // sldVolume
+  QComboBox* tuningBox_ = nullptr;       // cboTuning
+  QSlider* cycleSlider_ = nullptr;       // sldCycle
+  QSlider* jawariSlider_ = nullptr;      // sldJawari
+  QComboBox* ragaBox_ = nullptr;         // cboRaga
+  QComboBox* targetBox_ = nullptr;       // cboTarget
+  QComboBox* toleranceBox_ = nullptr;    // cboTolerance
+  QComboBox* microphoneBox_ = nullptr;   // cboMicrophone
+  QComboBox* droneOutputBox_ = nullptr;  // cboDroneOutput
+  QPushButton* startButton_ = nullptr;   // cmdStart
+  PitchTraceView* trace_ = nullptr;      // picTrace
+  QLabel* readout_ = nullptr;            // lblReadout
+  QLabel* statusLine_ = nullptr;         // lblStatus
+  QLabel* hint_ = nullptr;               // lblHint
+  QLabel* summary_ = nullptr;            // lblSummary
+  QPushButton* saveButton_ = nullptr;    // cmdSaveTake
   SingAlongParts parts_;
   music::RagaCatalog ragas_;
   std::vector<music::Swara> targets_;  // the target box's swaras

@@ -108,9 +108,12 @@ class PacedVoice {
 // Watches the trace's right edge and the readout as they are painted.
 class Watcher : public QObject {
  public:
-  Watcher(nadavex::SingAlongWindow& window) : window_(window) {
-    window.trace->installEventFilter(this);
-    window.readout->installEventFilter(this);
+  Watcher(nadavex::SingAlongWindow& window)
+      : window_(window),
+        trace_(window.findChild<nadavex::PitchTraceView*>(QStringLiteral("picTrace"))),
+        readout_(window.findChild<QLabel*>(QStringLiteral("lblReadout"))) {
+    trace_->installEventFilter(this);
+    readout_->installEventFilter(this);
   }
   std::vector<Clock::time_point> traceShows, readoutChanges;
 
@@ -118,7 +121,7 @@ class Watcher : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Paint || grabbing_) return false;
     const Clock::time_point now = Clock::now();
-    if (watched == window_.readout) {
+    if (watched == readout_) {
       const bool voice = window_.readoutText() != QStringLiteral("no voice");
       if (voice && !readoutVoice_) readoutChanges.push_back(now);
       readoutVoice_ = voice;
@@ -126,7 +129,7 @@ class Watcher : public QObject {
       // What this paint shows, looked at once it is done.
       QTimer::singleShot(0, this, [this, now] {
         grabbing_ = true;
-        nadavex::PitchTraceView* t = window_.trace;
+        nadavex::PitchTraceView* t = trace_;
         const QImage edge = t->grab(QRect(t->width() - 8, 0, 8, t->height())).toImage();
         grabbing_ = false;
         bool blue = false;
@@ -145,6 +148,8 @@ class Watcher : public QObject {
 
  private:
   nadavex::SingAlongWindow& window_;
+  nadavex::PitchTraceView* trace_;
+  QLabel* readout_;
   bool grabbing_ = false;
   bool traceVoice_ = false;
   bool readoutVoice_ = false;
@@ -200,7 +205,8 @@ int main(int argc, char** argv) {
   }
   voice.Start();
   Watcher watcher(window);
-  QTimer::singleShot(500, &window, [&] { window.startButton->click(); });
+  QTimer::singleShot(500, &window,
+                     [&] { window.findChild<QPushButton*>(QStringLiteral("cmdStart"))->click(); });
   QTimer::singleShot(static_cast<int>(std::atof(argv[2]) * 1000.0) + 500, &app,
                      &QApplication::quit);
   app.exec();

@@ -1,10 +1,12 @@
-// The pitch trace keeps its picture and draws only the columns that came
-// in: whatever way the points arrive, what it shows must be what a trace
-// drawn whole from the same points shows (to the pixel at the lines' edges), and nothing is drawn
-// while its window is off screen.
+// The pitch trace scrolls what the window shows and draws only the columns
+// that came in: whatever way the points arrive, what the screen shows must be
+// what a trace drawn whole from the same points shows (to the pixel at the
+// lines' edges); nothing is drawn while its window is off screen or while a
+// blank trace stays blank.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
@@ -40,21 +42,24 @@ std::vector<float> TraceOf(std::size_t frames) {
   return points;
 }
 
-using testing::LooksAlike;
-
+// What the screen shows of the view: the window's own pixels, as the
+// scrolls and the paints of its columns left them (not drawn again).
 QImage Shown(PitchTraceView& view) {
   QCoreApplication::processEvents();
-  return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // A view given only the end state, drawn whole.
-QImage DrawnWhole(std::size_t frames, QSize size) {
+QImage DrawnWhole(std::vector<float> points, std::size_t frames, QSize size) {
   PitchTraceView whole;
   whole.resize(size);
   whole.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&whole));
-  whole.setTrace(TraceOf(frames), kCapacity, frames);
+  whole.setTrace(std::move(points), kCapacity, frames);
   return Shown(whole);
+}
+QImage DrawnWhole(std::size_t frames, QSize size) {
+  return DrawnWhole(TraceOf(frames), frames, size);
 }
 
 TEST(PitchTraceView, ScrolledFrameByFrameItShowsWhatATraceDrawnWholeShows) {
@@ -80,7 +85,7 @@ TEST(PitchTraceView, ScrolledFrameByFrameItShowsWhatATraceDrawnWholeShows) {
       view.setTrace(TraceOf(frames), kCapacity, frames);
       if (frames % 97 < c.step) QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(frames - c.step, view.size())));
+    EXPECT_TRUE(testing::LooksAlike(Shown(view), DrawnWhole(frames - c.step, view.size())));
   }
 }
 
@@ -96,7 +101,7 @@ TEST(PitchTraceView, ANewSessionAndANewTargetRedrawTheWholeTrace) {
   for (std::size_t frames = 0; frames <= 300; frames += 3) {
     view.setTrace(TraceOf(frames), kCapacity, frames);
   }
-  EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(300, view.size())));
+  EXPECT_TRUE(testing::LooksAlike(Shown(view), DrawnWhole(300, view.size())));
   view.setTarget(386.3, 20.0);
   view.setTrace(TraceOf(303), kCapacity, 303);
   PitchTraceView whole;
@@ -105,7 +110,7 @@ TEST(PitchTraceView, ANewSessionAndANewTargetRedrawTheWholeTrace) {
   whole.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&whole));
   whole.setTrace(TraceOf(303), kCapacity, 303);
-  EXPECT_TRUE(LooksAlike(Shown(view), Shown(whole)));
+  EXPECT_TRUE(testing::LooksAlike(Shown(view), Shown(whole)));
 }
 
 TEST(PitchTraceView, OffScreenItPaintsNothingAndShowsTheNewestPointsWhenBack) {
@@ -113,18 +118,58 @@ TEST(PitchTraceView, OffScreenItPaintsNothingAndShowsTheNewestPointsWhenBack) {
   view.resize(640, 320);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  testing::PaintCounter paints(view);
+  testing::PaintCounter counter(view);
   view.showMinimized();
   QCoreApplication::processEvents();
-  paints.count = 0;
+  counter.count = 0;
   for (std::size_t frames = 1; frames <= 800; frames += 2) {
     view.setTrace(TraceOf(frames), kCapacity, frames);
     QCoreApplication::processEvents();
   }
-  EXPECT_EQ(paints.count, 0);
+  EXPECT_EQ(counter.count, 0);
   view.showNormal();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  EXPECT_TRUE(LooksAlike(Shown(view), DrawnWhole(799, view.size())));
+  EXPECT_TRUE(testing::LooksAlike(Shown(view), DrawnWhole(799, view.size())));
+}
+
+// `frames` frames without voice, as the trace holds them.
+std::vector<float> Silence(std::size_t frames) {
+  return std::vector<float>(std::min(frames, kCapacity), kNoVoice);
+}
+
+// A silence that outlasts the trace leaves it blank, and more frames of it
+// draw nothing; a new session clears the old trace before its first frame.
+TEST(PitchTraceView, ABlankTraceIsNotDrawnAgainUntilAVoiceComes) {
+  PitchTraceView view;
+  view.resize(640, 320);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  for (std::size_t frames = 0; frames <= 600; frames += 3) {
+    view.setTrace(TraceOf(frames), kCapacity, frames);
+  }
+  EXPECT_TRUE(view.showsVoice());
+  QCoreApplication::processEvents();  // drawn
+  view.setTrace({}, kCapacity, 0);    // a new session
+  EXPECT_FALSE(view.showsVoice());
+  EXPECT_TRUE(testing::LooksAlike(Shown(view), DrawnWhole(Silence(1), 1, view.size())));
+
+  testing::PaintCounter counter(view);
+  std::size_t frames = 1;
+  for (; frames <= 1500; frames += 3) {
+    view.setTrace(Silence(frames), kCapacity, frames);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(counter.count, 0);
+
+  // The voice comes back in the frames that came in: the trace carries on
+  // from the blank.
+  std::vector<float> voiced = Silence(frames);
+  for (std::size_t i = voiced.size() - 3; i < voiced.size(); ++i) voiced[i] = 700.0f;
+  view.setTrace(voiced, kCapacity, frames);
+  EXPECT_TRUE(view.showsVoice());
+  QCoreApplication::processEvents();
+  EXPECT_GT(counter.count, 0);
+  EXPECT_TRUE(testing::LooksAlike(Shown(view), DrawnWhole(voiced, frames, view.size())));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "singing_signal.h"
 #include "support/alsa_test_config.h"
 #include "wav_file.h"
+#include "window_controls.h"
 
 namespace nadavex {
 namespace {
@@ -99,15 +100,15 @@ TEST_F(SingAlongWindowTest, APlayElsewhereCutsTheDroneShortAndStopLetsItDieAway)
   capture.loseAtEnd = false;
   output.realTime = true;
   window.show();
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
   ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
   window.endSession();
   EXPECT_EQ(output.closes, 1);  // joined and closed before endSession returns
 
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
   ASSERT_TRUE(ProcessUntil([&] { return output.opens == 2 && output.Written().size() > 2000; }));
   const std::size_t atStop = output.Written().size();
-  window.startButton->click();  // Stop
+  Button(window, "cmdStart")->click();  // Stop
   EXPECT_FALSE(window.sessionRunning());
   EXPECT_EQ(output.closes, 1);  // still fading
   ASSERT_TRUE(ProcessUntil([&] { return output.closes == 2; }));
@@ -118,59 +119,60 @@ TEST_F(SingAlongWindowTest, APlayElsewhereCutsTheDroneShortAndStopLetsItDieAway)
 // mouse, keys or a screen reader alike; a drone that plays starts again in
 // the new setup, and the choices are remembered.
 TEST_F(SingAlongWindowTest, TheTamburaSetupIsChosenAppliedAndRemembered) {
-  ASSERT_NE(window.tuningBox, nullptr);
-  EXPECT_EQ(window.tuningBox->currentText(), QStringLiteral("Pa"));
+  ASSERT_NE(ComboBox(window, "cboTuning"), nullptr);
+  EXPECT_EQ(ComboBox(window, "cboTuning")->currentText(), QStringLiteral("Pa"));
   EXPECT_EQ(window.tamburaSetup().cycleSeconds, 4.0);
   capture.samples.assign(44100 * 2, 0);
   capture.loseAtEnd = false;
   window.show();
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
   ASSERT_TRUE(ProcessUntil([&] { return setups.size() == 1; }));
   EXPECT_EQ(setups[0].tuning, sounds::TamburaTuning::kPa);
 
-  window.tuningBox->setCurrentIndex(1);  // Ma, for a raga without pa
+  ComboBox(window, "cboTuning")->setCurrentIndex(1);  // Ma, for a raga without pa
   ASSERT_EQ(setups.size(), 2u);
   EXPECT_EQ(setups[1].tuning, sounds::TamburaTuning::kMa);
-  window.cycleSlider->setFocus();
-  QTest::keyClick(window.cycleSlider, Qt::Key_PageUp);  // a longer cycle, by keys
+  Slider(window, "sldCycle")->setFocus();
+  QTest::keyClick(Slider(window, "sldCycle"), Qt::Key_PageUp);  // a longer cycle, by keys
   ASSERT_EQ(setups.size(), 3u);
   EXPECT_GT(setups[2].cycleSeconds, 4.0);
-  window.jawariSlider->setValue(90);
+  Slider(window, "sldJawari")->setValue(90);
   ASSERT_EQ(setups.size(), 4u);
   EXPECT_EQ(setups[3].jawari, 90);
-  window.startButton->click();  // Stop
+  Button(window, "cmdStart")->click();  // Stop
 
   SingAlongWindow again(parts());
-  EXPECT_EQ(again.tuningBox->currentText(), QStringLiteral("Ma"));
+  EXPECT_EQ(ComboBox(again, "cboTuning")->currentText(), QStringLiteral("Ma"));
   EXPECT_EQ(again.tamburaSetup().cycleSeconds, setups[2].cycleSeconds);
-  EXPECT_EQ(again.jawariSlider->value(), 90);
+  EXPECT_EQ(Slider(again, "sldJawari")->value(), 90);
 }
 
 TEST_F(SingAlongWindowTest, StartsAtTheMainWindowsSruthiAndTarget) {
   window.setStartingPoint(4 * 196.0f, 2);  // the flute's G, target ga
-  EXPECT_EQ(window.keyBox->currentText(), QStringLiteral("G  (5)"));
-  EXPECT_EQ(window.fineBox->value(), 0);
-  EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("G3  5/4"));
-  EXPECT_EQ(window.toleranceBox->currentText(), QStringLiteral("±10 cents"));
+  EXPECT_EQ(ComboBox(window, "cboKey")->currentText(), QStringLiteral("G  (5)"));
+  EXPECT_EQ(SpinBox(window, "spnFine")->value(), 0);
+  EXPECT_EQ(ComboBox(window, "cboTarget")->currentText(), QStringLiteral("G3  5/4"));
+  EXPECT_EQ(ComboBox(window, "cboTolerance")->currentText(), QStringLiteral("±10 cents"));
   EXPECT_NEAR(window.saHz(), 196.0, 0.01);
   {  // what the main window gave is not remembered as the learner's choice
     SingAlongWindow next(parts());
     next.setStartingPoint(164.8, 4);
-    EXPECT_EQ(next.keyBox->currentText(), QStringLiteral("E  (3)"));
-    EXPECT_EQ(next.targetBox->currentText(), QStringLiteral("P  3/2"));
+    EXPECT_EQ(ComboBox(next, "cboKey")->currentText(), QStringLiteral("E  (3)"));
+    EXPECT_EQ(ComboBox(next, "cboTarget")->currentText(), QStringLiteral("P  3/2"));
   }
-  window.fineBox->setValue(-50);
-  EXPECT_EQ(window.saLabel->text(), QStringLiteral("Sa = 190.4 Hz"));
-  EXPECT_EQ(window.keyBox->count(), 12);
-  EXPECT_EQ(window.keyBox->itemText(1), QStringLiteral("C#  (1.5)"));
-  EXPECT_EQ(window.targetBox->itemText(7), QStringLiteral("S'  2"));
+  SpinBox(window, "spnFine")->setValue(-50);
+  EXPECT_EQ(Label(window, "lblSa")->text(), QStringLiteral("Sa = 190.4 Hz"));
+  EXPECT_EQ(ComboBox(window, "cboKey")->count(), 12);
+  EXPECT_EQ(ComboBox(window, "cboKey")->itemText(1), QStringLiteral("C#  (1.5)"));
+  EXPECT_EQ(ComboBox(window, "cboTarget")->itemText(7), QStringLiteral("S'  2"));
 }
 
 // The trace's lines as "label cents" and the target box's items, each
 // joined with ", ".
 QString Lines(const SingAlongWindow& w) {
   QStringList lines;
-  for (const PitchTraceView::SwaraLine& line : w.trace->swaraLines()) {
+  for (const PitchTraceView::SwaraLine& line :
+       ControlNamed<PitchTraceView>(w, "picTrace")->swaraLines()) {
     lines << QStringLiteral("%1 %2").arg(line.label).arg(line.cents, 0, 'f', 2);
   }
   return lines.join(QStringLiteral(", "));
@@ -190,53 +192,53 @@ QString Place(const char* label, double num, double den) {
 }
 
 int RagaRow(const SingAlongWindow& w, const QString& name) {
-  for (int i = 0; i < w.ragaBox->count(); ++i) {
-    if (w.ragaBox->itemText(i).startsWith(name + QStringLiteral(" ("))) return i;
+  for (int i = 0; i < ComboBox(w, "cboRaga")->count(); ++i) {
+    if (ComboBox(w, "cboRaga")->itemText(i).startsWith(name + QStringLiteral(" ("))) return i;
   }
   return -1;
 }
 
 TEST_F(SingAlongWindowTest, TheRagasSwarasAreTheLinesAndTheTargets) {
   // All 72 melakartas, then the janya ragas.
-  EXPECT_EQ(window.ragaBox->itemText(14), QStringLiteral("Mayamalavagowla (15)"));
-  EXPECT_EQ(window.ragaBox->itemText(71), QStringLiteral("Rasikapriya (72)"));
-  EXPECT_GT(window.ragaBox->count(), 72 + 40);
+  EXPECT_EQ(ComboBox(window, "cboRaga")->itemText(14), QStringLiteral("Mayamalavagowla (15)"));
+  EXPECT_EQ(ComboBox(window, "cboRaga")->itemText(71), QStringLiteral("Rasikapriya (72)"));
+  EXPECT_GT(ComboBox(window, "cboRaga")->count(), 72 + 40);
   EXPECT_GT(RagaRow(window, QStringLiteral("Mohanam")), 71);
 
   // Shankarabharanam at first: the lines and targets the window always had.
-  EXPECT_EQ(window.ragaBox->currentText(),
+  EXPECT_EQ(ComboBox(window, "cboRaga")->currentText(),
             QStringLiteral("Dheerasankarabharanam (29, Shankarabharanam)"));
   const QStringList today{Place("N3,", 15, 16), Place("S", 1, 1),   Place("R2", 9, 8),
                           Place("G3", 5, 4),    Place("M1", 4, 3),  Place("P", 3, 2),
                           Place("D2", 5, 3),    Place("N3", 15, 8), Place("S'", 2, 1)};
   EXPECT_EQ(Lines(window), today.join(QStringLiteral(", ")));
-  EXPECT_EQ(Items(window.targetBox),
+  EXPECT_EQ(Items(ComboBox(window, "cboTarget")),
             QStringLiteral("S  1, R2  9/8, G3  5/4, M1  4/3, P  3/2, D2  5/3, N3  15/8, S'  2"));
-  EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("P  3/2"));
+  EXPECT_EQ(ComboBox(window, "cboTarget")->currentText(), QStringLiteral("P  3/2"));
 
   // Mayamalavagowla: its lines, the upper R1 on the trace too; the target
   // keeps its place.
-  window.ragaBox->setCurrentIndex(RagaRow(window, QStringLiteral("Mayamalavagowla")));
+  ComboBox(window, "cboRaga")->setCurrentIndex(RagaRow(window, QStringLiteral("Mayamalavagowla")));
   const QStringList mayamalavagowla{Place("N3,", 15, 16), Place("S", 1, 1),   Place("R1", 16, 15),
                                     Place("G3", 5, 4),    Place("M1", 4, 3),  Place("P", 3, 2),
                                     Place("D1", 8, 5),    Place("N3", 15, 8), Place("S'", 2, 1),
                                     Place("R1'", 32, 15)};
   EXPECT_EQ(Lines(window), mayamalavagowla.join(QStringLiteral(", ")));
-  EXPECT_EQ(Items(window.targetBox),
+  EXPECT_EQ(Items(ComboBox(window, "cboTarget")),
             QStringLiteral("S  1, R1  16/15, G3  5/4, M1  4/3, P  3/2, D1  8/5, N3  15/8, S'  2"));
-  EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("P  3/2"));
-  window.targetBox->setCurrentIndex(3);  // M1
+  EXPECT_EQ(ComboBox(window, "cboTarget")->currentText(), QStringLiteral("P  3/2"));
+  ComboBox(window, "cboTarget")->setCurrentIndex(3);  // M1
 
   // Mohanam, varja: only its swaras; the target M1 it lacks goes to the
   // nearest, G3, and the trace's band with it.
-  window.ragaBox->setCurrentIndex(RagaRow(window, QStringLiteral("Mohanam")));
+  ComboBox(window, "cboRaga")->setCurrentIndex(RagaRow(window, QStringLiteral("Mohanam")));
   const QStringList mohanam{Place("S", 1, 1), Place("R2", 9, 8), Place("G3", 5, 4),
                             Place("P", 3, 2), Place("D2", 5, 3), Place("S'", 2, 1)};
   EXPECT_EQ(Lines(window), mohanam.join(QStringLiteral(", ")));
-  EXPECT_EQ(Items(window.targetBox),
+  EXPECT_EQ(Items(ComboBox(window, "cboTarget")),
             QStringLiteral("S  1, R2  9/8, G3  5/4, P  3/2, D2  5/3, S'  2"));
-  EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("G3  5/4"));
-  EXPECT_EQ(window.targetBox->itemData(2, Qt::ToolTipRole).toString(),
+  EXPECT_EQ(ComboBox(window, "cboTarget")->currentText(), QStringLiteral("G3  5/4"));
+  EXPECT_EQ(ComboBox(window, "cboTarget")->itemData(2, Qt::ToolTipRole).toString(),
             QStringLiteral("antara gandharam"));
 }
 
@@ -270,8 +272,9 @@ TEST_F(SingAlongWindowTest, TheReadoutNamesTheRagasNearestSwaraInShortForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raga);
-    window.ragaBox->setCurrentIndex(RagaRow(window, QLatin1String(c.raga)));
-    window.targetBox->setCurrentIndex(window.targetBox->findText(QStringLiteral("P  3/2")));
+    ComboBox(window, "cboRaga")->setCurrentIndex(RagaRow(window, QLatin1String(c.raga)));
+    ComboBox(window, "cboTarget")
+        ->setCurrentIndex(ComboBox(window, "cboTarget")->findText(QStringLiteral("P  3/2")));
     testing::SingingVoice steady;  // held without vibrato, so each frame reads alike
     steady.hz = 146.8 * c.ratio * std::exp2(7.0 / 1200.0);
     steady.seconds = 1.0;
@@ -281,7 +284,7 @@ TEST_F(SingAlongWindowTest, TheReadoutNamesTheRagasNearestSwaraInShortForm) {
     capture.samples.insert(capture.samples.end(), note.begin(), note.end());
     capture.loseAtEnd = false;
     window.setStartingPoint(146.8, 4);
-    window.startButton->click();
+    Button(window, "cmdStart")->click();
     std::optional<Readout> r;
     ASSERT_TRUE(ProcessUntil([&] {
       r = ReadReadout(window.readoutText());
@@ -295,22 +298,22 @@ TEST_F(SingAlongWindowTest, TheReadoutNamesTheRagasNearestSwaraInShortForm) {
 }
 
 TEST_F(SingAlongWindowTest, TheChoicesAreRememberedForTheNextRun) {
-  window.keyBox->setCurrentIndex(1);  // C#
-  window.fineBox->setValue(12);
-  window.ragaBox->setCurrentIndex(RagaRow(window, QStringLiteral("Mayamalavagowla")));
-  window.targetBox->setCurrentIndex(5);  // D1
-  window.toleranceBox->setCurrentIndex(2);
-  window.volumeSlider->setValue(35);
+  ComboBox(window, "cboKey")->setCurrentIndex(1);  // C#
+  SpinBox(window, "spnFine")->setValue(12);
+  ComboBox(window, "cboRaga")->setCurrentIndex(RagaRow(window, QStringLiteral("Mayamalavagowla")));
+  ComboBox(window, "cboTarget")->setCurrentIndex(5);  // D1
+  ComboBox(window, "cboTolerance")->setCurrentIndex(2);
+  Slider(window, "sldVolume")->setValue(35);
 
   SingAlongWindow next(parts());
   // The main window's Sa and target no longer move the learner's own.
   next.setStartingPoint(164.8, 2);
-  EXPECT_EQ(next.keyBox->currentText(), QStringLiteral("C#  (1.5)"));
-  EXPECT_EQ(next.fineBox->value(), 12);
-  EXPECT_EQ(next.ragaBox->currentText(), QStringLiteral("Mayamalavagowla (15)"));
-  EXPECT_EQ(next.targetBox->currentText(), QStringLiteral("D1  8/5"));
-  EXPECT_EQ(next.toleranceBox->currentText(), QStringLiteral("±20 cents"));
-  EXPECT_EQ(next.volumeSlider->value(), 35);
+  EXPECT_EQ(ComboBox(next, "cboKey")->currentText(), QStringLiteral("C#  (1.5)"));
+  EXPECT_EQ(SpinBox(next, "spnFine")->value(), 12);
+  EXPECT_EQ(ComboBox(next, "cboRaga")->currentText(), QStringLiteral("Mayamalavagowla (15)"));
+  EXPECT_EQ(ComboBox(next, "cboTarget")->currentText(), QStringLiteral("D1  8/5"));
+  EXPECT_EQ(ComboBox(next, "cboTolerance")->currentText(), QStringLiteral("±20 cents"));
+  EXPECT_EQ(Slider(next, "sldVolume")->value(), 35);
   EXPECT_TRUE(Lines(next).contains(QStringLiteral("R1 ")));
 
   // The file says it in the program's terms, and a value the program does
@@ -324,11 +327,11 @@ TEST_F(SingAlongWindowTest, TheChoicesAreRememberedForTheNextRun) {
   file.setValue("singAlong/droneVolume", 400);
   file.sync();
   SingAlongWindow edited(parts());
-  EXPECT_EQ(edited.ragaBox->currentText(),
+  EXPECT_EQ(ComboBox(edited, "cboRaga")->currentText(),
             QStringLiteral("Dheerasankarabharanam (29, Shankarabharanam)"));
-  EXPECT_EQ(edited.targetBox->currentText(), QStringLiteral("P  3/2"));
-  EXPECT_EQ(edited.volumeSlider->value(), 60);
-  EXPECT_EQ(edited.toleranceBox->currentText(), QStringLiteral("±20 cents"));
+  EXPECT_EQ(ComboBox(edited, "cboTarget")->currentText(), QStringLiteral("P  3/2"));
+  EXPECT_EQ(Slider(edited, "sldVolume")->value(), 60);
+  EXPECT_EQ(ComboBox(edited, "cboTolerance")->currentText(), QStringLiteral("±20 cents"));
 }
 
 TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
@@ -337,33 +340,33 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
   capture.loseAtEnd = false;
   capture.overrunAfter = 22050;
   window.show();
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
   EXPECT_TRUE(window.sessionRunning());
-  EXPECT_EQ(window.startButton->text(), QStringLiteral("S&top"));
-  EXPECT_FALSE(window.keyBox->isEnabled());  // Sa stays put while singing
+  EXPECT_EQ(Button(window, "cmdStart")->text(), QStringLiteral("S&top"));
+  EXPECT_FALSE(ComboBox(window, "cboKey")->isEnabled());  // Sa stays put while singing
   EXPECT_GE(otherSoundStops, 1);
   // The readout follows the voice from its onset and settles on pa, sharp.
   ASSERT_TRUE(ProcessUntil([&] {
     return window.readoutText().startsWith("P ") &&
            window.readoutText().contains(QStringLiteral("to P: +"));
   })) << window.readoutText().toStdString();
-  EXPECT_EQ(window.readout->accessibleName(), window.readoutText());
+  EXPECT_EQ(Label(window, "lblReadout")->accessibleName(), window.readoutText());
   ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
 
-  window.startButton->click();  // Stop
+  Button(window, "cmdStart")->click();  // Stop
   EXPECT_FALSE(window.sessionRunning());
-  EXPECT_EQ(window.startButton->text(), QStringLiteral("S&tart"));
+  EXPECT_EQ(Button(window, "cmdStart")->text(), QStringLiteral("S&tart"));
   EXPECT_EQ(window.readoutText(), QStringLiteral("no voice"));
-  const QString summary = window.summary->text();
+  const QString summary = Label(window, "lblSummary")->text();
   EXPECT_TRUE(summary.contains(QStringLiteral("Voiced time: 1.0 s")) ||
               summary.contains(QStringLiteral("Voiced time: 0.9 s")))
       << summary.toStdString();
   EXPECT_TRUE(summary.contains(QStringLiteral("Mean off the target: +7"))) << summary.toStdString();
   EXPECT_TRUE(
       ProcessUntil([&] { return output.closes == 1; }));  // the drone stopped with the session
-  EXPECT_EQ(window.statusLine->text(), QStringLiteral("Microphone overruns recovered: 1"));
+  EXPECT_EQ(Label(window, "lblStatus")->text(), QStringLiteral("Microphone overruns recovered: 1"));
 
-  ASSERT_TRUE(window.saveButton->isEnabled());
+  ASSERT_TRUE(Button(window, "cmdSaveTake")->isEnabled());
   testing::TempFolder folder;
   ASSERT_TRUE(window.saveTakeTo(QString::fromStdString(folder.File("take.wav"))));
   const auto take = sounds::ReadWav16Mono(folder.File("take.wav"));
@@ -371,7 +374,8 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
   EXPECT_EQ(take->sampleRate, 44100);
   EXPECT_EQ(take->samples.size(), capture.samples.size());
   EXPECT_FALSE(window.saveTakeTo(QString::fromStdString(folder.File("none/take.wav"))));
-  EXPECT_TRUE(window.statusLine->text().startsWith(QStringLiteral("The take could not be saved")));
+  EXPECT_TRUE(
+      Label(window, "lblStatus")->text().startsWith(QStringLiteral("The take could not be saved")));
 }
 
 TEST_F(SingAlongWindowTest, TheReadoutChangesAtMostFourTimesASecond) {
@@ -385,7 +389,7 @@ TEST_F(SingAlongWindowTest, TheReadoutChangesAtMostFourTimesASecond) {
   capture.realTime = true;
   capture.loseAtEnd = false;
   window.show();
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
   ASSERT_TRUE(ProcessUntil([&] { return window.readoutText() != QStringLiteral("no voice"); }));
   QString last = window.readoutText();
   int changes = 0;
@@ -396,7 +400,7 @@ TEST_F(SingAlongWindowTest, TheReadoutChangesAtMostFourTimesASecond) {
     if (window.readoutText() != last) {
       last = window.readoutText();
       ++changes;
-      EXPECT_EQ(window.readout->accessibleName(), last);
+      EXPECT_EQ(Label(window, "lblReadout")->accessibleName(), last);
     }
   }
   window.endSession();
@@ -407,11 +411,12 @@ TEST_F(SingAlongWindowTest, TheReadoutChangesAtMostFourTimesASecond) {
 TEST_F(SingAlongWindowTest, AFailedStartPlaysNothingAndStartCanBePressedAgain) {
   capture.openError = "The microphone \"default\" could not be opened: ALSA knows no device.";
   window.show();
-  window.startButton->click();
-  EXPECT_EQ(window.statusLine->text().toStdString(), capture.openError);
-  EXPECT_EQ(window.statusLine->accessibleName().toStdString(), "Status: " + capture.openError);
+  Button(window, "cmdStart")->click();
+  EXPECT_EQ(Label(window, "lblStatus")->text().toStdString(), capture.openError);
+  EXPECT_EQ(Label(window, "lblStatus")->accessibleName().toStdString(),
+            "Status: " + capture.openError);
   // The button and the drone agree: nothing runs, nothing plays.
-  EXPECT_EQ(window.startButton->text(), QStringLiteral("S&tart"));
+  EXPECT_EQ(Button(window, "cmdStart")->text(), QStringLiteral("S&tart"));
   EXPECT_FALSE(window.sessionRunning());
   QTest::qWait(100);
   EXPECT_EQ(output.opens, 0);
@@ -419,10 +424,10 @@ TEST_F(SingAlongWindowTest, AFailedStartPlaysNothingAndStartCanBePressedAgain) {
 
   capture.openError.clear();
   capture.loseAtEnd = false;
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
   EXPECT_TRUE(window.sessionRunning());
-  EXPECT_EQ(window.statusLine->text(), QString());
-  EXPECT_EQ(window.statusLine->accessibleName(), QStringLiteral("Status"));
+  EXPECT_EQ(Label(window, "lblStatus")->text(), QString());
+  EXPECT_EQ(Label(window, "lblStatus")->accessibleName(), QStringLiteral("Status"));
   ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
   window.endSession();
   EXPECT_FALSE(window.sessionRunning());
@@ -433,12 +438,12 @@ TEST_F(SingAlongWindowTest, APitchDetectorRefusedIsAMessageNotACrash) {
   SingAlongWindow refused(
       parts([] { return std::make_unique<pitch::AubioPitchDetector>("no-such-method"); }));
   refused.show();
-  refused.startButton->click();
-  EXPECT_EQ(refused.statusLine->text(),
+  Button(refused, "cmdStart")->click();
+  EXPECT_EQ(Label(refused, "lblStatus")->text(),
             QStringLiteral("The pitch detector could not be set up: aubio refuses the pitch "
                            "method \"no-such-method\"."));
   EXPECT_FALSE(refused.sessionRunning());
-  EXPECT_EQ(refused.startButton->text(), QStringLiteral("S&tart"));
+  EXPECT_EQ(Button(refused, "cmdStart")->text(), QStringLiteral("S&tart"));
   EXPECT_EQ(capture.opens, 0);
   EXPECT_EQ(output.opens, 0);
 }
@@ -446,21 +451,22 @@ TEST_F(SingAlongWindowTest, APitchDetectorRefusedIsAMessageNotACrash) {
 TEST_F(SingAlongWindowTest, AMicrophoneLostMidSessionIsClosedAsStopClosesIt) {
   capture.samples = Sung(220.0, 0.3);
   window.show();
-  window.startButton->click();
-  ASSERT_TRUE(
-      ProcessUntil([&] { return !window.sessionRunning() && window.summary->text() != ""; }));
-  EXPECT_EQ(window.statusLine->text(),
+  Button(window, "cmdStart")->click();
+  ASSERT_TRUE(ProcessUntil(
+      [&] { return !window.sessionRunning() && Label(window, "lblSummary")->text() != ""; }));
+  EXPECT_EQ(Label(window, "lblStatus")->text(),
             QStringLiteral("The microphone \"fake\" was lost: the device is gone. The session "
                            "stopped."));
-  EXPECT_EQ(window.startButton->text(), QStringLiteral("S&tart"));
+  EXPECT_EQ(Button(window, "cmdStart")->text(), QStringLiteral("S&tart"));
   EXPECT_EQ(capture.closes, 1);                                   // closed without a Stop, once
   EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }));  // the drone stopped too
-  EXPECT_TRUE(window.summary->accessibleName().startsWith(
-      QStringLiteral("Session summary: Voiced time: ")));
-  capture.loseAtEnd = false;    // a new session that runs until Stop,
-  window.startButton->click();  // then Stop: one close each
+  EXPECT_TRUE(Label(window, "lblSummary")
+                  ->accessibleName()
+                  .startsWith(QStringLiteral("Session summary: Voiced time: ")));
+  capture.loseAtEnd = false;            // a new session that runs until Stop,
+  Button(window, "cmdStart")->click();  // then Stop: one close each
   ASSERT_TRUE(window.sessionRunning());
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
   EXPECT_EQ(capture.closes, 2);
   EXPECT_EQ(capture.opens, 2);
 }
@@ -469,15 +475,15 @@ TEST_F(SingAlongWindowTest, ALostDroneOutputIsClosedAndTheSessionGoesOn) {
   capture.loseAtEnd = false;
   output.failAfter = 2048;
   window.show();
-  window.startButton->click();
-  ASSERT_TRUE(ProcessUntil([&] { return !window.droneBox->isChecked(); }));
+  Button(window, "cmdStart")->click();
+  ASSERT_TRUE(ProcessUntil([&] { return !CheckBox(window, "chkDrone")->isChecked(); }));
   EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }));
   EXPECT_TRUE(window.sessionRunning());
-  EXPECT_EQ(window.startButton->text(), QStringLiteral("S&top"));
-  EXPECT_EQ(window.statusLine->text(),
+  EXPECT_EQ(Button(window, "cmdStart")->text(), QStringLiteral("S&top"));
+  EXPECT_EQ(Label(window, "lblStatus")->text(),
             QStringLiteral("The drone's output \"fake\" was lost: the device is gone. The drone "
                            "stopped; the session goes on without it."));
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
   EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }));
   EXPECT_EQ(capture.closes, 1);
 }
@@ -490,13 +496,13 @@ TEST_F(SingAlongWindowTest, TheTakeKeepsTheDroneWhereItPlayedAfterUntickAndTick)
   capture.loseAtEnd = false;
   output.realTime = true;
   window.show();
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
   QTest::qWait(600);
-  window.droneBox->setChecked(false);
+  CheckBox(window, "chkDrone")->setChecked(false);
   QTest::qWait(700);
-  window.droneBox->setChecked(true);
+  CheckBox(window, "chkDrone")->setChecked(true);
   QTest::qWait(600);
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
 
   testing::TempFolder takes;
   ASSERT_TRUE(window.saveTakeTo(QString::fromStdString(takes.File("take.wav"))));
@@ -525,36 +531,39 @@ TEST_F(SingAlongWindowTest, TheTakeKeepsTheDroneWhereItPlayedAfterUntickAndTick)
 }
 
 TEST_F(SingAlongWindowTest, TheDevicesAreChosenInTheWindowAndRemembered) {
-  ASSERT_EQ(window.microphoneBox->count(), 2);
-  EXPECT_EQ(window.microphoneBox->itemText(0), QStringLiteral("default"));
-  EXPECT_EQ(window.microphoneBox->itemText(1), QStringLiteral("USB microphone (usbmic)"));
-  EXPECT_EQ(window.droneOutputBox->itemText(1), QStringLiteral("Speakers (speakers)"));
-  window.microphoneBox->setCurrentIndex(1);
-  window.droneOutputBox->setCurrentIndex(1);
+  ASSERT_EQ(ComboBox(window, "cboMicrophone")->count(), 2);
+  EXPECT_EQ(ComboBox(window, "cboMicrophone")->itemText(0), QStringLiteral("default"));
+  EXPECT_EQ(ComboBox(window, "cboMicrophone")->itemText(1),
+            QStringLiteral("USB microphone (usbmic)"));
+  EXPECT_EQ(ComboBox(window, "cboDroneOutput")->itemText(1), QStringLiteral("Speakers (speakers)"));
+  ComboBox(window, "cboMicrophone")->setCurrentIndex(1);
+  ComboBox(window, "cboDroneOutput")->setCurrentIndex(1);
   capture.loseAtEnd = false;
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
   EXPECT_EQ(capture.device, "usbmic");
   EXPECT_EQ(output.device, "speakers");
-  EXPECT_FALSE(window.microphoneBox->isEnabled());  // fixed while singing
-  window.startButton->click();
-  EXPECT_TRUE(window.microphoneBox->isEnabled());
+  EXPECT_FALSE(ComboBox(window, "cboMicrophone")->isEnabled());  // fixed while singing
+  Button(window, "cmdStart")->click();
+  EXPECT_TRUE(ComboBox(window, "cboMicrophone")->isEnabled());
 
   {  // the next run opens with the same choice, and unplugged devices stay chosen
     devices.capture = {{"default", ""}};
     SingAlongWindow next(parts());
-    EXPECT_EQ(next.microphoneBox->currentData().toString(), QStringLiteral("usbmic"));
-    EXPECT_EQ(next.microphoneBox->currentIndex(), 1);
-    EXPECT_EQ(next.droneOutputBox->currentText(), QStringLiteral("Speakers (speakers)"));
+    EXPECT_EQ(ComboBox(next, "cboMicrophone")->currentData().toString(), QStringLiteral("usbmic"));
+    EXPECT_EQ(ComboBox(next, "cboMicrophone")->currentIndex(), 1);
+    EXPECT_EQ(ComboBox(next, "cboDroneOutput")->currentText(),
+              QStringLiteral("Speakers (speakers)"));
   }
   {  // the environment wins, without forgetting the choice
     devices.captureOverride = DeviceOverride{"hw:9", "NADAVEX_ALSA_CAPTURE_DEVICE"};
     SingAlongWindow overridden(parts());
-    EXPECT_EQ(overridden.microphoneBox->currentData().toString(), QStringLiteral("hw:9"));
-    EXPECT_FALSE(overridden.microphoneBox->isEnabled());
-    EXPECT_EQ(overridden.microphoneBox->toolTip(),
+    EXPECT_EQ(ComboBox(overridden, "cboMicrophone")->currentData().toString(),
+              QStringLiteral("hw:9"));
+    EXPECT_FALSE(ComboBox(overridden, "cboMicrophone")->isEnabled());
+    EXPECT_EQ(ComboBox(overridden, "cboMicrophone")->toolTip(),
               QStringLiteral("Set by NADAVEX_ALSA_CAPTURE_DEVICE"));
-    EXPECT_TRUE(overridden.droneOutputBox->isEnabled());
-    overridden.startButton->click();
+    EXPECT_TRUE(ComboBox(overridden, "cboDroneOutput")->isEnabled());
+    Button(overridden, "cmdStart")->click();
     EXPECT_EQ(capture.device, "hw:9");
     overridden.endSession();
   }
@@ -572,22 +581,24 @@ QString LabelOf(QWidget* widget) {
 TEST_F(SingAlongWindowTest, AScreenReaderFindsAWindowNamedControlsAndWorkingItems) {
   window.show();
   EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
-  EXPECT_EQ(LabelOf(window.keyBox), QStringLiteral("Sa key"));
-  EXPECT_EQ(LabelOf(window.ragaBox), QStringLiteral("Raga"));
-  EXPECT_EQ(LabelOf(window.targetBox), QStringLiteral("Target swara"));
-  EXPECT_EQ(LabelOf(window.toleranceBox), QStringLiteral("Tolerance"));
-  EXPECT_EQ(LabelOf(window.microphoneBox), QStringLiteral("Microphone"));
-  EXPECT_EQ(LabelOf(window.droneOutputBox), QStringLiteral("Drone output"));
-  EXPECT_EQ(window.statusLine->accessibleName(), QStringLiteral("Status"));
-  EXPECT_EQ(window.summary->accessibleName(), QStringLiteral("Session summary"));
+  EXPECT_EQ(LabelOf(ComboBox(window, "cboKey")), QStringLiteral("Sa key"));
+  EXPECT_EQ(LabelOf(ComboBox(window, "cboRaga")), QStringLiteral("Raga"));
+  EXPECT_EQ(LabelOf(ComboBox(window, "cboTarget")), QStringLiteral("Target swara"));
+  EXPECT_EQ(LabelOf(ComboBox(window, "cboTolerance")), QStringLiteral("Tolerance"));
+  EXPECT_EQ(LabelOf(ComboBox(window, "cboMicrophone")), QStringLiteral("Microphone"));
+  EXPECT_EQ(LabelOf(ComboBox(window, "cboDroneOutput")), QStringLiteral("Drone output"));
+  EXPECT_EQ(Label(window, "lblStatus")->accessibleName(), QStringLiteral("Status"));
+  EXPECT_EQ(Label(window, "lblSummary")->accessibleName(), QStringLiteral("Session summary"));
 
   // Toggle on a list item chooses it, in each box.
   struct Case {
     QComboBox* box;
     int row;
   };
-  for (const Case& c : {Case{window.keyBox, 9}, Case{window.ragaBox, 14}, Case{window.targetBox, 1},
-                        Case{window.toleranceBox, 2}, Case{window.microphoneBox, 1}}) {
+  for (const Case& c :
+       {Case{ComboBox(window, "cboKey"), 9}, Case{ComboBox(window, "cboRaga"), 14},
+        Case{ComboBox(window, "cboTarget"), 1}, Case{ComboBox(window, "cboTolerance"), 2},
+        Case{ComboBox(window, "cboMicrophone"), 1}}) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(c.box)->child(0);
     ASSERT_NE(list, nullptr);
     QAccessibleInterface* item = list->child(c.row);
@@ -596,19 +607,21 @@ TEST_F(SingAlongWindowTest, AScreenReaderFindsAWindowNamedControlsAndWorkingItem
     item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(c.box->currentIndex(), c.row) << c.box->accessibleName().toStdString();
   }
-  EXPECT_EQ(window.saLabel->text(), QStringLiteral("Sa = 220.0 Hz"));
+  EXPECT_EQ(Label(window, "lblSa")->text(), QStringLiteral("Sa = 220.0 Hz"));
   // The raga chosen so gives its targets and lines.
-  EXPECT_EQ(window.ragaBox->currentText(), QStringLiteral("Mayamalavagowla (15)"));
-  EXPECT_EQ(window.targetBox->currentText(), QStringLiteral("R1  16/15"));
+  EXPECT_EQ(ComboBox(window, "cboRaga")->currentText(), QStringLiteral("Mayamalavagowla (15)"));
+  EXPECT_EQ(ComboBox(window, "cboTarget")->currentText(), QStringLiteral("R1  16/15"));
   EXPECT_TRUE(Lines(window).contains(QStringLiteral("D1 ")));
 
   // In the open list the highlight moves without choosing.
-  window.targetBox->showPopup();
-  ASSERT_TRUE(window.targetBox->view()->isVisible());
-  window.targetBox->view()->setCurrentIndex(window.targetBox->model()->index(5, 0));
-  EXPECT_EQ(window.targetBox->currentIndex(), 1);
-  window.targetBox->hidePopup();
-  EXPECT_EQ(window.targetBox->currentIndex(), 1);
+  ComboBox(window, "cboTarget")->showPopup();
+  ASSERT_TRUE(ComboBox(window, "cboTarget")->view()->isVisible());
+  ComboBox(window, "cboTarget")
+      ->view()
+      ->setCurrentIndex(ComboBox(window, "cboTarget")->model()->index(5, 0));
+  EXPECT_EQ(ComboBox(window, "cboTarget")->currentIndex(), 1);
+  ComboBox(window, "cboTarget")->hidePopup();
+  EXPECT_EQ(ComboBox(window, "cboTarget")->currentIndex(), 1);
 }
 
 TEST_F(SingAlongWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
@@ -616,13 +629,53 @@ TEST_F(SingAlongWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   window.activateWindow();
-  window.startButton->click();
+  Button(window, "cmdStart")->click();
   ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(window.sessionRunning());
   EXPECT_EQ(capture.closes, 1);
   EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }));
+}
+
+// Two of the window's widgets that lie over one another, named, or "".
+std::string Overlapping(const SingAlongWindow& w) {
+  const QList<QWidget*> widgets =
+      w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (qsizetype i = 0; i < widgets.size(); ++i) {
+    for (qsizetype j = i + 1; j < widgets.size(); ++j) {
+      if (widgets[i]->isVisible() && widgets[j]->isVisible() &&
+          widgets[i]->geometry().intersects(widgets[j]->geometry())) {
+        return (widgets[i]->objectName() + QStringLiteral(" and ") + widgets[j]->objectName())
+            .toStdString();
+      }
+    }
+  }
+  return {};
+}
+
+// The hint and the status line wrap their text; the window makes room for
+// their lines at any width instead of laying the widgets over the trace,
+// which would then be drawn whole at every frame.
+TEST_F(SingAlongWindowTest, NoWidgetLiesOverAnotherWhateverTheLabelsWrapTo) {
+  window.resize(640, 480);  // as a window never shown is placed
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(Overlapping(window), "");
+  const int trace = ControlNamed<PitchTraceView>(window, "picTrace")->height();
+
+  capture.openError = QStringLiteral(
+                          "The microphone \"default\" could not be opened: the sound server "
+                          "refuses the stream, as it does when another program holds the device "
+                          "alone. Close that program or choose another microphone.")
+                          .toStdString();
+  window.resize(window.minimumWidth(), window.height());
+  Button(window, "cmdStart")->click();
+  QApplication::processEvents();
+  const QLabel* status = Label(window, "lblStatus");
+  ASSERT_GT(status->height(), 2 * status->fontMetrics().height());  // three lines or more
+  EXPECT_EQ(Overlapping(window), "");
+  EXPECT_EQ(ControlNamed<PitchTraceView>(window, "picTrace")->height(), trace);
 }
 
 TEST(PitchTraceView, PlacesCentsFromTheTopDown) {
@@ -675,11 +728,11 @@ TEST_F(SingAlongInTheProgramTest, MenuOpensItAndAPlayRequestEndsTheSession) {
   auto* w = qobject_cast<SingAlongWindow*>(&view->Window());
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(w->keyBox->currentText(), QStringLiteral("E  (3)"));
-  EXPECT_EQ(w->targetBox->currentText(), QStringLiteral("P  3/2"));
+  EXPECT_EQ(ComboBox(*w, "cboKey")->currentText(), QStringLiteral("E  (3)"));
+  EXPECT_EQ(ComboBox(*w, "cboTarget")->currentText(), QStringLiteral("P  3/2"));
 
-  w->startButton->click();
-  ASSERT_TRUE(w->sessionRunning()) << w->statusLine->text().toStdString();
+  Button(*w, "cmdStart")->click();
+  ASSERT_TRUE(w->sessionRunning()) << Label(*w, "lblStatus")->text().toStdString();
   ASSERT_TRUE(ProcessUntil([&] { return w->readoutText().startsWith("P "); }))
       << w->readoutText().toStdString();
   // The drone plays for a while (its first queue of samples written).
@@ -690,10 +743,10 @@ TEST_F(SingAlongInTheProgramTest, MenuOpensItAndAPlayRequestEndsTheSession) {
   Button(app->window(), "cmdSa")->click();  // plays Sa: the session ends first
   EXPECT_FALSE(w->sessionRunning());
   EXPECT_FALSE(synth.renders.empty());
-  EXPECT_TRUE(w->summary->text().startsWith(QStringLiteral("Voiced time:")));
+  EXPECT_TRUE(Label(*w, "lblSummary")->text().startsWith(QStringLiteral("Voiced time:")));
 
   // The choices go to the program's one settings file.
-  w->ragaBox->setCurrentIndex(RagaRow(*w, QStringLiteral("Mohanam")));
+  ComboBox(*w, "cboRaga")->setCurrentIndex(RagaRow(*w, QStringLiteral("Mohanam")));
   const QSettings file(
       QString::fromStdString((folder.Path() / "config/nadavex/nadavex.conf").string()),
       QSettings::IniFormat);

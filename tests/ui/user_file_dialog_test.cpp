@@ -18,6 +18,7 @@
 #include "sing_along_window.h"
 #include "temp_folder.h"
 #include "user_file_dialog.h"
+#include "window_controls.h"
 
 namespace nadavex {
 namespace {
@@ -113,14 +114,15 @@ TEST(WindowsUserFiles, RefuseTheProgramsFolderAndAFifoWithAMessage) {
   const QString fifo = Q(dir.File("fifo"));
 
   EXPECT_FALSE(sing.saveTakeTo(ownTake));
-  EXPECT_TRUE(sing.statusLine->text().startsWith(
-      QStringLiteral("The take could not be saved: refusing to write ") + ownTake +
-      QStringLiteral(": it is in the program's own folder ")))
-      << sing.statusLine->text().toStdString();
+  EXPECT_TRUE(Label(sing, "lblStatus")
+                  ->text()
+                  .startsWith(QStringLiteral("The take could not be saved: refusing to write ") +
+                              ownTake + QStringLiteral(": it is in the program's own folder ")))
+      << Label(sing, "lblStatus")->text().toStdString();
   EXPECT_FALSE(sing.saveTakeTo(fifo));
-  EXPECT_EQ(sing.statusLine->text(), QStringLiteral("The take could not be saved: cannot write ") +
-                                         fifo +
-                                         QStringLiteral(": it is a FIFO, not a regular file"));
+  EXPECT_EQ(Label(sing, "lblStatus")->text(),
+            QStringLiteral("The take could not be saved: cannot write ") + fifo +
+                QStringLiteral(": it is a FIFO, not a regular file"));
 
   QString error;
   EXPECT_FALSE(history.exportCsv(ownCsv, &error));

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QWidget>
 #include <stdexcept>
@@ -47,6 +48,9 @@ inline QCheckBox* CheckBox(const QWidget& window, const char* name) {
 }
 inline QSpinBox* SpinBox(const QWidget& window, const char* name) {
   return ControlNamed<QSpinBox>(window, name);
+}
+inline QSlider* Slider(const QWidget& window, const char* name) {
+  return ControlNamed<QSlider>(window, name);
 }
 
 }  // namespace nadavex
