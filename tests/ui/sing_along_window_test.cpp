@@ -349,6 +349,8 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
   })) << window.readoutText().toStdString();
   EXPECT_EQ(window.readout->accessibleName(), window.readoutText());
   ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
+  // The whole voice analysed (a loaded machine may run the window ahead of it).
+  ASSERT_TRUE(ProcessUntil([&] { return capture.readsPastTheEnd > 0; }));
 
   window.startButton->click();  // Stop
   EXPECT_FALSE(window.sessionRunning());
