@@ -112,6 +112,11 @@ constexpr double kDroneRmsDbfs = -17.0;
 constexpr double kTimingSpreadSeconds = 0.035;
 constexpr double kStrengthSpreadDb = 2.0;
 constexpr int kBlock = 32;  // samples between envelope points
+constexpr double kBlockSeconds = static_cast<double>(kBlock) / kSampleRate;
+// A formant term this many of its widths away is far below a double's
+// rounding of the level it would be added to.
+constexpr double kFormantReachSquared = 100.0;
+const double kNepersPerDb = std::log(10.0) / 20.0;
 
 double UniformIn(DeterministicRandom& random, double low, double high) {
   return low + (high - low) * random.Uniform();
@@ -208,9 +213,15 @@ TamburaVoice::TamburaVoice(double lowestHz)
     : capacity_(static_cast<int>(std::floor(kHighestHarmonicHz / lowestHz))) {
   const auto n = static_cast<std::size_t>(std::max(capacity_, 1));
   for (auto* v : {&re_, &im_, &cosStep_, &sinStep_, &amp_, &ampStep_, &bloomWeight_, &plateauDb_,
-                  &swellRate_[0], &swellRate_[1], &swellPhase_[0], &swellPhase_[1]}) {
+                  &log2Harmonic_}) {
     v->assign(n, 0.0);
   }
+  for (int s = 0; s < 2; ++s) {
+    for (auto* v : {&swellRe_[s], &swellIm_[s], &swellStepRe_[s], &swellStepIm_[s]}) {
+      v->assign(n, 0.0);
+    }
+  }
+  for (std::size_t k = 0; k < n; ++k) log2Harmonic_[k] = std::log2(static_cast<double>(k + 1));
 }
 
 void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVariation& variation,
@@ -247,8 +258,12 @@ void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVa
     bloomWeight_[k] = BloomWeight(partialHz);
     plateauDb_[k] = i == 0 ? 0.0 : kPlateauDb + plateauPerKHz * (partialHz - 2 * hz) / 1000.0;
     for (int s = 0; s < 2; ++s) {
-      swellRate_[s][k] = kTwoPi * UniformIn(swells, kSwellSlowestHz, kSwellFastestHz);
-      swellPhase_[s][k] = kTwoPi * swells.Uniform();
+      const double rate = kTwoPi * UniformIn(swells, kSwellSlowestHz, kSwellFastestHz);
+      const double first = rate * kBlockSeconds + kTwoPi * swells.Uniform();
+      swellRe_[s][k] = std::cos(first);
+      swellIm_[s][k] = std::sin(first);
+      swellStepRe_[s][k] = std::cos(rate * kBlockSeconds);
+      swellStepIm_[s][k] = std::sin(rate * kBlockSeconds);
     }
   }
   // The first block holds its amplitudes; the onset gate opens them.
@@ -264,31 +279,112 @@ void TamburaVoice::PlanBlock() {
   const double common = gainDb_ + variation_.gainDb - decayDbPerSecond_ * t;
   const double swellHalf = 0.5 * variation_.swellDb;
   const double formantHz = FormantHz(t * variation_.formantPace);
+  // log2 of a partial over the formant: of its harmonic number plus this.
+  const double formantOctave = std::log2(hz_ / formantHz);
   for (int i = 0; i < harmonics_; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const double partialHz = (i + 1) * hz_;
     double db = common + plateauDb_[k] + bloom * bloomWeight_[k];
     if (partialHz > edge) db -= std::min(kCutDbPerKHz * (partialHz - edge) / 1000.0, kCutFloorDb);
     if (i > 0) {
-      const double octaves = std::log2(partialHz / formantHz) / kFormantOctaves;
-      db += formantDb_ * std::exp(-0.5 * octaves * octaves);
+      const double octaves = (log2Harmonic_[k] + formantOctave) / kFormantOctaves;
+      if (octaves * octaves < kFormantReachSquared) {
+        db += formantDb_ * std::exp(-0.5 * octaves * octaves);
+      }
       db -= fallDbPerKHz_ * std::max(0.0, partialHz - formantHz) / 1000.0;
+      db += swellHalf * (0.6 * swellIm_[0][k] + 0.4 * swellIm_[1][k]);
     }
-    if (i > 0) {
-      db += swellHalf * (0.6 * std::sin(swellRate_[0][k] * t + swellPhase_[0][k]) +
-                         0.4 * std::sin(swellRate_[1][k] * t + swellPhase_[1][k]));
+    // The swells turn on to the next block's end, kept on the unit circle.
+    for (int s = 0; s < 2; ++s) {
+      const double re = swellRe_[s][k] * swellStepRe_[s][k] - swellIm_[s][k] * swellStepIm_[s][k];
+      const double im = swellRe_[s][k] * swellStepIm_[s][k] + swellIm_[s][k] * swellStepRe_[s][k];
+      const double g = 1.5 - 0.5 * (re * re + im * im);
+      swellRe_[s][k] = re * g;
+      swellIm_[s][k] = im * g;
     }
-    const double target = DbToAmplitude(db);
+    const double target = std::exp(kNepersPerDb * db);  // the level in dB as an amplitude
     if (position_ == 0) amp_[k] = target;
     ampStep_[k] = (target - amp_[k]) / kBlock;
+  }
+}
+
+namespace {
+
+// Two doubles side by side, so that the compiler keeps pairs of partials in
+// its vector registers.
+using Pair = double __attribute__((vector_size(16)));
+
+Pair LoadPair(const double* p) {
+  return Pair{p[0], p[1]};
+}
+
+void StorePair(double* p, Pair v) {
+  p[0] = v[0];
+  p[1] = v[1];
+}
+
+}  // namespace
+
+// Partial by partial over the block, eight at a time: each partial's
+// recursion runs on its own while every sample still adds the partials in
+// the order of their harmonic numbers.
+void TamburaVoice::SumPartials(double* out, std::size_t count) {
+  constexpr int kPairs = 4;
+  constexpr int kLanes = 2 * kPairs;
+  int i = 0;
+  for (; i + kLanes <= harmonics_; i += kLanes) {
+    const auto k = static_cast<std::size_t>(i);
+    std::array<Pair, kPairs> re, im, amp, c, s, step;
+    for (std::size_t q = 0; q < kPairs; ++q) {
+      re[q] = LoadPair(&re_[k + 2 * q]);
+      im[q] = LoadPair(&im_[k + 2 * q]);
+      amp[q] = LoadPair(&amp_[k + 2 * q]);
+      c[q] = LoadPair(&cosStep_[k + 2 * q]);
+      s[q] = LoadPair(&sinStep_[k + 2 * q]);
+      step[q] = LoadPair(&ampStep_[k + 2 * q]);
+    }
+    for (std::size_t n = 0; n < count; ++n) {
+      double x = out[n];
+#pragma GCC unroll 4
+      for (std::size_t q = 0; q < kPairs; ++q) {
+        const Pair p = amp[q] * im[q];
+        x = x + p[0] + p[1];
+        const Pair r = re[q] * c[q] - im[q] * s[q];
+        im[q] = re[q] * s[q] + im[q] * c[q];
+        re[q] = r;
+        amp[q] += step[q];
+      }
+      out[n] = x;
+    }
+    for (std::size_t q = 0; q < kPairs; ++q) {
+      StorePair(&re_[k + 2 * q], re[q]);
+      StorePair(&im_[k + 2 * q], im[q]);
+      StorePair(&amp_[k + 2 * q], amp[q]);
+    }
+  }
+  for (; i < harmonics_; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    double re = re_[k], im = im_[k], amp = amp_[k];
+    for (std::size_t n = 0; n < count; ++n) {
+      out[n] += amp * im;
+      const double r = re * cosStep_[k] - im * sinStep_[k];
+      im = re * sinStep_[k] + im * cosStep_[k];
+      re = r;
+      amp += ampStep_[k];
+    }
+    re_[k] = re;
+    im_[k] = im;
+    amp_[k] = amp;
   }
 }
 
 void TamburaVoice::AddTo(double* out, std::size_t count) {
   const auto onset = static_cast<std::int64_t>(std::lround(kOnsetSeconds * kSampleRate));
   const auto fade = static_cast<std::int64_t>(std::lround(kFadeSeconds * kSampleRate));
-  for (std::size_t n = 0; n < count && position_ < length_; ++n) {
-    if (position_ % kBlock == 0) {
+  std::array<double, kBlock> x{};
+  while (count > 0 && position_ < length_) {
+    const std::int64_t inBlock = position_ % kBlock;
+    if (inBlock == 0) {
       if (position_ > 0) PlanBlock();
       // Keeps each oscillator on the unit circle against rounding drift.
       for (int i = 0; i < harmonics_; ++i) {
@@ -298,27 +394,26 @@ void TamburaVoice::AddTo(double* out, std::size_t count) {
         im_[k] *= g;
       }
     }
-    double x = 0.0;
-    for (int i = 0; i < harmonics_; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      x += amp_[k] * im_[k];
-      const double re = re_[k] * cosStep_[k] - im_[k] * sinStep_[k];
-      im_[k] = re_[k] * sinStep_[k] + im_[k] * cosStep_[k];
-      re_[k] = re;
-      amp_[k] += ampStep_[k];
+    const auto m = static_cast<std::size_t>(std::min<std::int64_t>(
+        {static_cast<std::int64_t>(count), kBlock - inBlock, length_ - position_}));
+    std::fill(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(m), 0.0);
+    SumPartials(x.data(), m);
+    for (std::size_t n = 0; n < m; ++n) {
+      double gate = 1.0;
+      if (position_ < onset) {
+        gate = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(position_) /
+                                    static_cast<double>(onset));
+      }
+      if (position_ >= length_ - fade) {
+        gate *= 0.5 + 0.5 * std::cos(std::numbers::pi *
+                                     static_cast<double>(position_ - (length_ - fade) + 1) /
+                                     static_cast<double>(fade));
+      }
+      out[n] += gate * x[n];
+      ++position_;
     }
-    double gate = 1.0;
-    if (position_ < onset) {
-      gate = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(position_) /
-                                  static_cast<double>(onset));
-    }
-    if (position_ >= length_ - fade) {
-      gate *= 0.5 + 0.5 * std::cos(std::numbers::pi *
-                                   static_cast<double>(position_ - (length_ - fade) + 1) /
-                                   static_cast<double>(fade));
-    }
-    out[n] += gate * x;
-    ++position_;
+    out += m;
+    count -= m;
   }
 }
 

@@ -90,6 +90,8 @@ class TamburaVoice {
 
  private:
   void PlanBlock();  // amplitudes at the end of the block that starts at position_
+  // Adds `count` samples of every partial into `out`, within one block.
+  void SumPartials(double* out, std::size_t count);
 
   int capacity_ = 0;
   int harmonics_ = 0;
@@ -105,8 +107,10 @@ class TamburaVoice {
   // One entry per harmonic.
   std::vector<double> re_, im_, cosStep_, sinStep_;
   std::vector<double> amp_, ampStep_;
-  std::vector<double> bloomWeight_, plateauDb_;
-  std::vector<double> swellRate_[2], swellPhase_[2];
+  std::vector<double> bloomWeight_, plateauDb_, log2Harmonic_;
+  // Each partial's two slow swells as phasors at the next block's end, and
+  // their turn per block.
+  std::vector<double> swellRe_[2], swellIm_[2], swellStepRe_[2], swellStepIm_[2];
 };
 
 // One cycle as real values (h1 of a fresh pluck at 1), each string with

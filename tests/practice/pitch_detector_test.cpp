@@ -90,7 +90,10 @@ TEST_P(PitchDetectorTest, FindsThePitchWithoutOctaveErrors) {
 
 INSTANTIATE_TEST_SUITE_P(
     Voices, PitchDetectorTest,
-    ::testing::Values(DetectorCase{"steady_80Hz", Steady(80.0), 1.0},
+    // The ends of the range a voice is taken in (VoiceGate) first.
+    ::testing::Values(DetectorCase{"steady_62Hz", Steady(62.0), 1.0},
+                      DetectorCase{"steady_1280Hz", Steady(1280.0), 1.0},
+                      DetectorCase{"steady_80Hz", Steady(80.0), 1.0},
                       DetectorCase{"steady_220Hz", Steady(220.0), 1.0},
                       DetectorCase{"steady_1000Hz", Steady(1000.0), 1.0},
                       DetectorCase{"sung_80Hz", Sung(80.0, 1), 2.0},

@@ -352,6 +352,8 @@ TEST_F(SingAlongWindowTest, ASungNoteReachesTraceReadoutSummaryAndTake) {
   })) << window.readoutText().toStdString();
   EXPECT_EQ(Label(window, "lblReadout")->accessibleName(), window.readoutText());
   ASSERT_TRUE(ProcessUntil([&] { return !output.Written().empty(); }));
+  // The whole voice analysed (a loaded machine may run the window ahead of it).
+  ASSERT_TRUE(ProcessUntil([&] { return capture.readsPastTheEnd > 0; }));
 
   Button(window, "cmdStart")->click();  // Stop
   EXPECT_FALSE(window.sessionRunning());

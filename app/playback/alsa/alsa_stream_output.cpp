@@ -7,10 +7,43 @@
 
 namespace nadavex::alsa {
 namespace {
-// A drone's sound changes only by slow glides: a long buffer in long
-// periods wakes its thread and the sound server seldom.
-constexpr unsigned kLatencyUs = 200000;
+// A drone's sound changes only by slow glides: a long buffer in two halves
+// wakes its thread and the sound server seldom, and a refill still has half
+// the buffer's time to arrive.
+constexpr unsigned kBufferUs = 200000;
+constexpr unsigned kPeriods = 2;
 constexpr int kMaxFailuresInARow = 8;
+
+// 16-bit mono at `rate` (resampled by ALSA when the device wants), the
+// buffer above in its periods; playback starts once the buffer is full.
+int SetUp(snd_pcm_t* pcm, unsigned rate) {
+  snd_pcm_hw_params_t* hw = nullptr;
+  snd_pcm_hw_params_alloca(&hw);
+  int err = snd_pcm_hw_params_any(pcm, hw);
+  if (err >= 0) err = snd_pcm_hw_params_set_rate_resample(pcm, hw, 1);
+  if (err >= 0) err = snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED);
+  if (err >= 0) err = snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE);
+  if (err >= 0) err = snd_pcm_hw_params_set_channels(pcm, hw, 1);
+  if (err >= 0) err = snd_pcm_hw_params_set_rate(pcm, hw, rate, 0);
+  unsigned bufferUs = kBufferUs;
+  if (err >= 0) err = snd_pcm_hw_params_set_buffer_time_near(pcm, hw, &bufferUs, nullptr);
+  // A device that cannot split its buffer so keeps the periods it has.
+  unsigned periods = kPeriods;
+  if (err >= 0) snd_pcm_hw_params_set_periods_near(pcm, hw, &periods, nullptr);
+  if (err >= 0) err = snd_pcm_hw_params(pcm, hw);
+  if (err < 0) return err;
+
+  snd_pcm_uframes_t buffer = 0, period = 0;
+  err = snd_pcm_get_params(pcm, &buffer, &period);
+  if (err < 0) return err;
+  snd_pcm_sw_params_t* sw = nullptr;
+  snd_pcm_sw_params_alloca(&sw);
+  err = snd_pcm_sw_params_current(pcm, sw);
+  if (err >= 0) err = snd_pcm_sw_params_set_start_threshold(pcm, sw, buffer - buffer % period);
+  if (err >= 0) err = snd_pcm_sw_params_set_avail_min(pcm, sw, period);
+  if (err >= 0) err = snd_pcm_sw_params(pcm, sw);
+  return err;
+}
 }  // namespace
 
 AlsaStreamOutput::AlsaStreamOutput(std::string deviceName) : deviceName_(std::move(deviceName)) {
@@ -31,8 +64,7 @@ std::string AlsaStreamOutput::Open(unsigned rate) {
     pcm_ = nullptr;
     return "The drone's output " + quoted + " could not be opened: " + AlsaErrorWords(err) + ".";
   }
-  err = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate, 1,
-                           kLatencyUs);
+  err = SetUp(pcm_, rate);
   if (err < 0) {
     Close();
     return "The drone's output " + quoted + " does not play 16-bit mono at " +

@@ -44,7 +44,7 @@ class DroneStreamer {
   // Stop; otherwise "".
   std::string LostMessage() const;
 
-  static constexpr std::size_t kBlock = 512;             // samples a write, about a period
+  static constexpr std::size_t kBlock = 1024;            // samples a write, about a period
   static constexpr std::size_t kFadeSamples = 331;       // 30 ms at the drone's rate
   static constexpr std::size_t kStopFadeSamples = 5513;  // 0.5 s
 

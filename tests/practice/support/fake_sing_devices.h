@@ -31,6 +31,8 @@ class FakeCapture : public CaptureDevice {
   bool realTime = false;  // hands out samples no faster than a microphone
   std::string device = "default";
   int opens = 0, closes = 0;
+  // Reads after the signal ran out: the session has analysed all of it.
+  std::atomic<int> readsPastTheEnd{0};
 
   void UseDevice(const std::string& name) override { device = name; }
   std::string Open(unsigned) override {
@@ -45,6 +47,7 @@ class FakeCapture : public CaptureDevice {
       return r;
     }
     if (next_ >= samples.size()) {
+      ++readsPastTheEnd;
       if (loseAtEnd) {
         r.status = CaptureStatus::kLost;
         r.error = "The microphone \"fake\" was lost: the device is gone.";
