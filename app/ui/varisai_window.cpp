@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "combo_box_access.h"
+#include "first_sample_stamp.h"
 #include "just_swaras.h"
 #include "music/cents.h"
 #include "practice_window.h"
@@ -421,11 +422,10 @@ std::vector<varisai::TrackClick> VarisaiWindow::clicksOf(const varisai::Exercise
   return clicks;
 }
 
-QString VarisaiWindow::startTrack(std::vector<std::int16_t> track, std::function<double()> clock) {
+QString VarisaiWindow::startTrack(std::vector<std::int16_t> track) {
   if (parts_.stopOtherSound) parts_.stopOtherSound();
   auto source = std::make_unique<varisai::TrackDroneSource>(
-      parts_.makeDrone ? parts_.makeDrone(saHz()) : nullptr, std::move(track), droneVolume(),
-      std::move(clock));
+      parts_.makeDrone ? parts_.makeDrone(saHz()) : nullptr, std::move(track), droneVolume());
   track_ = source.get();
   const std::string error = drone_.Start(std::move(source), 1.0);
   if (error.empty()) return {};
@@ -461,8 +461,7 @@ void VarisaiWindow::sing() {
     return;
   }
   const QString droneError =
-      startTrack(varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, nullptr),
-                 [this] { return capture_.HeardSeconds(); });
+      startTrack(varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, nullptr));
   setStatus(droneError.isEmpty()
                 ? QStringLiteral("Count-in: sing from the next avartanam.")
                 : droneError + QStringLiteral(" The take goes on without the drone."));
@@ -554,6 +553,19 @@ void VarisaiWindow::takeLiveFrames() {
   trace->addPoints(points);
 }
 
+void VarisaiWindow::noteTrackStart() {
+  const std::optional<double> heard = parts_.output.FirstSampleHeardAt();
+  if (!heard) return;
+  if (const std::optional<double> at = capture_.TakeSecondsAt(*heard)) heardOffset_ = *at;
+}
+
+double VarisaiWindow::playedSeconds() const {
+  if (const std::optional<double> heard = parts_.output.FirstSampleHeardAt()) {
+    return std::max(0.0, SteadySeconds() - *heard);
+  }
+  return static_cast<double>(sinceStart_.elapsed()) / 1000.0;
+}
+
 void VarisaiWindow::refresh() {
   if (!plan_) return;
   const QWindow* handle = windowHandle();
@@ -561,7 +573,7 @@ void VarisaiWindow::refresh() {
   const int interval = shown ? kRefreshMs : kHiddenRefreshMs;
   if (refreshTimer_.interval() != interval) refreshTimer_.setInterval(interval);
   if (mode_ == Mode::kListening || mode_ == Mode::kReplaying) {
-    const double t = static_cast<double>(sinceStart_.elapsed()) / 1000.0;
+    const double t = playedSeconds();
     showMoment(t);
     showNotation(varisai::SwaraAt(*plan_, t));
     trace->setNow(t);
@@ -573,9 +585,9 @@ void VarisaiWindow::refresh() {
     return;
   }
   if (mode_ != Mode::kSinging) return;
-  // The tala as the learner hears it: the output began a moment after the
+  // The tala as the learner hears it: the output began a while after the
   // microphone.
-  if (track_ != nullptr && track_->StartedAt() >= 0) heardOffset_ = track_->StartedAt();
+  noteTrackStart();
   const double t = capture_.HeardSeconds() - heardOffset_;
   if (t >= plan_->Clock().ExerciseStartSeconds() && statusLine->text() == kCountInText) {
     setStatus(QStringLiteral("Sing."));
@@ -593,11 +605,9 @@ void VarisaiWindow::finishTake() {
   capture_.Stop();
   const std::string lost = capture_.StopMessage();
   const varisai::DetectorClock clock = capture_.Clock();
-  if (track_ != nullptr && track_->StartedAt() >= 0) heardOffset_ = track_->StartedAt();
+  noteTrackStart();
   // The frames on the clock of the track the learner heard.
-  varisai::DetectorClock heard = clock;
-  heard.firstHopSeconds -= heardOffset_;
-  takeFrames_ = varisai::PlaceFrames(capture_.FramesFrom(0), heard);
+  takeFrames_ = capture_.FramesAgainstTrack(heardOffset_);
   takeVoice_ = clock.rate == 4 * sing::kDroneRate ? varisai::QuarterRate(capture_.Voice())
                                                   : std::vector<std::int16_t>();
   drone_.Interrupt();

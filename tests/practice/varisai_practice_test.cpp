@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "aubio_pitch_detector.h"
+#include "drone_streamer.h"
 #include "exercise_plan.h"
 #include "exercise_track.h"
 #include "fake_sing_devices.h"
@@ -236,22 +237,18 @@ TEST(VarisaiTrack, TheVoiceIsBroughtToTheOutputsRateWithoutAliases) {
   EXPECT_LT(level(8000), 300);  // would fold to 3025 Hz
 }
 
-// The drone's output plays the track over the drone, and notes on the take's
-// clock when the track began to sound.
-TEST(VarisaiTrack, TheOutputNotesWhenTheTrackBeganOnTheTakesClock) {
-  double now = 1.25;
-  varisai::TrackDroneSource source(std::make_unique<testing::ConstantDrone>(), {100, 200, 300}, 0.5,
-                                   [&now] { return now; });
-  EXPECT_LT(source.StartedAt(), 0);
+// The drone's output plays the track over the drone, from the track's first
+// sample on.
+TEST(VarisaiTrack, TheOutputPlaysTheTrackOverTheDrone) {
+  varisai::TrackDroneSource source(std::make_unique<testing::ConstantDrone>(), {100, 200, 300},
+                                   0.5);
   std::int16_t out[2];
   source.Render(out, 2);
   EXPECT_EQ(out[0], 5100);
   EXPECT_EQ(out[1], 5200);
-  now = 2.0;
   source.Render(out, 2);
   EXPECT_EQ(out[0], 5300);
   EXPECT_EQ(out[1], 5000);  // past the track: the drone alone
-  EXPECT_DOUBLE_EQ(source.StartedAt(), 1.25);
   EXPECT_EQ(source.Played(), 4u);
 }
 
@@ -292,6 +289,97 @@ TEST(VarisaiTake, ASungTakeIsScoredWithTheSwaraSungSharpFlagged) {
   EXPECT_NEAR(*report.swaras[2].pitchCents, 30, 6);
   ASSERT_FALSE(report.worst.empty());
   EXPECT_NE(report.worst[0].find("G3 in the ascent is"), std::string::npos) << report.worst[0];
+}
+
+// The learner sings with what the output plays. However late the output
+// begins to play after its first block, and whatever delay the output and
+// the microphone add, the take is timed against the moment the track was
+// heard, and its report is the same.
+TEST(VarisaiTake, TheTimingIsReadAgainstTheTrackAsItWasHeard) {
+  const varisai::ExercisePlan plan = Plan("sarali-1", "Shankarabharanam", 90, 2);
+  std::vector<testing::SungSwara> sung(plan.swaras.size());
+  // The first swara enters from silence on its place; the others about it.
+  for (std::size_t i = 1; i < sung.size(); ++i) {
+    sung[i].shiftSeconds = 0.01 * (static_cast<double>(i % 5) - 2.0);
+  }
+  sung[5].shiftSeconds = -0.09;  // early past the tolerance
+  testing::VarisaiVoice voice;
+  voice.saHz = plan.choice.saHz;
+  voice.vibratoGrowSeconds = 0.15;
+  const testing::SungTake take = testing::SingVarisai(plan.swaras, sung, voice);
+
+  struct Case {
+    const char* what;
+    double startSeconds;  // from the output's first block to its first sample played
+    double outputDelay;   // from played to heard
+    double captureDelay;  // from taken to read
+  };
+  const Case cases[] = {
+      // clang-format off
+      {"no delay",        0,      0,      0},
+      {"a slow start",    0.3537, 0,      0},
+      {"an output delay", 0,      0.1234, 0},
+      {"a capture delay", 0,      0,      0.0467},
+      {"all three",       0.3537, 0.1234, 0.0467},
+      // clang-format on
+  };
+  std::vector<double> timingOf;  // the first case's, each swara's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FakeRoom room(c.captureDelay);
+    testing::FakeCapture microphone;
+    microphone.samples = take.samples;
+    microphone.room = &room;
+    testing::FakeOutput output;
+    output.room = &room;
+    output.startSeconds = c.startSeconds;
+    output.delaySeconds = c.outputDelay;
+    varisai::TakeCapture capture(microphone, [] { return pitch::MakeAubioPitchDetector(); });
+    sing::DroneStreamer drone(output);
+    ASSERT_EQ(capture.Start(plan.TotalSeconds() + 1.0), "");
+    ASSERT_EQ(drone.Start(std::make_unique<varisai::TrackDroneSource>(
+                              nullptr, std::vector<std::int16_t>{}, 1.0),
+                          1.0),
+              "");
+    for (int i = 0; i < 4000 && capture.Running(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(capture.Running());
+    drone.Interrupt();
+    capture.Stop();
+
+    const std::optional<double> heard = output.FirstSampleHeardAt();
+    ASSERT_TRUE(heard);
+    const std::optional<double> trackStart = capture.TakeSecondsAt(*heard);
+    ASSERT_TRUE(trackStart);
+    const varisai::TakeReport report = varisai::MakeTakeReport(
+        plan.choice.saHz, plan.swaras, capture.FramesAgainstTrack(*trackStart));
+    std::set<std::size_t> flagged;
+    // Against the first case's: each swara within the detector's hop (the
+    // take falls differently on its hops), and no shift of them all.
+    double worst = 0;
+    double shift = 0;
+    for (std::size_t i = 0; i < report.swaras.size(); ++i) {
+      const varisai::SwaraResult& r = report.swaras[i];
+      if (!r.right) flagged.insert(i);
+      ASSERT_TRUE(r.timingMs) << i;
+      // The first swara enters from silence, where the onset reads later.
+      if (i > 0) EXPECT_NEAR(*r.timingMs, 1000 * take.truth[i].shiftSeconds, 15) << "swara " << i;
+      if (timingOf.size() < report.swaras.size()) {
+        timingOf.push_back(*r.timingMs);
+      } else {
+        worst = std::max(worst, std::abs(*r.timingMs - timingOf[i]));
+        shift += (*r.timingMs - timingOf[i]) / static_cast<double>(report.swaras.size());
+      }
+    }
+    EXPECT_EQ(flagged, std::set<std::size_t>{5});
+    EXPECT_LE(worst, 8.0);
+    EXPECT_LE(std::abs(shift), 2.0);
+    std::printf(
+        "%s: the track began %.4f s into the take; timing %+.1f ms on average, at most "
+        "%.1f ms, from the first case's\n",
+        c.what, *trackStart, shift, worst);
+  }
 }
 
 VarisaiReportRecord SampleReport(const std::string& exercise, double score, double pitch) {
