@@ -364,7 +364,9 @@ TEST(VarisaiTake, TheTimingIsReadAgainstTheTrackAsItWasHeard) {
       if (!r.right) flagged.insert(i);
       ASSERT_TRUE(r.timingMs) << i;
       // The first swara enters from silence, where the onset reads later.
-      if (i > 0) EXPECT_NEAR(*r.timingMs, 1000 * take.truth[i].shiftSeconds, 15) << "swara " << i;
+      if (i > 0) {
+        EXPECT_NEAR(*r.timingMs, 1000 * take.truth[i].shiftSeconds, 15) << "swara " << i;
+      }
       if (timingOf.size() < report.swaras.size()) {
         timingOf.push_back(*r.timingMs);
       } else {
