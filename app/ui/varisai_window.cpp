@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "combo_box_access.h"
+#include "control_plays.h"
 #include "first_sample_stamp.h"
 #include "just_swaras.h"
 #include "music/cents.h"
@@ -26,6 +27,7 @@
 #include "sa_key_controls.h"
 #include "tala_beats_view.h"
 #include "track_drone_source.h"
+#include "tuning_state.h"
 #include "varisai_reports.h"
 #include "varisai_trace_view.h"
 
@@ -412,14 +414,25 @@ void VarisaiWindow::showMoment(double seconds) {
   beatsView->setBeat(m.beat);
 }
 
-std::vector<varisai::TrackClick> VarisaiWindow::clicksOf(const varisai::ExercisePlan& plan) const {
-  std::vector<varisai::TrackClick> clicks = varisai::TalaClicks(plan);
+std::vector<std::int16_t> VarisaiWindow::trackOf(const varisai::ExercisePlan& plan,
+                                                 const varisai::NoteSamples& notes) const {
+  static_assert(varisai::kTrackRate == sing::kDroneRate, "the track plays at the drone's rate");
+  const bool flute = instrumentBox->currentIndex() == 1;
+  const int factor = flute ? kFluteSaFactor : 1;
   // The count-in always clicks; the exercise only when asked.
-  if (!clicksBox->isChecked()) {
-    const double start = plan.Clock().ExerciseStartSeconds() - 1e-6;
-    std::erase_if(clicks, [start](const varisai::TrackClick& c) { return c.seconds >= start; });
+  const varisai::TrackLayout layout = varisai::LayExerciseTrack(
+      plan, {flute ? kInstrumentFlute : kInstrumentVeena,
+             static_cast<float>(plan.choice.saHz * factor), 0, clicksBox->isChecked()});
+  varisai::TrackNoteSamples sounding;
+  if (notes) {
+    // The notes are asked for at their written pitch.
+    sounding = [&notes, factor](const varisai::TrackNote& note) {
+      return music::Outcome<std::vector<std::int16_t>>::Of(
+          notes(static_cast<double>(note.freq) / factor, note.script[3] / 100.0));
+    };
   }
-  return clicks;
+  const auto sums = varisai::SumTrack(layout, sounding);
+  return sums.Ok() ? varisai::MixedTrack(sums.Value()) : std::vector<std::int16_t>{};
 }
 
 QString VarisaiWindow::startTrack(std::vector<std::int16_t> track) {
@@ -437,8 +450,7 @@ void VarisaiWindow::listen() {
   if (busy() || !plan_) return;
   const varisai::NoteSamples notes =
       parts_.notesOf ? parts_.notesOf(instrumentBox->currentIndex() == 1) : nullptr;
-  const QString error =
-      startTrack(varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, notes));
+  const QString error = startTrack(trackOf(*plan_, notes));
   if (!error.isEmpty()) {
     setStatus(error);
     return;
@@ -460,8 +472,7 @@ void VarisaiWindow::sing() {
     setStatus(QString::fromStdString(error));
     return;
   }
-  const QString droneError =
-      startTrack(varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, nullptr));
+  const QString droneError = startTrack(trackOf(*plan_, nullptr));
   setStatus(droneError.isEmpty()
                 ? QStringLiteral("Count-in: sing from the next avartanam.")
                 : droneError + QStringLiteral(" The take goes on without the drone."));
@@ -475,8 +486,7 @@ void VarisaiWindow::sing() {
 
 void VarisaiWindow::replay() {
   if (busy() || !plan_ || takeVoice_.empty() || !report_) return;
-  std::vector<std::int16_t> track =
-      varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, nullptr);
+  std::vector<std::int16_t> track = trackOf(*plan_, nullptr);
   // The voice as it was heard against the track.
   const auto late = std::min(
       takeVoice_.size(), static_cast<std::size_t>(std::lround(heardOffset_ * sing::kDroneRate)));

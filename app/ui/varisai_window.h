@@ -114,7 +114,10 @@ class VarisaiWindow : public QMainWindow {
   QWidget* buildHistoryPage();
   void choiceChanged();
   music::Outcome<varisai::ExercisePlan> currentPlan() const;
-  std::vector<varisai::TrackClick> clicksOf(const varisai::ExercisePlan& plan) const;
+  // The exercise's track as chosen: its notes from `notes` (none: the
+  // clicks alone) and the clicks.
+  std::vector<std::int16_t> trackOf(const varisai::ExercisePlan& plan,
+                                    const varisai::NoteSamples& notes) const;
   void listen();
   void sing();
   // Plays the last take's voice with its clicks over the drone, the trace

@@ -30,6 +30,7 @@ namespace nadavex {
 namespace {
 
 using varisai::ActionText;
+constexpr int kRate = varisai::kTrackRate;
 using varisai::PartPhrase;
 using varisai::PartText;
 
@@ -178,41 +179,93 @@ TEST(VarisaiPlan, RefusesWhatCannotBeSung) {
   }
 }
 
-TEST(VarisaiTrack, EachNoteStartsOnItsPlaceAndClicksFallOnEveryBeat) {
-  const varisai::ExercisePlan plan = Plan("sarali-1", "Mayamalavagowla", 120, 1);
-  const unsigned rate = 11025;
-  std::vector<double> asked;
-  const varisai::NoteSamples notes = [&](double hz, double seconds) {
-    asked.push_back(hz);
-    return std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate * 0.5), 1000);
+// The track the window plays lays each note where the report and the
+// notation expect its swara (the track's first sample is the take's moment
+// 0), at the swara's pitch on the instrument, ending by the next swara's
+// place, and runs to the end of the take.
+TEST(VarisaiTrack, EachNoteSoundsWhereItsSwaraIsExpected) {
+  struct Case {
+    const char* exercise;
+    double bpm;
+    int speed;
   };
-  const std::vector<std::int16_t> track = varisai::MixTrack(plan, {}, rate, notes);
+  for (const Case& c : {Case{"sarali-1", 120, 1}, Case{"janta-2", 50, 3},
+                        Case{"alankaram-triputa", 73, 2}, Case{"melsthayi-1", 37, 2}}) {
+    SCOPED_TRACE(c.exercise);
+    const varisai::ExercisePlan plan = Plan(c.exercise, "Mayamalavagowla", c.bpm, c.speed);
+    const varisai::TrackLayout layout =
+        varisai::LayExerciseTrack(plan, {GAMASYNTH_INSTRUMENT_FLUTE, 146.8 * 4, 0, true});
+    ASSERT_EQ(layout.notes.size(), plan.swaras.size());
+    for (std::size_t i = 0; i < plan.swaras.size(); ++i) {
+      const varisai::TrackNote& note = layout.notes[i];
+      const varisai::ExpectedSwara& swara = plan.swaras[i];
+      // The nearest sample, a place halfway between two taking either.
+      EXPECT_LE(std::abs(static_cast<double>(note.start) - swara.onsetSeconds * kRate), 0.5 + 1e-6)
+          << i;
+      EXPECT_NEAR(note.freq, 146.8 * 4 * swara.ratio, 0.01) << i;
+      const double end = static_cast<double>(note.start) + note.script[3] * kRate / 100.0;
+      EXPECT_LE(end, (swara.onsetSeconds + swara.lengthSeconds) * kRate + 0.5 + 1e-6) << i;
+    }
+    EXPECT_NEAR(static_cast<double>(layout.samples), plan.TotalSeconds() * kRate, 0.5);
+  }
+}
+
+// The notes from the note source at their places over silence; the tala's
+// clicks on its beats, claps louder than finger counts and nothing between;
+// the count-in always clicks, the exercise only when asked.
+TEST(VarisaiTrack, NotesAndClicksAreMixedOnTheirPlaces) {
+  const varisai::ExercisePlan plan = Plan("sarali-1", "Mayamalavagowla", 120, 1);
+  const varisai::TrackLayout quiet =
+      varisai::LayExerciseTrack(plan, {GAMASYNTH_INSTRUMENT_VEENA, 146.8, 0, false});
+  ASSERT_EQ(quiet.clicks.size(), 8u);  // the count-in's
+  std::vector<int64_t> asked;
+  const auto sums = varisai::SumTrack(quiet, [&](const varisai::TrackNote& note) {
+    asked.push_back(note.start);
+    return music::Outcome<std::vector<std::int16_t>>::Of(
+        std::vector<std::int16_t>(static_cast<std::size_t>(note.script[3] * kRate / 200), 1000));
+  });
+  ASSERT_TRUE(sums.Ok()) << sums.Error();
+  const std::vector<std::int16_t> track = varisai::MixedTrack(sums.Value());
+  ASSERT_EQ(track.size(), static_cast<std::size_t>(quiet.samples));
   ASSERT_EQ(asked.size(), plan.swaras.size());
-  EXPECT_NEAR(asked[2], 146.8 * 5 / 4, 1e-9);
-  for (const varisai::ExpectedSwara& s : plan.swaras) {
-    const auto at = static_cast<std::size_t>(std::lround(s.onsetSeconds * rate));
-    EXPECT_EQ(track[at - 1], 0) << s.onsetSeconds;
-    EXPECT_EQ(track[at], 1000) << s.onsetSeconds;
+  for (const varisai::TrackNote& note : quiet.notes) {
+    const auto at = static_cast<std::size_t>(note.start);
+    EXPECT_EQ(track[at - 1], 0) << at;
+    EXPECT_EQ(track[at], 1000) << at;
   }
 
-  // Clicks on every beat, count-in included; Adi claps on beats 1, 5 and 7.
-  const std::vector<varisai::TrackClick> clicks = varisai::TalaClicks(plan);
-  ASSERT_EQ(clicks.size(), static_cast<std::size_t>(8 * (1 + plan.avartanams)));
-  const bool claps[] = {true, false, false, false, true, false, true, false};
-  for (std::size_t i = 0; i < clicks.size(); ++i) {
-    EXPECT_DOUBLE_EQ(clicks[i].seconds, 0.5 * static_cast<double>(i));
-    EXPECT_EQ(clicks[i].clap, claps[i % 8]) << i;
-  }
-  const std::vector<std::int16_t> clicked = varisai::MixTrack(plan, clicks, rate, nullptr);
-  const auto energy = [&](double from) {
-    double sum = 0;
-    const auto first = static_cast<std::size_t>(from * rate);
-    for (std::size_t i = first; i < first + rate / 50; ++i) sum += std::abs(clicked[i]);
-    return sum;
+  // Adi claps on beats 1, 5 and 7, with finger counts and waves between.
+  const varisai::TrackLayout clicked =
+      varisai::LayExerciseTrack(plan, {GAMASYNTH_INSTRUMENT_VEENA, 146.8, 0, true});
+  ASSERT_EQ(clicked.clicks.size(), static_cast<std::size_t>(8 * (1 + plan.avartanams)));
+  const auto clicks = varisai::SumTrack(clicked, nullptr);
+  ASSERT_TRUE(clicks.Ok());
+  const std::vector<std::int16_t> tala = varisai::MixedTrack(clicks.Value());
+  // The loudest sample in the 20 ms from `from` seconds.
+  const auto peak = [&](double from) {
+    int loudest = 0;
+    const auto first = static_cast<std::size_t>(std::lround(from * kRate));
+    for (std::size_t i = first; i < first + kRate / 50; ++i) {
+      loudest = std::max(loudest, std::abs(static_cast<int>(tala[i])));
+    }
+    return loudest;
   };
-  EXPECT_GT(energy(0.0), 2 * energy(0.5));  // a clap is louder than a finger count
-  EXPECT_GT(energy(0.5), 0.0);
-  EXPECT_EQ(energy(0.25), 0.0);  // nothing between the beats
+  for (int beat = 0; beat < 8 * (1 + plan.avartanams); ++beat) {
+    const bool clap = beat % 8 == 0 || beat % 8 == 4 || beat % 8 == 6;
+    const int here = peak(0.5 * beat);
+    EXPECT_GT(here, 0) << beat;
+    if (clap) {
+      EXPECT_GT(here, 2 * peak(0.5)) << beat;  // a clap is louder than a finger count
+    }
+    EXPECT_EQ(peak(0.5 * beat + 0.25), 0) << beat;  // nothing between the beats
+  }
+
+  // A note that cannot be made stops the track, saying why.
+  const auto failed = varisai::SumTrack(quiet, [](const varisai::TrackNote&) {
+    return music::Outcome<std::vector<std::int16_t>>::Refused("no wave tables");
+  });
+  ASSERT_FALSE(failed.Ok());
+  EXPECT_EQ(failed.Error(), "no wave tables");
 }
 
 // The take's replay: the voice at a quarter of its rate keeps a tone under
