@@ -172,7 +172,7 @@ TEST(VarisaiUnderXvfb, ListenAndASungTakeRunEndToEnd) {
   // took to begin playing.
   EXPECT_GE(kept[0].score, 0.8);
   ASSERT_TRUE(kept[0].medianAbsTimingMs);
-  EXPECT_LE(*kept[0].medianAbsTimingMs, 20.0);
+  EXPECT_LE(*kept[0].medianAbsTimingMs, 10.0);
   EXPECT_NE(kept[0].worst.find("G3 in the ascent is"), std::string::npos) << kept[0].worst;
   std::printf("report: score %.2f, median |pitch| %.1f cents, median |timing| %.1f ms\n%s",
               kept[0].score, kept[0].medianAbsPitchCents.value_or(-1),
