@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace nadavex {
@@ -29,6 +30,12 @@ class CaptureDevice {
   virtual std::string Open(unsigned rate) = 0;
   virtual CaptureRead Read(std::int16_t* out, std::size_t frames) = 0;
   virtual void Close() = 0;
+  // When the first sample read since Open was taken from the air, in
+  // seconds on the steady clock (SteadySeconds, as an output stamps the
+  // moment it is heard): a sample is read a while after it was taken, as
+  // long as the device held it. None before the first read, or from a
+  // device that cannot tell.
+  virtual std::optional<double> FirstSampleTakenAt() const { return std::nullopt; }
 };
 
 }  // namespace nadavex

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace nadavex {
@@ -20,6 +21,12 @@ class StreamOutput {
   // After a failed Write: a sentence naming the device and why it was lost.
   virtual std::string LostMessage() const = 0;
   virtual void Close() = 0;
+  // When the first sample written since Open was heard, or is to be, in
+  // seconds on the steady clock (SteadySeconds, as a microphone stamps its
+  // samples): the moment the output began to play, plus its own delay
+  // before the sound leaves it. None until it has begun to play, or from a
+  // device that cannot tell.
+  virtual std::optional<double> FirstSampleHeardAt() const { return std::nullopt; }
 };
 
 }  // namespace nadavex

@@ -7,10 +7,7 @@
 #include "audio_output.h"
 #include "control_plays.h"
 #include "dl_synth_library.h"
-#include "drone_source.h"
 #include "note_renderer.h"
-#include "note_rules.h"
-#include "note_scripts.h"
 #include "tuning_state.h"
 
 namespace nadavex {
@@ -37,16 +34,14 @@ varisai::NoteSamples RendererNotes::For(bool flute, std::string* error) {
   return [this, instrument, factor](double hz, double seconds) -> std::vector<std::int16_t> {
     const auto cs = static_cast<int16_t>(std::clamp(
         std::lround(seconds * 100), 1L, static_cast<long>(std::numeric_limits<int16_t>::max())));
-    const NoteScriptWords script = MakeNoteScript(static_cast<float>(hz * factor), cs, instrument);
+    // The note as the practice track renders it: from its attack on.
+    const varisai::TrackNote note =
+        varisai::TrackNoteAt(0, static_cast<float>(hz * factor), cs, instrument);
     std::span<int16_t> rendered;
     const RenderStatus status =
-        renderer_->Render(script.data(), instrument, 0, drone_.data(),
-                          static_cast<int32_t>(sing::kDroneRate), play_, &rendered);
+        varisai::RenderTrackNote(*renderer_, note, instrument, drone_.data(), play_, &rendered);
     if (!status.Ok()) return {};
-    // The script's lead-in rest is left out: the note starts on its place.
-    const auto leadIn = static_cast<std::size_t>(sing::kDroneRate * kLeadInCs / 100);
-    if (rendered.size() <= leadIn) return {};
-    return {rendered.begin() + static_cast<std::ptrdiff_t>(leadIn), rendered.end()};
+    return {rendered.begin(), rendered.end()};
   };
 }
 

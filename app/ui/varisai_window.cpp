@@ -19,12 +19,15 @@
 #include <cmath>
 
 #include "combo_box_access.h"
+#include "control_plays.h"
+#include "first_sample_stamp.h"
 #include "just_swaras.h"
 #include "music/cents.h"
 #include "practice_window.h"
 #include "sa_key_controls.h"
 #include "tala_beats_view.h"
 #include "track_drone_source.h"
+#include "tuning_state.h"
 #include "varisai_reports.h"
 #include "varisai_trace_view.h"
 
@@ -411,21 +414,31 @@ void VarisaiWindow::showMoment(double seconds) {
   beatsView->setBeat(m.beat);
 }
 
-std::vector<varisai::TrackClick> VarisaiWindow::clicksOf(const varisai::ExercisePlan& plan) const {
-  std::vector<varisai::TrackClick> clicks = varisai::TalaClicks(plan);
+std::vector<std::int16_t> VarisaiWindow::trackOf(const varisai::ExercisePlan& plan,
+                                                 const varisai::NoteSamples& notes) const {
+  static_assert(varisai::kTrackRate == sing::kDroneRate, "the track plays at the drone's rate");
+  const bool flute = instrumentBox->currentIndex() == 1;
+  const int factor = flute ? kFluteSaFactor : 1;
   // The count-in always clicks; the exercise only when asked.
-  if (!clicksBox->isChecked()) {
-    const double start = plan.Clock().ExerciseStartSeconds() - 1e-6;
-    std::erase_if(clicks, [start](const varisai::TrackClick& c) { return c.seconds >= start; });
+  const varisai::TrackLayout layout = varisai::LayExerciseTrack(
+      plan, {flute ? kInstrumentFlute : kInstrumentVeena,
+             static_cast<float>(plan.choice.saHz * factor), 0, clicksBox->isChecked()});
+  varisai::TrackNoteSamples sounding;
+  if (notes) {
+    // The notes are asked for at their written pitch.
+    sounding = [&notes, factor](const varisai::TrackNote& note) {
+      return music::Outcome<std::vector<std::int16_t>>::Of(
+          notes(static_cast<double>(note.freq) / factor, note.script[3] / 100.0));
+    };
   }
-  return clicks;
+  const auto sums = varisai::SumTrack(layout, sounding);
+  return sums.Ok() ? varisai::MixedTrack(sums.Value()) : std::vector<std::int16_t>{};
 }
 
-QString VarisaiWindow::startTrack(std::vector<std::int16_t> track, std::function<double()> clock) {
+QString VarisaiWindow::startTrack(std::vector<std::int16_t> track) {
   if (parts_.stopOtherSound) parts_.stopOtherSound();
   auto source = std::make_unique<varisai::TrackDroneSource>(
-      parts_.makeDrone ? parts_.makeDrone(saHz()) : nullptr, std::move(track), droneVolume(),
-      std::move(clock));
+      parts_.makeDrone ? parts_.makeDrone(saHz()) : nullptr, std::move(track), droneVolume());
   track_ = source.get();
   const music::Outcome<void> started = drone_.Start(std::move(source), 1.0);
   if (started.Ok()) return {};
@@ -437,8 +450,7 @@ void VarisaiWindow::listen() {
   if (busy() || !plan_) return;
   const varisai::NoteSamples notes =
       parts_.notesOf ? parts_.notesOf(instrumentBox->currentIndex() == 1) : nullptr;
-  const QString error =
-      startTrack(varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, notes));
+  const QString error = startTrack(trackOf(*plan_, notes));
   if (!error.isEmpty()) {
     setStatus(error);
     return;
@@ -460,9 +472,7 @@ void VarisaiWindow::sing() {
     setStatus(QString::fromStdString(error));
     return;
   }
-  const QString droneError =
-      startTrack(varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, nullptr),
-                 [this] { return capture_.HeardSeconds(); });
+  const QString droneError = startTrack(trackOf(*plan_, nullptr));
   setStatus(droneError.isEmpty()
                 ? QStringLiteral("Count-in: sing from the next avartanam.")
                 : droneError + QStringLiteral(" The take goes on without the drone."));
@@ -476,8 +486,7 @@ void VarisaiWindow::sing() {
 
 void VarisaiWindow::replay() {
   if (busy() || !plan_ || takeVoice_.empty() || !report_) return;
-  std::vector<std::int16_t> track =
-      varisai::MixTrack(*plan_, clicksOf(*plan_), sing::kDroneRate, nullptr);
+  std::vector<std::int16_t> track = trackOf(*plan_, nullptr);
   // The voice as it was heard against the track.
   const auto late = std::min(
       takeVoice_.size(), static_cast<std::size_t>(std::lround(heardOffset_ * sing::kDroneRate)));
@@ -554,6 +563,19 @@ void VarisaiWindow::takeLiveFrames() {
   trace->addPoints(points);
 }
 
+void VarisaiWindow::noteTrackStart() {
+  const std::optional<double> heard = parts_.output.FirstSampleHeardAt();
+  if (!heard) return;
+  if (const std::optional<double> at = capture_.TakeSecondsAt(*heard)) heardOffset_ = *at;
+}
+
+double VarisaiWindow::playedSeconds() const {
+  if (const std::optional<double> heard = parts_.output.FirstSampleHeardAt()) {
+    return std::max(0.0, SteadySeconds() - *heard);
+  }
+  return static_cast<double>(sinceStart_.elapsed()) / 1000.0;
+}
+
 void VarisaiWindow::refresh() {
   if (!plan_) return;
   const QWindow* handle = windowHandle();
@@ -561,7 +583,7 @@ void VarisaiWindow::refresh() {
   const int interval = shown ? kRefreshMs : kHiddenRefreshMs;
   if (refreshTimer_.interval() != interval) refreshTimer_.setInterval(interval);
   if (mode_ == Mode::kListening || mode_ == Mode::kReplaying) {
-    const double t = static_cast<double>(sinceStart_.elapsed()) / 1000.0;
+    const double t = playedSeconds();
     showMoment(t);
     showNotation(varisai::SwaraAt(*plan_, t));
     trace->setNow(t);
@@ -573,9 +595,9 @@ void VarisaiWindow::refresh() {
     return;
   }
   if (mode_ != Mode::kSinging) return;
-  // The tala as the learner hears it: the output began a moment after the
+  // The tala as the learner hears it: the output began a while after the
   // microphone.
-  if (track_ != nullptr && track_->StartedAt() >= 0) heardOffset_ = track_->StartedAt();
+  noteTrackStart();
   const double t = capture_.HeardSeconds() - heardOffset_;
   if (t >= plan_->Clock().ExerciseStartSeconds() && statusLine->text() == kCountInText) {
     setStatus(QStringLiteral("Sing."));
@@ -593,11 +615,9 @@ void VarisaiWindow::finishTake() {
   capture_.Stop();
   const std::string lost = capture_.StopMessage();
   const varisai::DetectorClock clock = capture_.Clock();
-  if (track_ != nullptr && track_->StartedAt() >= 0) heardOffset_ = track_->StartedAt();
+  noteTrackStart();
   // The frames on the clock of the track the learner heard.
-  varisai::DetectorClock heard = clock;
-  heard.firstHopSeconds -= heardOffset_;
-  takeFrames_ = varisai::PlaceFrames(capture_.FramesFrom(0), heard);
+  takeFrames_ = capture_.FramesAgainstTrack(heardOffset_);
   takeVoice_ = clock.rate == 4 * sing::kDroneRate ? varisai::QuarterRate(capture_.Voice())
                                                   : std::vector<std::int16_t>();
   drone_.Interrupt();

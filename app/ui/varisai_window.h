@@ -114,14 +114,23 @@ class VarisaiWindow : public QMainWindow {
   QWidget* buildHistoryPage();
   void choiceChanged();
   music::Outcome<varisai::ExercisePlan> currentPlan() const;
-  std::vector<varisai::TrackClick> clicksOf(const varisai::ExercisePlan& plan) const;
+  // The exercise's track as chosen: its notes from `notes` (none: the
+  // clicks alone) and the clicks.
+  std::vector<std::int16_t> trackOf(const varisai::ExercisePlan& plan,
+                                    const varisai::NoteSamples& notes) const;
   void listen();
   void sing();
   // Plays the last take's voice with its clicks over the drone, the trace
   // of the whole take followed by the present moment.
   void replay();
   // Starts the drone with `track` over it: "" or why not.
-  QString startTrack(std::vector<std::int16_t> track, std::function<double()> clock = nullptr);
+  QString startTrack(std::vector<std::int16_t> track);
+  // Where the track began to sound on the take's clock, once both devices
+  // have told when their first samples met the air.
+  void noteTrackStart();
+  // How far the track has played, as heard: from the output's first
+  // sample heard, or from the start while the output cannot tell.
+  double playedSeconds() const;
   void stop();
   void refresh();
   void showMoment(double seconds);
@@ -150,7 +159,8 @@ class VarisaiWindow : public QMainWindow {
   std::vector<varisai::SungFrame> takeFrames_;
   std::vector<std::int16_t> takeVoice_;  // at the drone's rate
   // When the take's track began to sound on the take's clock: the output
-  // starts a moment after the microphone.
+  // starts a while after the microphone, once its buffer has filled, and
+  // sounds after its own delay.
   double heardOffset_ = 0.0;
   std::optional<varisai::TakeReport> report_;
   double lastReportMs_ = 0.0;

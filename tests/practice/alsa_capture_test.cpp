@@ -1,7 +1,8 @@
 // What AlsaCapture promises, through real libasound and the test
 // microphone plugin: it opens the device it is given, hands out the
 // microphone's samples hop by hop as they were recorded, reports an overrun
-// once and a lost device in words, and closes every device it opened once.
+// once and a lost device in words, closes every device it opened once and
+// tells when its first sample was taken.
 // The drone through AlsaStreamOutput; the devices ALSA lists to choose
 // from. What a session makes of the samples is tested over fakes.
 #include <gtest/gtest.h>
@@ -270,6 +271,51 @@ TEST_F(AlsaCaptureTest, TheDroneStreamsInRealTimeWithAFadeIn) {
   for (std::size_t i = 1000; i < 3000; ++i) body = std::max(body, std::abs(1.0 * played[i]));
   EXPECT_LT(head, body / 3);
   EXPECT_EQ(played.back(), 0);
+}
+
+// The moment a test device's start wrote to `path`, in seconds on the
+// monotonic clock.
+double StampIn(const std::string& path) {
+  std::ifstream in(path);
+  long long seconds = 0;
+  long nanoseconds = 0;
+  in >> seconds >> nanoseconds;
+  EXPECT_TRUE(in) << "no moment in " << path;
+  return static_cast<double>(seconds) + static_cast<double>(nanoseconds) * 1e-9;
+}
+
+// Each device tells when its first sample met the air, on the steady clock:
+// the microphone when the first sample it handed out was taken, the output
+// when the first it was given was played (each test device writes the
+// moment it started). The output tells nothing before it has begun to play,
+// which it does once its buffer has filled.
+TEST_F(AlsaCaptureTest, EachDeviceTellsWhenItsFirstSampleMetTheAir) {
+  testing::TestMicrophone m;
+  m.pacedPlugin = NADAVEX_PACED_PCM_PLUGIN;
+  m.playbackFile = folder_.File("drone.raw");
+  m.captureStamp = folder_.File("capture-started");
+  m.outputStamp = folder_.File("output-started");
+  UseMicrophone(Ramp(kRate), m);
+  ASSERT_EQ(capture_.Open(kRate), "");
+  EXPECT_FALSE(capture_.FirstSampleTakenAt());
+  EXPECT_EQ(ReadUntil(capture_, kRate / 4).samples.size(), kRate / 4);
+  const std::optional<double> taken = capture_.FirstSampleTakenAt();
+
+  alsa::AlsaStreamOutput output;
+  ASSERT_EQ(output.Open(11025), "");
+  const std::vector<std::int16_t> block(512, 1000);
+  ASSERT_TRUE(output.Write(block.data(), block.size()));
+  EXPECT_FALSE(output.FirstSampleHeardAt()) << "heard before the buffer filled";
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(output.Write(block.data(), block.size()));
+  const std::optional<double> heard = output.FirstSampleHeardAt();
+  output.Close();
+
+  ASSERT_TRUE(taken);
+  ASSERT_TRUE(heard);
+  EXPECT_NEAR(*taken, StampIn(m.captureStamp), 0.005);
+  EXPECT_NEAR(*heard, StampIn(m.outputStamp), 0.005);
+  std::printf("first sample taken %.2f ms, heard %.2f ms from the devices' starts\n",
+              1000 * (*taken - StampIn(m.captureStamp)), 1000 * (*heard - StampIn(m.outputStamp)));
 }
 
 TEST_F(AlsaCaptureTest, ALostDroneOutputSaysWhyInASentence) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "aubio_pitch_detector.h"
+#include "drone_streamer.h"
 #include "exercise_plan.h"
 #include "exercise_track.h"
 #include "fake_sing_devices.h"
@@ -29,6 +30,7 @@ namespace nadavex {
 namespace {
 
 using varisai::ActionText;
+constexpr int kRate = varisai::kTrackRate;
 using varisai::PartPhrase;
 using varisai::PartText;
 
@@ -177,41 +179,93 @@ TEST(VarisaiPlan, RefusesWhatCannotBeSung) {
   }
 }
 
-TEST(VarisaiTrack, EachNoteStartsOnItsPlaceAndClicksFallOnEveryBeat) {
-  const varisai::ExercisePlan plan = Plan("sarali-1", "Mayamalavagowla", 120, 1);
-  const unsigned rate = 11025;
-  std::vector<double> asked;
-  const varisai::NoteSamples notes = [&](double hz, double seconds) {
-    asked.push_back(hz);
-    return std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate * 0.5), 1000);
+// The track the window plays lays each note where the report and the
+// notation expect its swara (the track's first sample is the take's moment
+// 0), at the swara's pitch on the instrument, ending by the next swara's
+// place, and runs to the end of the take.
+TEST(VarisaiTrack, EachNoteSoundsWhereItsSwaraIsExpected) {
+  struct Case {
+    const char* exercise;
+    double bpm;
+    int speed;
   };
-  const std::vector<std::int16_t> track = varisai::MixTrack(plan, {}, rate, notes);
+  for (const Case& c : {Case{"sarali-1", 120, 1}, Case{"janta-2", 50, 3},
+                        Case{"alankaram-triputa", 73, 2}, Case{"melsthayi-1", 37, 2}}) {
+    SCOPED_TRACE(c.exercise);
+    const varisai::ExercisePlan plan = Plan(c.exercise, "Mayamalavagowla", c.bpm, c.speed);
+    const varisai::TrackLayout layout =
+        varisai::LayExerciseTrack(plan, {GAMASYNTH_INSTRUMENT_FLUTE, 146.8 * 4, 0, true});
+    ASSERT_EQ(layout.notes.size(), plan.swaras.size());
+    for (std::size_t i = 0; i < plan.swaras.size(); ++i) {
+      const varisai::TrackNote& note = layout.notes[i];
+      const varisai::ExpectedSwara& swara = plan.swaras[i];
+      // The nearest sample, a place halfway between two taking either.
+      EXPECT_LE(std::abs(static_cast<double>(note.start) - swara.onsetSeconds * kRate), 0.5 + 1e-6)
+          << i;
+      EXPECT_NEAR(note.freq, 146.8 * 4 * swara.ratio, 0.01) << i;
+      const double end = static_cast<double>(note.start) + note.script[3] * kRate / 100.0;
+      EXPECT_LE(end, (swara.onsetSeconds + swara.lengthSeconds) * kRate + 0.5 + 1e-6) << i;
+    }
+    EXPECT_NEAR(static_cast<double>(layout.samples), plan.TotalSeconds() * kRate, 0.5);
+  }
+}
+
+// The notes from the note source at their places over silence; the tala's
+// clicks on its beats, claps louder than finger counts and nothing between;
+// the count-in always clicks, the exercise only when asked.
+TEST(VarisaiTrack, NotesAndClicksAreMixedOnTheirPlaces) {
+  const varisai::ExercisePlan plan = Plan("sarali-1", "Mayamalavagowla", 120, 1);
+  const varisai::TrackLayout quiet =
+      varisai::LayExerciseTrack(plan, {GAMASYNTH_INSTRUMENT_VEENA, 146.8, 0, false});
+  ASSERT_EQ(quiet.clicks.size(), 8u);  // the count-in's
+  std::vector<int64_t> asked;
+  const auto sums = varisai::SumTrack(quiet, [&](const varisai::TrackNote& note) {
+    asked.push_back(note.start);
+    return music::Outcome<std::vector<std::int16_t>>::Of(
+        std::vector<std::int16_t>(static_cast<std::size_t>(note.script[3] * kRate / 200), 1000));
+  });
+  ASSERT_TRUE(sums.Ok()) << sums.Error();
+  const std::vector<std::int16_t> track = varisai::MixedTrack(sums.Value());
+  ASSERT_EQ(track.size(), static_cast<std::size_t>(quiet.samples));
   ASSERT_EQ(asked.size(), plan.swaras.size());
-  EXPECT_NEAR(asked[2], 146.8 * 5 / 4, 1e-9);
-  for (const varisai::ExpectedSwara& s : plan.swaras) {
-    const auto at = static_cast<std::size_t>(std::lround(s.onsetSeconds * rate));
-    EXPECT_EQ(track[at - 1], 0) << s.onsetSeconds;
-    EXPECT_EQ(track[at], 1000) << s.onsetSeconds;
+  for (const varisai::TrackNote& note : quiet.notes) {
+    const auto at = static_cast<std::size_t>(note.start);
+    EXPECT_EQ(track[at - 1], 0) << at;
+    EXPECT_EQ(track[at], 1000) << at;
   }
 
-  // Clicks on every beat, count-in included; Adi claps on beats 1, 5 and 7.
-  const std::vector<varisai::TrackClick> clicks = varisai::TalaClicks(plan);
-  ASSERT_EQ(clicks.size(), static_cast<std::size_t>(8 * (1 + plan.avartanams)));
-  const bool claps[] = {true, false, false, false, true, false, true, false};
-  for (std::size_t i = 0; i < clicks.size(); ++i) {
-    EXPECT_DOUBLE_EQ(clicks[i].seconds, 0.5 * static_cast<double>(i));
-    EXPECT_EQ(clicks[i].clap, claps[i % 8]) << i;
-  }
-  const std::vector<std::int16_t> clicked = varisai::MixTrack(plan, clicks, rate, nullptr);
-  const auto energy = [&](double from) {
-    double sum = 0;
-    const auto first = static_cast<std::size_t>(from * rate);
-    for (std::size_t i = first; i < first + rate / 50; ++i) sum += std::abs(clicked[i]);
-    return sum;
+  // Adi claps on beats 1, 5 and 7, with finger counts and waves between.
+  const varisai::TrackLayout clicked =
+      varisai::LayExerciseTrack(plan, {GAMASYNTH_INSTRUMENT_VEENA, 146.8, 0, true});
+  ASSERT_EQ(clicked.clicks.size(), static_cast<std::size_t>(8 * (1 + plan.avartanams)));
+  const auto clicks = varisai::SumTrack(clicked, nullptr);
+  ASSERT_TRUE(clicks.Ok());
+  const std::vector<std::int16_t> tala = varisai::MixedTrack(clicks.Value());
+  // The loudest sample in the 20 ms from `from` seconds.
+  const auto peak = [&](double from) {
+    int loudest = 0;
+    const auto first = static_cast<std::size_t>(std::lround(from * kRate));
+    for (std::size_t i = first; i < first + kRate / 50; ++i) {
+      loudest = std::max(loudest, std::abs(static_cast<int>(tala[i])));
+    }
+    return loudest;
   };
-  EXPECT_GT(energy(0.0), 2 * energy(0.5));  // a clap is louder than a finger count
-  EXPECT_GT(energy(0.5), 0.0);
-  EXPECT_EQ(energy(0.25), 0.0);  // nothing between the beats
+  for (int beat = 0; beat < 8 * (1 + plan.avartanams); ++beat) {
+    const bool clap = beat % 8 == 0 || beat % 8 == 4 || beat % 8 == 6;
+    const int here = peak(0.5 * beat);
+    EXPECT_GT(here, 0) << beat;
+    if (clap) {
+      EXPECT_GT(here, 2 * peak(0.5)) << beat;  // a clap is louder than a finger count
+    }
+    EXPECT_EQ(peak(0.5 * beat + 0.25), 0) << beat;  // nothing between the beats
+  }
+
+  // A note that cannot be made stops the track, saying why.
+  const auto failed = varisai::SumTrack(quiet, [](const varisai::TrackNote&) {
+    return music::Outcome<std::vector<std::int16_t>>::Refused("no wave tables");
+  });
+  ASSERT_FALSE(failed.Ok());
+  EXPECT_EQ(failed.Error(), "no wave tables");
 }
 
 // The take's replay: the voice at a quarter of its rate keeps a tone under
@@ -236,22 +290,18 @@ TEST(VarisaiTrack, TheVoiceIsBroughtToTheOutputsRateWithoutAliases) {
   EXPECT_LT(level(8000), 300);  // would fold to 3025 Hz
 }
 
-// The drone's output plays the track over the drone, and notes on the take's
-// clock when the track began to sound.
-TEST(VarisaiTrack, TheOutputNotesWhenTheTrackBeganOnTheTakesClock) {
-  double now = 1.25;
-  varisai::TrackDroneSource source(std::make_unique<testing::ConstantDrone>(), {100, 200, 300}, 0.5,
-                                   [&now] { return now; });
-  EXPECT_LT(source.StartedAt(), 0);
+// The drone's output plays the track over the drone, from the track's first
+// sample on.
+TEST(VarisaiTrack, TheOutputPlaysTheTrackOverTheDrone) {
+  varisai::TrackDroneSource source(std::make_unique<testing::ConstantDrone>(), {100, 200, 300},
+                                   0.5);
   std::int16_t out[2];
   source.Render(out, 2);
   EXPECT_EQ(out[0], 5100);
   EXPECT_EQ(out[1], 5200);
-  now = 2.0;
   source.Render(out, 2);
   EXPECT_EQ(out[0], 5300);
   EXPECT_EQ(out[1], 5000);  // past the track: the drone alone
-  EXPECT_DOUBLE_EQ(source.StartedAt(), 1.25);
   EXPECT_EQ(source.Played(), 4u);
 }
 
@@ -292,6 +342,101 @@ TEST(VarisaiTake, ASungTakeIsScoredWithTheSwaraSungSharpFlagged) {
   EXPECT_NEAR(*report.swaras[2].pitchCents, 30, 6);
   ASSERT_FALSE(report.worst.empty());
   EXPECT_NE(report.worst[0].find("G3 in the ascent is"), std::string::npos) << report.worst[0];
+}
+
+// The learner sings with what the output plays. However late the output
+// begins to play after its first block, and whatever delay the output and
+// the microphone add, the take is timed against the moment the track was
+// heard, and its report is the same.
+TEST(VarisaiTake, TheTimingIsReadAgainstTheTrackAsItWasHeard) {
+  const varisai::ExercisePlan plan = Plan("sarali-1", "Shankarabharanam", 90, 2);
+  std::vector<testing::SungSwara> sung(plan.swaras.size());
+  // The first swara enters from silence on its place; the others about it.
+  for (std::size_t i = 1; i < sung.size(); ++i) {
+    sung[i].shiftSeconds = 0.01 * (static_cast<double>(i % 5) - 2.0);
+  }
+  sung[5].shiftSeconds = -0.09;  // early past the tolerance
+  testing::VarisaiVoice voice;
+  voice.saHz = plan.choice.saHz;
+  voice.vibratoGrowSeconds = 0.15;
+  const testing::SungTake take = testing::SingVarisai(plan.swaras, sung, voice);
+
+  struct Case {
+    const char* what;
+    double startSeconds;  // from the output's first block to its first sample played
+    double outputDelay;   // from played to heard
+    double captureDelay;  // from taken to read
+  };
+  const Case cases[] = {
+      // clang-format off
+      {"no delay",        0,      0,      0},
+      {"a slow start",    0.3537, 0,      0},
+      {"an output delay", 0,      0.1234, 0},
+      {"a capture delay", 0,      0,      0.0467},
+      {"all three",       0.3537, 0.1234, 0.0467},
+      // clang-format on
+  };
+  std::vector<double> timingOf;  // the first case's, each swara's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FakeRoom room(c.captureDelay);
+    testing::FakeCapture microphone;
+    microphone.samples = take.samples;
+    microphone.room = &room;
+    testing::FakeOutput output;
+    output.room = &room;
+    output.startSeconds = c.startSeconds;
+    output.delaySeconds = c.outputDelay;
+    varisai::TakeCapture capture(microphone, [] { return pitch::MakeAubioPitchDetector(); });
+    sing::DroneStreamer drone(output);
+    ASSERT_EQ(capture.Start(plan.TotalSeconds() + 1.0), "");
+    ASSERT_EQ(drone
+                  .Start(std::make_unique<varisai::TrackDroneSource>(
+                             nullptr, std::vector<std::int16_t>{}, 1.0),
+                         1.0)
+                  .Error(),
+              "");
+    for (int i = 0; i < 4000 && capture.Running(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(capture.Running());
+    drone.Interrupt();
+    capture.Stop();
+
+    const std::optional<double> heard = output.FirstSampleHeardAt();
+    ASSERT_TRUE(heard);
+    const std::optional<double> trackStart = capture.TakeSecondsAt(*heard);
+    ASSERT_TRUE(trackStart);
+    const varisai::TakeReport report = varisai::MakeTakeReport(
+        plan.choice.saHz, plan.swaras, capture.FramesAgainstTrack(*trackStart));
+    std::set<std::size_t> flagged;
+    // Against the first case's: each swara within the detector's hop (the
+    // take falls differently on its hops), and no shift of them all.
+    double worst = 0;
+    double shift = 0;
+    for (std::size_t i = 0; i < report.swaras.size(); ++i) {
+      const varisai::SwaraResult& r = report.swaras[i];
+      if (!r.right) flagged.insert(i);
+      ASSERT_TRUE(r.timingMs) << i;
+      // The first swara enters from silence, where the onset reads later.
+      if (i > 0) {
+        EXPECT_NEAR(*r.timingMs, 1000 * take.truth[i].shiftSeconds, 15) << "swara " << i;
+      }
+      if (timingOf.size() < report.swaras.size()) {
+        timingOf.push_back(*r.timingMs);
+      } else {
+        worst = std::max(worst, std::abs(*r.timingMs - timingOf[i]));
+        shift += (*r.timingMs - timingOf[i]) / static_cast<double>(report.swaras.size());
+      }
+    }
+    EXPECT_EQ(flagged, std::set<std::size_t>{5});
+    EXPECT_LE(worst, 8.0);
+    EXPECT_LE(std::abs(shift), 2.0);
+    std::printf(
+        "%s: the track began %.4f s into the take; timing %+.1f ms on average, at most "
+        "%.1f ms, from the first case's\n",
+        c.what, *trackStart, shift, worst);
+  }
 }
 
 VarisaiReportRecord SampleReport(const std::string& exercise, double score, double pitch) {

@@ -1,10 +1,11 @@
 // The real program under Xvfb plays and sings a varisai: Practice > Varisai
 // by the keyboard, the tempo set to 120, Listen for a few seconds, Stop,
 // then Sing with a generated singer as the test microphone through
-// libasound, to the end of the take. The drone and the track must have
-// played through the paced test output, the trace must be drawn, the report
-// must be kept in the history with the swara sung sharp named, and the
-// program must end with status 0. $NADAVEX_VARISAI_PICTURE, when set,
+// libasound, who sings with what the output plays, to the end of the take.
+// The drone and the track must have played through the paced test output,
+// the trace must be drawn, the report must be kept in the history with the
+// swara sung sharp named and the timing read true, and the program must end
+// with status 0. $NADAVEX_VARISAI_PICTURE, when set,
 // receives the picture taken after the report as PNG (and beside it those
 // taken while listening and singing).
 #include <gtest/gtest.h>
@@ -126,6 +127,8 @@ TEST(VarisaiUnderXvfb, ListenAndASungTakeRunEndToEnd) {
   m.rawFile = folder.File("voice.raw");
   m.pacedPlugin = NADAVEX_PACED_PCM_PLUGIN;
   m.playbackFile = folder.File("output.raw");
+  // The singer sings with what the output plays, from its first sample on.
+  m.followOutput = true;
   testing::WriteRawSamples(m.rawFile, take.data(), take.size());
   const std::string config =
       testing::WriteTestMicrophoneConfig(folder.Path().string(), NADAVEX_CAPTURE_PCM_PLUGIN, m);
@@ -165,12 +168,11 @@ TEST(VarisaiUnderXvfb, ListenAndASungTakeRunEndToEnd) {
   const std::vector<VarisaiReportRecord>& kept = read.reports;
   ASSERT_EQ(kept.size(), 1u) << read.message << out;
   EXPECT_EQ(kept[0].swaras, 16);
-  // The timing is scored against the moment the drone's first block was
-  // made; under the sanitizers the first blocks take long enough to make to
-  // shift that moment, so only the optimised build holds the score.
-#ifndef NADAVEX_SANITIZED_BUILD
+  // Timed against the moment the track was heard, however long the output
+  // took to begin playing.
   EXPECT_GE(kept[0].score, 0.8);
-#endif
+  ASSERT_TRUE(kept[0].medianAbsTimingMs);
+  EXPECT_LE(*kept[0].medianAbsTimingMs, 10.0);
   EXPECT_NE(kept[0].worst.find("G3 in the ascent is"), std::string::npos) << kept[0].worst;
   std::printf("report: score %.2f, median |pitch| %.1f cents, median |timing| %.1f ms\n%s",
               kept[0].score, kept[0].medianAbsPitchCents.value_or(-1),

@@ -1,20 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "track_plan.h"
+#include "track_clicks.h"
 
 namespace nadavex::render {
 
-// The clicks that keep tala in a practice track: a short bright tick,
-// loud for a clap and about 10 dB softer for a finger count or a wave, so
-// that the ear tells the angas apart. They are mixed over the notes and
-// the drone, so each is short and higher than any note's fundamental.
-inline constexpr int kClickSamples = 220;  // 20 ms
-inline constexpr int16_t kClapPeak = 7000;
-inline constexpr int16_t kSoftPeak = 2200;
-
-std::vector<int16_t> ClickSound(ClickKind kind);
+// The clicks that keep tala in a practice track are the practice window's.
+using varisai::ClickSound;
+using varisai::kClapPeak;
+using varisai::kClickSamples;
+using varisai::kSoftPeak;
 
 }  // namespace nadavex::render

@@ -1,45 +1,30 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "exercise_track.h"
 #include "music/outcome.h"
 #include "music/raga_catalog.h"
 #include "render_request.h"
 
 namespace nadavex::render {
 
-// One note of the program's note renderer without its lead-in rest: the
-// note item, end of phrase, end of script.
-using TrackNoteWords = std::array<int32_t, 6>;
-
-struct TrackNote {
-  int64_t start = 0;  // the track's sample where the note begins
-  float freq = 0.0f;  // Hz, as the script's pitch word is made from it
-  TrackNoteWords script{};
-};
-
-// A clap, loud, or the softer click of a finger count or a wave.
-enum class ClickKind { kClap, kSoft };
-
-struct TrackClick {
-  int64_t at = 0;  // the track's sample where the click begins
-  ClickKind kind = ClickKind::kClap;
-};
+// The notes and clicks of a track are the practice window's own.
+using varisai::ClickKind;
+using varisai::TrackClick;
+using varisai::TrackNote;
+using varisai::TrackNoteWords;
 
 // A phrase or an exercise as a track: each swara one note of the note
 // renderer at its own place, the living drone at the Sa under them, and
 // the tala's clicks.
-struct TrackPlan {
+struct TrackPlan : varisai::TrackLayout {
   int32_t instrument = 0;   // the library's number
   std::string tableFile;    // bare name, found in the program's folder
   int32_t droneWeight = 0;  // the drone volume's weight; 0: no drone
   double droneSaHz = 0.0;   // the living drone's Sa (the veena's Sa)
-  std::vector<TrackNote> notes;
-  std::vector<TrackClick> clicks;
-  int64_t samples = 0;
 };
 
 // The lead-in before a track's first note or click, as before a note.
@@ -59,7 +44,8 @@ music::Outcome<TrackPlan> PlanPhrase(const RenderRequest& request,
                                      const music::RagaCatalog& catalog);
 
 // The exercise request.exercise in request.raga at request.bpm and
-// request.speed: one avartanam of count-in with the tala's clicks alone,
+// request.speed, laid as the practice window lays it after the lead-in:
+// one avartanam of count-in with the tala's clicks alone,
 // then each swara on its place of the beat grid, to the end of the last
 // avartanam. Refused: an unknown exercise or raga, or a raga that lacks a
 // degree the exercise needs.

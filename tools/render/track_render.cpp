@@ -6,7 +6,6 @@
 
 #include "living_tambura.h"
 #include "render_engine.h"
-#include "tala_clicks.h"
 
 namespace nadavex::render {
 namespace {
@@ -30,21 +29,23 @@ RenderOutcome RenderSession::RenderTrack(const TrackPlan& plan, SampleSink& sink
                                          ProgressReport* progress) {
   const auto total = static_cast<std::size_t>(std::max<int64_t>(plan.samples, 0));
   // The notes, each a play of its own at the drone's weight 0 (the note
-  // alone), summed where a release meets the next note.
-  std::vector<int32_t> notes(total, 0);
-  for (const TrackNote& note : plan.notes) {
-    std::span<int16_t> rendered;
-    const RenderStatus status =
-        renderer_.Render(note.script.data(), plan.instrument, 0,
-                         reinterpret_cast<const uint8_t*>(drone_.data()), kRate, play_, &rendered);
-    if (!status.Ok())
-      return {false, "the note at " + std::to_string(note.start) + " samples: " + FaultText(status),
-              false};
-    const auto start = static_cast<std::size_t>(std::max<int64_t>(note.start, 0));
-    for (std::size_t i = 0; i < rendered.size() && start + i < total; ++i) {
-      notes[start + i] += rendered[i];
-    }
-  }
+  // alone), summed where a release meets the next note; the clicks apart.
+  const auto sums = varisai::SumTrack(
+      plan, [&](const TrackNote& note) -> nadavex::music::Outcome<std::vector<int16_t>> {
+        std::span<int16_t> rendered;
+        const RenderStatus status = varisai::RenderTrackNote(
+            renderer_, note, plan.instrument, reinterpret_cast<const uint8_t*>(drone_.data()),
+            play_, &rendered);
+        if (!status.Ok()) {
+          return nadavex::music::Outcome<std::vector<int16_t>>::Refused(
+              "the note at " + std::to_string(note.start) + " samples: " + FaultText(status));
+        }
+        return nadavex::music::Outcome<std::vector<int16_t>>::Of(
+            {rendered.begin(), rendered.end()});
+      });
+  if (!sums.Ok()) return {false, sums.Error(), false};
+  const std::vector<int32_t>& notes = sums.Value().notes;
+  const std::vector<int32_t>& clicks = sums.Value().clicks;
   std::vector<int16_t> drone(total, 0);
   if (plan.droneWeight > 0) {
     sounds::LivingTambura(plan.droneSaHz, kLivingTamburaSeed).Render(drone.data(), total);
@@ -53,14 +54,6 @@ RenderOutcome RenderSession::RenderTrack(const TrackPlan& plan, SampleSink& sink
       const auto left = static_cast<int64_t>(total - i);
       drone[i] = static_cast<int16_t>(std::lround(LivingFadeGain(left, fade) * drone[i]));
     }
-  }
-  std::vector<int32_t> clicks(total, 0);
-  const std::vector<int16_t> clap = ClickSound(ClickKind::kClap);
-  const std::vector<int16_t> soft = ClickSound(ClickKind::kSoft);
-  for (const TrackClick& click : plan.clicks) {
-    const std::vector<int16_t>& sound = click.kind == ClickKind::kClap ? clap : soft;
-    const auto at = static_cast<std::size_t>(std::max<int64_t>(click.at, 0));
-    for (std::size_t i = 0; i < sound.size() && at + i < total; ++i) clicks[at + i] += sound[i];
   }
 
   // The library's mix of a note over the drone, then the clicks on top.

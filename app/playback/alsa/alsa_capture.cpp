@@ -30,6 +30,9 @@ std::string AlsaCapture::DeviceNameFromEnvironment() {
 
 std::string AlsaCapture::Open(unsigned rate) {
   Close();
+  rate_ = rate;
+  read_ = 0;
+  taken_.Reset();
   const std::string quoted = "\"" + deviceName_ + "\"";
   int err = snd_pcm_open(&pcm_, deviceName_.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);
   if (err < 0) {
@@ -50,6 +53,8 @@ std::string AlsaCapture::Open(unsigned rate) {
 CaptureRead AlsaCapture::recoverFrom(int err) {
   CaptureRead r;
   const bool overrun = err == -EPIPE || err == -ESTRPIPE;
+  // Samples were lost: those read no longer tell when the first was taken.
+  taken_.Freeze();
   int again = snd_pcm_recover(pcm_, err, 1);
   if (again >= 0) again = snd_pcm_start(pcm_);
   if (again >= 0) {
@@ -83,6 +88,13 @@ CaptureRead AlsaCapture::Read(std::int16_t* out, std::size_t frames) {
   if (n == -EAGAIN) return r;
   if (n < 0) return recoverFrom(static_cast<int>(n));
   r.frames = static_cast<std::size_t>(n);
+  read_ += r.frames;
+  // The device holds what it has taken and not yet handed out: the samples
+  // read and those it still holds lie between the first and now. A device
+  // that cannot say holds none, which makes the first look later.
+  snd_pcm_sframes_t held = 0;
+  if (snd_pcm_delay(pcm_, &held) < 0 || held < 0) held = 0;
+  taken_.Note(SteadySeconds(), static_cast<double>(read_) + static_cast<double>(held), rate_);
   return r;
 }
 

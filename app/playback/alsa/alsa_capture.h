@@ -5,6 +5,7 @@
 #include <string>
 
 #include "capture_device.h"
+#include "first_sample_stamp.h"
 
 namespace nadavex::alsa {
 
@@ -25,6 +26,7 @@ class AlsaCapture : public CaptureDevice {
   std::string Open(unsigned rate) override;
   CaptureRead Read(std::int16_t* out, std::size_t frames) override;
   void Close() override;
+  std::optional<double> FirstSampleTakenAt() const override { return taken_.Get(); }
 
  private:
   CaptureRead recoverFrom(int err);
@@ -32,6 +34,9 @@ class AlsaCapture : public CaptureDevice {
 
   std::string deviceName_;
   snd_pcm_t* pcm_ = nullptr;
+  unsigned rate_ = 0;
+  std::size_t read_ = 0;  // samples read since the open
+  FirstSampleStamp taken_;
 };
 
 }  // namespace nadavex::alsa

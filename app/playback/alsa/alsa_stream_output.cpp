@@ -58,6 +58,9 @@ std::string AlsaStreamOutput::Open(unsigned rate) {
   Close();
   underruns_ = 0;
   lost_.clear();
+  rate_ = rate;
+  written_ = 0;
+  heard_.Reset();
   const std::string quoted = "\"" + deviceName_ + "\"";
   int err = snd_pcm_open(&pcm_, deviceName_.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
   if (err < 0) {
@@ -82,7 +85,12 @@ bool AlsaStreamOutput::Write(const std::int16_t* samples, std::size_t count) {
   while (count > 0) {
     const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples, count);
     if (n < 0) {
-      if (n == -EPIPE) ++underruns_;
+      if (n == -EPIPE) {
+        ++underruns_;
+        // What was queued is gone: the samples written no longer tell
+        // when the first was heard.
+        heard_.Freeze();
+      }
       int again = snd_pcm_recover(pcm_, static_cast<int>(n), 1);
       // A device that recovers and fails at once, over and over, is lost
       // too: the drone's thread must come back for Stop.
@@ -99,8 +107,21 @@ bool AlsaStreamOutput::Write(const std::int16_t* samples, std::size_t count) {
     failures = 0;
     samples += n;
     count -= static_cast<std::size_t>(n);
+    written_ += static_cast<std::size_t>(n);
+    noteHeard();
   }
   return true;
+}
+
+void AlsaStreamOutput::noteHeard() {
+  // Before the device starts (when its buffer first fills) nothing has
+  // been heard, whatever the delay says.
+  if (snd_pcm_state(pcm_) != SND_PCM_STATE_RUNNING) return;
+  snd_pcm_sframes_t delay = 0;
+  // A device that cannot say its delay has at least begun to play by now.
+  if (snd_pcm_delay(pcm_, &delay) < 0) delay = static_cast<snd_pcm_sframes_t>(written_);
+  const double heard = static_cast<double>(written_) - static_cast<double>(delay);
+  heard_.Note(SteadySeconds(), heard, rate_);
 }
 
 void AlsaStreamOutput::Close() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "alsa_pcm_setup.h"
+#include "first_sample_stamp.h"
 #include "stream_output.h"
 
 namespace nadavex::alsa {
@@ -25,15 +26,23 @@ class AlsaStreamOutput : public StreamOutput {
   bool Write(const std::int16_t* samples, std::size_t count) override;
   std::string LostMessage() const override { return lost_; }
   void Close() override;
+  std::optional<double> FirstSampleHeardAt() const override { return heard_.Get(); }
 
   // Underruns recovered since the last open.
   std::size_t underruns() const { return underruns_; }
 
  private:
+  // After samples were taken: when, by the device's delay, the first was
+  // heard.
+  void noteHeard();
+
   std::string deviceName_;
   snd_pcm_t* pcm_ = nullptr;
   std::size_t underruns_ = 0;
   std::string lost_;
+  unsigned rate_ = 0;
+  std::size_t written_ = 0;  // samples taken by the device since the open
+  FirstSampleStamp heard_;
 };
 
 }  // namespace nadavex::alsa

@@ -59,6 +59,7 @@ music::Outcome<ExercisePlan> PlanExercise(const PracticeChoice& choice,
     e.onsetSeconds = start + t.startBeat * beat;
     e.lengthSeconds = t.beats * beat;
     plan.swaras.push_back(e);
+    plan.grid.push_back({t.startBeat, t.beats});
     swaraOfPlace[t.place] = static_cast<int>(i);
   }
   // The notation as written, each place knowing the swara it sounds.

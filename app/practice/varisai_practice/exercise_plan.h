@@ -32,11 +32,18 @@ struct NotationToken {
   int swara = -1;    // the swara it sounds (held places: the one they hold); -1 for a mark
 };
 
+// Where a swara lies on the beat grid, from the exercise's first beat.
+struct GridSpan {
+  double startBeat = 0.0;
+  double beats = 0.0;
+};
+
 struct ExercisePlan {
   PracticeChoice choice;
   music::Tala tala;
   int avartanams = 0;
   std::vector<ExpectedSwara> swaras;  // on the take's clock: the count-in comes first
+  std::vector<GridSpan> grid;         // each swara's, in beats
   std::vector<NotationToken> notation;
 
   TalaClock Clock() const { return {tala, choice.bpm, kCountInAvartanams, avartanams}; }

@@ -2,68 +2,105 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+
+#include "note_scripts.h"
 
 namespace nadavex::varisai {
 
 namespace {
 
-constexpr double kClickSeconds = 0.03;
-constexpr double kClapHz = 2000.0;
-constexpr double kCountHz = 1400.0;
-constexpr double kClapLevel = 9000.0;
-constexpr double kCountLevel = 4000.0;
-
-void Add(std::vector<double>& mix, std::size_t at, double value) {
-  if (at < mix.size()) mix[at] += value;
+int16_t Clamped(int64_t v) {
+  return static_cast<int16_t>(std::clamp<int64_t>(v, std::numeric_limits<int16_t>::min(),
+                                                  std::numeric_limits<int16_t>::max()));
 }
 
 }  // namespace
 
-std::vector<TrackClick> TalaClicks(const ExercisePlan& plan) {
-  std::vector<TrackClick> clicks;
-  const int beats = plan.tala.BeatCount();
-  const double beat = 60.0 / plan.choice.bpm;
-  for (int a = 0; a < kCountInAvartanams + plan.avartanams; ++a) {
-    for (int b = 0; b < beats; ++b) {
-      const music::TalaBeat& what = plan.tala.beats[static_cast<std::size_t>(b)];
-      clicks.push_back({(a * beats + b) * beat, what.action == music::BeatAction::kClap});
-    }
-  }
-  return clicks;
+TrackNote TrackNoteAt(int64_t start, float freq, int16_t cs, int32_t instrument) {
+  const NoteScriptWords words = MakeNoteScript(freq, cs, instrument);
+  TrackNote note{start, freq, {}};
+  std::copy(words.begin() + 2, words.end(), note.script.begin());
+  return note;
 }
 
-std::vector<std::int16_t> MixTrack(const ExercisePlan& plan, const std::vector<TrackClick>& clicks,
-                                   unsigned rate, const NoteSamples& notes, double pitchFactor) {
-  const auto length = static_cast<std::size_t>(std::ceil(plan.TotalSeconds() * rate));
-  std::vector<double> mix(length, 0.0);
-  const auto sampleOf = [rate](double seconds) {
-    return static_cast<std::size_t>(std::lround(std::max(0.0, seconds) * rate));
+int16_t LongestTrackNoteCs() {
+  return static_cast<int16_t>(static_cast<int64_t>(kRenderCapacityBytes / 2) * 100 / kTrackRate);
+}
+
+TrackLayout LayExerciseTrack(const ExercisePlan& plan, const TrackChoice& choice) {
+  TrackLayout track;
+  const int beatsPerAvartanam = plan.tala.BeatCount();
+  const int countInBeats = kCountInAvartanams * beatsPerAvartanam;
+  const double beatSamples = 60.0 * kTrackRate / plan.choice.bpm;
+  // The grid: beat 0 opens the count-in, the exercise starts after it.
+  const auto placeOf = [&](double beat) {
+    return choice.leadIn + std::llround((countInBeats + beat) * beatSamples);
   };
+  for (std::size_t i = 0; i < plan.swaras.size() && i < plan.grid.size(); ++i) {
+    const GridSpan& g = plan.grid[i];
+    const int64_t start = placeOf(g.startBeat);
+    // Whole centiseconds that end on or before the next place, so that
+    // each note's release is over when the next begins.
+    const int64_t length = placeOf(g.startBeat + g.beats) - start;
+    const auto cs = static_cast<int16_t>(
+        std::clamp<int64_t>(length * 100 / kTrackRate, 1, LongestTrackNoteCs()));
+    const auto freq = static_cast<float>(choice.saHz * plan.swaras[i].ratio);
+    track.notes.push_back(TrackNoteAt(start, freq, cs, choice.instrument));
+  }
+  // The tala runs on to the end of the avartanam the exercise ends in.
+  const int beats = (kCountInAvartanams + plan.avartanams) * beatsPerAvartanam;
+  for (int beat = 0; beat < beats; ++beat) {
+    if (beat >= countInBeats && !choice.exerciseClicks) break;
+    const music::BeatAction action =
+        plan.tala.beats[static_cast<std::size_t>(beat % beatsPerAvartanam)].action;
+    if (action == music::BeatAction::kGroupBeat) continue;
+    track.clicks.push_back({placeOf(beat - countInBeats), action == music::BeatAction::kClap
+                                                              ? ClickKind::kClap
+                                                              : ClickKind::kSoft});
+  }
+  track.samples = placeOf(beats - countInBeats);
+  return track;
+}
+
+RenderStatus RenderTrackNote(NoteRenderer& renderer, const TrackNote& note, int32_t instrument,
+                             const uint8_t* droneBuffer, std::span<int16_t> play,
+                             std::span<int16_t>* rendered) {
+  return renderer.Render(note.script.data(), instrument, 0, droneBuffer, kTrackRate, play,
+                         rendered);
+}
+
+music::Outcome<TrackSums> SumTrack(const TrackLayout& layout, const TrackNoteSamples& notes) {
+  const auto total = static_cast<std::size_t>(std::max<int64_t>(layout.samples, 0));
+  TrackSums sums{std::vector<int32_t>(total, 0), std::vector<int32_t>(total, 0)};
   if (notes) {
-    for (const ExpectedSwara& s : plan.swaras) {
-      const std::vector<std::int16_t> note =
-          notes(plan.choice.saHz * s.ratio * pitchFactor, s.lengthSeconds);
-      const std::size_t at = sampleOf(s.onsetSeconds);
-      for (std::size_t i = 0; i < note.size(); ++i) Add(mix, at + i, note[i]);
+    for (const TrackNote& note : layout.notes) {
+      const music::Outcome<std::vector<std::int16_t>> made = notes(note);
+      if (!made.Ok()) return music::Outcome<TrackSums>::Refused(made.Error());
+      const std::vector<std::int16_t>& samples = made.Value();
+      const auto start = static_cast<std::size_t>(std::max<int64_t>(note.start, 0));
+      for (std::size_t i = 0; i < samples.size() && start + i < total; ++i) {
+        sums.notes[start + i] += samples[i];
+      }
     }
   }
-  // A click is a short tone burst dying away fast.
-  const auto clickLength = static_cast<std::size_t>(kClickSeconds * rate);
-  for (const TrackClick& c : clicks) {
-    const double hz = c.clap ? kClapHz : kCountHz;
-    const double level = c.clap ? kClapLevel : kCountLevel;
-    const std::size_t at = sampleOf(c.seconds);
-    for (std::size_t i = 0; i < clickLength; ++i) {
-      const double t = static_cast<double>(i) / rate;
-      Add(mix, at + i,
-          level * std::exp(-t / (kClickSeconds / 5)) * std::sin(2 * std::numbers::pi * hz * t));
-    }
+  const std::vector<int16_t> clap = ClickSound(ClickKind::kClap);
+  const std::vector<int16_t> soft = ClickSound(ClickKind::kSoft);
+  for (const TrackClick& click : layout.clicks) {
+    const std::vector<int16_t>& sound = click.kind == ClickKind::kClap ? clap : soft;
+    const auto at = static_cast<std::size_t>(std::max<int64_t>(click.at, 0));
+    for (std::size_t i = 0; i < sound.size() && at + i < total; ++i)
+      sums.clicks[at + i] += sound[i];
   }
-  std::vector<std::int16_t> out(length);
-  std::transform(mix.begin(), mix.end(), out.begin(), [](double v) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0)));
-  });
+  return music::Outcome<TrackSums>::Of(std::move(sums));
+}
+
+std::vector<std::int16_t> MixedTrack(const TrackSums& sums) {
+  std::vector<std::int16_t> out(std::min(sums.notes.size(), sums.clicks.size()));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = Clamped(static_cast<int64_t>(sums.notes[i]) + sums.clicks[i]);
+  }
   return out;
 }
 

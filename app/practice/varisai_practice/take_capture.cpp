@@ -59,6 +59,18 @@ DetectorClock TakeCapture::Clock() const {
   return clock_;
 }
 
+std::optional<double> TakeCapture::TakeSecondsAt(double steadySeconds) const {
+  const std::optional<double> first = capture_.FirstSampleTakenAt();
+  if (!first) return std::nullopt;
+  return steadySeconds - *first;
+}
+
+std::vector<SungFrame> TakeCapture::FramesAgainstTrack(double trackStart) const {
+  DetectorClock heard = clock_;
+  heard.firstHopSeconds -= trackStart;
+  return PlaceFrames(FramesFrom(0), heard);
+}
+
 std::vector<std::int16_t> TakeCapture::Voice() const {
   std::lock_guard lock(mutex_);
   return voice_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -40,6 +41,13 @@ class TakeCapture {
   std::vector<sing::PitchFrame> FramesFrom(std::size_t first) const;
   // How the frames lie on the take's clock.
   DetectorClock Clock() const;
+  // The take's clock at `steadySeconds`, a moment on the clock the devices
+  // stamp their samples on: how long after the microphone took its first
+  // sample. None while the microphone has not told when that was.
+  std::optional<double> TakeSecondsAt(double steadySeconds) const;
+  // The frames timed against a track whose first sample sounded at
+  // `trackStart` on the take's clock: the learner sang to what was heard.
+  std::vector<SungFrame> FramesAgainstTrack(double trackStart) const;
   // Why the capture ended early (the microphone was lost), or "".
   std::string StopMessage() const;
   // The voice heard, at the detector's rate, for the take's replay.

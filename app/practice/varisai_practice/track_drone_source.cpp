@@ -6,15 +6,10 @@
 namespace nadavex::varisai {
 
 TrackDroneSource::TrackDroneSource(std::unique_ptr<sing::DroneSource> drone,
-                                   std::vector<std::int16_t> track, double droneVolume,
-                                   std::function<double()> clock)
-    : drone_(std::move(drone)),
-      track_(std::move(track)),
-      droneVolume_(droneVolume),
-      clock_(std::move(clock)) {}
+                                   std::vector<std::int16_t> track, double droneVolume)
+    : drone_(std::move(drone)), track_(std::move(track)), droneVolume_(droneVolume) {}
 
 void TrackDroneSource::Render(std::int16_t* out, std::size_t count) {
-  if (next_ == 0 && clock_) startedAt_ = clock_();
   block_.assign(count, 0);
   if (drone_) drone_->Render(block_.data(), count);
   const double gain = droneVolume_;

@@ -18,7 +18,10 @@
  *   poll_error N      from the Nth poll on, the device reports POLLERR
  *   fail_start B      starting the stream fails with EIO
  *   fail_delay B      asking for the delay fails with EIO
- *   log "path"        on close, appends "transfers T resumes R" to path */
+ *   log "path"        on close, appends "transfers T resumes R" to path
+ *   start_stamp "path" each start writes its moment on the monotonic clock
+ *                     to path ("seconds nanoseconds"): when the first
+ *                     sample written plays */
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
 #include <errno.h>
@@ -47,6 +50,7 @@ typedef struct {
   long resume_refusals, stall_after, hang_write, hang_ms, poll_error;
   int fail_start;
   char* log_path;
+  char* stamp_path;
   long transfers, resumes, polls;
   snd_pcm_state_t state_before_suspend;
 } paced_t;
@@ -76,6 +80,7 @@ static int paced_start(snd_pcm_ioplug_t* io) {
   paced_t* p = io->private_data;
   if (p->fail_start) return -EIO;
   clock_gettime(CLOCK_MONOTONIC, &p->started);
+  if (p->stamp_path != NULL) pcm_clock_write_stamp(p->stamp_path, &p->started);
   p->running = 1;
   arm_timer(p, 1);
   return 0;
@@ -162,6 +167,7 @@ static int paced_close(snd_pcm_ioplug_t* io) {
   }
   close(p->timer_fd);
   free(p->log_path);
+  free(p->stamp_path);
   free(p);
   return 0;
 }
@@ -221,6 +227,12 @@ static int read_fault_key(paced_t* p, const char* id, snd_config_t* n) {
     }
     return 1;
   }
+  if (strcmp(id, "start_stamp") == 0) {
+    if (snd_config_get_string(n, &text) < 0 || (p->stamp_path = strdup(text)) == NULL) {
+      return -EINVAL;
+    }
+    return 1;
+  }
   return 0;
 }
 
@@ -258,6 +270,7 @@ SND_PCM_PLUGIN_DEFINE_FUNC(nadavex_paced) {
     }
     if (read_fault_key(p, id, n) <= 0) {
       free(p->log_path);
+      free(p->stamp_path);
       free(p);
       return -EINVAL;
     }
@@ -266,6 +279,7 @@ SND_PCM_PLUGIN_DEFINE_FUNC(nadavex_paced) {
   if (p->timer_fd < 0) {
     int err = -errno;
     free(p->log_path);
+    free(p->stamp_path);
     free(p);
     return err;
   }
@@ -282,6 +296,7 @@ SND_PCM_PLUGIN_DEFINE_FUNC(nadavex_paced) {
   if (err < 0) {
     close(p->timer_fd);
     free(p->log_path);
+    free(p->stamp_path);
     free(p);
     return err;
   }

@@ -4,7 +4,12 @@
  * frame (`overrun_at`) or to lose its device for good (`lose_after`). Its
  * rate is `rate` (fixed); put the plug plugin over it to convert. With
  * `log`, each open and each close appends a line "open" or "close" to that
- * file, so a test can see that every device opened is closed once. */
+ * file, so a test can see that every device opened is closed once. With
+ * `start_stamp`, each start writes its moment on the monotonic clock to that
+ * file: when the first sample captured was taken. With `follow`, the file
+ * is a singer who sings with an output: its first sample is taken at the
+ * moment the output's `start_stamp` file `follow` names (the first moment
+ * there after this device's first start), silence before; at `speed` 1. */
 #include <alsa/asoundlib.h>
 #include <alsa/pcm_external.h>
 #include <errno.h>
@@ -33,7 +38,14 @@ typedef struct {
   long speed;
   long long overrun_at;
   long long lose_after;
-  char* log; /* NULL: no log */
+  char* log;    /* NULL: no log */
+  char* stamp;  /* NULL: no start stamp written */
+  char* follow; /* NULL: the file from the first sample on */
+  int follow_known;
+  uint64_t follow_frame; /* the frame the file's first sample falls on */
+  uint64_t handed;       /* frames handed out since the first start */
+  int ever_started;
+  struct timespec first_started;
 } capture_t;
 
 static void log_event(const capture_t* p, const char* event) {
@@ -57,9 +69,27 @@ static int capture_start(snd_pcm_ioplug_t* io) {
   capture_t* p = io->private_data;
   if (p->lost) return -ENODEV;
   clock_gettime(CLOCK_MONOTONIC, &p->started);
+  if (!p->ever_started) {
+    p->ever_started = 1;
+    p->first_started = p->started;
+  }
+  if (p->stamp != NULL) pcm_clock_write_stamp(p->stamp, &p->started);
   p->running = 1;
   arm_timer(p, 1);
   return 0;
+}
+
+/* Whether the output followed has begun since this device first started;
+ * from then on, the frame its first sample is heard on. */
+static int follow_known(capture_t* p) {
+  if (p->follow_known) return 1;
+  struct timespec heard;
+  if (!p->ever_started || !pcm_clock_read_stamp(p->follow, &heard)) return 0;
+  int64_t ns = pcm_clock_ns_between(&p->first_started, &heard);
+  if (ns < 0) return 0; /* an earlier play of the output */
+  p->follow_frame = (uint64_t)((ns * (int64_t)p->io.rate + 500000000) / 1000000000);
+  p->follow_known = 1;
+  return 1;
 }
 
 static int capture_stop(snd_pcm_ioplug_t* io) {
@@ -102,9 +132,18 @@ static snd_pcm_sframes_t capture_transfer(snd_pcm_ioplug_t* io, const snd_pcm_ch
   capture_t* p = io->private_data;
   char* base = (char*)areas[0].addr + (areas[0].first + areas[0].step * offset) / 8;
   unsigned step = areas[0].step / 8;
+  const int heard = p->follow != NULL && follow_known(p);
   for (snd_pcm_uframes_t i = 0; i < size; ++i) {
     int16_t s = p->next < p->count ? p->samples[p->next] : 0;
+    if (p->follow != NULL) {
+      uint64_t f = p->handed;
+      s = 0;
+      if (heard && f >= p->follow_frame && f - p->follow_frame < p->count) {
+        s = p->samples[f - p->follow_frame];
+      }
+    }
     ++p->next;
+    ++p->handed;
     memcpy(base + i * step, &s, sizeof s);
   }
   p->taken += size;
@@ -126,6 +165,8 @@ static int capture_close(snd_pcm_ioplug_t* io) {
   close(p->timer_fd);
   free(p->samples);
   free(p->log);
+  free(p->stamp);
+  free(p->follow);
   free(p);
   return 0;
 }
@@ -159,6 +200,8 @@ SND_PCM_PLUGIN_DEFINE_FUNC(nadavex_capture) {
   (void)root;
   const char* file = NULL;
   const char* log = NULL;
+  const char* stamp = NULL;
+  const char* follow = NULL;
   long rate = 44100, speed = 1, overrun_at = -1, lose_after = -1;
   snd_config_iterator_t i, next;
   snd_config_for_each(i, next, conf) {
@@ -170,6 +213,8 @@ SND_PCM_PLUGIN_DEFINE_FUNC(nadavex_capture) {
     }
     if (strcmp(id, "file") == 0 && snd_config_get_string(n, &file) >= 0) continue;
     if (strcmp(id, "log") == 0 && snd_config_get_string(n, &log) >= 0) continue;
+    if (strcmp(id, "start_stamp") == 0 && snd_config_get_string(n, &stamp) >= 0) continue;
+    if (strcmp(id, "follow") == 0 && snd_config_get_string(n, &follow) >= 0) continue;
     if (strcmp(id, "rate") == 0 && snd_config_get_integer(n, &rate) >= 0) continue;
     if (strcmp(id, "speed") == 0 && snd_config_get_integer(n, &speed) >= 0) continue;
     if (strcmp(id, "overrun_at") == 0 && snd_config_get_integer(n, &overrun_at) >= 0) continue;
@@ -189,11 +234,15 @@ SND_PCM_PLUGIN_DEFINE_FUNC(nadavex_capture) {
   p->overrun_at = overrun_at;
   p->lose_after = lose_after;
   p->log = log != NULL ? strdup(log) : NULL;
+  p->stamp = stamp != NULL ? strdup(stamp) : NULL;
+  p->follow = follow != NULL ? strdup(follow) : NULL;
   p->timer_fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   if (p->timer_fd < 0) {
     err = -errno;
     free(p->samples);
     free(p->log);
+    free(p->stamp);
+    free(p->follow);
     free(p);
     return err;
   }
@@ -211,6 +260,8 @@ SND_PCM_PLUGIN_DEFINE_FUNC(nadavex_capture) {
     close(p->timer_fd);
     free(p->samples);
     free(p->log);
+    free(p->stamp);
+    free(p->follow);
     free(p);
     return err;
   }

@@ -21,6 +21,13 @@ struct TestMicrophone {
   // `playbackFile` over the paced test output, in real time.
   std::string pacedPlugin;
   std::string playbackFile;
+  // With those: the microphone is a singer who sings with that output, the
+  // file's first sample taken when the output's first is played.
+  bool followOutput = false;
+  // Files where each start of the microphone, and of the paced output, writes
+  // its moment on the monotonic clock; "" none.
+  std::string captureStamp;
+  std::string outputStamp;
 };
 std::string WriteTestMicrophoneConfig(const std::string& folder, const std::string& pluginPath,
                                       const TestMicrophone& microphone);

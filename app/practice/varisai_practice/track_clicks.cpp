@@ -1,11 +1,11 @@
-#include "tala_clicks.h"
+#include "track_clicks.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "render_engine.h"
+#include "exercise_track.h"
 
-namespace nadavex::render {
+namespace nadavex::varisai {
 
 std::vector<int16_t> ClickSound(ClickKind kind) {
   const bool clap = kind == ClickKind::kClap;
@@ -13,10 +13,10 @@ std::vector<int16_t> ClickSound(ClickKind kind) {
   const double low = clap ? 2200.0 : 1500.0;
   const double high = clap ? 3300.0 : 0.0;
   const double peak = clap ? kClapPeak : kSoftPeak;
-  const double decaySamples = 0.004 * kRate;
+  const double decaySamples = 0.004 * kTrackRate;
   std::vector<int16_t> click(kClickSamples);
   for (int i = 0; i < kClickSamples; ++i) {
-    const double t = static_cast<double>(i) / kRate;
+    const double t = static_cast<double>(i) / kTrackRate;
     const double tone = high > 0.0 ? 0.6 * std::sin(2 * std::numbers::pi * low * t) +
                                          0.4 * std::sin(2 * std::numbers::pi * high * t)
                                    : std::sin(2 * std::numbers::pi * low * t);
@@ -28,4 +28,4 @@ std::vector<int16_t> ClickSound(ClickKind kind) {
   return click;
 }
 
-}  // namespace nadavex::render
+}  // namespace nadavex::varisai
