@@ -139,6 +139,22 @@ TEST(VarisaiReport, GeneratedTakesWithKnownSlips) {
          for (std::size_t i = 12; i < 16; ++i) EXPECT_NEAR(*r.swaras[i].timingMs, -80.0, 15.0);
          EXPECT_NEAR(NumberIn(r.worst, "you rush the second drutam by "), 80, 10);
        }},
+      {"speed 3 at 90 bpm with the vibrato running on: notes shorter than its cycle",
+       90,
+       3,
+       [](auto& s) {
+         s[3].centsOff = -25.0;
+         s[10].centsOff = 25.0;
+       },
+       {3, 10},
+       [](const TakeReport& r) {
+         // The vibrato's phase leaves the median of what was sung about 12 cents
+         // from the just ratio on both wrong swaras, and 13 cents sharp on the
+         // right first S; their centres are what count.
+         EXPECT_NEAR(*r.swaras[3].pitchCents, -25.0, 5.0);
+         EXPECT_NEAR(*r.swaras[10].pitchCents, 25.0, 5.0);
+         EXPECT_NEAR(*r.swaras[0].pitchCents, 0.0, 5.0);
+       }},
       {"speed 3 at 120 bpm: one flat, one missed",
        120,
        3,
@@ -175,7 +191,7 @@ TEST(VarisaiReport, GeneratedTakesWithKnownSlips) {
       const SwaraResult& r = report.swaras[i];
       if (r.timingMs && !sung[i].leftOut)
         EXPECT_NEAR(*r.timingMs, 1000.0 * take.truth[i].shiftSeconds, 25.0) << i;
-      if (r.pitchCents) EXPECT_NEAR(*r.pitchCents, take.truth[i].cents, 6.0) << i;
+      if (r.pitchCents) EXPECT_NEAR(*r.pitchCents, take.truth[i].centreCents, 6.0) << i;
     }
     c.check(report);
   }
