@@ -30,13 +30,14 @@ struct VibratoSearch {
   double lowestHz = 4.5;
   double highestHz = 7.5;
   double stepHz = 0.05;
-  // The swaras whose steady parts lie within this span centred on a swara
-  // lend it their frames, weighted down towards its ends.
+  // The frames within this span around a swara, weighted down away from it,
+  // tell its vibrato; near the take's ends the span moves inwards.
   double spanSeconds = 1.5;
   // The sinusoid must explain at least this share of how the pitch moves
   // inside the swaras, and swing at least this far, to count as vibrato.
-  double minExplained = 0.5;
+  double minExplained = 0.8;
   double minPeakCents = 2.0;
+  // Whether the depth may grow or fade over each swara; false holds it.
   bool growing = true;
 };
 
