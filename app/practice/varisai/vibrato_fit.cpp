@@ -10,6 +10,8 @@ namespace {
 
 // Refits with far-off frames weighted down.
 constexpr int kRobustPasses = 2;
+// The refits search the rates this many steps either side of the last best.
+constexpr std::size_t kRefitRates = 6;
 // Frames further off the fit than this many robust spreads count for nothing.
 constexpr double kRejectSpreads = 4.685;
 
@@ -115,14 +117,19 @@ std::vector<LocalVibrato> FitVibrato(const std::vector<SteadyFrame>& frames, std
   const auto rates =
       static_cast<std::size_t>(std::floor((search.highestHz - search.lowestHz) / search.stepHz)) +
       1;
-  // Every rate's columns for every frame, computed once for all the fits.
+  // Every rate's columns for every frame, computed once for all the fits: a
+  // frame's phase at the next rate is its phase at this one turned by a step.
   std::vector<double> cosine(rates * n), sine(rates * n);
-  for (std::size_t r = 0; r < rates; ++r) {
-    const double hz = search.lowestHz + static_cast<double>(r) * search.stepHz;
-    for (std::size_t k = 0; k < n; ++k) {
-      const double phase = 2.0 * std::numbers::pi * hz * frames[k].seconds;
-      cosine[r * n + k] = std::cos(phase);
-      sine[r * n + k] = std::sin(phase);
+  for (std::size_t k = 0; k < n; ++k) {
+    const double turn = 2.0 * std::numbers::pi * frames[k].seconds;
+    const double stepCos = std::cos(turn * search.stepHz), stepSin = std::sin(turn * search.stepHz);
+    double c = std::cos(turn * search.lowestHz), sn = std::sin(turn * search.lowestHz);
+    for (std::size_t r = 0; r < rates; ++r) {
+      cosine[r * n + k] = c;
+      sine[r * n + k] = sn;
+      const double next = c * stepCos - sn * stepSin;
+      sn = sn * stepCos + c * stepSin;
+      c = next;
     }
   }
   // Each swara's steady part: its first and last frames.
@@ -159,9 +166,10 @@ std::vector<LocalVibrato> FitVibrato(const std::vector<SteadyFrame>& frames, std
     }
     Fit best;
     std::size_t bestRate = 0;
+    std::size_t rateFrom = 0, rateTo = rates;
     for (int pass = 0; pass <= kRobustPasses; ++pass) {
       best = {};
-      for (std::size_t r = 0; r < rates; ++r) {
+      for (std::size_t r = rateFrom; r < rateTo; ++r) {
         const Fit fit = FitAt(frames, weight, &cosine[r * n], &sine[r * n], lo, hi, columns);
         if (fit.explained > best.explained) {
           best = fit;
@@ -169,6 +177,9 @@ std::vector<LocalVibrato> FitVibrato(const std::vector<SteadyFrame>& frames, std
         }
       }
       if (pass == kRobustPasses || best.explained <= 0.0) break;
+      // Weighting down a few frames moves the best rate only a little.
+      rateFrom = bestRate > kRefitRates ? bestRate - kRefitRates : 0;
+      rateTo = std::min(rates, bestRate + kRefitRates + 1);
       // How far each frame lies off the fit, its swara's level aside: the
       // swara's weighted mean of what the sinusoid leaves.
       residual.assign(hi - lo, 0.0);
