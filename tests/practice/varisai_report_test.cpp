@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "sung_frames.h"
 #include "take_report.h"
 #include "varisai_singing.h"
+#include "vibrato_fit.h"
 
 namespace nadavex::varisai {
 namespace {
@@ -139,6 +142,22 @@ TEST(VarisaiReport, GeneratedTakesWithKnownSlips) {
          for (std::size_t i = 12; i < 16; ++i) EXPECT_NEAR(*r.swaras[i].timingMs, -80.0, 15.0);
          EXPECT_NEAR(NumberIn(r.worst, "you rush the second drutam by "), 80, 10);
        }},
+      {"speed 3 at 90 bpm with the vibrato running on: notes shorter than its cycle",
+       90,
+       3,
+       [](auto& s) {
+         s[3].centsOff = -25.0;
+         s[10].centsOff = 25.0;
+       },
+       {3, 10},
+       [](const TakeReport& r) {
+         // The vibrato's phase leaves the median of what was sung about 12 cents
+         // from the just ratio on both wrong swaras, and 13 cents sharp on the
+         // right first S; their centres are what count.
+         EXPECT_NEAR(*r.swaras[3].pitchCents, -25.0, 5.0);
+         EXPECT_NEAR(*r.swaras[10].pitchCents, 25.0, 5.0);
+         EXPECT_NEAR(*r.swaras[0].pitchCents, 0.0, 5.0);
+       }},
       {"speed 3 at 120 bpm: one flat, one missed",
        120,
        3,
@@ -175,9 +194,58 @@ TEST(VarisaiReport, GeneratedTakesWithKnownSlips) {
       const SwaraResult& r = report.swaras[i];
       if (r.timingMs && !sung[i].leftOut)
         EXPECT_NEAR(*r.timingMs, 1000.0 * take.truth[i].shiftSeconds, 25.0) << i;
-      if (r.pitchCents) EXPECT_NEAR(*r.pitchCents, take.truth[i].cents, 6.0) << i;
+      if (r.pitchCents) EXPECT_NEAR(*r.pitchCents, take.truth[i].centreCents, 6.0) << i;
     }
     c.check(report);
+  }
+}
+
+// Steady frames of 16 swaras of 167 ms, a hop apart and 25 ms clear of each
+// entry, with their levels stepping up and down, a little detector noise and
+// one frame far off.
+struct FitCase {
+  const char* name;
+  double vibratoCents;
+  double vibratoHz;
+  bool found;
+};
+
+TEST(VarisaiReport, VibratoIsFoundFromNeighbouringSwarasAndOnlyWhereThereIsOne) {
+  const std::vector<FitCase> cases = {
+      {"a vibrato running on", 20.0, 5.6, true},
+      {"a shallow vibrato", 6.0, 6.5, true},
+      {"no vibrato", 0.0, 5.6, false},
+      {"a slow wander, slower than a vibrato", 20.0, 2.0, false},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937_64 random(3);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::vector<SteadyFrame> frames;
+    std::vector<double> level(16);
+    const double length = 60.0 / 90.0 / 4.0;
+    for (std::size_t s = 0; s < level.size(); ++s) {
+      level[s] = 100.0 * static_cast<double>(s < 8 ? s : 15 - s) + (s % 5 == 2 ? 25.0 : 0.0);
+      const double entry = 1.0 + length * static_cast<double>(s);
+      for (double t = entry + 0.025; t < entry + length - 0.025; t += 0.01) {
+        const double swing = c.vibratoCents * std::sin(2.0 * std::numbers::pi * c.vibratoHz * t);
+        frames.push_back({t, level[s] + swing + noise(random), s, t - entry});
+      }
+    }
+    frames[40].cents += 80.0;
+    const std::vector<LocalVibrato> fit = FitVibrato(frames, level.size());
+    ASSERT_EQ(fit.size(), level.size());
+    for (std::size_t s = 0; s < level.size(); ++s) {
+      const bool found = fit[s].cosCents != 0.0 || fit[s].sinCents != 0.0;
+      EXPECT_EQ(found, c.found) << s;
+      if (found) EXPECT_NEAR(fit[s].hz, c.vibratoHz, 0.3) << s;
+      std::vector<double> left;
+      for (const SteadyFrame& f : frames)
+        if (f.swara == s) left.push_back(f.cents - fit[s].At(f.seconds, f.sinceEntrySeconds));
+      std::sort(left.begin(), left.end());
+      // Where a vibrato is taken out, each swara's median is its level.
+      if (c.found) EXPECT_NEAR(left[left.size() / 2], level[s], 2.0) << s;
+    }
   }
 }
 

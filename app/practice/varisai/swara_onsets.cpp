@@ -15,6 +15,10 @@ constexpr double kSamePitchCents = 40.0;
 constexpr double kDipDb = 6.0;
 // Voiced frames this close either side of an entry are one glide.
 constexpr double kGlideSeconds = 0.06;
+// How far before the first pitched frame after silence the voice may begin,
+// and how many pitched frames tell the voice's level.
+constexpr double kRiseSeconds = 0.08;
+constexpr std::size_t kVoiceFrames = 4;
 
 enum class Side { kNone, kPrevious, kCurrent, kOther };
 
@@ -30,6 +34,30 @@ Side SideOf(double cents, double current, double previous) {
       std::isnan(previous) ? std::numeric_limits<double>::infinity() : std::abs(cents - previous);
   if (toCurrent < toPrevious) return toCurrent <= kNearCents ? Side::kCurrent : Side::kOther;
   return toPrevious <= kNearCents ? Side::kPrevious : Side::kOther;
+}
+
+// The entry after silence whose first pitched frame is `first`: the
+// detector gives a pitch only once most of its window holds the voice, so
+// the entry is where the level rises half-way from the quiet before to the
+// voice, or half a hop before the first frame when the level shows no rise.
+std::optional<double> SilenceEntry(const VoicedTrack& t, std::size_t first) {
+  const double fallback = t.seconds[first] - t.hopSeconds / 2.0;
+  std::vector<double> voice;
+  for (std::size_t k = first; k < t.seconds.size() && voice.size() < kVoiceFrames; ++k)
+    if (!std::isnan(t.cents[k])) voice.push_back(t.levelDb[k]);
+  std::sort(voice.begin(), voice.end());
+  const double voiceDb = voice[voice.size() / 2];
+  std::size_t from = first;
+  while (from > 0 && t.seconds[first] - t.seconds[from - 1] <= kRiseSeconds) --from;
+  double quietDb = voiceDb;
+  for (std::size_t k = from; k < first; ++k) quietDb = std::min(quietDb, t.levelDb[k]);
+  if (voiceDb - quietDb < kDipDb) return fallback;
+  const double halfway = (voiceDb + quietDb) / 2.0;
+  std::size_t k = first;
+  while (k > from && t.levelDb[k - 1] >= halfway) --k;
+  if (k == from || t.levelDb[k] < halfway) return fallback;
+  const double a = t.levelDb[k - 1], b = t.levelDb[k];
+  return t.seconds[k - 1] + (halfway - a) / (b - a) * (t.seconds[k] - t.seconds[k - 1]);
 }
 
 // The entry into `current` from `previous` (NaN: from silence or anything)
@@ -65,10 +93,8 @@ std::optional<double> PitchEntry(const VoicedTrack& t, std::size_t lo, std::size
   std::size_t j = k;
   while (j > 0 && std::isnan(t.cents[j - 1]) && t.seconds[k] - t.seconds[j - 1] <= kGlideSeconds)
     --j;
-  if (j == 0 || std::isnan(t.cents[j - 1]) || std::isnan(previous)) {
-    // From silence: the voice begins half a hop before its first frame.
-    return t.seconds[k] - t.hopSeconds / 2.0;
-  }
+  if (j == 0 || std::isnan(t.cents[j - 1])) return SilenceEntry(t, k);
+  if (std::isnan(previous)) return t.seconds[k] - t.hopSeconds / 2.0;
   const std::size_t before = j - 1;
   const double mid = (current + previous) / 2.0;
   const double a = t.cents[before], b = t.cents[k];

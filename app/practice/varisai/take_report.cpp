@@ -5,6 +5,7 @@
 
 #include "report_sentences.h"
 #include "swara_onsets.h"
+#include "vibrato_fit.h"
 
 namespace nadavex::varisai {
 namespace {
@@ -52,17 +53,17 @@ TakeReport MakeTakeReport(double saHz, const std::vector<ExpectedSwara>& swaras,
   const double tolerance = settings.timingToleranceMs / 1000.0;
   const std::vector<SwaraOnset> onsets = FindOnsets(swaras, targets, track, tolerance);
 
-  TakeReport report;
-  report.swaras.resize(swaras.size());
-  std::vector<double> absPitch, absTiming;
-  std::size_t right = 0;
+  // Each swara's frames at its pitch, and those of its steady part.
+  std::vector<std::vector<std::size_t>> steady(swaras.size()), anywhere(swaras.size());
+  std::vector<SteadyFrame> forVibrato;
+  std::vector<double> entry(swaras.size());
   for (std::size_t i = 0; i < swaras.size(); ++i) {
     const ExpectedSwara& s = swaras[i];
-    SwaraResult& r = report.swaras[i];
     const double start = onsets[i].seconds.value_or(s.onsetSeconds);
     double end = s.onsetSeconds + s.lengthSeconds;
     if (i + 1 < swaras.size() && onsets[i + 1].seconds) end = *onsets[i + 1].seconds;
     end = std::max(end, start);
+    entry[i] = start;
     // A frame is this swara's when it is nearer its pitch than either
     // neighbour's.
     auto ours = [&](double cents) {
@@ -76,20 +77,38 @@ TakeReport MakeTakeReport(double saHz, const std::vector<ExpectedSwara>& swaras,
     double guard = kGuardSeconds;
     if (end - start - 2.0 * guard < kShortestSteadySeconds)
       guard = std::max(0.0, (end - start - kShortestSteadySeconds) / 2.0);
-    std::vector<double> steady, anywhere;
     const auto first = std::lower_bound(track.seconds.begin(), track.seconds.end(), start);
     for (auto k = static_cast<std::size_t>(first - track.seconds.begin());
          k < frames.size() && track.seconds[k] < end; ++k) {
       const double t = track.seconds[k];
       if (!ours(track.cents[k])) continue;
-      anywhere.push_back(track.cents[k] - targets[i]);
-      if (t >= start + guard && t <= end - guard) steady.push_back(track.cents[k] - targets[i]);
+      anywhere[i].push_back(k);
+      if (t >= start + guard && t <= end - guard) {
+        steady[i].push_back(k);
+        forVibrato.push_back({t, track.cents[k], i, t - start});
+      }
     }
+  }
+  // A vibrato swings each short swara's frames to one side of its pitch;
+  // where the take shows one, it is taken out before the median.
+  const std::vector<LocalVibrato> vibrato = FitVibrato(forVibrato, swaras.size());
+
+  TakeReport report;
+  report.swaras.resize(swaras.size());
+  std::vector<double> absPitch, absTiming;
+  std::size_t right = 0;
+  for (std::size_t i = 0; i < swaras.size(); ++i) {
+    const ExpectedSwara& s = swaras[i];
+    SwaraResult& r = report.swaras[i];
     r.missed =
-        static_cast<double>(anywhere.size()) * track.hopSeconds < kMissedShare * s.lengthSeconds;
+        static_cast<double>(anywhere[i].size()) * track.hopSeconds < kMissedShare * s.lengthSeconds;
     r.heldIntoNext = i + 1 < swaras.size() && onsets[i + 1].previousHeld;
     if (!r.missed) {
-      r.pitchCents = Median(steady.empty() ? anywhere : steady);
+      std::vector<double> pitch;
+      for (std::size_t k : steady[i].empty() ? anywhere[i] : steady[i])
+        pitch.push_back(track.cents[k] -
+                        vibrato[i].At(track.seconds[k], track.seconds[k] - entry[i]) - targets[i]);
+      r.pitchCents = Median(pitch);
       if (onsets[i].seconds) r.timingMs = 1000.0 * (*onsets[i].seconds - s.onsetSeconds);
     }
     if (r.pitchCents) absPitch.push_back(std::abs(*r.pitchCents));

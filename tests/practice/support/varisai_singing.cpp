@@ -51,25 +51,36 @@ SungTake SingVarisai(const std::vector<varisai::ExpectedSwara>& swaras,
 
   std::mt19937_64 random(v.seed);
   std::normal_distribution<double> gauss(0.0, 1.0);
-  const double vibratoPhase = std::uniform_real_distribution<double>(0.0, 6.283)(random);
+  std::uniform_real_distribution<double> anyPhase(0.0, 2.0 * std::numbers::pi);
+  const double vibratoPhase = anyPhase(random);
+  const double ratePhase = anyPhase(random);
+  const double depthPhase = anyPhase(random);
+  // The rate sways as a slow sine, so the vibrato's phase is its integral;
+  // the depth sways over a period a little longer than the rate's.
+  const double sway = 2.0 * std::numbers::pi / v.vibratoSwaySeconds;
   auto vibrato = [&](std::size_t i, double t) {
-    const double depth =
+    const double grow =
         v.vibratoGrowSeconds > 0.0 ? std::min(1.0, (t - onset[i]) / v.vibratoGrowSeconds) : 1.0;
-    return depth * v.vibratoCents *
-           std::sin(2.0 * std::numbers::pi * v.vibratoHz * t + vibratoPhase);
+    const double depth = 1.0 + v.vibratoDepthSway * std::sin(0.8 * sway * t + depthPhase);
+    const double phase = 2.0 * std::numbers::pi * v.vibratoHz * t -
+                         2.0 * std::numbers::pi * v.vibratoRateSwayHz / sway *
+                             (std::cos(sway * t + ratePhase) - std::cos(ratePhase));
+    return grow * depth * v.vibratoCents * std::sin(phase + vibratoPhase);
   };
 
   SungTake take;
   for (std::size_t i = 0; i < n; ++i) {
-    SungTruth truth{onset[i] - swaras[i].onsetSeconds, 0.0, sung[i].leftOut};
-    std::vector<double> steady;
+    SungTruth truth{onset[i] - swaras[i].onsetSeconds, 0.0, 0.0, sung[i].leftOut};
+    std::vector<double> steady, centre;
     // Every millisecond of the note past the glides.
     const auto steps = static_cast<int>((onset[i + 1] - onset[i] - 2.0 * half) * 1000.0);
     for (int ms = 0; ms < steps; ++ms) {
       const double t = onset[i] + half + ms / 1000.0;
-      steady.push_back(contour(i, t) - 1200.0 * std::log2(swaras[i].ratio) + vibrato(i, t));
+      centre.push_back(contour(i, t) - 1200.0 * std::log2(swaras[i].ratio));
+      steady.push_back(centre.back() + vibrato(i, t));
     }
     truth.cents = Median(steady);
+    truth.centreCents = Median(centre);
     take.truth.push_back(truth);
   }
 

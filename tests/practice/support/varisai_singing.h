@@ -23,6 +23,12 @@ struct VarisaiVoice {
   double saHz = 146.83;
   double vibratoCents = 20.0;  // peak
   double vibratoHz = 5.5;
+  // A singer's vibrato is not a clock: its rate wanders slowly up to this far
+  // either side of `vibratoHz`, over a sway of `vibratoSwaySeconds`, and its
+  // depth by this share of `vibratoCents` over a sway of its own.
+  double vibratoRateSwayHz = 0.3;
+  double vibratoDepthSway = 0.15;
+  double vibratoSwaySeconds = 7.0;
   // 0: the vibrato runs on through every note; more: it grows in over this
   // long after each entry, as a singer's vibrato settles on a held note.
   double vibratoGrowSeconds = 0.0;
@@ -41,6 +47,7 @@ struct VarisaiVoice {
 struct SungTruth {
   double shiftSeconds = 0.0;  // its entry against its grid place
   double cents = 0.0;         // median of the sung pitch over its steady part, from the just ratio
+  double centreCents = 0.0;   // the same with the vibrato taken out: the pitch it swings about
   bool leftOut = false;
 };
 
