@@ -430,7 +430,8 @@ TEST(VarisaiTake, TheTimingIsReadAgainstTheTrackAsItWasHeard) {
       }
     }
     EXPECT_EQ(flagged, std::set<std::size_t>{5});
-    EXPECT_LE(worst, 8.0);
+    const double hopMs = 1000.0 * static_cast<double>(pitch::AubioPitchDetector::kHop) / 44100.0;
+    EXPECT_LE(worst, hopMs);
     EXPECT_LE(std::abs(shift), 2.0);
     std::printf(
         "%s: the track began %.4f s into the take; timing %+.1f ms on average, at most "
