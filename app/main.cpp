@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "alsa_device.h"
 #include "application_identity.h"
@@ -14,6 +15,7 @@
 #include "command_line.h"
 #include "dl_practice_modules.h"
 #include "dl_synth_library.h"
+#include "font_config_warm_up.h"
 #include "heap_memory_blocks.h"
 #include "message_box.h"
 #include "nadavex_app.h"
@@ -43,14 +45,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The start-up's format check is answered by a child process while the
+  // windows are built; it is forked while the program has one thread.
+  const auto checked = nadavex::AudioOutput::CheckedFormats(nadavex::kDefaultSampleRate);
+  auto askedAhead = nadavex::AlsaDevice::AskAhead({checked.begin(), checked.end()});
+  const nadavex::FontConfigWarmUp fonts;
+
   nadavex::PlatformStartWatch platformWatch(environment);
   QApplication app(argc, argv);
   platformWatch.finish();
   nadavex::QtHostServices host;
   nadavex::AlsaDevice device([&host] { host.WakeUp(); });
-  // The start-up's format check is answered while the windows are built.
-  const auto checked = nadavex::AudioOutput::CheckedFormats(nadavex::kDefaultSampleRate);
-  device.QueryAhead({checked.begin(), checked.end()});
+  device.AnswerFromAhead(std::move(askedAhead));
   nadavex::ApplyApplicationIdentity(app, folder);
   nadavex::ApplyApplicationLook(app);
   // The program ends by Exit or by closing the main window, never because

@@ -165,8 +165,9 @@ TEST_F(AlsaOutputTest, TheFormatCheckKeepsTheSixteenBitRefusal) {
   EXPECT_EQ(output->FormatRefusal(), "");
 }
 
-// The start-up check asked ahead gets the answers a check asked then would
-// get, each once: a later check asks the device afresh.
+// The start-up check asked ahead, by a child process, gets the answers a
+// check asked then would get, each once: a later check asks the device
+// afresh. Without the child's answers the device is asked then.
 TEST_F(AlsaOutputTest, TheFormatCheckAskedAheadAnswersAsAskedThen) {
   TempFolder stereo;
   const std::string refusing = testing::WriteStereoOnlyConfig(stereo.Path());
@@ -176,13 +177,17 @@ TEST_F(AlsaOutputTest, TheFormatCheckAskedAheadAnswersAsAskedThen) {
   const std::string refusalThen = output->FormatRefusal();
   ASSERT_EQ(askedThen, 0);
 
-  device->QueryAhead({formats.begin(), formats.end()});
+  device->AnswerFromAhead(AlsaDevice::AskAhead({formats.begin(), formats.end()}));
   EXPECT_EQ(output->CheckDeviceFormats(), askedThen);
   EXPECT_EQ(output->FormatRefusal(), refusalThen);
 
   testing::UseAlsaConfig(testing::WriteInstantFileConfig(folder.Path(), outFile));
   EXPECT_EQ(output->CheckDeviceFormats(), 24);
   EXPECT_EQ(output->FormatRefusal(), "");
+
+  // No child: the device, which takes both formats now, is asked then.
+  device->AnswerFromAhead(alsa::FormatQueryChild());
+  EXPECT_EQ(output->CheckDeviceFormats(), 24);
 }
 
 TEST_F(AlsaOutputTest, NamedDeviceFromTheEnvironment) {

@@ -4,6 +4,9 @@
 
 #include <QImage>
 #include <QTest>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "tune_window.h"
 
@@ -47,6 +50,20 @@ TEST(TuneWindowGoldenTest, LooksAsTheCommittedImage) {
          << ").\nWhat it shows now "
          << (saved ? "is in " + actualPath.toStdString() : std::string("could not be saved"))
          << "; if the change is intended, copy it over the committed image.";
+}
+
+// The main window is made and painted without a single image-format plugin
+// (nor their libraries): the pictures its look needs are read as what they
+// are. A reader asked to detect a format loads every plugin to ask it.
+TEST(TuneWindowGoldenTest, IsDrawnWithoutImageFormatPlugins) {
+  TuneWindow window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  (void)Shown(window);
+  std::ifstream maps("/proc/self/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)),
+                           std::istreambuf_iterator<char>());
+  EXPECT_EQ(mapped.find("/imageformats/"), std::string::npos);
 }
 
 }  // namespace

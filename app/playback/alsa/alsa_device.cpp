@@ -24,23 +24,24 @@ std::string AlsaDevice::DefaultDeviceName() {
   return alsa::DeviceNameFromEnvironment();
 }
 
-void AlsaDevice::QueryAhead(std::vector<PcmFormat> formats) {
-  aheadAnswers_ =
-      std::async(std::launch::async, [name = deviceName_, formats = std::move(formats)] {
-        std::vector<Answer> answers;
-        for (const PcmFormat& format : formats) {
-          Answer answer{format, 0, {}};
-          answer.code = alsa::QueryPcmFormat(name, format, &answer.refusal);
-          answers.push_back(std::move(answer));
-        }
-        return answers;
-      });
+alsa::FormatQueryChild AlsaDevice::AskAhead(std::vector<PcmFormat> formats,
+                                            const std::string& deviceName) {
+  // The child asks as this device will: silent, and under the program's name.
+  alsa::SilenceAlsaErrors();
+  alsa::NameTheStream("Nadavex", NADAVEX_STREAM_ICON);
+  return alsa::FormatQueryChild::Start(deviceName, std::move(formats));
+}
+
+void AlsaDevice::AnswerFromAhead(alsa::FormatQueryChild ahead) {
+  ahead_ = std::move(ahead);
+  answers_.clear();
 }
 
 uint32_t AlsaDevice::QueryFormat(const PcmFormat& format) {
-  if (aheadAnswers_.valid()) answers_ = aheadAnswers_.get();
-  const auto ahead = std::find_if(answers_.begin(), answers_.end(),
-                                  [&format](const Answer& a) { return a.format == format; });
+  if (auto answers = ahead_.Take()) answers_ = std::move(*answers);
+  const auto ahead =
+      std::find_if(answers_.begin(), answers_.end(),
+                   [&format](const alsa::FormatAnswer& a) { return a.format == format; });
   if (ahead != answers_.end()) {
     const uint32_t code = ahead->code;
     queryRefusal_ = std::move(ahead->refusal);

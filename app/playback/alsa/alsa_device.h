@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "audio_device.h"
+#include "format_query_child.h"
 
 namespace nadavex {
 
@@ -30,12 +30,16 @@ class AlsaDevice : public AudioDevice {
   // $NADAVEX_ALSA_DEVICE when set, otherwise "default".
   static std::string DefaultDeviceName();
 
-  // Starts asking the device about `formats` on a thread of its own; the
-  // first QueryFormat of each of them then takes that answer, waiting for it
-  // if need be. The first open of a device can load a sound server's client
-  // libraries and reach the server, so the start-up check asks ahead while
-  // the windows are built.
-  void QueryAhead(std::vector<PcmFormat> formats);
+  // Starts asking `deviceName` about `formats` in a child process (see
+  // alsa::FormatQueryChild), so that the start-up check is answered while
+  // the windows are built. Call it while the program has one thread, before
+  // the device is made; hand the result to AnswerFromAhead.
+  static alsa::FormatQueryChild AskAhead(std::vector<PcmFormat> formats,
+                                         const std::string& deviceName = DefaultDeviceName());
+  // The first QueryFormat of each format asked ahead takes that answer,
+  // waiting for it if need be; when the child gave none, the device is
+  // asked then.
+  void AnswerFromAhead(alsa::FormatQueryChild ahead);
   uint32_t QueryFormat(const PcmFormat& format) override;
   std::string QueryRefusal() const override;
   uint32_t Open(const PcmFormat& format) override;
@@ -52,17 +56,11 @@ class AlsaDevice : public AudioDevice {
  private:
   void Abandoned();
 
-  struct Answer {
-    PcmFormat format;
-    uint32_t code = 0;
-    std::string refusal;
-  };
-
   WakeCallback wake_;
   std::string deviceName_;
   std::string queryRefusal_;
-  std::future<std::vector<Answer>> aheadAnswers_;
-  std::vector<Answer> answers_;  // asked ahead, not yet taken
+  alsa::FormatQueryChild ahead_;
+  std::vector<alsa::FormatAnswer> answers_;  // asked ahead, not yet taken
   std::unique_ptr<alsa::AlsaFeeder> feeder_;
   std::shared_ptr<std::vector<uint8_t>> samples_;
   int lastPlayError_ = 0;

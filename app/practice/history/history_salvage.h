@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "round_record.h"
 
 struct sqlite3;
+struct sqlite3_value;
 
 namespace nadavex {
 
@@ -19,5 +22,22 @@ struct RoundsRead {
   int code = 0;           // an SQLite error other than damage, else SQLITE_OK
 };
 RoundsRead ReadEveryRound(sqlite3* db);
+
+// Every row of a table that can still be read, each column's value as the
+// file held it, in the order of their ids; damage loses the rows on the
+// damaged page, as ReadEveryRound does.
+struct ValueFree {
+  void operator()(sqlite3_value* value) const;
+};
+using SalvagedRow = std::vector<std::unique_ptr<sqlite3_value, ValueFree>>;
+struct RowsRead {
+  std::vector<SalvagedRow> rows;
+  bool damaged = false;
+  int code = 0;  // an SQLite error other than damage, else SQLITE_OK
+};
+RowsRead ReadEveryRow(sqlite3* db, const std::string& table);
+// Inserts the rows into the table of the same name, ids and all: SQLITE_OK
+// or the error that stopped it.
+int InsertRows(sqlite3* db, const std::string& table, const RowsRead& read);
 
 }  // namespace nadavex

@@ -9,7 +9,10 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "history_connection.h"
 #include "history_path.h"
@@ -105,10 +108,15 @@ int Migrate(sqlite3* db, int version) {
   return code;
 }
 
-// A new history file at `path` holding `rounds`, written in one transaction
-// in rollback-journal mode, so that nothing is left beside it.
+// The tables beside the ear test's rounds, as the file names them, and
+// what could be read of each.
+using OtherTables = std::vector<std::pair<std::string, RowsRead>>;
+
+// A new history file at `path` holding `rounds` and the rows of the other
+// tables, written in one transaction in rollback-journal mode, so that
+// nothing is left beside it.
 int WriteNewHistory(const std::string& path, const std::vector<RoundRecord>& rounds,
-                    const std::vector<naming::NamingRoundRecord>& namingRounds) {
+                    const OtherTables& others) {
   sqlite3* db = nullptr;
   int code = OpenHistoryConnection(path, HistoryAccess::kReadWrite, kHistoryBusyTimeoutMs, db);
   if (code == SQLITE_OK) code = Migrate(db, 0);
@@ -124,24 +132,34 @@ int WriteNewHistory(const std::string& path, const std::vector<RoundRecord>& rou
     if (code == SQLITE_DONE) code = SQLITE_OK;
   }
   sqlite3_finalize(insert);
-  insert = nullptr;
-  if (code == SQLITE_OK)
-    code = sqlite3_prepare_v2(db, InsertNamingRoundSql(), -1, &insert, nullptr);
-  for (std::size_t i = 0; code == SQLITE_OK && i < namingRounds.size(); ++i) {
-    BindNamingRound(insert, namingRounds[i]);
-    code = sqlite3_step(insert);
-    sqlite3_reset(insert);
-    if (code == SQLITE_DONE) code = SQLITE_OK;
+  for (std::size_t i = 0; code == SQLITE_OK && i < others.size(); ++i) {
+    code = InsertRows(db, others[i].first, others[i].second);
   }
-  sqlite3_finalize(insert);
   if (code == SQLITE_OK) code = Exec(db, "COMMIT");
   sqlite3_close_v2(db);
   return code;
 }
 
+// The names of the file's tables other than the rounds (Name the swaras'
+// rounds, the varisai reports and any later one), from its schema.
+std::vector<std::string> OtherTableNames(sqlite3* db) {
+  std::vector<std::string> names;
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT name FROM sqlite_master WHERE type = 'table'"
+                         " AND name <> 'rounds' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+                         -1, &select, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+    }
+  }
+  sqlite3_finalize(select);
+  return names;
+}
+
 // What can still be read of a damaged history at `path`: the ear test's
-// rounds and Name the swaras' rounds.
-RoundsRead Salvage(const std::string& path, std::vector<naming::NamingRoundRecord>& namingRounds) {
+// rounds, and every readable row of each other table.
+RoundsRead Salvage(const std::string& path, OtherTables& others) {
   RoundsRead read;
   read.damaged = true;
   sqlite3* db = nullptr;
@@ -155,7 +173,11 @@ RoundsRead Salvage(const std::string& path, std::vector<naming::NamingRoundRecor
       CheckSchema(db, version, code) == SchemaFit::kOurs) {
     read = ReadEveryRound(db);
     read.damaged = true;
-    namingRounds = ReadEveryNamingRound(db).rounds;
+    // The names come from the schema just checked as ours, not from input.
+    for (std::string& name : OtherTableNames(db)) {
+      RowsRead rows = ReadEveryRow(db, name);
+      others.emplace_back(std::move(name), std::move(rows));
+    }
   }
   sqlite3_close_v2(db);
   return read;
@@ -282,15 +304,15 @@ SqliteHistory::Outcome SqliteHistory::OpenOnce() {
 
 bool SqliteHistory::Rebuild() {
   Close();
-  std::vector<naming::NamingRoundRecord> namingRounds;
-  const RoundsRead read = Salvage(path_, namingRounds);
+  OtherTables others;
+  const RoundsRead read = Salvage(path_, others);
   // The new history is written whole under a name of its own before the
   // damaged file moves, so that no readable round is ever only in memory.
   std::string fresh = path_ + ".rebuilt-XXXXXX";
   const int fd = ::mkstemp(fresh.data());
   if (fd < 0) return Fail(SQLITE_CORRUPT, "it is damaged and no new history can be made beside it");
   ::close(fd);
-  const int code = WriteNewHistory(fresh, read.rounds, namingRounds);
+  const int code = WriteNewHistory(fresh, read.rounds, others);
   if (code != SQLITE_OK) {
     std::remove(fresh.c_str());
     std::remove((fresh + "-journal").c_str());
@@ -321,7 +343,11 @@ bool SqliteHistory::Rebuild() {
 
 bool SqliteHistory::RepairIfDamaged() {
   if (db_ == nullptr) return false;
-  if (!ReadEveryRound(db_).damaged) return true;
+  bool damaged = ReadEveryRound(db_).damaged;
+  for (const std::string& name : OtherTableNames(db_)) {
+    if (!damaged) damaged = ReadEveryRow(db_, name).damaged;
+  }
+  if (!damaged) return true;
   return Rebuild();
 }
 

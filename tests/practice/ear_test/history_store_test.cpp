@@ -823,5 +823,117 @@ INSTANTIATE_TEST_SUITE_P(Cases, HistoryPath,
                                            PathCase{"NoHome", {}, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A history of many rows in each of its tables with one page of one table
+// overwritten, the page that holds that table's marked row. The rebuild
+// keeps every row it can read of every table: the damaged table loses only
+// the rows of its damaged page, the others lose nothing.
+class DamagedTable : public HistoryStore, public ::testing::WithParamInterface<const char*> {
+ protected:
+  static constexpr int kRows = 600;
+  static constexpr const char* kMarker = "marker-of-the-damaged-page";
+  static constexpr const char* kTables[] = {"rounds", "naming_rounds", "varisai_reports"};
+
+  // Every row of `table` as text, in the order of the ids. The ear test's
+  // rounds are written afresh, numbered anew: theirs are left out.
+  static std::vector<std::string> Rows(const std::string& file, const std::string& table) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, ("SELECT * FROM " + table + " ORDER BY rowid").c_str(), -1, &select,
+                           nullptr) == SQLITE_OK) {
+      while (sqlite3_step(select) == SQLITE_ROW) {
+        std::string row;
+        for (int i = table == "rounds" ? 1 : 0; i < sqlite3_column_count(select); ++i) {
+          const auto* text = sqlite3_column_text(select, i);
+          row += (text != nullptr ? reinterpret_cast<const char*>(text) : "NULL");
+          row += '|';
+        }
+        rows.push_back(row);
+      }
+    }
+    sqlite3_finalize(select);
+    sqlite3_close_v2(db);
+    return rows;
+  }
+
+  void MakeWithDamageIn(const std::string& table) {
+    {
+      SqliteHistory store;
+      ASSERT_TRUE(store.Open(path));
+      for (int i = 0; i < kRows; ++i) {
+        RoundRecord r = SampleRound(i);
+        if (table == "rounds" && i == kRows / 2) r.target = kMarker;
+        ASSERT_TRUE(store.Append(r));
+      }
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    std::string sql = "BEGIN;";
+    for (int i = 0; i < kRows; ++i) {
+      const std::string at = std::to_string(1700000000000LL + i);
+      const bool marked = i == kRows / 2;
+      sql +=
+          "INSERT INTO naming_rounds (answered_at_ms, raga, played, answered, answer_ms,"
+          " replays) VALUES (" +
+          at + ", '" + (marked && table == "naming_rounds" ? kMarker : "Mohanam") +
+          "', 'sa:0:0:1/1 ri:2:0:9/8', 'sa:0:0:1/1 ga:4:0:5/4', " + std::to_string(900 + i) +
+          ", 1);";
+      sql +=
+          "INSERT INTO varisai_reports (finished_at_ms, exercise, raga, speed, bpm, sa_hz,"
+          " pitch_tolerance_cents, timing_tolerance_ms, score, median_abs_pitch_cents,"
+          " median_abs_timing_ms, swaras, missed, held, worst) VALUES (" +
+          at + ", '" + (marked && table == "varisai_reports" ? kMarker : "sarali-1") +
+          "', 'Mayamalavagowla', 2, 60.5, 146.8, 15, 60, 0.75, " + (i % 2 == 0 ? "12.5" : "NULL") +
+          ", 30, 32, 1, 2, 'ri was flat');";
+    }
+    sql += "COMMIT;";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
+    for (const char* t : kTables) before[t] = Rows(path, t);
+
+    const std::string bytes = Bytes(path);
+    const std::size_t at = bytes.find(kMarker);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t page = at / 4096 * 4096;
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(page));
+    const std::string junk(4096, '\x5a');
+    file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+
+  std::map<std::string, std::vector<std::string>> before;
+};
+
+TEST_P(DamagedTable, IsRebuiltWithEveryReadableRowOfEveryTable) {
+  const std::string damagedTable = GetParam();
+  MakeWithDamageIn(damagedTable);
+  SqliteHistory store;
+  ASSERT_TRUE(store.Open(path));
+  ASSERT_TRUE(store.RepairIfDamaged());
+  EXPECT_FALSE(store.KeptAsidePath().empty()) << "the damage was found and the file rebuilt";
+  for (const char* table : kTables) {
+    const std::vector<std::string> after = Rows(path, table);
+    const std::vector<std::string>& stored = before[table];
+    if (table != damagedTable) {
+      EXPECT_EQ(after, stored) << table << " is kept whole";
+      continue;
+    }
+    EXPECT_GT(after.size(), stored.size() * 8 / 10) << table;
+    EXPECT_LT(after.size(), stored.size()) << table;
+    std::size_t next = 0;
+    for (const std::string& row : stored) {
+      if (next < after.size() && after[next] == row) ++next;
+    }
+    EXPECT_EQ(next, after.size()) << table << ": the kept rows are stored rows, in order";
+    for (const std::string& row : after) EXPECT_EQ(row.find(kMarker), std::string::npos);
+  }
+  EXPECT_TRUE(store.RepairIfDamaged()) << "the rebuilt file is whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedTable,
+                         ::testing::Values("rounds", "naming_rounds", "varisai_reports"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace nadavex
