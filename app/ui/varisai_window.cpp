@@ -467,9 +467,9 @@ void VarisaiWindow::sing() {
   // The microphone first: when it fails nothing plays.
   // The take ends when the learner has heard the last avartanam; the
   // microphone's own limit is a second later, should the output never start.
-  const std::string error = capture_.Start(plan_->TotalSeconds() + kTailSeconds + 1.0);
-  if (!error.empty()) {
-    setStatus(QString::fromStdString(error));
+  const music::Outcome<void> started = capture_.Start(plan_->TotalSeconds() + kTailSeconds + 1.0);
+  if (!started.Ok()) {
+    setStatus(QString::fromStdString(started.Error()));
     return;
   }
   const QString droneError = startTrack(trackOf(*plan_, nullptr));

@@ -296,10 +296,9 @@ TEST(VarisaiNotes, TheRenderersNotesStartAtOnceAtTheirPitch) {
   };
   for (const Case& c : {Case{false, 220.0, 220.0}, Case{true, 110.0, 440.0}}) {
     SCOPED_TRACE(c.flute ? "flute" : "veena");
-    std::string error;
-    const varisai::NoteSamples notes = renderer.For(c.flute, &error);
-    ASSERT_TRUE(notes) << error;
-    const std::vector<std::int16_t> note = notes(c.hz, 0.5);
+    const music::Outcome<varisai::NoteSamples> notes = renderer.For(c.flute);
+    ASSERT_TRUE(notes.Ok()) << notes.Error();
+    const std::vector<std::int16_t> note = notes.Value()(c.hz, 0.5);
     ASSERT_GE(note.size(), 5000u);
     EXPECT_LE(note.size(), 6000u);
     double early = 0;
