@@ -23,8 +23,8 @@ AlsaVarisai::AlsaVarisai(const VarisaiNeeds& needs)
       [] { return pitch::MakeAubioPitchDetector(); },
       [](double saHz) { return sing::MakeTamburaDroneSource(saHz, std::random_device{}()); },
       [this](bool flute) {
-        std::string why;
-        return notes_->For(flute, &why);
+        music::Outcome<varisai::NoteSamples> notes = notes_->For(flute);
+        return notes.Ok() ? std::move(notes.Value()) : nullptr;
       },
       needs.stopOtherSound,
       needs.historyPath.empty() ? HistoryFilePath() : needs.historyPath};

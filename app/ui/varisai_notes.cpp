@@ -20,18 +20,20 @@ RendererNotes::RendererNotes(const std::string& programFolder)
 
 RendererNotes::~RendererNotes() = default;
 
-varisai::NoteSamples RendererNotes::For(bool flute, std::string* error) {
+music::Outcome<varisai::NoteSamples> RendererNotes::For(bool flute) {
+  using Result = music::Outcome<varisai::NoteSamples>;
   const int32_t instrument = flute ? kInstrumentFlute : kInstrumentVeena;
   const RenderStatus loaded = renderer_->Load(
       {instrument, flute ? kFluteTableFile : kVeenaTableFile, {}, MissingDrone::kPlaySilence},
       drone_.data());
   if (!loaded.Ok()) {
-    *error = loaded.reason.empty() ? "The instrument's wave tables could not be loaded."
-                                   : "The instrument could not be loaded: " + loaded.reason + ".";
-    return nullptr;
+    return Result::Refused(loaded.reason.empty()
+                               ? "The instrument's wave tables could not be loaded."
+                               : "The instrument could not be loaded: " + loaded.reason + ".");
   }
   const double factor = flute ? kFluteSaFactor : 1.0;
-  return [this, instrument, factor](double hz, double seconds) -> std::vector<std::int16_t> {
+  return Result::Of([this, instrument, factor](double hz,
+                                               double seconds) -> std::vector<std::int16_t> {
     const auto cs = static_cast<int16_t>(std::clamp(
         std::lround(seconds * 100), 1L, static_cast<long>(std::numeric_limits<int16_t>::max())));
     // The note as the practice track renders it: from its attack on.
@@ -42,7 +44,7 @@ varisai::NoteSamples RendererNotes::For(bool flute, std::string* error) {
         varisai::RenderTrackNote(*renderer_, note, instrument, drone_.data(), play_, &rendered);
     if (!status.Ok()) return {};
     return {rendered.begin(), rendered.end()};
-  };
+  });
 }
 
 }  // namespace nadavex

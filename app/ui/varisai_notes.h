@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exercise_track.h"
+#include "music/outcome.h"
 
 namespace nadavex {
 
@@ -20,9 +21,9 @@ class RendererNotes {
   explicit RendererNotes(const std::string& programFolder);
   ~RendererNotes();
 
-  // The notes of the instrument, or null with `error` saying why it cannot
-  // be played. The notes use this object: it must outlive them.
-  varisai::NoteSamples For(bool flute, std::string* error);
+  // The notes of the instrument, or the message saying why it cannot be
+  // played. The notes use this object: it must outlive them.
+  music::Outcome<varisai::NoteSamples> For(bool flute);
 
  private:
   std::unique_ptr<DlSynthLibrary> synth_;

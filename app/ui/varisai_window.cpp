@@ -30,6 +30,7 @@
 #include "tuning_state.h"
 #include "varisai_reports.h"
 #include "varisai_trace_view.h"
+#include "wrapped_text_room.h"
 
 namespace nadavex {
 
@@ -262,6 +263,10 @@ QWidget* VarisaiWindow::buildPracticePage() {
   reportTable->setAccessibleName(QStringLiteral("Report"));
   reportTable->setMinimumHeight(120);
   layout->addWidget(reportTable, 1);
+  // The notation, the status line and the worst swaras wrap: the page makes
+  // room for their lines, so that none lies over the trace (a trace
+  // overlapped is drawn whole at every frame, the widgets over it too).
+  KeepRoomForWrappedText(*page);
 
   for (QComboBox* box : {ragaBox, exerciseBox, speedBox, keyBox, instrumentBox}) {
     ChooseOnItemToggle(*box);
@@ -467,9 +472,9 @@ void VarisaiWindow::sing() {
   // The microphone first: when it fails nothing plays.
   // The take ends when the learner has heard the last avartanam; the
   // microphone's own limit is a second later, should the output never start.
-  const std::string error = capture_.Start(plan_->TotalSeconds() + kTailSeconds + 1.0);
-  if (!error.empty()) {
-    setStatus(QString::fromStdString(error));
+  const music::Outcome<void> started = capture_.Start(plan_->TotalSeconds() + kTailSeconds + 1.0);
+  if (!started.Ok()) {
+    setStatus(QString::fromStdString(started.Error()));
     return;
   }
   const QString droneError = startTrack(trackOf(*plan_, nullptr));

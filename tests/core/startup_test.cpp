@@ -55,7 +55,9 @@ TEST_P(StartupDevice, SaysWhichDeviceAndWhyBesideTheFixedBox) {
   std::erase(said, "message File vnm16a.tbn not found");
   EXPECT_EQ(said, k.said);
   // Nothing is acquired before the check has passed.
-  if (!k.starts) EXPECT_TRUE(memory.log.empty());
+  if (!k.starts) {
+    EXPECT_TRUE(memory.log.empty());
+  }
 }
 
 const std::string kOpen =

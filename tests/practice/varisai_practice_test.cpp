@@ -320,7 +320,7 @@ TEST(VarisaiTake, ASungTakeIsScoredWithTheSwaraSungSharpFlagged) {
   microphone.samples = take.samples;
   microphone.loseAtEnd = false;
   varisai::TakeCapture capture(microphone, [] { return pitch::MakeAubioPitchDetector(); });
-  ASSERT_EQ(capture.Start(plan.TotalSeconds()), "");
+  ASSERT_EQ(capture.Start(plan.TotalSeconds()).Error(), "");
   for (int i = 0; i < 2000 && capture.Running(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -389,7 +389,7 @@ TEST(VarisaiTake, TheTimingIsReadAgainstTheTrackAsItWasHeard) {
     output.delaySeconds = c.outputDelay;
     varisai::TakeCapture capture(microphone, [] { return pitch::MakeAubioPitchDetector(); });
     sing::DroneStreamer drone(output);
-    ASSERT_EQ(capture.Start(plan.TotalSeconds() + 1.0), "");
+    ASSERT_EQ(capture.Start(plan.TotalSeconds() + 1.0).Error(), "");
     ASSERT_EQ(drone
                   .Start(std::make_unique<varisai::TrackDroneSource>(
                              nullptr, std::vector<std::int16_t>{}, 1.0),

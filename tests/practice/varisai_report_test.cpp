@@ -44,6 +44,8 @@ struct TakeCase {
 // Sarali varisai 1: S R2 G3 M1 P D2 N3 S' up, then down; in second speed one
 // avartanam, the second drutam being places 12 to 15.
 TEST(VarisaiReport, GeneratedTakesWithKnownSlips) {
+  ReportSettings widerPitch;
+  widerPitch.pitchToleranceCents = 35.0;
   const std::vector<TakeCase> cases = {
       {"all right",
        60,
@@ -88,7 +90,7 @@ TEST(VarisaiReport, GeneratedTakesWithKnownSlips) {
        [](auto& s) { s[2].centsOff = 25.0; },
        {},
        [](const TakeReport& r) { EXPECT_TRUE(r.worst.empty()); },
-       {.pitchToleranceCents = 35.0}},
+       widerPitch},
       {"swaras missed, the first and the last among them",
        60,
        2,
@@ -192,9 +194,12 @@ TEST(VarisaiReport, GeneratedTakesWithKnownSlips) {
     EXPECT_EQ(flagged, c.flagged);
     for (std::size_t i = 0; i < swaras.size(); ++i) {
       const SwaraResult& r = report.swaras[i];
-      if (r.timingMs && !sung[i].leftOut)
+      if (r.timingMs && !sung[i].leftOut) {
         EXPECT_NEAR(*r.timingMs, 1000.0 * take.truth[i].shiftSeconds, 25.0) << i;
-      if (r.pitchCents) EXPECT_NEAR(*r.pitchCents, take.truth[i].centreCents, 6.0) << i;
+      }
+      if (r.pitchCents) {
+        EXPECT_NEAR(*r.pitchCents, take.truth[i].centreCents, 6.0) << i;
+      }
     }
     c.check(report);
   }
@@ -238,13 +243,17 @@ TEST(VarisaiReport, VibratoIsFoundFromNeighbouringSwarasAndOnlyWhereThereIsOne) 
     for (std::size_t s = 0; s < level.size(); ++s) {
       const bool found = fit[s].cosCents != 0.0 || fit[s].sinCents != 0.0;
       EXPECT_EQ(found, c.found) << s;
-      if (found) EXPECT_NEAR(fit[s].hz, c.vibratoHz, 0.3) << s;
+      if (found) {
+        EXPECT_NEAR(fit[s].hz, c.vibratoHz, 0.3) << s;
+      }
       std::vector<double> left;
       for (const SteadyFrame& f : frames)
         if (f.swara == s) left.push_back(f.cents - fit[s].At(f.seconds, f.sinceEntrySeconds));
       std::sort(left.begin(), left.end());
       // Where a vibrato is taken out, each swara's median is its level.
-      if (c.found) EXPECT_NEAR(left[left.size() / 2], level[s], 2.0) << s;
+      if (c.found) {
+        EXPECT_NEAR(left[left.size() / 2], level[s], 2.0) << s;
+      }
     }
   }
 }

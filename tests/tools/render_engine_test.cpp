@@ -84,7 +84,12 @@ class CollectingSink : public SampleSink {
 };
 
 TamburaPlan Tambura(int32_t cs) {
-  return {1, data_files::kVeenaTables, data_files::kDrones[1], cs};
+  TamburaPlan plan;
+  plan.instrument = 1;
+  plan.tableFile = data_files::kVeenaTables;
+  plan.droneFile = data_files::kDrones[1];
+  plan.centiseconds = cs;
+  return plan;
 }
 
 NotePlan Note(int16_t cs = 150) {

@@ -276,7 +276,9 @@ TEST(RenderTrack, ClicksFallOnTheTalasClapsCountsAndWavesOnly) {
     for (std::size_t i = 0; i < clicks.size(); ++i) {
       const bool countIn = static_cast<double>(i) < kLeadIn + tala.BeatCount() * beat;
       clicks[i] = countIn ? withClicks[i] : withClicks[i] - without[i];
-      if (countIn) ASSERT_EQ(withClicks[i], without[i]) << "sample " << i;
+      if (countIn) {
+        ASSERT_EQ(withClicks[i], without[i]) << "sample " << i;
+      }
     }
     const auto beats =
         static_cast<int>(std::lround((static_cast<double>(clicks.size()) - kLeadIn) / beat));
@@ -301,10 +303,14 @@ TEST(RenderTrack, ClicksFallOnTheTalasClapsCountsAndWavesOnly) {
         EXPECT_GT(peak, render::kSoftPeak / 2) << id << " beat " << b;
         EXPECT_LE(peak, render::kSoftPeak) << id << " beat " << b;
       }
-      if (peak > 0) EXPECT_LE(first, place + 2) << id << " beat " << b;
+      if (peak > 0) {
+        EXPECT_LE(first, place + 2) << id << " beat " << b;
+      }
     }
     for (std::size_t i = 0; i < clicks.size(); ++i) {
-      if (!inClick[i]) ASSERT_EQ(clicks[i], 0) << id << ": a click off the beat at sample " << i;
+      if (!inClick[i]) {
+        ASSERT_EQ(clicks[i], 0) << id << ": a click off the beat at sample " << i;
+      }
     }
   }
 }

@@ -640,22 +640,6 @@ TEST_F(SingAlongWindowTest, EscapeClosesTheWindowAndEndsTheSession) {
   EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }));
 }
 
-// Two of the window's widgets that lie over one another, named, or "".
-std::string Overlapping(const SingAlongWindow& w) {
-  const QList<QWidget*> widgets =
-      w.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  for (qsizetype i = 0; i < widgets.size(); ++i) {
-    for (qsizetype j = i + 1; j < widgets.size(); ++j) {
-      if (widgets[i]->isVisible() && widgets[j]->isVisible() &&
-          widgets[i]->geometry().intersects(widgets[j]->geometry())) {
-        return (widgets[i]->objectName() + QStringLiteral(" and ") + widgets[j]->objectName())
-            .toStdString();
-      }
-    }
-  }
-  return {};
-}
-
 // The hint and the status line wrap their text; the window makes room for
 // their lines at any width instead of laying the widgets over the trace,
 // which would then be drawn whole at every frame.
@@ -663,7 +647,7 @@ TEST_F(SingAlongWindowTest, NoWidgetLiesOverAnotherWhateverTheLabelsWrapTo) {
   window.resize(640, 480);  // as a window never shown is placed
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  EXPECT_EQ(Overlapping(window), "");
+  EXPECT_EQ(Overlapping(*window.centralWidget()), "");
   const int trace = ControlNamed<PitchTraceView>(window, "picTrace")->height();
 
   capture.openError = QStringLiteral(
@@ -676,7 +660,7 @@ TEST_F(SingAlongWindowTest, NoWidgetLiesOverAnotherWhateverTheLabelsWrapTo) {
   QApplication::processEvents();
   const QLabel* status = Label(window, "lblStatus");
   ASSERT_GT(status->height(), 2 * status->fontMetrics().height());  // three lines or more
-  EXPECT_EQ(Overlapping(window), "");
+  EXPECT_EQ(Overlapping(*window.centralWidget()), "");
   EXPECT_EQ(ControlNamed<PitchTraceView>(window, "picTrace")->height(), trace);
 }
 

@@ -27,7 +27,9 @@
 #include "varisai_notes.h"
 #include "varisai_reports.h"
 #include "varisai_singing.h"
+#include "varisai_trace_view.h"
 #include "varisai_window.h"
+#include "window_controls.h"
 
 namespace nadavex {
 namespace {
@@ -133,6 +135,41 @@ TEST_F(VarisaiWindowTest, AScreenReaderFindsTheControlsByName) {
   // A chapu exercise shows its groups.
   Choose(window->exerciseBox, QStringLiteral("Jhampa"));
   EXPECT_EQ(window->partLabel->accessibleName(), QStringLiteral("Anga: Laghu"));
+}
+
+// The notation, the status line and the worst swaras wrap their text; the
+// window makes room for their lines instead of laying them over the trace,
+// which would then be drawn whole at every frame.
+TEST_F(VarisaiWindowTest, NoWidgetLiesOverAnotherWhateverTheLabelsWrapTo) {
+  auto window = MakeWindow();
+  window->resize(640, 480);  // as a window never shown is placed
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QWidget& page = *window->pages->widget(0);
+  EXPECT_EQ(Overlapping(page), "");
+  const int trace = window->trace->height();
+
+  microphone.openError =
+      "The microphone \"default\" could not be opened: the sound server refuses the stream, as "
+      "it does when another program holds the device alone. Close that program or choose another "
+      "microphone.";
+  window->singButton->click();
+  // The status line's new lines, then the page's new minimum, reach the
+  // window through the tabs' layouts.
+  const QLabel& status = *window->statusLine;
+  const auto tableBottom = [&] {
+    return window->reportTable->mapTo(window.get(), QPoint(0, window->reportTable->height())).y();
+  };
+  ProcessUntil(
+      [&] {
+        return status.height() > status.fontMetrics().height() && Overlapping(page).empty() &&
+               tableBottom() <= window->height();
+      },
+      2000);
+  ASSERT_GT(status.height(), status.fontMetrics().height());  // two lines or more
+  EXPECT_EQ(Overlapping(page), "");
+  EXPECT_LE(tableBottom(), window->height());
+  EXPECT_EQ(window->trace->height(), trace);
 }
 
 TEST_F(VarisaiWindowTest, ARagaLackingADegreeIsRefusedWithItsMessage) {
@@ -296,10 +333,9 @@ TEST(VarisaiNotes, TheRenderersNotesStartAtOnceAtTheirPitch) {
   };
   for (const Case& c : {Case{false, 220.0, 220.0}, Case{true, 110.0, 440.0}}) {
     SCOPED_TRACE(c.flute ? "flute" : "veena");
-    std::string error;
-    const varisai::NoteSamples notes = renderer.For(c.flute, &error);
-    ASSERT_TRUE(notes) << error;
-    const std::vector<std::int16_t> note = notes(c.hz, 0.5);
+    const music::Outcome<varisai::NoteSamples> notes = renderer.For(c.flute);
+    ASSERT_TRUE(notes.Ok()) << notes.Error();
+    const std::vector<std::int16_t> note = notes.Value()(c.hz, 0.5);
     ASSERT_GE(note.size(), 5000u);
     EXPECT_LE(note.size(), 6000u);
     double early = 0;

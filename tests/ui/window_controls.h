@@ -53,4 +53,25 @@ inline QSlider* Slider(const QWidget& window, const char* name) {
   return ControlNamed<QSlider>(window, name);
 }
 
+// Two of `area`'s own widgets on show that lie over one another, or "":
+// each by its control name, else by what a screen reader calls it, else by
+// its class.
+inline std::string Overlapping(const QWidget& area) {
+  const auto name = [](const QWidget& w) -> std::string {
+    if (!w.objectName().isEmpty()) return w.objectName().toStdString();
+    if (!w.accessibleName().isEmpty()) return w.accessibleName().toStdString();
+    return w.metaObject()->className();
+  };
+  const QList<QWidget*> widgets = area.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (qsizetype i = 0; i < widgets.size(); ++i) {
+    for (qsizetype j = i + 1; j < widgets.size(); ++j) {
+      if (widgets[i]->isVisible() && widgets[j]->isVisible() &&
+          widgets[i]->geometry().intersects(widgets[j]->geometry())) {
+        return name(*widgets[i]) + " and " + name(*widgets[j]);
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace nadavex

@@ -229,21 +229,21 @@ bool SqliteHistory::Open(const std::string& path, int busyTimeoutMs) {
     return Fail(SQLITE_CANTOPEN, "its folder cannot be made");
   }
   switch (OpenOnce()) {
-    case Outcome::kOpen:
+    case OpenResult::kOpen:
       return true;
-    case Outcome::kFailed:
+    case OpenResult::kFailed:
       return false;
-    case Outcome::kDamaged:
+    case OpenResult::kDamaged:
       break;
   }
   return Rebuild();
 }
 
-SqliteHistory::Outcome SqliteHistory::OpenOnce() {
+SqliteHistory::OpenResult SqliteHistory::OpenOnce() {
   Close();
   const auto failed = [this](int code, const std::string& what) {
     Fail(code, what);
-    return Outcome::kFailed;
+    return OpenResult::kFailed;
   };
   if (IsPresentButNotRegular(path_)) return failed(SQLITE_CANTOPEN, kNotRegular);
   const music::Outcome<void> writable = CheckWritable(path_);
@@ -253,7 +253,7 @@ SqliteHistory::Outcome SqliteHistory::OpenOnce() {
   // rollback-journal mode is refused before SQLite could change a byte.
   HistoryHeader header;
   const bool exists = ReadHistoryHeader(path_, header);
-  if (exists && !header.empty && !header.database) return Outcome::kDamaged;
+  if (exists && !header.empty && !header.database) return OpenResult::kDamaged;
   if (exists && header.database && !header.wal && header.userVersion > HistorySchemaVersion()) {
     return failed(SQLITE_OK, kNewerVersion);
   }
@@ -266,30 +266,30 @@ SqliteHistory::Outcome SqliteHistory::OpenOnce() {
     if (fd >= 0) ::close(fd);
   }
   int code = OpenHistoryConnection(path_, HistoryAccess::kReadWrite, busyTimeoutMs_, db_);
-  if (code != SQLITE_OK) return IsDamage(code) ? Outcome::kDamaged : failed(code, "");
+  if (code != SQLITE_OK) return IsDamage(code) ? OpenResult::kDamaged : failed(code, "");
   if (!IdentityOf(path_, identity_)) return failed(SQLITE_CANTOPEN, "");
   // SQLite opens a write-protected file read-only without saying so.
   if (sqlite3_db_readonly(db_, "main") == 1) return failed(SQLITE_READONLY, "");
 
   // The version and the schema, read before any statement that writes.
   const int version = UserVersion(db_, code);
-  if (IsDamage(code)) return Outcome::kDamaged;
+  if (IsDamage(code)) return OpenResult::kDamaged;
   if (code != SQLITE_OK) return failed(code, "");
   if (version > HistorySchemaVersion()) return failed(SQLITE_OK, kNewerVersion);
   const SchemaFit fit = CheckSchema(db_, version, code);
-  if (IsDamage(code)) return Outcome::kDamaged;
+  if (IsDamage(code)) return OpenResult::kDamaged;
   if (code != SQLITE_OK) return failed(code, "");
   if (fit == SchemaFit::kNotOurs) return failed(SQLITE_OK, kNotOurs);
 
   const std::string mode = QueryText(db_, "PRAGMA journal_mode=WAL", code);
-  if (IsDamage(code)) return Outcome::kDamaged;
+  if (IsDamage(code)) return OpenResult::kDamaged;
   if (code != SQLITE_OK) return failed(code, "");
   if (mode != "wal") return failed(SQLITE_CANTOPEN, "");
   // Every commit reaches the disk before the round counts as kept.
   Exec(db_, "PRAGMA synchronous=FULL");
 
   code = Migrate(db_, version);
-  if (IsDamage(code)) return Outcome::kDamaged;
+  if (IsDamage(code)) return OpenResult::kDamaged;
   if (code != SQLITE_OK) return failed(code, "");
   code = sqlite3_prepare_v3(db_, InsertRoundSql().c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insert_,
                             nullptr);
@@ -297,9 +297,9 @@ SqliteHistory::Outcome SqliteHistory::OpenOnce() {
     code = sqlite3_prepare_v3(db_, InsertNamingRoundSql(), -1, SQLITE_PREPARE_PERSISTENT,
                               &insertNaming_, nullptr);
   }
-  if (IsDamage(code)) return Outcome::kDamaged;
+  if (IsDamage(code)) return OpenResult::kDamaged;
   if (code != SQLITE_OK) return failed(code, "");
-  return Outcome::kOpen;
+  return OpenResult::kOpen;
 }
 
 bool SqliteHistory::Rebuild() {
@@ -327,7 +327,7 @@ bool SqliteHistory::Rebuild() {
     return Fail(SQLITE_CORRUPT, "it is damaged; it is kept as " + keptAside_ +
                                     " and its readable rounds as " + fresh);
   }
-  if (OpenOnce() != Outcome::kOpen) {
+  if (OpenOnce() != OpenResult::kOpen) {
     if (message_.empty()) Fail(SQLITE_CORRUPT, "it is damaged and the new history is too");
     return false;
   }

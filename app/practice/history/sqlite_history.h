@@ -58,8 +58,8 @@ class SqliteHistory : public RoundHistory {
   const std::string& KeptAsidePath() const { return keptAside_; }
 
  private:
-  enum class Outcome { kOpen, kFailed, kDamaged };
-  Outcome OpenOnce();
+  enum class OpenResult { kOpen, kFailed, kDamaged };
+  OpenResult OpenOnce();
   bool Rebuild();
   // Runs the insert `statement` with the values `bind` puts in it: one
   // transaction, kept whole or not at all. A damaged file is rebuilt once

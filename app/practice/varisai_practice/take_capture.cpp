@@ -12,18 +12,20 @@ TakeCapture::~TakeCapture() {
   Stop();
 }
 
-std::string TakeCapture::Start(double seconds) {
+music::Outcome<void> TakeCapture::Start(double seconds) {
+  using Result = music::Outcome<void>;
   Stop();
   try {
     detector_ = makeDetector_();
   } catch (const std::exception& e) {
     detector_.reset();
-    return std::string("The pitch detector could not be set up: ") + e.what() + ".";
+    return Result::Refused(std::string("The pitch detector could not be set up: ") + e.what() +
+                           ".");
   }
-  if (!detector_) return "The pitch detector could not be set up.";
+  if (!detector_) return Result::Refused("The pitch detector could not be set up.");
   const unsigned rate = detector_->SampleRate();
-  std::string error = capture_.Open(rate);
-  if (!error.empty()) return error;
+  Result opened = Result::FromMessage(capture_.Open(rate));
+  if (!opened.Ok()) return opened;
   clock_ = DetectorClock{0.0, detector_->HopSize(), clock_.windowSamples, rate};
   limitSamples_ = static_cast<std::size_t>(std::lround(seconds * rate));
   {
@@ -35,7 +37,7 @@ std::string TakeCapture::Start(double seconds) {
     heard_ = 0;
   }
   worker_.Start([this](const std::stop_token& stop) { return Run(stop); });
-  return "";
+  return Result::Done();
 }
 
 void TakeCapture::Stop() {

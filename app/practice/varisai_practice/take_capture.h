@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "capture_device.h"
+#include "music/outcome.h"
 #include "pitch_detector.h"
 #include "sung_frames.h"
 #include "threads/worker_thread.h"
@@ -28,10 +29,10 @@ class TakeCapture {
   TakeCapture& operator=(const TakeCapture&) = delete;
   ~TakeCapture();
 
-  // Sets up the detector and opens the microphone: "" or the line saying
-  // what could not. The take's clock starts at the first sample; the capture
-  // ends by itself `seconds` in.
-  std::string Start(double seconds);
+  // Sets up the detector and opens the microphone, or refuses with the line
+  // saying what could not. The take's clock starts at the first sample; the
+  // capture ends by itself `seconds` in.
+  music::Outcome<void> Start(double seconds);
   // Ends the capture and closes the microphone.
   void Stop();
   bool Running() const { return worker_.Running(); }
