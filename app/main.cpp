@@ -8,20 +8,20 @@
 #include <string>
 #include <utility>
 
-#include "alsa_device.h"
-#include "application_identity.h"
-#include "application_look.h"
-#include "audio_output.h"
-#include "command_line.h"
-#include "dl_practice_modules.h"
-#include "dl_synth_library.h"
-#include "font_config_warm_up.h"
-#include "heap_memory_blocks.h"
-#include "message_box.h"
-#include "nadavex_app.h"
-#include "platform_start.h"
-#include "program_folder.h"
-#include "qt_host_services.h"
+#include "core/command_line.h"
+#include "core/program_folder.h"
+#include "playback/alsa/alsa_device.h"
+#include "playback/audio_output.h"
+#include "playback/dl/dl_synth_library.h"
+#include "playback/heap_memory_blocks.h"
+#include "ui/application_identity.h"
+#include "ui/application_look.h"
+#include "ui/dl_practice_modules.h"
+#include "ui/font_config_warm_up.h"
+#include "ui/message_box.h"
+#include "ui/nadavex_app.h"
+#include "ui/platform_start.h"
+#include "ui/qt_host_services.h"
 
 int main(int argc, char** argv) {
   // A file-size limit then fails the history's write with an error the

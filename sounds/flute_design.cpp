@@ -7,7 +7,7 @@
 // end), and silence at the end. No vibrato: it is a tuning reference. The
 // bounds these rules are held to, and the figures measured through the
 // library, are in tests/sounds (`sounds_figures targets` prints them).
-#include "flute_design.h"
+#include "sounds/flute_design.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +15,8 @@
 #include <numbers>
 #include <vector>
 
-#include "harmonic_table.h"
-#include "sound_constants.h"
+#include "sound/sound_constants.h"
+#include "sounds/harmonic_table.h"
 
 namespace nadavex::sounds {
 namespace {

@@ -3,8 +3,8 @@
 // silent end) that the renderer times from each note's length.
 #pragma once
 
-#include "note_rules.h"
-#include "tbn_file.h"
+#include "playback/note_rules/note_rules.h"
+#include "sounds/tbn_file.h"
 
 namespace nadavex::sounds {
 

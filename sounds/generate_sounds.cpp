@@ -1,14 +1,14 @@
-#include "generate_sounds.h"
+#include "sounds/generate_sounds.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "flute_design.h"
-#include "sound_constants.h"
-#include "tambura_drone.h"
-#include "tbn_file.h"
-#include "veena_design.h"
-#include "wav_file.h"
+#include "sound/sound_constants.h"
+#include "sound/tambura_drone.h"
+#include "sound/wav_file.h"
+#include "sounds/flute_design.h"
+#include "sounds/tbn_file.h"
+#include "sounds/veena_design.h"
 
 namespace nadavex::sounds {
 bool GenerateSoundFiles(const std::string& folder, std::string* error) {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "generate_sounds.h"
+#include "sounds/generate_sounds.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,11 +1,11 @@
-#include "harmonic_table.h"
+#include "sounds/harmonic_table.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
-#include "deterministic_random.h"
+#include "sound/deterministic_random.h"
 
 namespace nadavex::sounds {
 

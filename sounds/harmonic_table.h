@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "sample_levels.h"
-#include "tbn_file.h"
+#include "sound/sample_levels.h"
+#include "sounds/tbn_file.h"
 
 namespace nadavex::sounds {
 

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "flute_design.h"
 #include "gamasynth.h"
-#include "generate_sounds.h"
-#include "sound_constants.h"
-#include "tbn_file.h"
-#include "veena_ranges.h"
-#include "wav_file.h"
+#include "sound/sound_constants.h"
+#include "sound/wav_file.h"
+#include "sounds/flute_design.h"
+#include "sounds/generate_sounds.h"
+#include "sounds/tbn_file.h"
+#include "sounds/veena_ranges.h"
 
 namespace nadavex::sounds {
 namespace {

@@ -1,4 +1,4 @@
-#include "tbn_file.h"
+#include "sounds/tbn_file.h"
 
 #include <fstream>
 #include <iterator>

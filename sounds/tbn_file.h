@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sample_levels.h"
+#include "sound/sample_levels.h"
 
 namespace nadavex::sounds {
 

@@ -20,7 +20,7 @@
 // quiet first read; stage 0 has one RMS in every set, under the peak limit.
 // The bounds these rules are held to, and the figures measured through the
 // library, are in tests/sounds (`sounds_figures targets` prints them).
-#include "veena_design.h"
+#include "sounds/veena_design.h"
 
 #include <algorithm>
 #include <array>
@@ -28,9 +28,9 @@
 #include <numbers>
 #include <utility>
 
-#include "harmonic_table.h"
-#include "sound_constants.h"
-#include "veena_ranges.h"
+#include "sound/sound_constants.h"
+#include "sounds/harmonic_table.h"
+#include "sounds/veena_ranges.h"
 
 namespace nadavex::sounds {
 namespace {

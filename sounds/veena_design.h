@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tbn_file.h"
+#include "sounds/tbn_file.h"
 
 namespace nadavex::sounds {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "note_rules.h"
+#include "playback/note_rules/note_rules.h"
 
 namespace nadavex::sounds {
 

@@ -1,4 +1,4 @@
-#include "about_text.h"
+#include "core/about_text.h"
 
 namespace nadavex {
 

@@ -1,6 +1,6 @@
-#include "driver_note_player.h"
+#include "core/driver_note_player.h"
 
-#include "play_driver.h"
+#include "playback/play_driver.h"
 
 namespace nadavex {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "note_player.h"
-#include "play_settings.h"
-#include "tuning_state.h"
+#include "playback/play_settings.h"
+#include "tuning/note_player.h"
+#include "tuning/tuning_state.h"
 
 namespace nadavex {
 

@@ -1,8 +1,8 @@
-#include "help_field.h"
+#include "core/help_field.h"
 
 #include <utility>
 
-#include "regular_file.h"
+#include "playback/posix/regular_file.h"
 
 namespace nadavex {
 

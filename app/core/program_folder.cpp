@@ -1,4 +1,4 @@
-#include "program_folder.h"
+#include "core/program_folder.h"
 
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "project_address.h"
+#include "core/project_address.h"
 
 namespace nadavex {
 

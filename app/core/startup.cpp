@@ -1,14 +1,14 @@
-#include "startup.h"
+#include "core/startup.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "audio_output.h"
-#include "host_services.h"
-#include "number_text.h"
-#include "safe_file_len.h"
-#include "tuning_state.h"
+#include "playback/audio_output.h"
+#include "playback/host_services.h"
+#include "playback/posix/safe_file_len.h"
+#include "tuning/number_text.h"
+#include "tuning/tuning_state.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "own_files.h"
+#include "files/own_files.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

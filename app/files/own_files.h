@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "file_target.h"
+#include "files/file_target.h"
 
 namespace nadavex::files {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "file_target.h"
+#include "files/file_target.h"
 
 namespace nadavex::files {
 

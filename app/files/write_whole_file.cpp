@@ -1,4 +1,4 @@
-#include "write_whole_file.h"
+#include "files/write_whole_file.h"
 
 namespace nadavex::files {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "own_files.h"
-#include "whole_file_writer.h"
+#include "files/own_files.h"
+#include "files/whole_file_writer.h"
 
 namespace nadavex::files {
 

@@ -1,4 +1,4 @@
-#include "cents.h"
+#include "music/cents.h"
 
 #include <cmath>
 

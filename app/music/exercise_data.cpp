@@ -1,7 +1,7 @@
 // The exercises as they are taught, in the degree notation of exercises.h.
 #include <array>
 
-#include "exercises.h"
+#include "music/exercises.h"
 
 namespace nadavex::music {
 namespace {

@@ -1,9 +1,9 @@
-#include "exercises.h"
+#include "music/exercises.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "melakartas.h"
+#include "music/melakartas.h"
 
 namespace nadavex::music {
 namespace {

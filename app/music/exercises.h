@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "outcome.h"
-#include "raga_catalog.h"
-#include "swara_notation.h"
-#include "talas.h"
+#include "music/outcome.h"
+#include "music/raga_catalog.h"
+#include "music/swara_notation.h"
+#include "music/talas.h"
 
 namespace nadavex::music {
 

@@ -1,4 +1,4 @@
-#include "janya_ragas.h"
+#include "music/janya_ragas.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "just_swaras.h"
+#include "music/just_swaras.h"
 
-#include "cents.h"
+#include "music/cents.h"
 
 namespace nadavex::music {
 

@@ -1,4 +1,4 @@
-#include "melakartas.h"
+#include "music/melakartas.h"
 
 namespace nadavex::music {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "swara_notation.h"
+#include "music/swara_notation.h"
 
 namespace nadavex::music {
 

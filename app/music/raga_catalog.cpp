@@ -1,11 +1,11 @@
-#include "raga_catalog.h"
+#include "music/raga_catalog.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "janya_ragas.h"
-#include "melakartas.h"
-#include "raga_names.h"
+#include "music/janya_ragas.h"
+#include "music/melakartas.h"
+#include "music/raga_names.h"
 
 namespace nadavex::music {
 namespace {

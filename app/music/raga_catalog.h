@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "outcome.h"
-#include "swara_notation.h"
+#include "music/outcome.h"
+#include "music/swara_notation.h"
 
 namespace nadavex::music {
 

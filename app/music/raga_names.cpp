@@ -1,4 +1,4 @@
-#include "raga_names.h"
+#include "music/raga_names.h"
 
 #include <algorithm>
 #include <cctype>

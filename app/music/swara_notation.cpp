@@ -1,9 +1,9 @@
-#include "swara_notation.h"
+#include "music/swara_notation.h"
 
 #include <cctype>
 #include <cmath>
 
-#include "cents.h"
+#include "music/cents.h"
 
 namespace nadavex::music {
 namespace {

@@ -1,4 +1,4 @@
-#include "talas.h"
+#include "music/talas.h"
 
 #include <array>
 #include <cctype>

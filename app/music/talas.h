@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "outcome.h"
+#include "music/outcome.h"
 
 namespace nadavex::music {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "wave_records.h"
+#include "playback/wave_records.h"
 
 namespace nadavex {
 

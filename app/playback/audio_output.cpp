@@ -1,9 +1,9 @@
-#include "audio_output.h"
+#include "playback/audio_output.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "device_codes.h"
+#include "playback/device_codes.h"
 
 namespace nadavex {
 namespace {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "audio_device.h"
 #include "gamasynth.h"
-#include "host_services.h"
-#include "memory_blocks.h"
-#include "wave_records.h"
+#include "playback/audio_device.h"
+#include "playback/host_services.h"
+#include "playback/memory_blocks.h"
+#include "playback/wave_records.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "edge_fades.h"
+#include "playback/edge_fades.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "heap_memory_blocks.h"
+#include "playback/heap_memory_blocks.h"
 
 #include <cstdlib>
 

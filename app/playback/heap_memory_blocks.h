@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 
-#include "memory_blocks.h"
+#include "playback/memory_blocks.h"
 
 namespace nadavex {
 

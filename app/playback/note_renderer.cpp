@@ -1,11 +1,11 @@
-#include "note_renderer.h"
+#include "playback/note_renderer.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-#include "edge_fades.h"
-#include "regular_file.h"
+#include "playback/edge_fades.h"
+#include "playback/posix/regular_file.h"
 
 namespace nadavex {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "data_files.h"
 #include "gamasynth.h"
-#include "silent_drone.h"
-#include "synth_library.h"
+#include "playback/silent_drone.h"
+#include "playback/synth_library.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "note_scripts.h"
+#include "playback/note_scripts.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "gamasynth.h"
-#include "note_rules.h"
+#include "playback/note_rules/note_rules.h"
 
 namespace nadavex {
 

@@ -1,9 +1,9 @@
-#include "play_driver.h"
+#include "playback/play_driver.h"
 
 #include <span>
 #include <utility>
 
-#include "whole_number_text.h"
+#include "playback/whole_number_text.h"
 
 namespace nadavex {
 

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "audio_output.h"
-#include "host_services.h"
-#include "note_renderer.h"
-#include "note_scripts.h"
-#include "play_settings.h"
-#include "synth_library.h"
+#include "playback/audio_output.h"
+#include "playback/host_services.h"
+#include "playback/note_renderer.h"
+#include "playback/note_scripts.h"
+#include "playback/play_settings.h"
+#include "playback/synth_library.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "silent_drone.h"
+#include "playback/silent_drone.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "gamasynth.h"
-#include "wav_header.h"
+#include "playback/wav_header/wav_header.h"
 
 namespace nadavex {
 namespace {

@@ -1,4 +1,4 @@
-#include "whole_number_text.h"
+#include "playback/whole_number_text.h"
 
 namespace nadavex {
 

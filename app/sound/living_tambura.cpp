@@ -1,9 +1,9 @@
-#include "living_tambura.h"
+#include "sound/living_tambura.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "sound_constants.h"
+#include "sound/sound_constants.h"
 
 namespace nadavex::sounds {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "deterministic_random.h"
-#include "tambura_drone.h"
+#include "sound/deterministic_random.h"
+#include "sound/tambura_drone.h"
 
 namespace nadavex::sounds {
 

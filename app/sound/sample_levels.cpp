@@ -1,4 +1,4 @@
-#include "sample_levels.h"
+#include "sound/sample_levels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -36,7 +36,7 @@
 // 10. Level: each drone file is scaled to one RMS, under the peak limit, set
 //    so that notes stand over the drone as the program's drone volumes
 //    intend.
-#include "tambura_drone.h"
+#include "sound/tambura_drone.h"
 
 #include <algorithm>
 #include <array>
@@ -44,8 +44,8 @@
 #include <numbers>
 
 #include "music/cents.h"
-#include "sample_levels.h"
-#include "sound_constants.h"
+#include "sound/sample_levels.h"
+#include "sound/sound_constants.h"
 
 namespace nadavex::sounds {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "deterministic_random.h"
+#include "sound/deterministic_random.h"
 
 namespace nadavex::sounds {
 

@@ -1,11 +1,11 @@
-#include "wav_file.h"
+#include "sound/wav_file.h"
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
-#include "write_whole_file.h"
+#include "files/write_whole_file.h"
 
 namespace nadavex::sounds {
 namespace {

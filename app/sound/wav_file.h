@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gamasynth.h"
-#include "wav_header.h"
+#include "playback/wav_header/wav_header.h"
 
 namespace nadavex::sounds {
 

@@ -1,4 +1,4 @@
-#include "worker_thread.h"
+#include "threads/worker_thread.h"
 
 #include <utility>
 

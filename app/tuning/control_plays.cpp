@@ -1,10 +1,10 @@
-#include "control_plays.h"
+#include "tuning/control_plays.h"
 
 #include <cmath>
 
 #include "music/just_swaras.h"
-#include "number_text.h"
-#include "tuning_state.h"
+#include "tuning/number_text.h"
+#include "tuning/tuning_state.h"
 
 namespace nadavex {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "play_constants.h"
-#include "tuning_options.h"
+#include "tuning/play_constants.h"
+#include "tuning/tuning_options.h"
 
 namespace nadavex {
 

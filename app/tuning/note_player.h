@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tuning_state.h"
+#include "tuning/tuning_state.h"
 
 namespace nadavex {
 

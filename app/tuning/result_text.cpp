@@ -1,9 +1,9 @@
-#include "result_text.h"
+#include "tuning/result_text.h"
 
 #include <cmath>
 
 #include "music/cents.h"
-#include "number_text.h"
+#include "tuning/number_text.h"
 
 namespace nadavex {
 

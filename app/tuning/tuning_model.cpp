@@ -1,10 +1,10 @@
-#include "tuning_model.h"
+#include "tuning/tuning_model.h"
 
 #include <utility>
 
-#include "control_plays.h"
-#include "number_text.h"
-#include "result_text.h"
+#include "tuning/control_plays.h"
+#include "tuning/number_text.h"
+#include "tuning/result_text.h"
 
 namespace nadavex {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "note_player.h"
-#include "tuning_labels.h"
-#include "tuning_observer.h"
-#include "tuning_options.h"
-#include "tuning_state.h"
+#include "tuning/note_player.h"
+#include "tuning/tuning_labels.h"
+#include "tuning/tuning_observer.h"
+#include "tuning/tuning_options.h"
+#include "tuning/tuning_state.h"
 
 namespace nadavex {
 

@@ -1,9 +1,9 @@
-#include "tuning_state.h"
+#include "tuning/tuning_state.h"
 
 #include <algorithm>
 
 #include "music/sruthis.h"
-#include "play_constants.h"
+#include "tuning/play_constants.h"
 
 namespace nadavex {
 

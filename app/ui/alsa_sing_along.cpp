@@ -1,14 +1,14 @@
-#include "alsa_sing_along.h"
+#include "ui/alsa_sing_along.h"
 
 #include <random>
 
-#include "alsa_capture.h"
-#include "alsa_device_catalogue.h"
-#include "alsa_stream_output.h"
-#include "aubio_pitch_detector.h"
 #include "music/just_swaras.h"
-#include "program_settings.h"
-#include "sing_along_window.h"
+#include "playback/alsa/alsa_capture.h"
+#include "playback/alsa/alsa_device_catalogue.h"
+#include "playback/alsa/alsa_stream_output.h"
+#include "practice/pitch/aubio_pitch_detector.h"
+#include "ui/program_settings.h"
+#include "ui/sing_along_window.h"
 
 namespace nadavex {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "practice_modules.h"
+#include "ui/practice_modules.h"
 
 namespace nadavex {
 

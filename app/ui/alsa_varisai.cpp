@@ -1,14 +1,14 @@
-#include "alsa_varisai.h"
+#include "ui/alsa_varisai.h"
 
 #include <random>
 
-#include "alsa_capture.h"
-#include "alsa_stream_output.h"
-#include "aubio_pitch_detector.h"
-#include "history_path.h"
-#include "program_folder.h"
-#include "varisai_notes.h"
-#include "varisai_window.h"
+#include "core/program_folder.h"
+#include "playback/alsa/alsa_capture.h"
+#include "playback/alsa/alsa_stream_output.h"
+#include "practice/history/history_path.h"
+#include "practice/pitch/aubio_pitch_detector.h"
+#include "ui/varisai_notes.h"
+#include "ui/varisai_window.h"
 
 namespace nadavex {
 

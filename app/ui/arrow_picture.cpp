@@ -1,4 +1,4 @@
-#include "arrow_picture.h"
+#include "ui/arrow_picture.h"
 
 namespace nadavex {
 

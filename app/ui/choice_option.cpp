@@ -1,4 +1,4 @@
-#include "choice_option.h"
+#include "ui/choice_option.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "combo_box_access.h"
+#include "ui/combo_box_access.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

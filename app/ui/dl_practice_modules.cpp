@@ -1,8 +1,8 @@
-#include "dl_practice_modules.h"
+#include "ui/dl_practice_modules.h"
 
 #include <utility>
 
-#include "module_entry_points.h"
+#include "ui/module_entry_points.h"
 
 namespace nadavex {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "dl_module.h"
-#include "practice_modules.h"
+#include "playback/dl/dl_module.h"
+#include "ui/practice_modules.h"
 
 namespace nadavex {
 

@@ -1,9 +1,9 @@
-#include "ear_test_choices.h"
+#include "ui/ear_test_choices.h"
 
-#include "ear_test_panel.h"
-#include "ear_test_session.h"
-#include "program_settings.h"
-#include "target_choices.h"
+#include "practice/ear_test/ear_test_session.h"
+#include "practice/ear_test/target_choices.h"
+#include "ui/ear_test_panel.h"
+#include "ui/program_settings.h"
 
 namespace nadavex {
 

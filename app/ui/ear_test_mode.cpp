@@ -1,18 +1,18 @@
-#include "ear_test_mode.h"
+#include "ui/ear_test_mode.h"
 
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
 #include <filesystem>
 
-#include "history_path.h"
-#include "host_services.h"
-#include "practice_texts.h"
-#include "practice_window.h"
-#include "session_summary.h"
-#include "target_choices.h"
-#include "tune_window.h"
-#include "tuning_model.h"
+#include "playback/host_services.h"
+#include "practice/ear_test/practice_texts.h"
+#include "practice/ear_test/session_summary.h"
+#include "practice/ear_test/target_choices.h"
+#include "practice/history/history_path.h"
+#include "tuning/tuning_model.h"
+#include "ui/practice_window.h"
+#include "ui/tune_window.h"
 
 namespace nadavex {
 

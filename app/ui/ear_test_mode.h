@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "ear_test_choices.h"
-#include "ear_test_panel.h"
-#include "ear_test_session.h"
-#include "practice_clock.h"
-#include "practice_modules.h"
-#include "seeded_random.h"
-#include "sqlite_history.h"
+#include "practice/ear_test/ear_test_session.h"
+#include "practice/ear_test/practice_clock.h"
+#include "practice/ear_test/seeded_random.h"
+#include "practice/history/sqlite_history.h"
+#include "ui/ear_test_choices.h"
+#include "ui/ear_test_panel.h"
+#include "ui/practice_modules.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "ear_test_panel.h"
+#include "ui/ear_test_panel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "combo_box_access.h"
-#include "practice_window.h"
+#include "ui/combo_box_access.h"
+#include "ui/practice_window.h"
 
 namespace nadavex {
 

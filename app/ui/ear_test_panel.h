@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "target_choices.h"
+#include "practice/ear_test/target_choices.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "font_config_warm_up.h"
+#include "ui/font_config_warm_up.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,11 +1,11 @@
-#include "help_text_box.h"
+#include "ui/help_text_box.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTextCursor>
 
-#include "line_breaks.h"
+#include "core/line_breaks.h"
 
 namespace nadavex {
 

@@ -1,14 +1,14 @@
-#include "help_window.h"
+#include "ui/help_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 
-#include "help_text_box.h"
-#include "twips.h"
-#include "window_colours.h"
-#include "window_font.h"
+#include "ui/help_text_box.h"
+#include "ui/twips.h"
+#include "ui/window_colours.h"
+#include "ui/window_font.h"
 
 namespace nadavex {
 

@@ -1,6 +1,6 @@
-#include "history_table_model.h"
+#include "ui/history_table_model.h"
 
-#include "round_columns.h"
+#include "practice/ear_test/round_columns.h"
 
 namespace nadavex {
 

@@ -3,7 +3,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "round_record.h"
+#include "practice/ear_test/round_record.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "history_window.h"
+#include "ui/history_window.h"
 
 #include <QChart>
 #include <QChartView>
@@ -19,13 +19,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "history_chart_data.h"
-#include "history_table_model.h"
-#include "naming_stats.h"
-#include "practice_texts.h"
-#include "practice_window.h"
-#include "session_summary.h"
-#include "user_file_dialog.h"
+#include "practice/ear_test/history_chart_data.h"
+#include "practice/ear_test/practice_texts.h"
+#include "practice/ear_test/session_summary.h"
+#include "practice/name_swaras/naming_stats.h"
+#include "ui/history_table_model.h"
+#include "ui/practice_window.h"
+#include "ui/user_file_dialog.h"
 
 namespace nadavex {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "history_window.h"
-#include "practice_modules.h"
+#include "ui/history_window.h"
+#include "ui/practice_modules.h"
 
 namespace nadavex {
 

@@ -1,8 +1,8 @@
-#include "linked_practice_modules.h"
+#include "ui/linked_practice_modules.h"
 
-#include "alsa_sing_along.h"
-#include "alsa_varisai.h"
-#include "history_window_view.h"
+#include "ui/alsa_sing_along.h"
+#include "ui/alsa_varisai.h"
+#include "ui/history_window_view.h"
 
 namespace nadavex {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "practice_modules.h"
+#include "ui/practice_modules.h"
 
 namespace nadavex {
 

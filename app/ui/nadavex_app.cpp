@@ -1,15 +1,15 @@
-#include "nadavex_app.h"
+#include "ui/nadavex_app.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
-#include "about_text.h"
+#include "core/about_text.h"
+#include "core/help_field.h"
+#include "core/startup.h"
 #include "data_files.h"
-#include "help_field.h"
-#include "name_swaras_mode.h"
-#include "play_constants.h"
-#include "qt_host_services.h"
-#include "startup.h"
+#include "tuning/play_constants.h"
+#include "ui/name_swaras_mode.h"
+#include "ui/qt_host_services.h"
 
 namespace nadavex {
 

@@ -3,16 +3,16 @@
 #include <QObject>
 #include <memory>
 
-#include "audio_output.h"
-#include "driver_note_player.h"
-#include "ear_test_mode.h"
-#include "help_window.h"
-#include "play_driver.h"
-#include "practice_wiring.h"
-#include "tune_window.h"
-#include "tuning_model.h"
-#include "varisai_wiring.h"
-#include "window_tuning_labels.h"
+#include "core/driver_note_player.h"
+#include "playback/audio_output.h"
+#include "playback/play_driver.h"
+#include "tuning/tuning_model.h"
+#include "ui/ear_test_mode.h"
+#include "ui/help_window.h"
+#include "ui/practice_wiring.h"
+#include "ui/tune_window.h"
+#include "ui/varisai_wiring.h"
+#include "ui/window_tuning_labels.h"
 
 namespace nadavex {
 

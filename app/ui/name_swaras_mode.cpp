@@ -1,15 +1,15 @@
-#include "name_swaras_mode.h"
+#include "ui/name_swaras_mode.h"
 
 #include <QSettings>
 #include <random>
 
-#include "alsa_stream_output.h"
-#include "history_path.h"
-#include "name_swaras_window.h"
-#include "note_renderer.h"
-#include "practice_window.h"
-#include "program_settings.h"
-#include "tune_window.h"
+#include "playback/alsa/alsa_stream_output.h"
+#include "playback/note_renderer.h"
+#include "practice/history/history_path.h"
+#include "ui/name_swaras_window.h"
+#include "ui/practice_window.h"
+#include "ui/program_settings.h"
+#include "ui/tune_window.h"
 
 namespace nadavex {
 

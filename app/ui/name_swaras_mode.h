@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "naming_player.h"
-#include "practice_clock.h"
-#include "seeded_random.h"
-#include "sqlite_naming_history.h"
+#include "practice/ear_test/practice_clock.h"
+#include "practice/ear_test/seeded_random.h"
+#include "practice/history/sqlite_naming_history.h"
+#include "practice/naming_sound/naming_player.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "name_swaras_window.h"
+#include "ui/name_swaras_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,14 +15,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combo_box_access.h"
-#include "control_plays.h"
-#include "just_swaras.h"
 #include "music/cents.h"
-#include "practice_window.h"
-#include "raga_answer_swaras.h"
-#include "sa_key_controls.h"
-#include "swara_sequence.h"
+#include "practice/name_swaras/swara_sequence.h"
+#include "practice/naming_sound/raga_answer_swaras.h"
+#include "practice/sing/just_swaras.h"
+#include "tuning/control_plays.h"
+#include "ui/combo_box_access.h"
+#include "ui/practice_window.h"
+#include "ui/sa_key_controls.h"
 
 namespace nadavex {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "answer_keys.h"
 #include "music/raga_catalog.h"
-#include "name_swaras_session.h"
-#include "naming_player.h"
-#include "practice_clock.h"
-#include "random_source.h"
+#include "practice/ear_test/practice_clock.h"
+#include "practice/ear_test/random_source.h"
+#include "practice/name_swaras/answer_keys.h"
+#include "practice/name_swaras/name_swaras_session.h"
+#include "practice/naming_sound/naming_player.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "pitch_trace_view.h"
+#include "ui/pitch_trace_view.h"
 
 #include <QPaintEvent>
 #include <QPainter>

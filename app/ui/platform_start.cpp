@@ -1,4 +1,4 @@
-#include "platform_start.h"
+#include "ui/platform_start.h"
 
 #include <QString>
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "naming_round_record.h"
-#include "round_record.h"
+#include "practice/ear_test/round_record.h"
+#include "practice/name_swaras/naming_round_record.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "practice_window.h"
+#include "ui/practice_window.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,18 +1,18 @@
-#include "practice_wiring.h"
+#include "ui/practice_wiring.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
 #include <string>
 
-#include "audio_output.h"
-#include "control_plays.h"
-#include "host_services.h"
-#include "name_swaras_mode.h"
-#include "practice_modules.h"
-#include "practice_window.h"
-#include "tune_window.h"
-#include "tuning_model.h"
+#include "playback/audio_output.h"
+#include "playback/host_services.h"
+#include "tuning/control_plays.h"
+#include "tuning/tuning_model.h"
+#include "ui/name_swaras_mode.h"
+#include "ui/practice_modules.h"
+#include "ui/practice_window.h"
+#include "ui/tune_window.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "program_settings.h"
+#include "ui/program_settings.h"
 
 #include <QStandardPaths>
 

@@ -1,4 +1,4 @@
-#include "qt_host_services.h"
+#include "ui/qt_host_services.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -6,7 +6,7 @@
 #include <QThread>
 #include <utility>
 
-#include "message_box.h"
+#include "ui/message_box.h"
 
 namespace nadavex {
 

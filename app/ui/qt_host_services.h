@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "host_services.h"
+#include "playback/host_services.h"
 
 class QAbstractEventDispatcher;
 

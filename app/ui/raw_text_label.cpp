@@ -1,6 +1,6 @@
-#include "raw_text_label.h"
+#include "ui/raw_text_label.h"
 
-#include "line_breaks.h"
+#include "core/line_breaks.h"
 
 namespace nadavex {
 

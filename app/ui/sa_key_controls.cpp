@@ -1,9 +1,9 @@
-#include "sa_key_controls.h"
+#include "ui/sa_key_controls.h"
 
 #include <QComboBox>
 #include <QSpinBox>
 
-#include "just_swaras.h"
+#include "practice/sing/just_swaras.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "sing_along_window.h"
+#include "ui/sing_along_window.h"
 
 #include <algorithm>
 
@@ -19,16 +19,16 @@
 #include <cmath>
 #include <optional>
 
-#include "combo_box_access.h"
-#include "just_swaras.h"
 #include "music/cents.h"
 #include "music/just_swaras.h"
-#include "pitch_trace_view.h"
-#include "raga_swaras.h"
-#include "sa_key_controls.h"
-#include "session_stats.h"
-#include "user_file_dialog.h"
-#include "wrapped_text_room.h"
+#include "practice/sing/just_swaras.h"
+#include "practice/sing/raga_swaras.h"
+#include "practice/sing/session_stats.h"
+#include "ui/combo_box_access.h"
+#include "ui/pitch_trace_view.h"
+#include "ui/sa_key_controls.h"
+#include "ui/user_file_dialog.h"
+#include "ui/wrapped_text_room.h"
 
 namespace nadavex {
 

@@ -7,16 +7,16 @@
 #include <memory>
 #include <vector>
 
-#include "audio_device_catalogue.h"
-#include "capture_device.h"
-#include "drone_source.h"
-#include "drone_streamer.h"
 #include "music/raga_catalog.h"
 #include "music/swara_notation.h"
-#include "sing_session.h"
-#include "stream_output.h"
-#include "take_recorder.h"
-#include "tambura_drone.h"
+#include "playback/audio_device_catalogue.h"
+#include "playback/capture_device.h"
+#include "playback/stream_output.h"
+#include "practice/sing/drone_source.h"
+#include "practice/sing/drone_streamer.h"
+#include "practice/sing/sing_session.h"
+#include "practice/sing/take_recorder.h"
+#include "sound/tambura_drone.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "tala_beats_view.h"
+#include "ui/tala_beats_view.h"
 
 #include <QPainter>
 #include <algorithm>

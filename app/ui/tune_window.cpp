@@ -1,4 +1,4 @@
-#include "tune_window.h"
+#include "ui/tune_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "choice_option.h"
-#include "control_plays.h"
-#include "raw_text_label.h"
-#include "tune_window_layout.h"
-#include "twips.h"
-#include "window_colours.h"
-#include "window_font.h"
+#include "tuning/control_plays.h"
+#include "ui/choice_option.h"
+#include "ui/raw_text_label.h"
+#include "ui/tune_window_layout.h"
+#include "ui/twips.h"
+#include "ui/window_colours.h"
+#include "ui/window_font.h"
 
 namespace nadavex {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "tune_window_controls.h"
-#include "tuning_labels.h"
-#include "tuning_options.h"
+#include "tuning/tuning_labels.h"
+#include "tuning/tuning_options.h"
+#include "ui/tune_window_controls.h"
 
 class QAction;
 class QMenu;

@@ -1,4 +1,4 @@
-#include "tune_window_layout.h"
+#include "ui/tune_window_layout.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "arrow_picture.h"
-#include "choice_option.h"
-#include "raw_text_label.h"
-#include "tune_window_controls.h"
-#include "twips.h"
-#include "window_colours.h"
-#include "wrapping_button.h"
+#include "ui/arrow_picture.h"
+#include "ui/choice_option.h"
+#include "ui/raw_text_label.h"
+#include "ui/tune_window_controls.h"
+#include "ui/twips.h"
+#include "ui/window_colours.h"
+#include "ui/wrapping_button.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "user_file_dialog.h"
+#include "ui/user_file_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -6,9 +6,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "history_path.h"
-#include "program_folder.h"
-#include "program_settings.h"
+#include "core/program_folder.h"
+#include "practice/history/history_path.h"
+#include "ui/program_settings.h"
 
 namespace nadavex {
 namespace {

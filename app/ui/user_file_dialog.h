@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "write_whole_file.h"
+#include "files/write_whole_file.h"
 
 class QWidget;
 

@@ -1,14 +1,14 @@
-#include "varisai_notes.h"
+#include "ui/varisai_notes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "audio_output.h"
-#include "control_plays.h"
-#include "dl_synth_library.h"
-#include "note_renderer.h"
-#include "tuning_state.h"
+#include "playback/audio_output.h"
+#include "playback/dl/dl_synth_library.h"
+#include "playback/note_renderer.h"
+#include "tuning/control_plays.h"
+#include "tuning/tuning_state.h"
 
 namespace nadavex {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exercise_track.h"
 #include "music/outcome.h"
+#include "practice/varisai_practice/exercise_track.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "varisai_trace_view.h"
+#include "ui/varisai_trace_view.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "varisai_window.h"
+#include "ui/varisai_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,19 +18,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combo_box_access.h"
-#include "control_plays.h"
-#include "first_sample_stamp.h"
-#include "just_swaras.h"
 #include "music/cents.h"
-#include "practice_window.h"
-#include "sa_key_controls.h"
-#include "tala_beats_view.h"
-#include "track_drone_source.h"
-#include "tuning_state.h"
-#include "varisai_reports.h"
-#include "varisai_trace_view.h"
-#include "wrapped_text_room.h"
+#include "playback/first_sample_stamp.h"
+#include "practice/history/varisai_reports.h"
+#include "practice/sing/just_swaras.h"
+#include "practice/varisai_practice/track_drone_source.h"
+#include "tuning/control_plays.h"
+#include "tuning/tuning_state.h"
+#include "ui/combo_box_access.h"
+#include "ui/practice_window.h"
+#include "ui/sa_key_controls.h"
+#include "ui/tala_beats_view.h"
+#include "ui/varisai_trace_view.h"
+#include "ui/wrapped_text_room.h"
 
 namespace nadavex {
 

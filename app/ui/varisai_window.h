@@ -8,15 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "capture_device.h"
-#include "drone_source.h"
-#include "drone_streamer.h"
-#include "exercise_plan.h"
-#include "exercise_track.h"
 #include "music/raga_catalog.h"
-#include "stream_output.h"
-#include "take_capture.h"
-#include "take_report.h"
+#include "playback/capture_device.h"
+#include "playback/stream_output.h"
+#include "practice/sing/drone_source.h"
+#include "practice/sing/drone_streamer.h"
+#include "practice/varisai/take_report.h"
+#include "practice/varisai_practice/exercise_plan.h"
+#include "practice/varisai_practice/exercise_track.h"
+#include "practice/varisai_practice/take_capture.h"
 
 class QCheckBox;
 class QComboBox;

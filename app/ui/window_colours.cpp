@@ -1,4 +1,4 @@
-#include "window_colours.h"
+#include "ui/window_colours.h"
 
 #include <QApplication>
 #include <QPalette>

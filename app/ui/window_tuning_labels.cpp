@@ -1,6 +1,6 @@
-#include "window_tuning_labels.h"
+#include "ui/window_tuning_labels.h"
 
-#include "tune_window.h"
+#include "ui/tune_window.h"
 
 namespace nadavex {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tuning_labels.h"
+#include "tuning/tuning_labels.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "wrapped_text_room.h"
+#include "ui/wrapped_text_room.h"
 
 #include <QEvent>
 #include <QLayout>

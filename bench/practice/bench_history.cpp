@@ -13,10 +13,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "history_chart_data.h"
-#include "history_window.h"
-#include "round_rows.h"
-#include "sqlite_history.h"
+#include "practice/ear_test/history_chart_data.h"
+#include "practice/history/round_rows.h"
+#include "practice/history/sqlite_history.h"
+#include "ui/history_window.h"
 
 namespace nadavex {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "naming_stats.h"
+#include "practice/name_swaras/naming_stats.h"
 
 namespace nadavex::naming {
 namespace {

@@ -22,19 +22,19 @@
 #include <stdexcept>
 #include <thread>
 
-#include "dl_synth_library.h"
-#include "history_window.h"
-#include "name_swaras_session.h"
-#include "naming_player.h"
-#include "naming_rows.h"
-#include "note_renderer.h"
-#include "practice_clock.h"
-#include "raga_answer_swaras.h"
-#include "seeded_random.h"
-#include "sqlite_history.h"
-#include "sqlite_naming_history.h"
-#include "stream_output.h"
-#include "tuning_state.h"
+#include "playback/dl/dl_synth_library.h"
+#include "playback/note_renderer.h"
+#include "playback/stream_output.h"
+#include "practice/ear_test/practice_clock.h"
+#include "practice/ear_test/seeded_random.h"
+#include "practice/history/naming_rows.h"
+#include "practice/history/sqlite_history.h"
+#include "practice/history/sqlite_naming_history.h"
+#include "practice/name_swaras/name_swaras_session.h"
+#include "practice/naming_sound/naming_player.h"
+#include "practice/naming_sound/raga_answer_swaras.h"
+#include "tuning/tuning_state.h"
+#include "ui/history_window.h"
 
 namespace nadavex {
 namespace {

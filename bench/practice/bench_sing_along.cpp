@@ -13,15 +13,15 @@
 #include <thread>
 #include <vector>
 
-#include "aubio_pitch_detector.h"
-#include "drone_source.h"
-#include "drone_streamer.h"
-#include "just_swaras.h"
-#include "pitch_track.h"
-#include "session_stats.h"
-#include "sing_session.h"
+#include "practice/pitch/aubio_pitch_detector.h"
+#include "practice/sing/drone_source.h"
+#include "practice/sing/drone_streamer.h"
+#include "practice/sing/just_swaras.h"
+#include "practice/sing/pitch_track.h"
+#include "practice/sing/session_stats.h"
+#include "practice/sing/sing_session.h"
+#include "practice/sing/take_recorder.h"
 #include "singing_signal.h"
-#include "take_recorder.h"
 
 namespace nadavex {
 namespace {

@@ -20,8 +20,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "practice/varisai/take_report.h"
 #include "sarali_takes.h"
-#include "take_report.h"
 #include "varisai_singing.h"
 
 namespace nadavex {

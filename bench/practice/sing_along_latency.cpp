@@ -29,13 +29,13 @@
 #include <thread>
 #include <vector>
 
-#include "alsa_capture.h"
-#include "alsa_device_catalogue.h"
-#include "alsa_stream_output.h"
-#include "aubio_pitch_detector.h"
-#include "drone_source.h"
-#include "pitch_trace_view.h"
-#include "sing_along_window.h"
+#include "playback/alsa/alsa_capture.h"
+#include "playback/alsa/alsa_device_catalogue.h"
+#include "playback/alsa/alsa_stream_output.h"
+#include "practice/pitch/aubio_pitch_detector.h"
+#include "practice/sing/drone_source.h"
+#include "ui/pitch_trace_view.h"
+#include "ui/sing_along_window.h"
 
 namespace {
 

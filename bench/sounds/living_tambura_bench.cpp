@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "living_tambura.h"
-#include "sound_constants.h"
+#include "sound/living_tambura.h"
+#include "sound/sound_constants.h"
 
 namespace {
 

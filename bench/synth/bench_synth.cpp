@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "gamasynth.h"
-#include "note_rules.h"
-#include "play_constants.h"
+#include "playback/note_rules/note_rules.h"
+#include "tuning/play_constants.h"
 
 namespace {
 

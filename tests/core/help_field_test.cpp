@@ -1,4 +1,4 @@
-#include "help_field.h"
+#include "core/help_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // Start-up's device check: the box keeps its fixed sentence, and the
 // device's own reason goes to the detail line before it.
-#include "startup.h"
+#include "core/startup.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "audio_output.h"
+#include "playback/audio_output.h"
 #include "support/fake_device.h"
 #include "support/fake_host.h"
 #include "support/fake_memory_blocks.h"
-#include "tuning_state.h"
+#include "tuning/tuning_state.h"
 
 namespace nadavex {
 namespace {

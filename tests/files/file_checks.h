@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "write_whole_file.h"
+#include "files/write_whole_file.h"
 
 namespace nadavex::files::testing {
 

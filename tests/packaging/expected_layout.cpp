@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data_files.h"
-#include "module_entry_points.h"
+#include "ui/module_entry_points.h"
 
 namespace nadavex::testing {
 

@@ -5,10 +5,10 @@
 
 #include <cerrno>
 
-#include "alsa_device.h"
-#include "audio_output.h"
-#include "heap_memory_blocks.h"
-#include "play_driver.h"
+#include "playback/alsa/alsa_device.h"
+#include "playback/audio_output.h"
+#include "playback/heap_memory_blocks.h"
+#include "playback/play_driver.h"
 #include "support/alsa_test_config.h"
 #include "support/condvar_host.h"
 #include "support/fake_synth.h"

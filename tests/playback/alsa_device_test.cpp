@@ -1,6 +1,6 @@
 // The ALSA device through the real libasound, on test configurations
 // instead of a sound card.
-#include "alsa_device.h"
+#include "playback/alsa/alsa_device.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "audio_output.h"
-#include "device_codes.h"
-#include "heap_memory_blocks.h"
+#include "playback/audio_output.h"
+#include "playback/device_codes.h"
+#include "playback/heap_memory_blocks.h"
 #include "support/alsa_test_config.h"
 #include "support/condvar_host.h"
 #include "temp_folder.h"

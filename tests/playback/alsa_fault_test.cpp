@@ -12,16 +12,16 @@
 #include <thread>
 #include <vector>
 
-#include "alsa_device.h"
-#include "audio_output.h"
-#include "device_codes.h"
-#include "heap_memory_blocks.h"
-#include "play_constants.h"
-#include "play_driver.h"
+#include "playback/alsa/alsa_device.h"
+#include "playback/audio_output.h"
+#include "playback/device_codes.h"
+#include "playback/heap_memory_blocks.h"
+#include "playback/play_driver.h"
 #include "support/alsa_test_config.h"
 #include "support/condvar_host.h"
 #include "support/fake_synth.h"
 #include "temp_folder.h"
+#include "tuning/play_constants.h"
 
 namespace nadavex {
 namespace {

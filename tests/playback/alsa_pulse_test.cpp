@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "alsa_device.h"
-#include "audio_output.h"
-#include "heap_memory_blocks.h"
+#include "playback/alsa/alsa_device.h"
+#include "playback/audio_output.h"
+#include "playback/heap_memory_blocks.h"
 #include "support/alsa_test_config.h"
 #include "support/condvar_host.h"
 #include "support/private_pulse_server.h"

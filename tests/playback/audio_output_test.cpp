@@ -1,4 +1,4 @@
-#include "audio_output.h"
+#include "playback/audio_output.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "case_names.h"
-#include "device_codes.h"
+#include "playback/device_codes.h"
 #include "support/fake_device.h"
 #include "support/fake_host.h"
 #include "support/fake_memory_blocks.h"

@@ -1,4 +1,4 @@
-#include "dl_synth_library.h"
+#include "playback/dl/dl_synth_library.h"
 
 #include <gtest/gtest.h>
 

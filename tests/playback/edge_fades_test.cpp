@@ -1,5 +1,5 @@
 // The fade-in and release put on every play before it reaches the device.
-#include "edge_fades.h"
+#include "playback/edge_fades.h"
 
 #include <gtest/gtest.h>
 

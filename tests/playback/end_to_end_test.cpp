@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "alsa_device.h"
-#include "audio_output.h"
 #include "data_files.h"
-#include "dl_synth_library.h"
-#include "edge_fades.h"
 #include "gamasynth.h"
-#include "heap_memory_blocks.h"
-#include "play_constants.h"
-#include "play_driver.h"
+#include "playback/alsa/alsa_device.h"
+#include "playback/audio_output.h"
+#include "playback/dl/dl_synth_library.h"
+#include "playback/edge_fades.h"
+#include "playback/heap_memory_blocks.h"
+#include "playback/play_driver.h"
 #include "support/alsa_test_config.h"
 #include "support/condvar_host.h"
 #include "temp_folder.h"
+#include "tuning/play_constants.h"
 
 namespace nadavex {
 namespace {

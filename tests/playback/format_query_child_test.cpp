@@ -1,13 +1,13 @@
 // The answers a child process gives about the device's formats, read back
 // only when they are all there.
-#include "format_query_child.h"
+#include "playback/alsa/format_query_child.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "audio_output.h"
+#include "playback/audio_output.h"
 
 namespace nadavex::alsa {
 namespace {

@@ -1,4 +1,4 @@
-#include "note_scripts.h"
+#include "playback/note_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "case_names.h"
-#include "play_driver.h"
+#include "playback/play_driver.h"
 
 namespace nadavex {
 namespace {

@@ -1,4 +1,4 @@
-#include "play_driver.h"
+#include "playback/play_driver.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -13,9 +13,9 @@
 
 #include "case_names.h"
 #include "data_files.h"
-#include "device_codes.h"
-#include "heap_memory_blocks.h"
-#include "safe_file_len.h"
+#include "playback/device_codes.h"
+#include "playback/heap_memory_blocks.h"
+#include "playback/posix/safe_file_len.h"
 #include "script_words.h"
 #include "support/fake_device.h"
 #include "support/fake_host.h"

@@ -8,7 +8,7 @@
 
 #include "bounded_call.h"
 #include "odd_files.h"
-#include "safe_file_len.h"
+#include "playback/posix/safe_file_len.h"
 #include "temp_folder.h"
 
 namespace nadavex {

@@ -1,6 +1,6 @@
 // The in-memory silent drone is a proper mono 16-bit wave file of four
 // seconds of silence, whose header sizes agree with its length.
-#include "silent_drone.h"
+#include "playback/silent_drone.h"
 
 #include <gtest/gtest.h>
 

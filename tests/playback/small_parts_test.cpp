@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "audio_output.h"
-#include "heap_memory_blocks.h"
-#include "whole_number_text.h"
+#include "playback/audio_output.h"
+#include "playback/heap_memory_blocks.h"
+#include "playback/whole_number_text.h"
 
 namespace nadavex {
 namespace {

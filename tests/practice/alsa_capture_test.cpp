@@ -19,12 +19,12 @@
 #include <sstream>
 #include <thread>
 
-#include "alsa_capture.h"
-#include "alsa_device_catalogue.h"
-#include "alsa_error_words.h"
-#include "alsa_stream_output.h"
 #include "capture_test_config.h"
-#include "drone_streamer.h"
+#include "playback/alsa/alsa_capture.h"
+#include "playback/alsa/alsa_device_catalogue.h"
+#include "playback/alsa/alsa_error_words.h"
+#include "playback/alsa/alsa_stream_output.h"
+#include "practice/sing/drone_streamer.h"
 #include "support/alsa_test_config.h"
 #include "temp_folder.h"
 

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "aubio_pitch_detector.h"
-#include "just_swaras.h"
-#include "pitch_track.h"
+#include "practice/pitch/aubio_pitch_detector.h"
+#include "practice/sing/just_swaras.h"
+#include "practice/sing/pitch_track.h"
 #include "singing_signal.h"
 
 namespace nadavex {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "just_swaras.h"
 #include "music/raga_catalog.h"
 #include "music/swara_notation.h"
-#include "pitch_track.h"
-#include "raga_swaras.h"
-#include "session_stats.h"
-#include "take_recorder.h"
+#include "practice/sing/just_swaras.h"
+#include "practice/sing/pitch_track.h"
+#include "practice/sing/raga_swaras.h"
+#include "practice/sing/session_stats.h"
+#include "practice/sing/take_recorder.h"
+#include "sound/wav_file.h"
 #include "temp_folder.h"
-#include "wav_file.h"
 
 namespace nadavex::sing {
 namespace {

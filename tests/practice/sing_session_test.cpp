@@ -10,15 +10,15 @@
 #include <string>
 #include <thread>
 
-#include "aubio_pitch_detector.h"
-#include "drone_streamer.h"
 #include "fake_sing_devices.h"
-#include "just_swaras.h"
 #include "music/raga_catalog.h"
 #include "music/swara_notation.h"
-#include "sing_session.h"
+#include "practice/pitch/aubio_pitch_detector.h"
+#include "practice/sing/drone_streamer.h"
+#include "practice/sing/just_swaras.h"
+#include "practice/sing/sing_session.h"
+#include "practice/sing/take_recorder.h"
 #include "singing_signal.h"
-#include "take_recorder.h"
 
 namespace nadavex::sing {
 namespace {

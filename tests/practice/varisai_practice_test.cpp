@@ -11,19 +11,19 @@
 #include <set>
 #include <thread>
 
-#include "aubio_pitch_detector.h"
-#include "drone_streamer.h"
-#include "exercise_plan.h"
-#include "exercise_track.h"
 #include "fake_sing_devices.h"
-#include "history_schema.h"
-#include "sqlite_history.h"
-#include "take_capture.h"
-#include "take_report.h"
-#include "tala_clock.h"
+#include "practice/history/history_schema.h"
+#include "practice/history/sqlite_history.h"
+#include "practice/history/varisai_reports.h"
+#include "practice/pitch/aubio_pitch_detector.h"
+#include "practice/sing/drone_streamer.h"
+#include "practice/varisai/take_report.h"
+#include "practice/varisai_practice/exercise_plan.h"
+#include "practice/varisai_practice/exercise_track.h"
+#include "practice/varisai_practice/take_capture.h"
+#include "practice/varisai_practice/tala_clock.h"
+#include "practice/varisai_practice/track_drone_source.h"
 #include "temp_folder.h"
-#include "track_drone_source.h"
-#include "varisai_reports.h"
 #include "varisai_singing.h"
 
 namespace nadavex {

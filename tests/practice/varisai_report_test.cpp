@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "report_sentences.h"
+#include "practice/varisai/report_sentences.h"
+#include "practice/varisai/sung_frames.h"
+#include "practice/varisai/take_report.h"
+#include "practice/varisai/vibrato_fit.h"
 #include "sarali_takes.h"
-#include "sung_frames.h"
-#include "take_report.h"
 #include "varisai_singing.h"
-#include "vibrato_fit.h"
 
 namespace nadavex::varisai {
 namespace {

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "gamasynth.h"
-#include "generate_sounds.h"
 #include "library_render.h"
 #include "loudness.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
-#include "wav_file.h"
+#include "sound/sound_constants.h"
+#include "sound/wav_file.h"
+#include "sounds/generate_sounds.h"
 
 namespace nadavex::testing {
 

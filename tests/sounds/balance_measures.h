@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "play_constants.h"
+#include "tuning/play_constants.h"
 
 namespace nadavex::testing {
 

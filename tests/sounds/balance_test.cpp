@@ -10,11 +10,11 @@
 
 #include "balance_measures.h"
 #include "gamasynth.h"
-#include "generate_sounds.h"
 #include "library_render.h"
 #include "note_measures.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
+#include "sound/sound_constants.h"
+#include "sounds/generate_sounds.h"
 
 namespace nadavex::testing {
 

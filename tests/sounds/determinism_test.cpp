@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data_paths.h"
-#include "generate_sounds.h"
+#include "sounds/generate_sounds.h"
 #include "temp_folder.h"
 
 namespace nadavex::sounds {

@@ -8,14 +8,14 @@
 
 #include "balance_measures.h"
 #include "drone_measures.h"
-#include "generate_sounds.h"
 #include "library_render.h"
-#include "living_tambura.h"
 #include "loudness.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
-#include "tambura_drone.h"
-#include "wav_file.h"
+#include "sound/living_tambura.h"
+#include "sound/sound_constants.h"
+#include "sound/tambura_drone.h"
+#include "sound/wav_file.h"
+#include "sounds/generate_sounds.h"
 
 namespace nadavex::testing {
 

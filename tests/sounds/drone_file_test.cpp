@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "data_paths.h"
-#include "generate_sounds.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
-#include "wav_file.h"
+#include "sound/sound_constants.h"
+#include "sound/wav_file.h"
+#include "sounds/generate_sounds.h"
 
 namespace nadavex::sounds {
 

@@ -7,8 +7,8 @@
 
 #include "loudness.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
-#include "tambura_drone.h"
+#include "sound/sound_constants.h"
+#include "sound/tambura_drone.h"
 
 namespace nadavex::testing {
 

@@ -9,8 +9,8 @@
 #include "music/cents.h"
 #include "music/sruthis.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
-#include "wav_file.h"
+#include "sound/sound_constants.h"
+#include "sound/wav_file.h"
 
 namespace nadavex::sounds {
 namespace {

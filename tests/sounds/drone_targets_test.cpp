@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "data_paths.h"
-#include "deterministic_random.h"
 #include "drone_measures.h"
-#include "generate_sounds.h"
 #include "loudness.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
-#include "tambura_drone.h"
-#include "wav_file.h"
+#include "sound/deterministic_random.h"
+#include "sound/sound_constants.h"
+#include "sound/tambura_drone.h"
+#include "sound/wav_file.h"
+#include "sounds/generate_sounds.h"
 
 namespace nadavex::sounds {
 

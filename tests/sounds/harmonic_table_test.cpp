@@ -1,6 +1,6 @@
 // Choosing the harmonics' phases of a table set: a first read that lands
 // near silence, and as little peak as that allows.
-#include "harmonic_table.h"
+#include "sounds/harmonic_table.h"
 
 #include <gtest/gtest.h>
 

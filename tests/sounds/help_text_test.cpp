@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
+#include "core/help_field.h"
 #include "data_files.h"
 #include "data_paths.h"
-#include "help_field.h"
 
 namespace nadavex::sounds {
 namespace {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "data_paths.h"
-#include "flute_design.h"
 #include "gamasynth.h"
-#include "generate_sounds.h"
-#include "sound_constants.h"
-#include "veena_ranges.h"
+#include "sound/sound_constants.h"
+#include "sounds/flute_design.h"
+#include "sounds/generate_sounds.h"
+#include "sounds/veena_ranges.h"
 
 namespace nadavex::testing {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gamasynth.h"
-#include "play_constants.h"
+#include "tuning/play_constants.h"
 
 namespace nadavex::testing {
 

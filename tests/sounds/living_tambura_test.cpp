@@ -1,7 +1,7 @@
 // The living drone: deterministic, seamless across any block sizes, never a
 // repeat of an earlier cycle, no gap, the strings' pitches exact for any
 // Sa, the drone files' level, and no allocation while it streams.
-#include "living_tambura.h"
+#include "sound/living_tambura.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 
 #include "allocation_counter.h"
 #include "drone_measures.h"
-#include "generate_sounds.h"
 #include "loudness.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
-#include "tambura_drone.h"
+#include "sound/sound_constants.h"
+#include "sound/tambura_drone.h"
+#include "sounds/generate_sounds.h"
 
 namespace nadavex::sounds {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "drone_measures.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
-#include "tambura_drone.h"
+#include "sound/sound_constants.h"
+#include "sound/tambura_drone.h"
 
 namespace nadavex::testing {
 

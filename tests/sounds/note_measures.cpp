@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "generate_sounds.h"
 #include "loudness.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
+#include "sound/sound_constants.h"
+#include "sounds/generate_sounds.h"
 
 namespace nadavex::testing {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "gamasynth.h"
-#include "generate_sounds.h"
 #include "library_render.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
+#include "sound/sound_constants.h"
+#include "sounds/generate_sounds.h"
 
 namespace nadavex::sounds {
 

@@ -7,8 +7,8 @@
 #include <numbers>
 #include <vector>
 
-#include "deterministic_random.h"
-#include "sound_constants.h"
+#include "sound/deterministic_random.h"
+#include "sound/sound_constants.h"
 
 namespace nadavex::testing {
 

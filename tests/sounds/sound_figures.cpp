@@ -11,14 +11,14 @@
 #include "data_paths.h"
 #include "drone_figures.h"
 #include "gamasynth.h"
-#include "generate_sounds.h"
 #include "library_render.h"
 #include "note_measures.h"
 #include "signal_analysis.h"
-#include "sound_constants.h"
-#include "tbn_file.h"
-#include "veena_ranges.h"
-#include "wav_file.h"
+#include "sound/sound_constants.h"
+#include "sound/wav_file.h"
+#include "sounds/generate_sounds.h"
+#include "sounds/tbn_file.h"
+#include "sounds/veena_ranges.h"
 
 using namespace nadavex;
 using namespace nadavex::sounds;

@@ -8,11 +8,11 @@
 #include <ostream>
 
 #include "data_paths.h"
-#include "flute_design.h"
-#include "generate_sounds.h"
-#include "sound_constants.h"
-#include "tbn_file.h"
-#include "veena_design.h"
+#include "sound/sound_constants.h"
+#include "sounds/flute_design.h"
+#include "sounds/generate_sounds.h"
+#include "sounds/tbn_file.h"
+#include "sounds/veena_design.h"
 
 namespace nadavex::sounds {
 namespace {

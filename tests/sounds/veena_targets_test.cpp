@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "note_measures.h"
-#include "veena_ranges.h"
+#include "sounds/veena_ranges.h"
 
 namespace nadavex::sounds {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gamasynth.h"
-#include "note_rules.h"
+#include "playback/note_rules/note_rules.h"
 
 namespace nadavex::testing {
 

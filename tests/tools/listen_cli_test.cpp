@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "run_command.h"
+#include "sound/wav_file.h"
 #include "temp_folder.h"
-#include "wav_file.h"
 
 namespace nadavex {
 namespace {

@@ -1,4 +1,4 @@
-#include "play_plan.h"
+#include "render/play_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "data_files.h"
-#include "edge_fades.h"
 #include "gamasynth.h"
-#include "living_tambura.h"
-#include "render_engine.h"
+#include "playback/edge_fades.h"
+#include "render/render_engine.h"
 #include "run_command.h"
 #include "script_words.h"
+#include "sound/living_tambura.h"
+#include "sound/wav_file.h"
 #include "temp_folder.h"
-#include "wav_file.h"
 
 namespace nadavex {
 namespace {

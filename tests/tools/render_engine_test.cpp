@@ -1,4 +1,4 @@
-#include "render_engine.h"
+#include "render/render_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data_files.h"
-#include "edge_fades.h"
-#include "note_scripts.h"
+#include "playback/edge_fades.h"
+#include "playback/note_scripts.h"
 #include "script_words.h"
 #include "temp_folder.h"
 

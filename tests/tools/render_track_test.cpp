@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "gamasynth.h"
-#include "living_tambura.h"
 #include "music/exercises.h"
 #include "music/raga_catalog.h"
 #include "music/sruthis.h"
 #include "music/talas.h"
-#include "render_engine.h"
+#include "render/render_engine.h"
+#include "render/tala_clicks.h"
 #include "run_command.h"
-#include "tala_clicks.h"
+#include "sound/living_tambura.h"
+#include "sound/wav_file.h"
 #include "temp_folder.h"
 #include "track_measure.h"
-#include "wav_file.h"
 
 namespace nadavex {
 namespace {

@@ -1,4 +1,4 @@
-#include "track_plan.h"
+#include "render/track_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "wav_writer.h"
+#include "render/wav_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "sound/wav_file.h"
 #include "temp_folder.h"
-#include "wav_file.h"
 
 namespace nadavex::render {
 namespace {

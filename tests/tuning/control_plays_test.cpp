@@ -1,12 +1,12 @@
-#include "control_plays.h"
+#include "tuning/control_plays.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <utility>
 
+#include "tuning/tuning_model.h"
 #include "tuning_fakes.h"
-#include "tuning_model.h"
 
 namespace nadavex {
 namespace {

@@ -1,4 +1,4 @@
-#include "result_text.h"
+#include "tuning/result_text.h"
 
 #include <gtest/gtest.h>
 

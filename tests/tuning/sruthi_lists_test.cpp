@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "control_plays.h"
 #include "music/sruthis.h"
-#include "tuning_state.h"
+#include "tuning/control_plays.h"
+#include "tuning/tuning_state.h"
 
 namespace nadavex {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "note_player.h"
-#include "tuning_labels.h"
+#include "tuning/note_player.h"
+#include "tuning/tuning_labels.h"
 
 namespace nadavex::testing {
 

@@ -1,4 +1,4 @@
-#include "tuning_model.h"
+#include "tuning/tuning_model.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "case_names.h"
+#include "tuning/tuning_state.h"
 #include "tuning_fakes.h"
-#include "tuning_state.h"
 
 namespace nadavex {
 namespace {

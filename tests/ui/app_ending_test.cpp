@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "app_fixture.h"
-#include "sqlite_history.h"
+#include "practice/history/sqlite_history.h"
 
 namespace nadavex {
 namespace {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "data_files.h"
-#include "history_window.h"
-#include "linked_practice_modules.h"
-#include "nadavex_app.h"
-#include "qt_host_services.h"
 #include "support/fake_device.h"
 #include "support/fake_memory_blocks.h"
 #include "support/fake_synth.h"
 #include "temp_folder.h"
+#include "ui/history_window.h"
+#include "ui/linked_practice_modules.h"
+#include "ui/nadavex_app.h"
+#include "ui/qt_host_services.h"
 #include "window_controls.h"
 
 namespace nadavex {

@@ -7,13 +7,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "about_text.h"
 #include "app_fixture.h"
+#include "core/about_text.h"
 #include "data_files.h"
-#include "help_text_box.h"
-#include "play_constants.h"
-#include "raw_text_label.h"
 #include "script_words.h"
+#include "tuning/play_constants.h"
+#include "ui/help_text_box.h"
+#include "ui/raw_text_label.h"
 
 namespace nadavex {
 namespace {

@@ -1,6 +1,6 @@
 // The windows' icon: the installed theme's, found beside the program's
 // folder, else the one built into the program.
-#include "application_identity.h"
+#include "ui/application_identity.h"
 
 #include <gtest/gtest.h>
 

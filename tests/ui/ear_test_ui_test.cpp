@@ -25,14 +25,14 @@
 #include <iterator>
 
 #include "app_fixture.h"
-#include "ear_test_mode.h"
-#include "history_chart_data.h"
-#include "history_schema.h"
-#include "history_window.h"
-#include "practice_texts.h"
-#include "raw_text_label.h"
-#include "sqlite_history.h"
-#include "start_offset.h"
+#include "practice/ear_test/history_chart_data.h"
+#include "practice/ear_test/practice_texts.h"
+#include "practice/ear_test/start_offset.h"
+#include "practice/history/history_schema.h"
+#include "practice/history/sqlite_history.h"
+#include "ui/ear_test_mode.h"
+#include "ui/history_window.h"
+#include "ui/raw_text_label.h"
 
 namespace nadavex {
 namespace {

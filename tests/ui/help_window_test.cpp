@@ -1,4 +1,4 @@
-#include "help_window.h"
+#include "ui/help_window.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include "help_text_box.h"
+#include "ui/help_text_box.h"
 #include "window_controls.h"
 
 namespace nadavex {

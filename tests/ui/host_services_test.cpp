@@ -1,6 +1,6 @@
 // The Qt host services: real message boxes, the pointer, the event pump that
 // sleeps until an event or a device wake-up.
-#include "qt_host_services.h"
+#include "ui/qt_host_services.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "message_box.h"
+#include "ui/message_box.h"
 
 namespace nadavex {
 namespace {

@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "app_fixture.h"
-#include "choice_option.h"
-#include "raw_text_label.h"
+#include "ui/choice_option.h"
+#include "ui/raw_text_label.h"
 
 namespace nadavex {
 namespace {

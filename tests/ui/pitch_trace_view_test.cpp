@@ -13,8 +13,8 @@
 #include <limits>
 #include <vector>
 
-#include "pitch_trace_view.h"
 #include "trace_view_checks.h"
+#include "ui/pitch_trace_view.h"
 
 namespace nadavex {
 namespace {

@@ -1,6 +1,6 @@
 // The one line for a start in which no window system would start, told
 // from what Qt said while it tried.
-#include "platform_start.h"
+#include "ui/platform_start.h"
 
 #include <gtest/gtest.h>
 

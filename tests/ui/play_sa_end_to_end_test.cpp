@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "data_files.h"
-#include "dl_synth_library.h"
-#include "edge_fades.h"
-#include "note_scripts.h"
-#include "play_constants.h"
+#include "playback/dl/dl_synth_library.h"
+#include "playback/edge_fades.h"
+#include "playback/note_scripts.h"
 #include "program_runner.h"
 #include "support/alsa_test_config.h"
 #include "temp_folder.h"
+#include "tuning/play_constants.h"
 
 namespace nadavex {
 namespace {

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tune_window.h"
+#include "ui/tune_window.h"
 #include "window_controls.h"
 
 namespace nadavex {

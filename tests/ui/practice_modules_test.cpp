@@ -14,10 +14,10 @@
 #include <string>
 
 #include "app_fixture.h"
-#include "dl_practice_modules.h"
-#include "module_entry_points.h"
-#include "practice_modules.h"
 #include "temp_folder.h"
+#include "ui/dl_practice_modules.h"
+#include "ui/module_entry_points.h"
+#include "ui/practice_modules.h"
 #include "window_controls.h"
 
 namespace nadavex {

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "application_look.h"
+#include "ui/application_look.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "ear_test_mode.h"
+#include "ui/ear_test_mode.h"
 
 namespace nadavex {
 namespace {

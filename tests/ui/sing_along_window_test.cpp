@@ -28,17 +28,17 @@
 #include <optional>
 
 #include "app_fixture.h"
-#include "aubio_pitch_detector.h"
 #include "capture_test_config.h"
-#include "drone_streamer.h"
 #include "fake_sing_devices.h"
-#include "just_swaras.h"
-#include "pitch_trace_view.h"
-#include "practice_modules.h"
-#include "sing_along_window.h"
+#include "practice/pitch/aubio_pitch_detector.h"
+#include "practice/sing/drone_streamer.h"
+#include "practice/sing/just_swaras.h"
 #include "singing_signal.h"
+#include "sound/wav_file.h"
 #include "support/alsa_test_config.h"
-#include "wav_file.h"
+#include "ui/pitch_trace_view.h"
+#include "ui/practice_modules.h"
+#include "ui/sing_along_window.h"
 #include "window_controls.h"
 
 namespace nadavex {

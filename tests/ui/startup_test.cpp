@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "app_fixture.h"
-#include "raw_text_label.h"
+#include "ui/raw_text_label.h"
 
 namespace nadavex {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "about_text.h"
+#include "core/about_text.h"
 
 namespace nadavex {
 namespace {

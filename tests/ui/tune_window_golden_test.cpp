@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "tune_window.h"
+#include "ui/tune_window.h"
 
 namespace nadavex {
 namespace {

@@ -1,4 +1,4 @@
-#include "tune_window.h"
+#include "ui/tune_window.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "raw_text_label.h"
+#include "ui/raw_text_label.h"
 #include "window_controls.h"
 
 namespace nadavex {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "application_look.h"
+#include "ui/application_look.h"
 
 int main(int argc, char** argv) {
   const std::filesystem::path config =

@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "fake_sing_devices.h"
-#include "history_window.h"
-#include "sing_along_window.h"
 #include "temp_folder.h"
-#include "user_file_dialog.h"
+#include "ui/history_window.h"
+#include "ui/sing_along_window.h"
+#include "ui/user_file_dialog.h"
 #include "window_controls.h"
 
 namespace nadavex {

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "capture_test_config.h"
-#include "exercise_plan.h"
+#include "practice/history/varisai_reports.h"
+#include "practice/varisai_practice/exercise_plan.h"
 #include "temp_folder.h"
-#include "varisai_reports.h"
 #include "varisai_singing.h"
 
 namespace nadavex {

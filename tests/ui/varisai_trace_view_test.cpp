@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "trace_view_checks.h"
-#include "varisai_trace_view.h"
+#include "ui/varisai_trace_view.h"
 
 namespace nadavex {
 namespace {

@@ -20,15 +20,15 @@
 #include <cstdio>
 #include <set>
 
-#include "aubio_pitch_detector.h"
 #include "fake_sing_devices.h"
-#include "tala_beats_view.h"
+#include "practice/history/varisai_reports.h"
+#include "practice/pitch/aubio_pitch_detector.h"
 #include "temp_folder.h"
-#include "varisai_notes.h"
-#include "varisai_reports.h"
+#include "ui/tala_beats_view.h"
+#include "ui/varisai_notes.h"
+#include "ui/varisai_trace_view.h"
+#include "ui/varisai_window.h"
 #include "varisai_singing.h"
-#include "varisai_trace_view.h"
-#include "varisai_window.h"
 #include "window_controls.h"
 
 namespace nadavex {

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "raw_text_label.h"
+#include "ui/raw_text_label.h"
 
 namespace nadavex {
 

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "ear_test_mode.h"
-#include "practice_window.h"
+#include "ui/ear_test_mode.h"
+#include "ui/practice_window.h"
 
 namespace nadavex {
 namespace {

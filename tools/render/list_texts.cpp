@@ -1,4 +1,4 @@
-#include "list_texts.h"
+#include "render/list_texts.h"
 
 #include "music/exercises.h"
 

@@ -9,20 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "command_line.h"
-#include "dl_synth_library.h"
-#include "file_target.h"
-#include "list_texts.h"
+#include "core/command_line.h"
+#include "core/program_folder.h"
+#include "files/file_target.h"
+#include "files/own_files.h"
 #include "music/raga_catalog.h"
-#include "own_files.h"
-#include "play_plan.h"
-#include "program_folder.h"
-#include "render_engine.h"
-#include "render_options.h"
-#include "signal_cleanup.h"
-#include "terminal_progress.h"
-#include "track_plan.h"
-#include "wav_writer.h"
+#include "playback/dl/dl_synth_library.h"
+#include "render/list_texts.h"
+#include "render/play_plan.h"
+#include "render/render_engine.h"
+#include "render/render_options.h"
+#include "render/signal_cleanup.h"
+#include "render/terminal_progress.h"
+#include "render/track_plan.h"
+#include "render/wav_writer.h"
 
 namespace {
 

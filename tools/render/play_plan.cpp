@@ -1,8 +1,8 @@
-#include "play_plan.h"
+#include "render/play_plan.h"
 
-#include "control_plays.h"
 #include "music/cents.h"
 #include "music/sruthis.h"
+#include "tuning/control_plays.h"
 
 namespace nadavex::render {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "note_scripts.h"
-#include "render_request.h"
-#include "tambura_drone.h"
+#include "playback/note_scripts.h"
+#include "render/render_request.h"
+#include "sound/tambura_drone.h"
 
 namespace nadavex::render {
 

@@ -1,11 +1,11 @@
-#include "render_engine.h"
+#include "render/render_engine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "gamasynth.h"
-#include "living_tambura.h"
+#include "sound/living_tambura.h"
 
 namespace nadavex::render {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "audio_output.h"
 #include "gamasynth.h"
-#include "note_renderer.h"
-#include "play_plan.h"
-#include "synth_library.h"
-#include "track_plan.h"
+#include "playback/audio_output.h"
+#include "playback/note_renderer.h"
+#include "playback/synth_library.h"
+#include "render/play_plan.h"
+#include "render/track_plan.h"
 
 namespace nadavex::render {
 

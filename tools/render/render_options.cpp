@@ -1,4 +1,4 @@
-#include "render_options.h"
+#include "render/render_options.h"
 
 #include <array>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/project_address.h"
 #include "music/cents.h"
-#include "project_address.h"
 
 namespace nadavex::render {
 namespace {

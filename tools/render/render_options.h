@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "render_request.h"
+#include "render/render_request.h"
 
 namespace nadavex::render {
 

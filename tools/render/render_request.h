@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "control_plays.h"
 #include "music/sruthis.h"
-#include "tambura_drone.h"
-#include "tuning_options.h"
+#include "sound/tambura_drone.h"
+#include "tuning/control_plays.h"
+#include "tuning/tuning_options.h"
 
 namespace nadavex::render {
 

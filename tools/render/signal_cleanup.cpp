@@ -1,4 +1,4 @@
-#include "signal_cleanup.h"
+#include "render/signal_cleanup.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "whole_file_writer.h"
+#include "files/whole_file_writer.h"
 
 namespace nadavex::render {
 

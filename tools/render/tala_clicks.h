@@ -1,6 +1,6 @@
 #pragma once
 
-#include "track_clicks.h"
+#include "practice/varisai_practice/track_clicks.h"
 
 namespace nadavex::render {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "render_engine.h"
+#include "render/render_engine.h"
 
 namespace nadavex::render {
 

@@ -1,11 +1,11 @@
-#include "track_plan.h"
+#include "render/track_plan.h"
 
 #include <cmath>
 
-#include "control_plays.h"
 #include "music/cents.h"
 #include "music/sruthis.h"
-#include "render_engine.h"
+#include "render/render_engine.h"
+#include "tuning/control_plays.h"
 
 namespace nadavex::render {
 namespace {

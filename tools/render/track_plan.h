@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "exercise_track.h"
 #include "music/outcome.h"
 #include "music/raga_catalog.h"
-#include "render_request.h"
+#include "practice/varisai_practice/exercise_track.h"
+#include "render/render_request.h"
 
 namespace nadavex::render {
 

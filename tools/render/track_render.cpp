@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "living_tambura.h"
-#include "render_engine.h"
+#include "render/render_engine.h"
+#include "sound/living_tambura.h"
 
 namespace nadavex::render {
 namespace {

@@ -1,8 +1,8 @@
-#include "wav_writer.h"
+#include "render/wav_writer.h"
 
 #include <vector>
 
-#include "wav_file.h"
+#include "sound/wav_file.h"
 
 namespace nadavex::render {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "signal_cleanup.h"
-#include "whole_file_writer.h"
+#include "files/whole_file_writer.h"
+#include "render/signal_cleanup.h"
 
 namespace nadavex::render {
 

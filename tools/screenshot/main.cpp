@@ -6,8 +6,8 @@
 #include <QPixmap>
 #include <iostream>
 
-#include "application_look.h"
-#include "tune_window.h"
+#include "ui/application_look.h"
+#include "ui/tune_window.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,10 +1,10 @@
-#include "alsa_capture.h"
+#include "playback/alsa/alsa_capture.h"
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "alsa_error_words.h"
-#include "alsa_pcm_setup.h"
+#include "playback/alsa/alsa_error_words.h"
+#include "playback/alsa/alsa_pcm_setup.h"
 
 namespace nadavex::alsa {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "capture_device.h"
-#include "first_sample_stamp.h"
+#include "playback/capture_device.h"
+#include "playback/first_sample_stamp.h"
 
 namespace nadavex::alsa {
 

@@ -1,12 +1,12 @@
-#include "alsa_device.h"
+#include "playback/alsa/alsa_device.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
-#include "alsa_feeder.h"
-#include "alsa_pcm_setup.h"
-#include "device_codes.h"
+#include "playback/alsa/alsa_feeder.h"
+#include "playback/alsa/alsa_pcm_setup.h"
+#include "playback/device_codes.h"
 
 namespace nadavex {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "audio_device.h"
-#include "format_query_child.h"
+#include "playback/alsa/format_query_child.h"
+#include "playback/audio_device.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "alsa_device_catalogue.h"
+#include "playback/alsa/alsa_device_catalogue.h"
 
 #include <alsa/asoundlib.h>
 

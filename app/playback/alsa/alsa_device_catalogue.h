@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio_device_catalogue.h"
+#include "playback/audio_device_catalogue.h"
 
 namespace nadavex::alsa {
 

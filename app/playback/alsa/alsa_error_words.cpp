@@ -1,4 +1,4 @@
-#include "alsa_error_words.h"
+#include "playback/alsa/alsa_error_words.h"
 
 #include <alsa/asoundlib.h>
 

@@ -1,4 +1,4 @@
-#include "alsa_feeder.h"
+#include "playback/alsa/alsa_feeder.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -12,9 +12,9 @@
 #include <system_error>
 #include <utility>
 
-#include "alsa_pcm_setup.h"
-#include "alsa_pcm_writer.h"
-#include "device_codes.h"
+#include "playback/alsa/alsa_pcm_setup.h"
+#include "playback/alsa/alsa_pcm_writer.h"
+#include "playback/device_codes.h"
 
 namespace nadavex::alsa {
 namespace {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "audio_device.h"
-#include "wave_records.h"
+#include "playback/audio_device.h"
+#include "playback/wave_records.h"
 
 namespace nadavex::alsa {
 

@@ -1,11 +1,11 @@
-#include "alsa_pcm_setup.h"
+#include "playback/alsa/alsa_pcm_setup.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-#include "device_codes.h"
+#include "playback/device_codes.h"
 
 namespace nadavex::alsa {
 namespace {

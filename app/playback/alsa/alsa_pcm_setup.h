@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "wave_records.h"
+#include "playback/wave_records.h"
 
 namespace nadavex::alsa {
 

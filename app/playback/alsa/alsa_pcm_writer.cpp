@@ -1,4 +1,4 @@
-#include "alsa_pcm_writer.h"
+#include "playback/alsa/alsa_pcm_writer.h"
 
 #include <unistd.h>
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "alsa_pcm_setup.h"
+#include "playback/alsa/alsa_pcm_setup.h"
 
 namespace nadavex::alsa {
 

@@ -1,9 +1,9 @@
-#include "alsa_stream_output.h"
+#include "playback/alsa/alsa_stream_output.h"
 
 #include <cerrno>
 
-#include "alsa_error_words.h"
-#include "alsa_pcm_setup.h"
+#include "playback/alsa/alsa_error_words.h"
+#include "playback/alsa/alsa_pcm_setup.h"
 
 namespace nadavex::alsa {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "alsa_pcm_setup.h"
-#include "first_sample_stamp.h"
-#include "stream_output.h"
+#include "playback/alsa/alsa_pcm_setup.h"
+#include "playback/first_sample_stamp.h"
+#include "playback/stream_output.h"
 
 namespace nadavex::alsa {
 

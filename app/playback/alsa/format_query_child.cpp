@@ -1,4 +1,4 @@
-#include "format_query_child.h"
+#include "playback/alsa/format_query_child.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "alsa_pcm_setup.h"
+#include "playback/alsa/alsa_pcm_setup.h"
 
 namespace nadavex::alsa {
 

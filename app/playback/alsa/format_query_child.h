@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "wave_records.h"
+#include "playback/wave_records.h"
 
 namespace nadavex::alsa {
 

@@ -1,9 +1,9 @@
-#include "dl_module.h"
+#include "playback/dl/dl_module.h"
 
 #include <dlfcn.h>
 
-#include "elf_library_check.h"
-#include "regular_file.h"
+#include "playback/dl/elf_library_check.h"
+#include "playback/posix/regular_file.h"
 
 namespace nadavex {
 namespace {

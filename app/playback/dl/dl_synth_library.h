@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "dl_module.h"
 #include "gamasynth.h"
-#include "synth_library.h"
+#include "playback/dl/dl_module.h"
+#include "playback/synth_library.h"
 
 namespace nadavex {
 

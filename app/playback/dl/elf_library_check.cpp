@@ -1,4 +1,4 @@
-#include "elf_library_check.h"
+#include "playback/dl/elf_library_check.h"
 
 #include <elf.h>
 #include <link.h>

@@ -1,8 +1,8 @@
-#include "safe_file_len.h"
+#include "playback/posix/safe_file_len.h"
 
 #include <limits>
 
-#include "regular_file.h"
+#include "playback/posix/regular_file.h"
 
 namespace nadavex {
 

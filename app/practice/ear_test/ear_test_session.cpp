@@ -1,11 +1,11 @@
-#include "ear_test_session.h"
+#include "practice/ear_test/ear_test_session.h"
 
 #include <array>
 #include <utility>
 
-#include "round_score.h"
-#include "round_target.h"
-#include "start_offset.h"
+#include "practice/ear_test/round_score.h"
+#include "practice/ear_test/round_target.h"
+#include "practice/ear_test/start_offset.h"
 
 namespace nadavex {
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "practice_clock.h"
-#include "random_source.h"
-#include "round_history.h"
-#include "round_record.h"
-#include "round_target.h"
-#include "round_tuning.h"
-#include "tuning_observer.h"
+#include "practice/ear_test/practice_clock.h"
+#include "practice/ear_test/random_source.h"
+#include "practice/ear_test/round_history.h"
+#include "practice/ear_test/round_record.h"
+#include "practice/ear_test/round_target.h"
+#include "practice/ear_test/round_tuning.h"
+#include "tuning/tuning_observer.h"
 
 namespace nadavex {
 

@@ -1,11 +1,11 @@
-#include "history_chart_data.h"
+#include "practice/ear_test/history_chart_data.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "round_score.h"
-#include "session_summary.h"
+#include "practice/ear_test/round_score.h"
+#include "practice/ear_test/session_summary.h"
 
 namespace nadavex {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "round_record.h"
+#include "practice/ear_test/round_record.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "practice_clock.h"
+#include "practice/ear_test/practice_clock.h"
 
 #include <chrono>
 

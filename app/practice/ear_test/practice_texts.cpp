@@ -1,11 +1,11 @@
-#include "practice_texts.h"
+#include "practice/ear_test/practice_texts.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
-#include "round_columns.h"
+#include "practice/ear_test/round_columns.h"
 
 namespace nadavex {
 

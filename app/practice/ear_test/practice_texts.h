@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "round_record.h"
-#include "session_summary.h"
+#include "practice/ear_test/round_record.h"
+#include "practice/ear_test/session_summary.h"
 
 namespace nadavex {
 

@@ -1,9 +1,9 @@
-#include "round_columns.h"
+#include "practice/ear_test/round_columns.h"
 
 #include <charconv>
 #include <ctime>
 
-#include "practice_texts.h"
+#include "practice/ear_test/practice_texts.h"
 
 namespace nadavex {
 

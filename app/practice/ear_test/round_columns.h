@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "round_record.h"
+#include "practice/ear_test/round_record.h"
 
 namespace nadavex {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "round_record.h"
+#include "practice/ear_test/round_record.h"
 
 namespace nadavex {
 

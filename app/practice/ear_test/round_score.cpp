@@ -1,10 +1,10 @@
-#include "round_score.h"
+#include "practice/ear_test/round_score.h"
 
 #include <algorithm>
 
-#include "control_plays.h"
-#include "result_text.h"
-#include "start_offset.h"
+#include "practice/ear_test/start_offset.h"
+#include "tuning/control_plays.h"
+#include "tuning/result_text.h"
 
 namespace nadavex {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tuning_model.h"
+#include "tuning/tuning_model.h"
 
 namespace nadavex {
 

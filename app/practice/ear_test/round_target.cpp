@@ -1,8 +1,8 @@
-#include "round_target.h"
+#include "practice/ear_test/round_target.h"
 
 #include <array>
 
-#include "control_plays.h"
+#include "tuning/control_plays.h"
 
 namespace nadavex {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "music/raga_catalog.h"
-#include "tuning_options.h"
+#include "tuning/tuning_options.h"
 
 namespace nadavex {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "round_target.h"
-#include "tuning_model.h"
-#include "tuning_state.h"
+#include "practice/ear_test/round_target.h"
+#include "tuning/tuning_model.h"
+#include "tuning/tuning_state.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "seeded_random.h"
+#include "practice/ear_test/seeded_random.h"
 
 namespace nadavex {
 

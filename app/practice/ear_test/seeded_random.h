@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "random_source.h"
+#include "practice/ear_test/random_source.h"
 
 namespace nadavex {
 

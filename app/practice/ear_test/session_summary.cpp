@@ -1,4 +1,4 @@
-#include "session_summary.h"
+#include "practice/ear_test/session_summary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "start_offset.h"
+#include "practice/ear_test/start_offset.h"
 
 #include <cmath>
 

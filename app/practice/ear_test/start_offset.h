@@ -1,7 +1,7 @@
 #pragma once
 
 #include "music/cents.h"
-#include "random_source.h"
+#include "practice/ear_test/random_source.h"
 
 namespace nadavex {
 

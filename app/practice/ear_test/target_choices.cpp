@@ -1,4 +1,4 @@
-#include "target_choices.h"
+#include "practice/ear_test/target_choices.h"
 
 #include <algorithm>
 #include <cctype>

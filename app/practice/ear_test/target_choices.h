@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "music/raga_catalog.h"
-#include "round_target.h"
+#include "practice/ear_test/round_target.h"
 
 namespace nadavex {
 

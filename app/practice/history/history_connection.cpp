@@ -1,14 +1,14 @@
-#include "history_connection.h"
+#include "practice/history/history_connection.h"
 
 #include <sqlite3.h>
 #include <strings.h>
 
 #include <map>
 
-#include "history_schema.h"
-#include "naming_rows.h"
-#include "round_columns.h"
-#include "varisai_reports.h"
+#include "practice/ear_test/round_columns.h"
+#include "practice/history/history_schema.h"
+#include "practice/history/naming_rows.h"
+#include "practice/history/varisai_reports.h"
 
 namespace nadavex {
 

@@ -1,4 +1,4 @@
-#include "history_file_checks.h"
+#include "practice/history/history_file_checks.h"
 
 #include <fcntl.h>
 #include <pwd.h>

@@ -1,4 +1,4 @@
-#include "history_path.h"
+#include "practice/history/history_path.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>

@@ -1,4 +1,4 @@
-#include "history_salvage.h"
+#include "practice/history/history_salvage.h"
 
 #include <sqlite3.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "history_connection.h"
-#include "round_rows.h"
+#include "practice/history/history_connection.h"
+#include "practice/history/round_rows.h"
 
 namespace nadavex {
 

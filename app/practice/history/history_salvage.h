@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "round_record.h"
+#include "practice/ear_test/round_record.h"
 
 struct sqlite3;
 struct sqlite3_value;

@@ -1,9 +1,9 @@
-#include "history_schema.h"
+#include "practice/history/history_schema.h"
 
 #include <string>
 
-#include "round_target.h"
-#include "varisai_reports.h"
+#include "practice/ear_test/round_target.h"
+#include "practice/history/varisai_reports.h"
 
 namespace nadavex {
 

@@ -1,11 +1,11 @@
-#include "naming_rows.h"
+#include "practice/history/naming_rows.h"
 
 #include <sqlite3.h>
 
 #include <charconv>
 #include <sstream>
 
-#include "history_connection.h"
+#include "practice/history/history_connection.h"
 
 namespace nadavex {
 

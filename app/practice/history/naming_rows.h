@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "naming_round_record.h"
+#include "practice/name_swaras/naming_round_record.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

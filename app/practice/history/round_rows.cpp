@@ -1,11 +1,11 @@
-#include "round_rows.h"
+#include "practice/history/round_rows.h"
 
 #include <sqlite3.h>
 
 #include <type_traits>
 #include <variant>
 
-#include "round_columns.h"
+#include "practice/ear_test/round_columns.h"
 
 namespace nadavex {
 

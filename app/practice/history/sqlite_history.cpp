@@ -1,4 +1,4 @@
-#include "sqlite_history.h"
+#include "practice/history/sqlite_history.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "history_connection.h"
-#include "history_path.h"
-#include "history_salvage.h"
-#include "history_schema.h"
-#include "naming_rows.h"
-#include "round_rows.h"
+#include "practice/history/history_connection.h"
+#include "practice/history/history_path.h"
+#include "practice/history/history_salvage.h"
+#include "practice/history/history_schema.h"
+#include "practice/history/naming_rows.h"
+#include "practice/history/round_rows.h"
 
 namespace nadavex {
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "history_file_checks.h"
-#include "naming_round_record.h"
-#include "round_history.h"
-#include "round_record.h"
+#include "practice/ear_test/round_history.h"
+#include "practice/ear_test/round_record.h"
+#include "practice/history/history_file_checks.h"
+#include "practice/name_swaras/naming_round_record.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,4 +1,4 @@
-#include "sqlite_naming_history.h"
+#include "practice/history/sqlite_naming_history.h"
 
 namespace nadavex {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "naming_round_record.h"
-#include "sqlite_history.h"
+#include "practice/history/sqlite_history.h"
+#include "practice/name_swaras/naming_round_record.h"
 
 namespace nadavex {
 

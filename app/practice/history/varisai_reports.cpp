@@ -1,12 +1,12 @@
-#include "varisai_reports.h"
+#include "practice/history/varisai_reports.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 
-#include "history_connection.h"
-#include "sqlite_history.h"
+#include "practice/history/history_connection.h"
+#include "practice/history/sqlite_history.h"
 
 namespace nadavex {
 

@@ -1,8 +1,8 @@
-#include "adaptive_length.h"
+#include "practice/name_swaras/adaptive_length.h"
 
 #include <algorithm>
 
-#include "swara_sequence.h"
+#include "practice/name_swaras/swara_sequence.h"
 
 namespace nadavex::naming {
 

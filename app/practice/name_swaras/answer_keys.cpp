@@ -1,4 +1,4 @@
-#include "answer_keys.h"
+#include "practice/name_swaras/answer_keys.h"
 
 namespace nadavex::naming {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "answer_swara.h"
+#include "practice/name_swaras/answer_swara.h"
 
 namespace nadavex::naming {
 

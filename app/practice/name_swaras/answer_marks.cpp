@@ -1,4 +1,4 @@
-#include "answer_marks.h"
+#include "practice/name_swaras/answer_marks.h"
 
 namespace nadavex::naming {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "answer_swara.h"
+#include "practice/name_swaras/answer_swara.h"
 
 namespace nadavex::naming {
 

@@ -1,8 +1,8 @@
-#include "name_swaras_session.h"
+#include "practice/name_swaras/name_swaras_session.h"
 
 #include <utility>
 
-#include "swara_sequence.h"
+#include "practice/name_swaras/swara_sequence.h"
 
 namespace nadavex::naming {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "adaptive_length.h"
-#include "answer_marks.h"
-#include "answer_swara.h"
-#include "naming_round_record.h"
-#include "notes_to_play.h"
-#include "practice_clock.h"
-#include "random_source.h"
+#include "practice/ear_test/practice_clock.h"
+#include "practice/ear_test/random_source.h"
+#include "practice/name_swaras/adaptive_length.h"
+#include "practice/name_swaras/answer_marks.h"
+#include "practice/name_swaras/answer_swara.h"
+#include "practice/name_swaras/naming_round_record.h"
+#include "practice/name_swaras/notes_to_play.h"
 
 namespace nadavex::naming {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "naming_round_record.h"
+#include "practice/name_swaras/naming_round_record.h"
 
 namespace nadavex::naming {
 

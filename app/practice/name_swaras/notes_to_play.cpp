@@ -1,4 +1,4 @@
-#include "notes_to_play.h"
+#include "practice/name_swaras/notes_to_play.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "answer_swara.h"
+#include "practice/name_swaras/answer_swara.h"
 
 namespace nadavex::naming {
 

@@ -1,4 +1,4 @@
-#include "swara_sequence.h"
+#include "practice/name_swaras/swara_sequence.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "answer_swara.h"
-#include "random_source.h"
+#include "practice/ear_test/random_source.h"
+#include "practice/name_swaras/answer_swara.h"
 
 namespace nadavex::naming {
 

@@ -1,6 +1,6 @@
-#include "naming_player.h"
+#include "practice/naming_sound/naming_player.h"
 
-#include "note_renderer.h"
+#include "playback/note_renderer.h"
 
 namespace nadavex::naming {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "drone_streamer.h"
 #include "music/outcome.h"
-#include "note_list_render.h"
-#include "note_mix_source.h"
+#include "practice/naming_sound/note_list_render.h"
+#include "practice/naming_sound/note_mix_source.h"
+#include "practice/sing/drone_streamer.h"
 
 namespace nadavex::naming {
 

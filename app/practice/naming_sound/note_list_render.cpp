@@ -1,9 +1,9 @@
-#include "note_list_render.h"
+#include "practice/naming_sound/note_list_render.h"
 
 #include <algorithm>
 
-#include "audio_output.h"
-#include "note_scripts.h"
+#include "playback/audio_output.h"
+#include "playback/note_scripts.h"
 
 namespace nadavex::naming {
 

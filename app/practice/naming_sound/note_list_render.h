@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "music/outcome.h"
-#include "note_renderer.h"
-#include "notes_to_play.h"
+#include "playback/note_renderer.h"
+#include "practice/name_swaras/notes_to_play.h"
 
 namespace nadavex::naming {
 

@@ -1,6 +1,6 @@
-#include "note_mix_source.h"
+#include "practice/naming_sound/note_mix_source.h"
 
-#include "note_renderer.h"
+#include "playback/note_renderer.h"
 
 namespace nadavex::naming {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "drone_source.h"
+#include "practice/sing/drone_source.h"
 
 namespace nadavex::naming {
 

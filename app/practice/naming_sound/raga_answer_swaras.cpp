@@ -1,4 +1,4 @@
-#include "raga_answer_swaras.h"
+#include "practice/naming_sound/raga_answer_swaras.h"
 
 #include "music/swara_notation.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "answer_swara.h"
 #include "music/raga_catalog.h"
+#include "practice/name_swaras/answer_swara.h"
 
 namespace nadavex::naming {
 

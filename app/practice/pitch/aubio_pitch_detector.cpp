@@ -1,4 +1,4 @@
-#include "aubio_pitch_detector.h"
+#include "practice/pitch/aubio_pitch_detector.h"
 
 // aubio's YIN itself (not its pitch object) is used, to give it a window of
 // our own: the voice at half the rate.

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "pitch_detector.h"
+#include "practice/sing/pitch_detector.h"
 
 namespace nadavex::pitch {
 

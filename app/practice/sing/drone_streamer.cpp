@@ -1,10 +1,10 @@
-#include "drone_streamer.h"
+#include "practice/sing/drone_streamer.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "take_recorder.h"
+#include "practice/sing/take_recorder.h"
 
 namespace nadavex::sing {
 

@@ -5,9 +5,9 @@
 #include <stop_token>
 #include <string>
 
-#include "drone_source.h"
 #include "music/outcome.h"
-#include "stream_output.h"
+#include "playback/stream_output.h"
+#include "practice/sing/drone_source.h"
 #include "threads/worker_thread.h"
 
 namespace nadavex::sing {

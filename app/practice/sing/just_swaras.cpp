@@ -1,4 +1,4 @@
-#include "just_swaras.h"
+#include "practice/sing/just_swaras.h"
 
 #include <algorithm>
 #include <cmath>

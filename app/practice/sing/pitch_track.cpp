@@ -1,9 +1,9 @@
-#include "pitch_track.h"
+#include "practice/sing/pitch_track.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "just_swaras.h"
+#include "practice/sing/just_swaras.h"
 
 namespace nadavex::sing {
 

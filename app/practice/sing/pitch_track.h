@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "pitch_detector.h"
+#include "practice/sing/pitch_detector.h"
 
 namespace nadavex::sing {
 

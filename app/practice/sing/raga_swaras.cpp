@@ -1,4 +1,4 @@
-#include "raga_swaras.h"
+#include "practice/sing/raga_swaras.h"
 
 #include <algorithm>
 #include <cmath>

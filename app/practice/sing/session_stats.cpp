@@ -1,9 +1,9 @@
-#include "session_stats.h"
+#include "practice/sing/session_stats.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "raga_swaras.h"
+#include "practice/sing/raga_swaras.h"
 
 namespace nadavex::sing {
 

@@ -1,9 +1,9 @@
-#include "sing_session.h"
+#include "practice/sing/sing_session.h"
 
 #include <cmath>
 #include <exception>
 
-#include "take_recorder.h"
+#include "practice/sing/take_recorder.h"
 
 namespace nadavex::sing {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "capture_device.h"
 #include "music/outcome.h"
 #include "music/swara_notation.h"
-#include "pitch_detector.h"
-#include "pitch_track.h"
-#include "session_stats.h"
+#include "playback/capture_device.h"
+#include "practice/sing/pitch_detector.h"
+#include "practice/sing/pitch_track.h"
+#include "practice/sing/session_stats.h"
 #include "threads/worker_thread.h"
 
 namespace nadavex::sing {

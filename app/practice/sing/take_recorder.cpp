@@ -1,4 +1,4 @@
-#include "take_recorder.h"
+#include "practice/sing/take_recorder.h"
 
 #include <samplerate.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "wav_file.h"
+#include "sound/wav_file.h"
 
 namespace nadavex::sing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "files/write_whole_file.h"
 #include "music/outcome.h"
-#include "write_whole_file.h"
 
 namespace nadavex::sing {
 

@@ -1,7 +1,7 @@
 // The tambura as a drone source: the living tambura, cycle after cycle with
 // small variations, so a long session never hears the same cycle twice.
-#include "drone_source.h"
-#include "living_tambura.h"
+#include "practice/sing/drone_source.h"
+#include "sound/living_tambura.h"
 
 namespace nadavex::sing {
 namespace {

@@ -1,11 +1,11 @@
-#include "report_sentences.h"
+#include "practice/varisai/report_sentences.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
 
-#include "take_report.h"
+#include "practice/varisai/take_report.h"
 
 namespace nadavex::varisai {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "take.h"
+#include "practice/varisai/take.h"
 
 namespace nadavex::varisai {
 

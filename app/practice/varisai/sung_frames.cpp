@@ -1,4 +1,4 @@
-#include "sung_frames.h"
+#include "practice/varisai/sung_frames.h"
 
 #include <algorithm>
 #include <cmath>

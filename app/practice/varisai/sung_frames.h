@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "pitch_detector.h"
-#include "take.h"
+#include "practice/sing/pitch_detector.h"
+#include "practice/varisai/take.h"
 
 namespace nadavex::varisai {
 

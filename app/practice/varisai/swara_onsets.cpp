@@ -1,4 +1,4 @@
-#include "swara_onsets.h"
+#include "practice/varisai/swara_onsets.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "take.h"
+#include "practice/varisai/take.h"
 
 namespace nadavex::varisai {
 

@@ -1,11 +1,11 @@
-#include "take_report.h"
+#include "practice/varisai/take_report.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "report_sentences.h"
-#include "swara_onsets.h"
-#include "vibrato_fit.h"
+#include "practice/varisai/report_sentences.h"
+#include "practice/varisai/swara_onsets.h"
+#include "practice/varisai/vibrato_fit.h"
 
 namespace nadavex::varisai {
 namespace {

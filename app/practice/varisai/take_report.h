@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sung_frames.h"
-#include "take.h"
+#include "practice/varisai/sung_frames.h"
+#include "practice/varisai/take.h"
 
 namespace nadavex::varisai {
 

@@ -1,4 +1,4 @@
-#include "vibrato_fit.h"
+#include "practice/varisai/vibrato_fit.h"
 
 #include <algorithm>
 #include <array>

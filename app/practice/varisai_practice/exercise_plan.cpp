@@ -1,4 +1,4 @@
-#include "exercise_plan.h"
+#include "practice/varisai_practice/exercise_plan.h"
 
 #include <algorithm>
 #include <cmath>

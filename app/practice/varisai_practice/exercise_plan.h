@@ -8,8 +8,8 @@
 #include "music/exercises.h"
 #include "music/outcome.h"
 #include "music/raga_catalog.h"
-#include "take.h"
-#include "tala_clock.h"
+#include "practice/varisai/take.h"
+#include "practice/varisai_practice/tala_clock.h"
 
 namespace nadavex::varisai {
 

@@ -1,11 +1,11 @@
-#include "exercise_track.h"
+#include "practice/varisai_practice/exercise_track.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "note_scripts.h"
+#include "playback/note_scripts.h"
 
 namespace nadavex::varisai {
 

@@ -10,11 +10,11 @@
 #include <span>
 #include <vector>
 
-#include "exercise_plan.h"
 #include "gamasynth.h"
 #include "music/outcome.h"
-#include "note_renderer.h"
-#include "track_clicks.h"
+#include "playback/note_renderer.h"
+#include "practice/varisai_practice/exercise_plan.h"
+#include "practice/varisai_practice/track_clicks.h"
 
 namespace nadavex::varisai {
 

@@ -1,4 +1,4 @@
-#include "take_capture.h"
+#include "practice/varisai_practice/take_capture.h"
 
 #include <cmath>
 #include <exception>

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "capture_device.h"
 #include "music/outcome.h"
-#include "pitch_detector.h"
-#include "sung_frames.h"
+#include "playback/capture_device.h"
+#include "practice/sing/pitch_detector.h"
+#include "practice/varisai/sung_frames.h"
 #include "threads/worker_thread.h"
 
 namespace nadavex::varisai {

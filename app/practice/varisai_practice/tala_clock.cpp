@@ -1,4 +1,4 @@
-#include "tala_clock.h"
+#include "practice/varisai_practice/tala_clock.h"
 
 #include <cmath>
 #include <utility>

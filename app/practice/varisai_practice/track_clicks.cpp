@@ -1,9 +1,9 @@
-#include "track_clicks.h"
+#include "practice/varisai_practice/track_clicks.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "exercise_track.h"
+#include "practice/varisai_practice/exercise_track.h"
 
 namespace nadavex::varisai {
 

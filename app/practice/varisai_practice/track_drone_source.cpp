@@ -1,4 +1,4 @@
-#include "track_drone_source.h"
+#include "practice/varisai_practice/track_drone_source.h"
 
 #include <algorithm>
 #include <cmath>

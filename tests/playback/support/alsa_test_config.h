@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gamasynth.h"
-#include "wave_records.h"
+#include "playback/wave_records.h"
 
 namespace nadavex::testing {
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "audio_device.h"
-#include "host_services.h"
+#include "playback/audio_device.h"
+#include "playback/host_services.h"
 
 namespace nadavex::testing {
 

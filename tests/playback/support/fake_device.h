@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "audio_device.h"
-#include "device_codes.h"
+#include "playback/audio_device.h"
+#include "playback/device_codes.h"
 
 namespace nadavex::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host_services.h"
+#include "playback/host_services.h"
 
 namespace nadavex::testing {
 

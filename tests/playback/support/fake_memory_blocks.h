@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "memory_blocks.h"
+#include "playback/memory_blocks.h"
 
 namespace nadavex::testing {
 

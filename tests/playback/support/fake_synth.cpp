@@ -1,6 +1,6 @@
 #include "fake_synth.h"
 
-#include "note_scripts.h"
+#include "playback/note_scripts.h"
 
 namespace nadavex::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "synth_library.h"
+#include "playback/synth_library.h"
 
 namespace nadavex::testing {
 

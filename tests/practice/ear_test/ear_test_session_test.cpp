@@ -1,4 +1,4 @@
-#include "ear_test_session.h"
+#include "practice/ear_test/ear_test_session.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
+#include "practice/ear_test/round_score.h"
+#include "practice/ear_test/seeded_random.h"
+#include "practice/ear_test/start_offset.h"
+#include "practice/ear_test/target_choices.h"
 #include "practice_fakes.h"
-#include "round_score.h"
-#include "seeded_random.h"
-#include "start_offset.h"
-#include "target_choices.h"
 
 namespace nadavex {
 namespace {

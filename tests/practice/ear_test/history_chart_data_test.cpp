@@ -1,4 +1,4 @@
-#include "history_chart_data.h"
+#include "practice/ear_test/history_chart_data.h"
 
 #include <gtest/gtest.h>
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "history_connection.h"
-#include "history_path.h"
-#include "history_schema.h"
-#include "round_columns.h"
-#include "sqlite_history.h"
+#include "practice/ear_test/round_columns.h"
+#include "practice/history/history_connection.h"
+#include "practice/history/history_path.h"
+#include "practice/history/history_schema.h"
+#include "practice/history/sqlite_history.h"
 #include "temp_folder.h"
 
 namespace nadavex {

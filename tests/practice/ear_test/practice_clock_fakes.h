@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "practice_clock.h"
-#include "random_source.h"
+#include "practice/ear_test/practice_clock.h"
+#include "practice/ear_test/random_source.h"
 
 namespace nadavex::testing {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "practice/ear_test/round_history.h"
+#include "practice/ear_test/round_tuning.h"
 #include "practice_clock_fakes.h"
-#include "round_history.h"
-#include "round_tuning.h"
+#include "tuning/tuning_model.h"
 #include "tuning_fakes.h"
-#include "tuning_model.h"
 
 namespace nadavex::testing {
 

@@ -1,4 +1,4 @@
-#include "practice_texts.h"
+#include "practice/ear_test/practice_texts.h"
 
 #include <gtest/gtest.h>
 

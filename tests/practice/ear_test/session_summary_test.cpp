@@ -1,4 +1,4 @@
-#include "session_summary.h"
+#include "practice/ear_test/session_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "seeded_random.h"
+#include "practice/ear_test/seeded_random.h"
 
 namespace nadavex {
 namespace {

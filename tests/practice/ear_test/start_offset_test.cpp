@@ -1,4 +1,4 @@
-#include "start_offset.h"
+#include "practice/ear_test/start_offset.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "seeded_random.h"
+#include "practice/ear_test/seeded_random.h"
 
 namespace nadavex {
 namespace {

@@ -1,10 +1,10 @@
-#include "target_choices.h"
+#include "practice/ear_test/target_choices.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "round_target.h"
+#include "practice/ear_test/round_target.h"
 
 namespace nadavex {
 namespace {

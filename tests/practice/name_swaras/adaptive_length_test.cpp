@@ -1,4 +1,4 @@
-#include "adaptive_length.h"
+#include "practice/name_swaras/adaptive_length.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "name_swaras_session.h"
+#include "practice/name_swaras/name_swaras_session.h"
 
 #include <gtest/gtest.h>
 

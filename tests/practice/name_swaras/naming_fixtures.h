@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "answer_swara.h"
-#include "naming_round_record.h"
+#include "practice/name_swaras/answer_swara.h"
+#include "practice/name_swaras/naming_round_record.h"
 #include "practice_clock_fakes.h"
 
 namespace nadavex::naming::testing {

@@ -1,4 +1,4 @@
-#include "naming_stats.h"
+#include "practice/name_swaras/naming_stats.h"
 
 #include <gtest/gtest.h>
 

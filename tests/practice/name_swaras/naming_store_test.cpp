@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "history_schema.h"
 #include "naming_fixtures.h"
-#include "naming_rows.h"
-#include "sqlite_history.h"
-#include "sqlite_naming_history.h"
+#include "practice/history/history_schema.h"
+#include "practice/history/naming_rows.h"
+#include "practice/history/sqlite_history.h"
+#include "practice/history/sqlite_naming_history.h"
 #include "temp_folder.h"
 
 namespace nadavex {

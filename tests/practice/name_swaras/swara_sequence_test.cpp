@@ -1,11 +1,11 @@
-#include "swara_sequence.h"
+#include "practice/name_swaras/swara_sequence.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "naming_fixtures.h"
-#include "seeded_random.h"
+#include "practice/ear_test/seeded_random.h"
 
 namespace nadavex::naming {
 namespace {

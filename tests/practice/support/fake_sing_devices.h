@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "audio_device_catalogue.h"
-#include "capture_device.h"
-#include "drone_source.h"
-#include "first_sample_stamp.h"
-#include "stream_output.h"
+#include "playback/audio_device_catalogue.h"
+#include "playback/capture_device.h"
+#include "playback/first_sample_stamp.h"
+#include "playback/stream_output.h"
+#include "practice/sing/drone_source.h"
 
 namespace nadavex::testing {
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "exercise_plan.h"
 #include "music/raga_catalog.h"
+#include "practice/varisai_practice/exercise_plan.h"
 
 namespace nadavex::testing {
 

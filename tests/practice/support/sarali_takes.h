@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "take.h"
+#include "practice/varisai/take.h"
 
 namespace nadavex::testing {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <random>
 
-#include "tambura_drone.h"
+#include "sound/tambura_drone.h"
 
 namespace nadavex::testing {
 

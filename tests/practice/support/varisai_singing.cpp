@@ -5,9 +5,9 @@
 #include <numbers>
 #include <random>
 
-#include "aubio_pitch_detector.h"
-#include "sung_frames.h"
-#include "tambura_drone.h"
+#include "practice/pitch/aubio_pitch_detector.h"
+#include "practice/varisai/sung_frames.h"
+#include "sound/tambura_drone.h"
 
 namespace nadavex::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "take.h"
+#include "practice/varisai/take.h"
 
 namespace nadavex::testing {
 
