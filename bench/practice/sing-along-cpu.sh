@@ -143,15 +143,18 @@ else
   xdotool key alt+t   # Start, with the drone ticked
 fi
 
-# Per-thread ticks: "tid name ticks", the name as the kernel keeps it.
+# Per thread: "tid name ticks wake-ups", the name as the kernel keeps it and
+# the wake-ups as the times it slept and was woken (voluntary switches).
 threads() {
   for stat in /proc/"$pid"/task/*/stat; do
-    awk -v tid="$(basename "$(dirname "$stat")")" '{
-      line = $0; lp = index(line, "("); rp = 0
-      for (i = length(line); i > 0; --i) if (substr(line, i, 1) == ")") { rp = i; break }
-      name = substr(line, lp + 1, rp - lp - 1); gsub(/ /, "_", name)
-      split(substr(line, rp + 2), f, " ")
-      print tid, name, f[12] + f[13] }' "$stat" 2>/dev/null
+    awk -v tid="$(basename "$(dirname "$stat")")" '
+      FNR == NR { line = $0; lp = index(line, "("); rp = 0
+        for (i = length(line); i > 0; --i) if (substr(line, i, 1) == ")") { rp = i; break }
+        name = substr(line, lp + 1, rp - lp - 1); gsub(/ /, "_", name)
+        split(substr(line, rp + 2), f, " "); ticks = f[12] + f[13]; next }
+      /^voluntary_ctxt_switches/ { wakes = $2 }
+      END { if (name != "") print tid, name, ticks, wakes + 0 }' \
+      "$stat" "$(dirname "$stat")/status" 2>/dev/null
   done
 }
 rss() { awk '/VmRSS/ { print $2 }' "/proc/$pid/status"; }
@@ -165,10 +168,12 @@ measure() {   # measure PHASE
   kill -USR1 "$listener_pid"
   awk -v hz="$(getconf CLK_TCK)" -v s="$(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }')" \
     -v phase="$1" -v pid="$pid" -v r0="$r0" -v r1="$(rss)" '
-    FNR == NR { start[$1] = $3; next }
+    FNR == NR { start[$1] = $3; woke[$1] = $4; next }
     { used = $3 - ($1 in start ? start[$1] : 0); total += used
+      wakes = $4 - ($1 in woke ? woke[$1] : 0)
       if (used > 0) { name = $2; if ($1 == pid) name = "window(main)"
-        rows[++n] = sprintf("    %-7s %-18s %6.2f %%", $1, name, used * 100 / hz / s) } }
+        rows[++n] = sprintf("    %-7s %-18s %6.2f %%  %6.1f wake-ups/s", $1, name,
+                            used * 100 / hz / s, wakes / s) } }
     END { printf "  %s: %.2f %% of one core over %.1f s; resident %d kB then %d kB\n",
                  phase, total * 100 / hz / s, s, r0, r1
           for (i = 1; i <= n; ++i) print rows[i] }' "$work/t0" "$work/t1"

@@ -1,5 +1,6 @@
 #include "playback/alsa/alsa_capture.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -10,7 +11,9 @@ namespace nadavex::alsa {
 namespace {
 // 60 ms of buffer in periods of 15 ms, about one and a half of the
 // detector's hops: the voice reaches the detector soon after it is sung, and
-// the thread and the sound server wake less often than once a hop.
+// the thread and the sound server wake less often than once a hop. The
+// device hands the samples over a period at a time, and a read takes all
+// that has come in, so that no hop waits in the device for the next period.
 constexpr unsigned kLatencyUs = 60000;
 constexpr int kWaitMs = 100;
 }  // namespace
@@ -33,6 +36,7 @@ std::string AlsaCapture::Open(unsigned rate) {
   rate_ = rate;
   read_ = 0;
   taken_.Reset();
+  heldEnd_ = handedOut_ = 0;
   const std::string quoted = "\"" + deviceName_ + "\"";
   int err = snd_pcm_open(&pcm_, deviceName_.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);
   if (err < 0) {
@@ -41,12 +45,15 @@ std::string AlsaCapture::Open(unsigned rate) {
   }
   err = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate, 1,
                            kLatencyUs);
+  snd_pcm_uframes_t buffer = 0, period = 0;
+  if (err >= 0) err = snd_pcm_get_params(pcm_, &buffer, &period);
   if (err >= 0) err = snd_pcm_start(pcm_);
   if (err < 0) {
     Close();
     return "The microphone " + quoted + " does not record 16-bit mono at " + std::to_string(rate) +
            " Hz: " + AlsaErrorWords(err) + ".";
   }
+  held_.resize(buffer);
   return "";
 }
 
@@ -75,19 +82,33 @@ CaptureRead AlsaCapture::lost(int err) const {
 }
 
 CaptureRead AlsaCapture::Read(std::int16_t* out, std::size_t frames) {
-  CaptureRead r;
   if (!pcm_) {
+    CaptureRead r;
     r.status = CaptureStatus::kLost;
     r.error = "The microphone is not open.";
     return r;
   }
+  if (handedOut_ == heldEnd_) {
+    CaptureRead r = fetch();
+    if (r.status != CaptureStatus::kSamples || r.frames == 0) return r;
+  }
+  CaptureRead r;
+  r.frames = std::min(frames, heldEnd_ - handedOut_);
+  std::copy_n(held_.begin() + static_cast<std::ptrdiff_t>(handedOut_), r.frames, out);
+  handedOut_ += r.frames;
+  return r;
+}
+
+CaptureRead AlsaCapture::fetch() {
+  CaptureRead r;
   int ready = snd_pcm_wait(pcm_, kWaitMs);
   if (ready < 0) return recoverFrom(ready);
   if (ready == 0) return r;
-  const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, out, frames);
+  const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, held_.data(), held_.size());
+  heldEnd_ = handedOut_ = 0;
   if (n == -EAGAIN) return r;
   if (n < 0) return recoverFrom(static_cast<int>(n));
-  r.frames = static_cast<std::size_t>(n);
+  heldEnd_ = r.frames = static_cast<std::size_t>(n);
   read_ += r.frames;
   // The device holds what it has taken and not yet handed out: the samples
   // read and those it still holds lie between the first and now. A device
