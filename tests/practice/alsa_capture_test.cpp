@@ -36,7 +36,7 @@ using namespace std::chrono_literals;
 constexpr double kSa = 146.83;  // D
 constexpr unsigned kRate = 44100;
 constexpr std::size_t kHop = 441;
-// The capture buffer is 50 ms; where an overrun or a loss falls among the
+// The capture buffer is 60 ms; where an overrun or a loss falls among the
 // reads is known to within that.
 constexpr double kBufferFrames = 0.05 * kRate;
 
