@@ -96,8 +96,12 @@ class SingAlongWindowTest : public ::testing::Test {
 // A play of the main window cuts the drone short at once; the learner's own
 // Stop lets it die away while the window goes on.
 TEST_F(SingAlongWindowTest, APlayElsewhereCutsTheDroneShortAndStopLetsItDieAway) {
+  // The microphone hands out its 3 s as a microphone would, so that the
+  // session is still running, and its drone at full volume, when Stop comes
+  // however slowly the machine runs.
   capture.samples.assign(44100 * 3, 0);
   capture.loseAtEnd = false;
+  capture.realTime = true;
   output.realTime = true;
   window.show();
   Button(window, "cmdStart")->click();
