@@ -88,9 +88,7 @@ void NameSwarasWindow::build() {
 
   // Sa: a key of the harmonium's octave, fine-tuned in cents, as Sing along.
   keyBox_ = MakeSaKeyBox();
-  keyBox_->setObjectName(QStringLiteral("cboKey"));
   fineBox_ = MakeSaFineBox();
-  fineBox_->setObjectName(QStringLiteral("spnFine"));
   saLabel_ = new QLabel;
   saLabel_->setObjectName(QStringLiteral("lblSa"));
   controls->addWidget(Caption(QStringLiteral("Sa &key:"), keyBox_), 0, 0);

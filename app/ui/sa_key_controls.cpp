@@ -9,6 +9,7 @@ namespace nadavex {
 
 QComboBox* MakeSaKeyBox() {
   auto* box = new QComboBox;
+  box->setObjectName(QStringLiteral("cboKey"));
   for (const sing::SaKey& key : sing::kSaKeys) {
     box->addItem(QStringLiteral("%1  (%2)").arg(key.note, key.kattai));
   }
@@ -18,6 +19,7 @@ QComboBox* MakeSaKeyBox() {
 
 QSpinBox* MakeSaFineBox() {
   auto* box = new QSpinBox;
+  box->setObjectName(QStringLiteral("spnFine"));
   box->setRange(-50, 50);
   box->setSuffix(QStringLiteral(" cents"));
   box->setAccessibleName(QStringLiteral("Sa fine tuning"));

@@ -7,7 +7,7 @@ namespace nadavex {
 
 // The learner's Sa as the practice windows choose it: a key of the
 // harmonium's octave (C to B, with its kattai) and a fine tuning of up to 50
-// cents either way.
+// cents either way. Each window names the two alike: cboKey and spnFine.
 QComboBox* MakeSaKeyBox();
 QSpinBox* MakeSaFineBox();
 // Shows `saHz` in the two boxes: its nearest key and the cents from it.

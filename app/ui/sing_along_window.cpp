@@ -155,9 +155,7 @@ void SingAlongWindow::build() {
 
   // Sa: a key of the harmonium's octave, fine-tuned in cents.
   keyBox_ = MakeSaKeyBox();
-  keyBox_->setObjectName(QStringLiteral("cboKey"));
   fineBox_ = MakeSaFineBox();
-  fineBox_->setObjectName(QStringLiteral("spnFine"));
   saLabel_ = new QLabel;
   saLabel_->setObjectName(QStringLiteral("lblSa"));
   controls->addWidget(Caption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox_), 0, 0);

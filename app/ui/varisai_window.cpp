@@ -91,6 +91,7 @@ VarisaiWindow::VarisaiWindow(VarisaiParts parts, QWidget* parent)
       parts_(std::move(parts)),
       drone_(parts_.output),
       capture_(parts_.capture, parts_.makeDetector) {
+  setObjectName(QStringLiteral("frmVarisai"));
   setWindowTitle(QStringLiteral("Varisai"));
   build();
   refreshTimer_.setInterval(kRefreshMs);
@@ -104,11 +105,12 @@ VarisaiWindow::~VarisaiWindow() {
 }
 
 void VarisaiWindow::build() {
-  pages = new QTabWidget;
-  pages->addTab(buildPracticePage(), QStringLiteral("&Practice"));
-  pages->addTab(buildHistoryPage(), QStringLiteral("Hist&ory"));
-  setCentralWidget(pages);
-  connect(pages, &QTabWidget::currentChanged, this, [this] { refreshHistory(); });
+  pages_ = new QTabWidget;
+  pages_->setObjectName(QStringLiteral("tabPages"));
+  pages_->addTab(buildPracticePage(), QStringLiteral("&Practice"));
+  pages_->addTab(buildHistoryPage(), QStringLiteral("Hist&ory"));
+  setCentralWidget(pages_);
+  connect(pages_, &QTabWidget::currentChanged, this, [this] { refreshHistory(); });
   choiceChanged();
 }
 
@@ -118,7 +120,8 @@ QWidget* VarisaiWindow::buildPracticePage() {
   auto* controls = new QGridLayout;
   layout->addLayout(controls);
 
-  ragaBox = new QComboBox;
+  ragaBox_ = new QComboBox;
+  ragaBox_->setObjectName(QStringLiteral("cboRaga"));
   // Each raga by its name, a melakarta with its number, and any common name
   // beside it: "29 Dheerashankarabharanam (Shankarabharanam)".
   for (const music::Raga& r : ragas_.All()) {
@@ -127,212 +130,238 @@ QWidget* VarisaiWindow::buildPracticePage() {
     if (!r.commonNames.empty()) {
       text += QStringLiteral(" (%1)").arg(QString::fromStdString(r.commonNames.front()));
     }
-    ragaBox->addItem(text, QString::fromStdString(r.name));
+    ragaBox_->addItem(text, QString::fromStdString(r.name));
   }
-  ragaBox->setCurrentIndex(std::max(0, ragaBox->findData(QStringLiteral("Mayamalavagowla"))));
-  exerciseBox = new QComboBox;
+  ragaBox_->setCurrentIndex(std::max(0, ragaBox_->findData(QStringLiteral("Mayamalavagowla"))));
+  exerciseBox_ = new QComboBox;
+  exerciseBox_->setObjectName(QStringLiteral("cboExercise"));
   for (const music::Exercise& e : music::Exercises()) {
     const auto tala = music::TalaById(e.talaId);
-    exerciseBox->addItem(
+    exerciseBox_->addItem(
         QStringLiteral("%1 (%2)").arg(
             QString::fromUtf8(e.title),
             tala.Ok() ? QString::fromStdString(tala.Value().name) : QString::fromUtf8(e.talaId)),
         QString::fromUtf8(e.id));
   }
-  tempoBox = new QSpinBox;
-  tempoBox->setRange(static_cast<int>(varisai::kMinBpm), static_cast<int>(varisai::kMaxBpm));
-  tempoBox->setValue(60);
-  tempoBox->setSuffix(QStringLiteral(" beats a minute"));
-  speedBox = new QComboBox;
-  speedBox->addItems({QStringLiteral("1 (one swara a beat)"), QStringLiteral("2 (two a beat)"),
-                      QStringLiteral("3 (four a beat)")});
-  keyBox = MakeSaKeyBox();
-  fineBox = MakeSaFineBox();
-  saLabel = new QLabel;
-  instrumentBox = new QComboBox;
-  instrumentBox->addItems({QStringLiteral("Veena"), QStringLiteral("Flute")});
-  clicksBox = new QCheckBox(QStringLiteral("Tala &clicks"));
-  clicksBox->setChecked(true);
-  volumeSlider = new QSlider(Qt::Horizontal);
-  volumeSlider->setRange(0, 100);
-  volumeSlider->setValue(60);
-  volumeSlider->setAccessibleName(QStringLiteral("Drone volume"));
+  tempoBox_ = new QSpinBox;
+  tempoBox_->setObjectName(QStringLiteral("spnTempo"));
+  tempoBox_->setRange(static_cast<int>(varisai::kMinBpm), static_cast<int>(varisai::kMaxBpm));
+  tempoBox_->setValue(60);
+  tempoBox_->setSuffix(QStringLiteral(" beats a minute"));
+  speedBox_ = new QComboBox;
+  speedBox_->setObjectName(QStringLiteral("cboSpeed"));
+  speedBox_->addItems({QStringLiteral("1 (one swara a beat)"), QStringLiteral("2 (two a beat)"),
+                       QStringLiteral("3 (four a beat)")});
+  keyBox_ = MakeSaKeyBox();
+  fineBox_ = MakeSaFineBox();
+  saLabel_ = new QLabel;
+  saLabel_->setObjectName(QStringLiteral("lblSa"));
+  instrumentBox_ = new QComboBox;
+  instrumentBox_->setObjectName(QStringLiteral("cboInstrument"));
+  instrumentBox_->addItems({QStringLiteral("Veena"), QStringLiteral("Flute")});
+  clicksBox_ = new QCheckBox(QStringLiteral("Tala &clicks"));
+  clicksBox_->setObjectName(QStringLiteral("chkClicks"));
+  clicksBox_->setChecked(true);
+  volumeSlider_ = new QSlider(Qt::Horizontal);
+  volumeSlider_->setObjectName(QStringLiteral("sldVolume"));
+  volumeSlider_->setRange(0, 100);
+  volumeSlider_->setValue(60);
+  volumeSlider_->setAccessibleName(QStringLiteral("Drone volume"));
 
-  controls->addWidget(Caption(QStringLiteral("&Raga:"), QStringLiteral("Raga"), ragaBox), 0, 0);
-  controls->addWidget(ragaBox, 0, 1);
+  controls->addWidget(Caption(QStringLiteral("&Raga:"), QStringLiteral("Raga"), ragaBox_), 0, 0);
+  controls->addWidget(ragaBox_, 0, 1);
   controls->addWidget(
-      Caption(QStringLiteral("&Exercise:"), QStringLiteral("Exercise"), exerciseBox), 0, 2);
-  controls->addWidget(exerciseBox, 0, 3, 1, 2);
-  controls->addWidget(Caption(QStringLiteral("Te&mpo:"), QStringLiteral("Tempo"), tempoBox), 1, 0);
-  controls->addWidget(tempoBox, 1, 1);
-  controls->addWidget(Caption(QStringLiteral("Spee&d:"), QStringLiteral("Speed"), speedBox), 1, 2);
-  controls->addWidget(speedBox, 1, 3, 1, 2);
-  controls->addWidget(Caption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox), 2, 0);
-  controls->addWidget(keyBox, 2, 1);
-  controls->addWidget(fineBox, 2, 2);
-  controls->addWidget(saLabel, 2, 3);
+      Caption(QStringLiteral("&Exercise:"), QStringLiteral("Exercise"), exerciseBox_), 0, 2);
+  controls->addWidget(exerciseBox_, 0, 3, 1, 2);
+  controls->addWidget(Caption(QStringLiteral("Te&mpo:"), QStringLiteral("Tempo"), tempoBox_), 1, 0);
+  controls->addWidget(tempoBox_, 1, 1);
+  controls->addWidget(Caption(QStringLiteral("Spee&d:"), QStringLiteral("Speed"), speedBox_), 1, 2);
+  controls->addWidget(speedBox_, 1, 3, 1, 2);
+  controls->addWidget(Caption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox_), 2, 0);
+  controls->addWidget(keyBox_, 2, 1);
+  controls->addWidget(fineBox_, 2, 2);
+  controls->addWidget(saLabel_, 2, 3);
   controls->addWidget(
-      Caption(QStringLiteral("I&nstrument:"), QStringLiteral("Instrument"), instrumentBox), 3, 0);
-  controls->addWidget(instrumentBox, 3, 1);
-  controls->addWidget(clicksBox, 3, 2);
+      Caption(QStringLiteral("I&nstrument:"), QStringLiteral("Instrument"), instrumentBox_), 3, 0);
+  controls->addWidget(instrumentBox_, 3, 1);
+  controls->addWidget(clicksBox_, 3, 2);
   auto* volumeCaption = new QLabel(QStringLiteral("Drone &volume:"));
-  volumeCaption->setBuddy(volumeSlider);
+  volumeCaption->setBuddy(volumeSlider_);
   controls->addWidget(volumeCaption, 3, 3);
-  controls->addWidget(volumeSlider, 3, 4);
+  controls->addWidget(volumeSlider_, 3, 4);
 
   auto* buttons = new QHBoxLayout;
-  listenButton = new QPushButton(QStringLiteral("&Listen"));
-  singButton = new QPushButton(QStringLiteral("Sin&g"));
-  stopButton = new QPushButton(QStringLiteral("S&top"));
-  stopButton->setEnabled(false);
-  replayButton = new QPushButton(QStringLiteral("Replay ta&ke"));
-  replayButton->setEnabled(false);
-  buttons->addWidget(listenButton);
-  buttons->addWidget(singButton);
-  buttons->addWidget(stopButton);
-  buttons->addWidget(replayButton);
+  listenButton_ = new QPushButton(QStringLiteral("&Listen"));
+  listenButton_->setObjectName(QStringLiteral("cmdListen"));
+  singButton_ = new QPushButton(QStringLiteral("Sin&g"));
+  singButton_->setObjectName(QStringLiteral("cmdSing"));
+  stopButton_ = new QPushButton(QStringLiteral("S&top"));
+  stopButton_->setObjectName(QStringLiteral("cmdStop"));
+  stopButton_->setEnabled(false);
+  replayButton_ = new QPushButton(QStringLiteral("Replay ta&ke"));
+  replayButton_->setObjectName(QStringLiteral("cmdReplayTake"));
+  replayButton_->setEnabled(false);
+  buttons->addWidget(listenButton_);
+  buttons->addWidget(singButton_);
+  buttons->addWidget(stopButton_);
+  buttons->addWidget(replayButton_);
   buttons->addStretch(1);
   layout->addLayout(buttons);
 
   // The tala keeper: the beat, the hand's action, the anga or group and
   // the avartanam, large enough to follow from a distance.
   auto* keeper = new QHBoxLayout;
-  beatLabel = BigLabel(3.0, QStringLiteral("Beat"));
-  actionLabel = BigLabel(2.2, QStringLiteral("Action"));
-  partLabel = BigLabel(1.4, QStringLiteral("Anga"));
-  avartanamLabel = BigLabel(1.4, QStringLiteral("Avartanam"));
-  keeper->addWidget(beatLabel, 1);
-  keeper->addWidget(actionLabel, 2);
+  beatLabel_ = BigLabel(3.0, QStringLiteral("Beat"));
+  beatLabel_->setObjectName(QStringLiteral("lblBeat"));
+  actionLabel_ = BigLabel(2.2, QStringLiteral("Action"));
+  actionLabel_->setObjectName(QStringLiteral("lblAction"));
+  partLabel_ = BigLabel(1.4, QStringLiteral("Anga"));
+  partLabel_->setObjectName(QStringLiteral("lblPart"));
+  avartanamLabel_ = BigLabel(1.4, QStringLiteral("Avartanam"));
+  avartanamLabel_->setObjectName(QStringLiteral("lblAvartanam"));
+  keeper->addWidget(beatLabel_, 1);
+  keeper->addWidget(actionLabel_, 2);
   auto* keeperSide = new QVBoxLayout;
-  keeperSide->addWidget(partLabel);
-  keeperSide->addWidget(avartanamLabel);
+  keeperSide->addWidget(partLabel_);
+  keeperSide->addWidget(avartanamLabel_);
   keeper->addLayout(keeperSide, 2);
   layout->addLayout(keeper);
-  beatsView = new TalaBeatsView;
-  layout->addWidget(beatsView);
+  beatsView_ = new TalaBeatsView;
+  beatsView_->setObjectName(QStringLiteral("picBeats"));
+  layout->addWidget(beatsView_);
 
-  notationLabel = new QLabel;
-  notationLabel->setWordWrap(true);
-  notationLabel->setTextFormat(Qt::RichText);
-  notationLabel->setAccessibleName(QStringLiteral("Notation"));
-  layout->addWidget(notationLabel);
+  notationLabel_ = new QLabel;
+  notationLabel_->setObjectName(QStringLiteral("lblNotation"));
+  notationLabel_->setWordWrap(true);
+  notationLabel_->setTextFormat(Qt::RichText);
+  notationLabel_->setAccessibleName(QStringLiteral("Notation"));
+  layout->addWidget(notationLabel_);
 
-  trace = new VarisaiTraceView;
-  layout->addWidget(trace, 1);
+  trace_ = new VarisaiTraceView;
+  trace_->setObjectName(QStringLiteral("picTrace"));
+  layout->addWidget(trace_, 1);
 
-  statusLine = new QLabel;
-  statusLine->setWordWrap(true);
-  statusLine->setAccessibleName(QStringLiteral("Status"));
-  layout->addWidget(statusLine);
+  statusLine_ = new QLabel;
+  statusLine_->setObjectName(QStringLiteral("lblStatus"));
+  statusLine_->setWordWrap(true);
+  statusLine_->setAccessibleName(QStringLiteral("Status"));
+  layout->addWidget(statusLine_);
 
   // The report and its tolerances.
   auto* tolerances = new QHBoxLayout;
-  pitchToleranceBox = new QSpinBox;
-  pitchToleranceBox->setRange(1, 100);
-  pitchToleranceBox->setValue(15);
-  pitchToleranceBox->setPrefix(QStringLiteral("±"));
-  pitchToleranceBox->setSuffix(QStringLiteral(" cents"));
-  timingToleranceBox = new QSpinBox;
-  timingToleranceBox->setRange(5, 500);
-  timingToleranceBox->setSingleStep(5);
-  timingToleranceBox->setValue(60);
-  timingToleranceBox->setPrefix(QStringLiteral("±"));
-  timingToleranceBox->setSuffix(QStringLiteral(" ms"));
-  tolerances->addWidget(
-      Caption(QStringLiteral("Pitc&h within:"), QStringLiteral("Pitch within"), pitchToleranceBox));
-  tolerances->addWidget(pitchToleranceBox);
+  pitchToleranceBox_ = new QSpinBox;
+  pitchToleranceBox_->setObjectName(QStringLiteral("spnPitchTolerance"));
+  pitchToleranceBox_->setRange(1, 100);
+  pitchToleranceBox_->setValue(15);
+  pitchToleranceBox_->setPrefix(QStringLiteral("±"));
+  pitchToleranceBox_->setSuffix(QStringLiteral(" cents"));
+  timingToleranceBox_ = new QSpinBox;
+  timingToleranceBox_->setObjectName(QStringLiteral("spnTimingTolerance"));
+  timingToleranceBox_->setRange(5, 500);
+  timingToleranceBox_->setSingleStep(5);
+  timingToleranceBox_->setValue(60);
+  timingToleranceBox_->setPrefix(QStringLiteral("±"));
+  timingToleranceBox_->setSuffix(QStringLiteral(" ms"));
+  tolerances->addWidget(Caption(QStringLiteral("Pitc&h within:"), QStringLiteral("Pitch within"),
+                                pitchToleranceBox_));
+  tolerances->addWidget(pitchToleranceBox_);
   tolerances->addWidget(Caption(QStringLiteral("Timing &within:"), QStringLiteral("Timing within"),
-                                timingToleranceBox));
-  tolerances->addWidget(timingToleranceBox);
-  scoreLabel = new QLabel;
-  scoreLabel->setAccessibleName(QStringLiteral("Score"));
-  tolerances->addWidget(scoreLabel, 1);
+                                timingToleranceBox_));
+  tolerances->addWidget(timingToleranceBox_);
+  scoreLabel_ = new QLabel;
+  scoreLabel_->setObjectName(QStringLiteral("lblScore"));
+  scoreLabel_->setAccessibleName(QStringLiteral("Score"));
+  tolerances->addWidget(scoreLabel_, 1);
   layout->addLayout(tolerances);
-  worstLabel = new QLabel;
-  worstLabel->setWordWrap(true);
-  worstLabel->setAccessibleName(QStringLiteral("Worst swaras"));
-  worstLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(worstLabel);
-  reportTable = new QTableWidget(0, 5);
-  reportTable->setHorizontalHeaderLabels({QStringLiteral("Swara"), QStringLiteral("Beat"),
-                                          QStringLiteral("Pitch, cents"),
-                                          QStringLiteral("Timing, ms"), QStringLiteral("Result")});
-  reportTable->verticalHeader()->setVisible(false);
-  reportTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  reportTable->setTabKeyNavigation(false);
-  reportTable->setAccessibleName(QStringLiteral("Report"));
-  reportTable->setMinimumHeight(120);
-  layout->addWidget(reportTable, 1);
+  worstLabel_ = new QLabel;
+  worstLabel_->setObjectName(QStringLiteral("lblWorst"));
+  worstLabel_->setWordWrap(true);
+  worstLabel_->setAccessibleName(QStringLiteral("Worst swaras"));
+  worstLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(worstLabel_);
+  reportTable_ = new QTableWidget(0, 5);
+  reportTable_->setObjectName(QStringLiteral("tblReport"));
+  reportTable_->setHorizontalHeaderLabels({QStringLiteral("Swara"), QStringLiteral("Beat"),
+                                           QStringLiteral("Pitch, cents"),
+                                           QStringLiteral("Timing, ms"), QStringLiteral("Result")});
+  reportTable_->verticalHeader()->setVisible(false);
+  reportTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  reportTable_->setTabKeyNavigation(false);
+  reportTable_->setAccessibleName(QStringLiteral("Report"));
+  reportTable_->setMinimumHeight(120);
+  layout->addWidget(reportTable_, 1);
   // The notation, the status line and the worst swaras wrap: the page makes
   // room for their lines, so that none lies over the trace (a trace
   // overlapped is drawn whole at every frame, the widgets over it too).
   KeepRoomForWrappedText(*page);
 
-  for (QComboBox* box : {ragaBox, exerciseBox, speedBox, keyBox, instrumentBox}) {
+  for (QComboBox* box : {ragaBox_, exerciseBox_, speedBox_, keyBox_, instrumentBox_}) {
     ChooseOnItemToggle(*box);
     connect(box, &QComboBox::currentIndexChanged, this, &VarisaiWindow::choiceChanged);
   }
-  connect(tempoBox, &QSpinBox::valueChanged, this, &VarisaiWindow::choiceChanged);
-  connect(fineBox, &QSpinBox::valueChanged, this, &VarisaiWindow::choiceChanged);
-  connect(volumeSlider, &QSlider::valueChanged, this, [this] {
+  connect(tempoBox_, &QSpinBox::valueChanged, this, &VarisaiWindow::choiceChanged);
+  connect(fineBox_, &QSpinBox::valueChanged, this, &VarisaiWindow::choiceChanged);
+  connect(volumeSlider_, &QSlider::valueChanged, this, [this] {
     if (track_ != nullptr) track_->SetDroneVolume(droneVolume());
   });
-  connect(listenButton, &QPushButton::clicked, this, &VarisaiWindow::listen);
-  connect(singButton, &QPushButton::clicked, this, &VarisaiWindow::sing);
-  connect(stopButton, &QPushButton::clicked, this, &VarisaiWindow::stop);
-  connect(replayButton, &QPushButton::clicked, this, &VarisaiWindow::replay);
-  connect(pitchToleranceBox, &QSpinBox::valueChanged, this, &VarisaiWindow::showReport);
-  connect(timingToleranceBox, &QSpinBox::valueChanged, this, &VarisaiWindow::showReport);
+  connect(listenButton_, &QPushButton::clicked, this, &VarisaiWindow::listen);
+  connect(singButton_, &QPushButton::clicked, this, &VarisaiWindow::sing);
+  connect(stopButton_, &QPushButton::clicked, this, &VarisaiWindow::stop);
+  connect(replayButton_, &QPushButton::clicked, this, &VarisaiWindow::replay);
+  connect(pitchToleranceBox_, &QSpinBox::valueChanged, this, &VarisaiWindow::showReport);
+  connect(timingToleranceBox_, &QSpinBox::valueChanged, this, &VarisaiWindow::showReport);
   return page;
 }
 
 QWidget* VarisaiWindow::buildHistoryPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  historySummary = new QLabel;
-  historySummary->setWordWrap(true);
-  historySummary->setAccessibleName(QStringLiteral("History summary"));
-  layout->addWidget(historySummary);
-  historyTable = new QTableWidget(0, 7);
-  historyTable->setHorizontalHeaderLabels(
+  historySummary_ = new QLabel;
+  historySummary_->setObjectName(QStringLiteral("lblHistorySummary"));
+  historySummary_->setWordWrap(true);
+  historySummary_->setAccessibleName(QStringLiteral("History summary"));
+  layout->addWidget(historySummary_);
+  historyTable_ = new QTableWidget(0, 7);
+  historyTable_->setObjectName(QStringLiteral("tblHistory"));
+  historyTable_->setHorizontalHeaderLabels(
       {QStringLiteral("When"), QStringLiteral("Raga"), QStringLiteral("Speed"),
        QStringLiteral("Tempo"), QStringLiteral("Score"), QStringLiteral("Median |pitch|, cents"),
        QStringLiteral("Median |timing|, ms")});
-  historyTable->verticalHeader()->setVisible(false);
-  historyTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  historyTable->setTabKeyNavigation(false);
-  historyTable->setAccessibleName(QStringLiteral("Sessions of the exercise"));
-  layout->addWidget(historyTable, 1);
+  historyTable_->verticalHeader()->setVisible(false);
+  historyTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  historyTable_->setTabKeyNavigation(false);
+  historyTable_->setAccessibleName(QStringLiteral("Sessions of the exercise"));
+  layout->addWidget(historyTable_, 1);
   return page;
 }
 
 double VarisaiWindow::saHz() const {
-  return SaHzOf(*keyBox, *fineBox);
+  return SaHzOf(*keyBox_, *fineBox_);
 }
 
 void VarisaiWindow::setStartingPoint(double saHz) {
   if (busy()) return;
-  ShowSa(*keyBox, *fineBox, saHz);
+  ShowSa(*keyBox_, *fineBox_, saHz);
 }
 
 double VarisaiWindow::droneVolume() const {
-  return volumeSlider->value() / 100.0;
+  return volumeSlider_->value() / 100.0;
 }
 
 void VarisaiWindow::updateSaLabel() {
-  saLabel->setText(QStringLiteral("Sa = %1 Hz").arg(saHz(), 0, 'f', 1));
+  saLabel_->setText(QStringLiteral("Sa = %1 Hz").arg(saHz(), 0, 'f', 1));
 }
 
 void VarisaiWindow::setStatus(const QString& text) {
-  ShowNamed(statusLine, QStringLiteral("Status"), text);
+  ShowNamed(statusLine_, QStringLiteral("Status"), text);
 }
 
 music::Outcome<varisai::ExercisePlan> VarisaiWindow::currentPlan() const {
   varisai::PracticeChoice choice;
-  choice.exerciseId = exerciseBox->currentData().toString().toStdString();
-  choice.ragaName = ragaBox->currentData().toString().toStdString();
-  choice.bpm = tempoBox->value();
-  choice.speed = speedBox->currentIndex() + 1;
+  choice.exerciseId = exerciseBox_->currentData().toString().toStdString();
+  choice.ragaName = ragaBox_->currentData().toString().toStdString();
+  choice.bpm = tempoBox_->value();
+  choice.speed = speedBox_->currentIndex() + 1;
   choice.saHz = saHz();
   return varisai::PlanExercise(choice, ragas_);
 }
@@ -344,10 +373,10 @@ void VarisaiWindow::choiceChanged() {
   if (!plan.Ok()) {
     plan_.reset();
     setStatus(QString::fromStdString(plan.Error()));
-    notationLabel->clear();
-    trace->setSteps({}, 0);
-    listenButton->setEnabled(false);
-    singButton->setEnabled(false);
+    notationLabel_->clear();
+    trace_->setSteps({}, 0);
+    listenButton_->setEnabled(false);
+    singButton_->setEnabled(false);
     return;
   }
   plan_ = std::move(plan.Value());
@@ -356,25 +385,25 @@ void VarisaiWindow::choiceChanged() {
   report_.reset();
   takeFrames_.clear();
   takeVoice_.clear();
-  replayButton->setEnabled(false);
-  reportTable->setRowCount(0);
-  ShowNamed(scoreLabel, QStringLiteral("Score"), QString());
-  ShowNamed(worstLabel, QStringLiteral("Worst swaras"), QString());
-  listenButton->setEnabled(true);
-  singButton->setEnabled(true);
-  beatsView->setTala(plan_->tala);
+  replayButton_->setEnabled(false);
+  reportTable_->setRowCount(0);
+  ShowNamed(scoreLabel_, QStringLiteral("Score"), QString());
+  ShowNamed(worstLabel_, QStringLiteral("Worst swaras"), QString());
+  listenButton_->setEnabled(true);
+  singButton_->setEnabled(true);
+  beatsView_->setTala(plan_->tala);
   std::vector<VarisaiTraceView::Step> steps;
   for (const varisai::ExpectedSwara& s : plan_->swaras) {
     steps.push_back({s.onsetSeconds, s.lengthSeconds, 1200.0 * std::log2(s.ratio)});
   }
-  trace->setSteps(std::move(steps), pitchToleranceBox->value());
-  trace->setPoints({});
-  trace->setNow(-1);
+  trace_->setSteps(std::move(steps), pitchToleranceBox_->value());
+  trace_->setPoints({});
+  trace_->setNow(-1);
   shownSwara_ = -2;
   shownMoment_ = kNoMoment;
   showNotation(-1);
   showMoment(0.0);
-  if (pages->currentIndex() == 1) refreshHistory();
+  if (pages_->currentIndex() == 1) refreshHistory();
 }
 
 void VarisaiWindow::showNotation(int current) {
@@ -392,9 +421,9 @@ void VarisaiWindow::showNotation(int current) {
       html += text + QLatin1Char(' ');
     }
   }
-  notationLabel->setText(html);
-  notationLabel->setAccessibleName(spoken.isEmpty() ? QStringLiteral("Notation")
-                                                    : QStringLiteral("Notation, now ") + spoken);
+  notationLabel_->setText(html);
+  notationLabel_->setAccessibleName(spoken.isEmpty() ? QStringLiteral("Notation")
+                                                     : QStringLiteral("Notation, now ") + spoken);
 }
 
 void VarisaiWindow::showMoment(double seconds) {
@@ -405,29 +434,29 @@ void VarisaiWindow::showMoment(double seconds) {
   if (shown == shownMoment_) return;
   shownMoment_ = shown;
   const music::Tala& tala = clock.Tala();
-  beatLabel->setText(QString::number(m.beat + 1));
-  beatLabel->setAccessibleName(
+  beatLabel_->setText(QString::number(m.beat + 1));
+  beatLabel_->setAccessibleName(
       QStringLiteral("Beat %1 of %2").arg(m.beat + 1).arg(tala.BeatCount()));
   const QString action = QString::fromStdString(varisai::ActionText(tala, m.beat));
-  ShowNamed(actionLabel, QStringLiteral("Action"), action);
-  ShowNamed(partLabel, QStringLiteral("Anga"),
+  ShowNamed(actionLabel_, QStringLiteral("Action"), action);
+  ShowNamed(partLabel_, QStringLiteral("Anga"),
             QString::fromStdString(varisai::PartText(tala, m.what.part)));
   const QString avartanam =
       m.countIn ? QStringLiteral("Count-in")
                 : QStringLiteral("Avartanam %1 of %2").arg(m.avartanam + 1).arg(plan_->avartanams);
-  ShowNamed(avartanamLabel, QStringLiteral("Avartanam"), avartanam);
-  beatsView->setBeat(m.beat);
+  ShowNamed(avartanamLabel_, QStringLiteral("Avartanam"), avartanam);
+  beatsView_->setBeat(m.beat);
 }
 
 std::vector<std::int16_t> VarisaiWindow::trackOf(const varisai::ExercisePlan& plan,
                                                  const varisai::NoteSamples& notes) const {
   static_assert(varisai::kTrackRate == sing::kDroneRate, "the track plays at the drone's rate");
-  const bool flute = instrumentBox->currentIndex() == 1;
+  const bool flute = instrumentBox_->currentIndex() == 1;
   const int factor = flute ? kFluteSaFactor : 1;
   // The count-in always clicks; the exercise only when asked.
   const varisai::TrackLayout layout = varisai::LayExerciseTrack(
       plan, {flute ? kInstrumentFlute : kInstrumentVeena,
-             static_cast<float>(plan.choice.saHz * factor), 0, clicksBox->isChecked()});
+             static_cast<float>(plan.choice.saHz * factor), 0, clicksBox_->isChecked()});
   varisai::TrackNoteSamples sounding;
   if (notes) {
     // The notes are asked for at their written pitch.
@@ -454,7 +483,7 @@ QString VarisaiWindow::startTrack(std::vector<std::int16_t> track) {
 void VarisaiWindow::listen() {
   if (busy() || !plan_) return;
   const varisai::NoteSamples notes =
-      parts_.notesOf ? parts_.notesOf(instrumentBox->currentIndex() == 1) : nullptr;
+      parts_.notesOf ? parts_.notesOf(instrumentBox_->currentIndex() == 1) : nullptr;
   const QString error = startTrack(trackOf(*plan_, notes));
   if (!error.isEmpty()) {
     setStatus(error);
@@ -462,7 +491,7 @@ void VarisaiWindow::listen() {
   }
   setStatus(notes ? QString()
                   : QStringLiteral("The instrument cannot be played: only the tala sounds."));
-  trace->setPoints({});
+  trace_->setPoints({});
   setBusy(Mode::kListening);
 }
 
@@ -485,7 +514,7 @@ void VarisaiWindow::sing() {
   heardOffset_ = 0.0;
   report_.reset();
   takeVoice_.clear();
-  trace->setPoints({});
+  trace_->setPoints({});
   setBusy(Mode::kSinging);
 }
 
@@ -510,18 +539,18 @@ void VarisaiWindow::replay() {
 void VarisaiWindow::setBusy(Mode mode) {
   mode_ = mode;
   const bool idle = mode == Mode::kIdle;
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{ragaBox, exerciseBox, tempoBox, speedBox, keyBox, fineBox,
-                                       instrumentBox, clicksBox, listenButton, singButton}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{ragaBox_, exerciseBox_, tempoBox_, speedBox_,
+                                                    keyBox_, fineBox_, instrumentBox_, clicksBox_,
+                                                    listenButton_, singButton_}) {
     w->setEnabled(idle);
   }
-  replayButton->setEnabled(idle && report_.has_value() && !takeVoice_.empty());
-  stopButton->setEnabled(!idle);
+  replayButton_->setEnabled(idle && report_.has_value() && !takeVoice_.empty());
+  stopButton_->setEnabled(!idle);
   if (idle) {
     refreshTimer_.stop();
     if (plan_) {
-      listenButton->setEnabled(true);
-      singButton->setEnabled(true);
+      listenButton_->setEnabled(true);
+      singButton_->setEnabled(true);
     }
   } else {
     sinceStart_.start();
@@ -541,7 +570,7 @@ void VarisaiWindow::stop() {
   setBusy(Mode::kIdle);
   showNotation(-1);
   showMoment(0.0);
-  trace->setNow(-1);
+  trace_->setNow(-1);
 }
 
 void VarisaiWindow::endSession() {
@@ -565,7 +594,7 @@ void VarisaiWindow::takeLiveFrames() {
     points.push_back({seconds, voiced ? music::CentsBetween(f.hz, saHz()) : std::nan("")});
   }
   framesShown_ += frames.size();
-  trace->addPoints(points);
+  trace_->addPoints(points);
 }
 
 void VarisaiWindow::noteTrackStart() {
@@ -591,7 +620,7 @@ void VarisaiWindow::refresh() {
     const double t = playedSeconds();
     showMoment(t);
     showNotation(varisai::SwaraAt(*plan_, t));
-    trace->setNow(t);
+    trace_->setNow(t);
     const std::string lost = drone_.LostMessage();
     if (t > plan_->TotalSeconds() + kListenTail || !lost.empty()) {
       stop();
@@ -604,13 +633,13 @@ void VarisaiWindow::refresh() {
   // microphone.
   noteTrackStart();
   const double t = capture_.HeardSeconds() - heardOffset_;
-  if (t >= plan_->Clock().ExerciseStartSeconds() && statusLine->text() == kCountInText) {
+  if (t >= plan_->Clock().ExerciseStartSeconds() && statusLine_->text() == kCountInText) {
     setStatus(QStringLiteral("Sing."));
   }
   showMoment(t);
   showNotation(varisai::SwaraAt(*plan_, t));
   takeLiveFrames();
-  trace->setNow(t);
+  trace_->setNow(t);
   if (!capture_.Running() || t >= plan_->TotalSeconds() + kTailSeconds) finishTake();
 }
 
@@ -630,14 +659,14 @@ void VarisaiWindow::finishTake() {
   setBusy(Mode::kIdle);
   showNotation(-1);
   showMoment(0.0);
-  trace->setNow(-1);
+  trace_->setNow(-1);
   if (!lost.empty()) {
     setStatus(QString::fromStdString(lost) + QStringLiteral(" The take stopped: no report."));
     return;
   }
   report_.emplace();
   showReport();
-  replayButton->setEnabled(!takeVoice_.empty());
+  replayButton_->setEnabled(!takeVoice_.empty());
   lastReportMs_ = static_cast<double>(took.nsecsElapsed()) / 1e6;
   setStatus(QStringLiteral("The report of the take."));
   keepReport();
@@ -645,14 +674,14 @@ void VarisaiWindow::finishTake() {
 
 varisai::ReportSettings VarisaiWindow::reportSettings() const {
   varisai::ReportSettings s;
-  s.pitchToleranceCents = pitchToleranceBox->value();
-  s.timingToleranceMs = timingToleranceBox->value();
+  s.pitchToleranceCents = pitchToleranceBox_->value();
+  s.timingToleranceMs = timingToleranceBox_->value();
   return s;
 }
 
 void VarisaiWindow::showReport() {
   if (plan_)
-    trace->setSteps(
+    trace_->setSteps(
         [this] {
           std::vector<VarisaiTraceView::Step> steps;
           for (const varisai::ExpectedSwara& s : plan_->swaras) {
@@ -660,40 +689,40 @@ void VarisaiWindow::showReport() {
           }
           return steps;
         }(),
-        pitchToleranceBox->value());
+        pitchToleranceBox_->value());
   if (!report_ || !plan_) return;
   *report_ =
       varisai::MakeTakeReport(plan_->choice.saHz, plan_->swaras, takeFrames_, reportSettings());
   const varisai::TakeReport& r = *report_;
   int right = 0;
   for (const varisai::SwaraResult& s : r.swaras) right += s.right ? 1 : 0;
-  ShowNamed(scoreLabel, QStringLiteral("Score"),
+  ShowNamed(scoreLabel_, QStringLiteral("Score"),
             QStringLiteral("Score %1 % (%2 of %3 swaras)")
                 .arg(std::lround(r.score * 100))
                 .arg(right)
                 .arg(r.swaras.size()));
   QStringList worst;
   for (const std::string& line : r.worst) worst << QString::fromStdString(line);
-  ShowNamed(worstLabel, QStringLiteral("Worst swaras"),
+  ShowNamed(worstLabel_, QStringLiteral("Worst swaras"),
             worst.isEmpty() ? QStringLiteral("Every swara within the tolerances.")
                             : worst.join(QStringLiteral("; ")) + QLatin1Char('.'));
-  reportTable->setRowCount(static_cast<int>(r.swaras.size()));
+  reportTable_->setRowCount(static_cast<int>(r.swaras.size()));
   const double beat = 60.0 / plan_->choice.bpm;
   const double start = plan_->Clock().ExerciseStartSeconds();
   for (std::size_t i = 0; i < r.swaras.size(); ++i) {
     const varisai::SwaraResult& s = r.swaras[i];
     const varisai::ExpectedSwara& e = plan_->swaras[i];
     const int row = static_cast<int>(i);
-    reportTable->setItem(row, 0, Cell(QString::fromStdString(e.name)));
-    reportTable->setItem(row, 1,
-                         Cell(QString::number((e.onsetSeconds - start) / beat + 1, 'g', 4)));
-    reportTable->setItem(row, 2, Cell(s.pitchCents ? Signed(*s.pitchCents) : QStringLiteral("–")));
-    reportTable->setItem(row, 3, Cell(s.timingMs ? Signed(*s.timingMs) : QStringLiteral("–")));
+    reportTable_->setItem(row, 0, Cell(QString::fromStdString(e.name)));
+    reportTable_->setItem(row, 1,
+                          Cell(QString::number((e.onsetSeconds - start) / beat + 1, 'g', 4)));
+    reportTable_->setItem(row, 2, Cell(s.pitchCents ? Signed(*s.pitchCents) : QStringLiteral("–")));
+    reportTable_->setItem(row, 3, Cell(s.timingMs ? Signed(*s.timingMs) : QStringLiteral("–")));
     const QString result = s.missed         ? QStringLiteral("missed")
                            : s.heldIntoNext ? QStringLiteral("held into the next")
                            : s.right        ? QStringLiteral("right")
                                             : QStringLiteral("off");
-    reportTable->setItem(row, 4, Cell(result));
+    reportTable_->setItem(row, 4, Cell(result));
   }
   // The take's trace, whole, over its bands.
   std::vector<VarisaiTraceView::Point> points;
@@ -702,8 +731,8 @@ void VarisaiWindow::showReport() {
   for (std::size_t i = 0; i < takeFrames_.size() && i < cents.size(); ++i) {
     points.push_back({takeFrames_[i].seconds, cents[i]});
   }
-  trace->setPoints(std::move(points));
-  trace->setNow(-1);
+  trace_->setPoints(std::move(points));
+  trace_->setNow(-1);
 }
 
 void VarisaiWindow::keepReport() {
@@ -715,8 +744,8 @@ void VarisaiWindow::keepReport() {
   record.speed = plan_->choice.speed;
   record.bpm = plan_->choice.bpm;
   record.saHz = plan_->choice.saHz;
-  record.pitchToleranceCents = pitchToleranceBox->value();
-  record.timingToleranceMs = timingToleranceBox->value();
+  record.pitchToleranceCents = pitchToleranceBox_->value();
+  record.timingToleranceMs = timingToleranceBox_->value();
   record.score = report_->score;
   record.medianAbsPitchCents = report_->medianAbsPitchCents;
   record.medianAbsTimingMs = report_->medianAbsTimingMs;
@@ -733,30 +762,30 @@ void VarisaiWindow::keepReport() {
 
 void VarisaiWindow::refreshHistory() {
   if (parts_.historyPath.empty()) {
-    ShowNamed(historySummary, QStringLiteral("History summary"),
+    ShowNamed(historySummary_, QStringLiteral("History summary"),
               QStringLiteral("No history is kept."));
     return;
   }
-  const std::string exercise = exerciseBox->currentData().toString().toStdString();
+  const std::string exercise = exerciseBox_->currentData().toString().toStdString();
   const VarisaiReportsRead read = ReadVarisaiReports(parts_.historyPath, exercise);
   const std::vector<VarisaiReportRecord>& reports = read.reports;
-  historyTable->setRowCount(static_cast<int>(reports.size()));
+  historyTable_->setRowCount(static_cast<int>(reports.size()));
   // Newest first.
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const VarisaiReportRecord& r = reports[reports.size() - 1 - i];
     const int row = static_cast<int>(i);
-    historyTable->setItem(row, 0,
-                          Cell(QDateTime::fromMSecsSinceEpoch(r.finishedAtMs)
-                                   .toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
-    historyTable->setItem(row, 1, Cell(QString::fromStdString(r.raga)));
-    historyTable->setItem(row, 2, Cell(QString::number(r.speed)));
-    historyTable->setItem(row, 3, Cell(QString::number(r.bpm)));
-    historyTable->setItem(row, 4, Cell(QStringLiteral("%1 %").arg(std::lround(r.score * 100))));
-    historyTable->setItem(row, 5, Cell(Optional(r.medianAbsPitchCents, QString())));
-    historyTable->setItem(row, 6, Cell(Optional(r.medianAbsTimingMs, QString())));
+    historyTable_->setItem(row, 0,
+                           Cell(QDateTime::fromMSecsSinceEpoch(r.finishedAtMs)
+                                    .toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
+    historyTable_->setItem(row, 1, Cell(QString::fromStdString(r.raga)));
+    historyTable_->setItem(row, 2, Cell(QString::number(r.speed)));
+    historyTable_->setItem(row, 3, Cell(QString::number(r.bpm)));
+    historyTable_->setItem(row, 4, Cell(QStringLiteral("%1 %").arg(std::lround(r.score * 100))));
+    historyTable_->setItem(row, 5, Cell(Optional(r.medianAbsPitchCents, QString())));
+    historyTable_->setItem(row, 6, Cell(Optional(r.medianAbsTimingMs, QString())));
   }
   const VarisaiProgress p = SummariseReports(reports);
-  const QString title = exerciseBox->currentText();
+  const QString title = exerciseBox_->currentText();
   QString text;
   if (!read.message.empty()) {
     text = QString::fromStdString(read.message);
@@ -772,7 +801,7 @@ void VarisaiWindow::refreshHistory() {
                .arg(Optional(p.medianAbsPitchCents, QStringLiteral(" cents")),
                     Optional(p.medianAbsTimingMs, QStringLiteral(" ms")));
   }
-  ShowNamed(historySummary, QStringLiteral("History summary"), text);
+  ShowNamed(historySummary_, QStringLiteral("History summary"), text);
 }
 
 void VarisaiWindow::closeEvent(QCloseEvent* event) {

@@ -72,37 +72,6 @@ class VarisaiWindow : public QMainWindow {
   // How long the last report took from the take's end to its showing, ms.
   double lastReportMs() const { return lastReportMs_; }
 
-  QComboBox* ragaBox = nullptr;
-  QComboBox* exerciseBox = nullptr;
-  QSpinBox* tempoBox = nullptr;
-  QComboBox* speedBox = nullptr;
-  QComboBox* keyBox = nullptr;
-  QSpinBox* fineBox = nullptr;
-  QLabel* saLabel = nullptr;
-  QComboBox* instrumentBox = nullptr;
-  QCheckBox* clicksBox = nullptr;
-  QSlider* volumeSlider = nullptr;
-  QPushButton* listenButton = nullptr;
-  QPushButton* singButton = nullptr;
-  QPushButton* stopButton = nullptr;
-  QPushButton* replayButton = nullptr;
-  QLabel* beatLabel = nullptr;
-  QLabel* actionLabel = nullptr;
-  QLabel* partLabel = nullptr;
-  QLabel* avartanamLabel = nullptr;
-  TalaBeatsView* beatsView = nullptr;
-  QLabel* notationLabel = nullptr;
-  VarisaiTraceView* trace = nullptr;
-  QLabel* statusLine = nullptr;
-  QSpinBox* pitchToleranceBox = nullptr;
-  QSpinBox* timingToleranceBox = nullptr;
-  QLabel* scoreLabel = nullptr;
-  QLabel* worstLabel = nullptr;
-  QTableWidget* reportTable = nullptr;
-  QTableWidget* historyTable = nullptr;
-  QLabel* historySummary = nullptr;
-  QTabWidget* pages = nullptr;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -146,6 +115,38 @@ class VarisaiWindow : public QMainWindow {
   double droneVolume() const;
   varisai::ReportSettings reportSettings() const;
 
+  // The controls; each one's objectName, which tests and assistive tools
+  // find it by, follows it.
+  QComboBox* ragaBox_ = nullptr;            // cboRaga
+  QComboBox* exerciseBox_ = nullptr;        // cboExercise
+  QSpinBox* tempoBox_ = nullptr;            // spnTempo
+  QComboBox* speedBox_ = nullptr;           // cboSpeed
+  QComboBox* keyBox_ = nullptr;             // cboKey
+  QSpinBox* fineBox_ = nullptr;             // spnFine
+  QLabel* saLabel_ = nullptr;               // lblSa
+  QComboBox* instrumentBox_ = nullptr;      // cboInstrument
+  QCheckBox* clicksBox_ = nullptr;          // chkClicks
+  QSlider* volumeSlider_ = nullptr;         // sldVolume
+  QPushButton* listenButton_ = nullptr;     // cmdListen
+  QPushButton* singButton_ = nullptr;       // cmdSing
+  QPushButton* stopButton_ = nullptr;       // cmdStop
+  QPushButton* replayButton_ = nullptr;     // cmdReplayTake
+  QLabel* beatLabel_ = nullptr;             // lblBeat
+  QLabel* actionLabel_ = nullptr;           // lblAction
+  QLabel* partLabel_ = nullptr;             // lblPart
+  QLabel* avartanamLabel_ = nullptr;        // lblAvartanam
+  TalaBeatsView* beatsView_ = nullptr;      // picBeats
+  QLabel* notationLabel_ = nullptr;         // lblNotation
+  VarisaiTraceView* trace_ = nullptr;       // picTrace
+  QLabel* statusLine_ = nullptr;            // lblStatus
+  QSpinBox* pitchToleranceBox_ = nullptr;   // spnPitchTolerance
+  QSpinBox* timingToleranceBox_ = nullptr;  // spnTimingTolerance
+  QLabel* scoreLabel_ = nullptr;            // lblScore
+  QLabel* worstLabel_ = nullptr;            // lblWorst
+  QTableWidget* reportTable_ = nullptr;     // tblReport
+  QTableWidget* historyTable_ = nullptr;    // tblHistory
+  QLabel* historySummary_ = nullptr;        // lblHistorySummary
+  QTabWidget* pages_ = nullptr;             // tabPages
   VarisaiParts parts_;
   music::RagaCatalog ragas_;
   sing::DroneStreamer drone_;

@@ -102,39 +102,42 @@ TEST_F(VarisaiWindowTest, AScreenReaderFindsTheControlsByName) {
   auto window = MakeWindow();
   window->show();
   EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Window);
-  EXPECT_EQ(LabelOf(window->ragaBox), QStringLiteral("Raga"));
-  EXPECT_EQ(LabelOf(window->exerciseBox), QStringLiteral("Exercise"));
-  EXPECT_EQ(LabelOf(window->tempoBox), QStringLiteral("Tempo"));
-  EXPECT_EQ(LabelOf(window->speedBox), QStringLiteral("Speed"));
-  EXPECT_EQ(LabelOf(window->keyBox), QStringLiteral("Sa key"));
-  EXPECT_EQ(LabelOf(window->instrumentBox), QStringLiteral("Instrument"));
-  EXPECT_EQ(LabelOf(window->pitchToleranceBox), QStringLiteral("Pitch within"));
-  EXPECT_EQ(LabelOf(window->timingToleranceBox), QStringLiteral("Timing within"));
-  EXPECT_EQ(window->volumeSlider->accessibleName(), QStringLiteral("Drone volume"));
-  EXPECT_EQ(window->fineBox->accessibleName(), QStringLiteral("Sa fine tuning"));
-  EXPECT_EQ(window->tempoBox->minimum(), 30);
-  EXPECT_EQ(window->tempoBox->maximum(), 120);
-  EXPECT_EQ(window->speedBox->count(), 3);
-  EXPECT_EQ(window->keyBox->count(), 12);
+  EXPECT_EQ(window->objectName(), QStringLiteral("frmVarisai"));
+  EXPECT_EQ(LabelOf(ComboBox(*window, "cboRaga")), QStringLiteral("Raga"));
+  EXPECT_EQ(LabelOf(ComboBox(*window, "cboExercise")), QStringLiteral("Exercise"));
+  EXPECT_EQ(LabelOf(SpinBox(*window, "spnTempo")), QStringLiteral("Tempo"));
+  EXPECT_EQ(LabelOf(ComboBox(*window, "cboSpeed")), QStringLiteral("Speed"));
+  EXPECT_EQ(LabelOf(ComboBox(*window, "cboKey")), QStringLiteral("Sa key"));
+  EXPECT_EQ(LabelOf(ComboBox(*window, "cboInstrument")), QStringLiteral("Instrument"));
+  EXPECT_EQ(LabelOf(SpinBox(*window, "spnPitchTolerance")), QStringLiteral("Pitch within"));
+  EXPECT_EQ(LabelOf(SpinBox(*window, "spnTimingTolerance")), QStringLiteral("Timing within"));
+  EXPECT_EQ(Slider(*window, "sldVolume")->accessibleName(), QStringLiteral("Drone volume"));
+  EXPECT_EQ(SpinBox(*window, "spnFine")->accessibleName(), QStringLiteral("Sa fine tuning"));
+  EXPECT_EQ(SpinBox(*window, "spnTempo")->minimum(), 30);
+  EXPECT_EQ(SpinBox(*window, "spnTempo")->maximum(), 120);
+  EXPECT_EQ(ComboBox(*window, "cboSpeed")->count(), 3);
+  EXPECT_EQ(ComboBox(*window, "cboKey")->count(), 12);
+  EXPECT_TRUE(CheckBox(*window, "chkClicks")->isChecked());  // the tala clicks at first
 
   // The tala keeper at rest shows the first beat of Adi.
-  EXPECT_EQ(window->beatLabel->accessibleName(), QStringLiteral("Beat 1 of 8"));
-  EXPECT_EQ(window->actionLabel->accessibleName(), QStringLiteral("Action: Clap"));
-  EXPECT_EQ(window->partLabel->accessibleName(), QStringLiteral("Anga: Laghu"));
+  EXPECT_EQ(Label(*window, "lblBeat")->accessibleName(), QStringLiteral("Beat 1 of 8"));
+  EXPECT_EQ(Label(*window, "lblAction")->accessibleName(), QStringLiteral("Action: Clap"));
+  EXPECT_EQ(Label(*window, "lblPart")->accessibleName(), QStringLiteral("Anga: Laghu"));
 
   // A Toggle on an item of the closed list chooses it.
-  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->speedBox)->child(0);
+  QAccessibleInterface* list =
+      QAccessible::queryAccessibleInterface(ComboBox(*window, "cboSpeed"))->child(0);
   ASSERT_NE(list, nullptr);
   list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-  EXPECT_EQ(window->speedBox->currentIndex(), 1);
+  EXPECT_EQ(ComboBox(*window, "cboSpeed")->currentIndex(), 1);
 
   // Sa comes from the main window.
   window->setStartingPoint(220.0);
-  EXPECT_EQ(window->saLabel->text(), QStringLiteral("Sa = 220.0 Hz"));
+  EXPECT_EQ(Label(*window, "lblSa")->text(), QStringLiteral("Sa = 220.0 Hz"));
 
   // A chapu exercise shows its groups.
-  Choose(window->exerciseBox, QStringLiteral("Jhampa"));
-  EXPECT_EQ(window->partLabel->accessibleName(), QStringLiteral("Anga: Laghu"));
+  Choose(ComboBox(*window, "cboExercise"), QStringLiteral("Jhampa"));
+  EXPECT_EQ(Label(*window, "lblPart")->accessibleName(), QStringLiteral("Anga: Laghu"));
 }
 
 // The notation, the status line and the worst swaras wrap their text; the
@@ -145,20 +148,22 @@ TEST_F(VarisaiWindowTest, NoWidgetLiesOverAnotherWhateverTheLabelsWrapTo) {
   window->resize(640, 480);  // as a window never shown is placed
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  const QWidget& page = *window->pages->widget(0);
+  const QWidget& page = *ControlNamed<QTabWidget>(*window, "tabPages")->widget(0);
   EXPECT_EQ(Overlapping(page), "");
-  const int trace = window->trace->height();
+  const int trace = ControlNamed<VarisaiTraceView>(*window, "picTrace")->height();
 
   microphone.openError =
       "The microphone \"default\" could not be opened: the sound server refuses the stream, as "
       "it does when another program holds the device alone. Close that program or choose another "
       "microphone.";
-  window->singButton->click();
+  Button(*window, "cmdSing")->click();
   // The status line's new lines, then the page's new minimum, reach the
   // window through the tabs' layouts.
-  const QLabel& status = *window->statusLine;
+  const QLabel& status = *Label(*window, "lblStatus");
   const auto tableBottom = [&] {
-    return window->reportTable->mapTo(window.get(), QPoint(0, window->reportTable->height())).y();
+    return Table(*window, "tblReport")
+        ->mapTo(window.get(), QPoint(0, Table(*window, "tblReport")->height()))
+        .y();
   };
   ProcessUntil(
       [&] {
@@ -169,44 +174,47 @@ TEST_F(VarisaiWindowTest, NoWidgetLiesOverAnotherWhateverTheLabelsWrapTo) {
   ASSERT_GT(status.height(), status.fontMetrics().height());  // two lines or more
   EXPECT_EQ(Overlapping(page), "");
   EXPECT_LE(tableBottom(), window->height());
-  EXPECT_EQ(window->trace->height(), trace);
+  EXPECT_EQ(ControlNamed<VarisaiTraceView>(*window, "picTrace")->height(), trace);
 }
 
 TEST_F(VarisaiWindowTest, ARagaLackingADegreeIsRefusedWithItsMessage) {
   auto window = MakeWindow();
-  Choose(window->ragaBox, QStringLiteral("Mohanam"));
-  EXPECT_FALSE(window->listenButton->isEnabled());
-  EXPECT_FALSE(window->singButton->isEnabled());
-  EXPECT_TRUE(window->statusLine->text().contains(QStringLiteral("Mohanam has no M, N")))
-      << window->statusLine->text().toStdString();
-  Choose(window->ragaBox, QStringLiteral("Mayamalavagowla"));
-  EXPECT_TRUE(window->listenButton->isEnabled());
+  Choose(ComboBox(*window, "cboRaga"), QStringLiteral("Mohanam"));
+  EXPECT_FALSE(Button(*window, "cmdListen")->isEnabled());
+  EXPECT_FALSE(Button(*window, "cmdSing")->isEnabled());
+  EXPECT_TRUE(Label(*window, "lblStatus")->text().contains(QStringLiteral("Mohanam has no M, N")))
+      << Label(*window, "lblStatus")->text().toStdString();
+  Choose(ComboBox(*window, "cboRaga"), QStringLiteral("Mayamalavagowla"));
+  EXPECT_TRUE(Button(*window, "cmdListen")->isEnabled());
 }
 
 TEST_F(VarisaiWindowTest, ListenPlaysTheTrackWhileTheTalaKeeperRuns) {
   auto window = MakeWindow();
-  window->tempoBox->setValue(120);
-  Choose(window->instrumentBox, QStringLiteral("Flute"));
-  Press(window->listenButton);
+  SpinBox(*window, "spnTempo")->setValue(120);
+  Choose(ComboBox(*window, "cboInstrument"), QStringLiteral("Flute"));
+  Press(Button(*window, "cmdListen"));
   EXPECT_TRUE(window->busy());
   EXPECT_TRUE(fluteAsked);
   EXPECT_GE(otherSoundStops, 1);
-  EXPECT_FALSE(window->singButton->isEnabled());
-  EXPECT_TRUE(window->stopButton->isEnabled());
-  EXPECT_EQ(window->avartanamLabel->text(), QStringLiteral("Count-in"));
+  EXPECT_FALSE(Button(*window, "cmdSing")->isEnabled());
+  EXPECT_TRUE(Button(*window, "cmdStop")->isEnabled());
+  EXPECT_EQ(Label(*window, "lblAvartanam")->text(), QStringLiteral("Count-in"));
   // Beat 2 of the count-in, half a second in at 120 beats a minute.
-  ASSERT_TRUE(ProcessUntil([&] { return window->beatsView->beat() == 1; }, 5000));
-  EXPECT_EQ(window->actionLabel->text(), QStringLiteral("Little finger"));
+  ASSERT_TRUE(ProcessUntil(
+      [&] { return ControlNamed<TalaBeatsView>(*window, "picBeats")->beat() == 1; }, 5000));
+  EXPECT_EQ(Label(*window, "lblAction")->text(), QStringLiteral("Little finger"));
   // The first swara is marked when the exercise begins, after 4 s.
   ASSERT_TRUE(ProcessUntil(
-      [&] { return window->notationLabel->accessibleName() == QStringLiteral("Notation, now S"); },
+      [&] {
+        return Label(*window, "lblNotation")->accessibleName() == QStringLiteral("Notation, now S");
+      },
       8000));
-  EXPECT_EQ(window->avartanamLabel->text(), QStringLiteral("Avartanam 1 of 2"));
+  EXPECT_EQ(Label(*window, "lblAvartanam")->text(), QStringLiteral("Avartanam 1 of 2"));
   // The notation runs by the session's clock, ahead of what a loaded
   // machine has yet written: wait until the first note has reached the output.
   constexpr std::size_t kIntoTheFirstNote = 4 * 11025 + 2000;
   ASSERT_TRUE(ProcessUntil([&] { return output.Written().size() > kIntoTheFirstNote; }, 5000));
-  Press(window->stopButton);
+  Press(Button(*window, "cmdStop"));
   EXPECT_FALSE(window->busy());
   EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }, 3000));
   // The drone's constant and the notes over it reached the output.
@@ -217,8 +225,8 @@ TEST_F(VarisaiWindowTest, ListenPlaysTheTrackWhileTheTalaKeeperRuns) {
 
 TEST_F(VarisaiWindowTest, ASungTakeEndsInAReportKeptInTheHistory) {
   auto window = MakeWindow();
-  Choose(window->ragaBox, QStringLiteral("Shankarabharanam"));
-  window->tempoBox->setValue(120);
+  Choose(ComboBox(*window, "cboRaga"), QStringLiteral("Shankarabharanam"));
+  SpinBox(*window, "spnTempo")->setValue(120);
   window->setStartingPoint(146.8);
 
   // The take as the microphone hears it: the count-in silent, then the
@@ -236,9 +244,9 @@ TEST_F(VarisaiWindowTest, ASungTakeEndsInAReportKeptInTheHistory) {
 
   // The microphone hands out the take as it would be sung.
   microphone.realTime = true;
-  Press(window->singButton);
+  Press(Button(*window, "cmdSing"));
   ASSERT_TRUE(ProcessUntil([&] { return window->report().has_value(); }))
-      << window->statusLine->text().toStdString();
+      << Label(*window, "lblStatus")->text().toStdString();
   EXPECT_FALSE(window->busy());
   EXPECT_EQ(microphone.closes, 1);
   EXPECT_TRUE(ProcessUntil([&] { return output.closes == 1; }, 3000));
@@ -249,19 +257,19 @@ TEST_F(VarisaiWindowTest, ASungTakeEndsInAReportKeptInTheHistory) {
     if (!report.swaras[i].right) flagged.insert(i);
   }
   EXPECT_EQ(flagged, std::set<std::size_t>{2});
-  EXPECT_EQ(window->reportTable->rowCount(), static_cast<int>(report.swaras.size()));
-  EXPECT_EQ(window->reportTable->item(2, 0)->text(), QStringLiteral("G3"));
-  EXPECT_EQ(window->reportTable->item(2, 4)->text(), QStringLiteral("off"));
-  EXPECT_TRUE(window->worstLabel->text().contains(QStringLiteral("G3 in the ascent is")))
-      << window->worstLabel->text().toStdString();
-  EXPECT_TRUE(window->scoreLabel->text().startsWith(QStringLiteral("Score 94 %")))
-      << window->scoreLabel->text().toStdString();
+  EXPECT_EQ(Table(*window, "tblReport")->rowCount(), static_cast<int>(report.swaras.size()));
+  EXPECT_EQ(Table(*window, "tblReport")->item(2, 0)->text(), QStringLiteral("G3"));
+  EXPECT_EQ(Table(*window, "tblReport")->item(2, 4)->text(), QStringLiteral("off"));
+  EXPECT_TRUE(Label(*window, "lblWorst")->text().contains(QStringLiteral("G3 in the ascent is")))
+      << Label(*window, "lblWorst")->text().toStdString();
+  EXPECT_TRUE(Label(*window, "lblScore")->text().startsWith(QStringLiteral("Score 94 %")))
+      << Label(*window, "lblScore")->text().toStdString();
   EXPECT_GT(window->lastReportMs(), 0.0);
   std::printf("report made and shown in %.1f ms after the take's end\n", window->lastReportMs());
 
   // A wider pitch tolerance scores the take again.
-  window->pitchToleranceBox->setValue(45);
-  EXPECT_TRUE(window->scoreLabel->text().startsWith(QStringLiteral("Score 100 %")));
+  SpinBox(*window, "spnPitchTolerance")->setValue(45);
+  EXPECT_TRUE(Label(*window, "lblScore")->text().startsWith(QStringLiteral("Score 100 %")));
 
   // The report is in the history and on the exercise's History page.
   const VarisaiReportsRead read = ReadVarisaiReports(folder.File("history.sqlite3"), "sarali-1");
@@ -269,37 +277,37 @@ TEST_F(VarisaiWindowTest, ASungTakeEndsInAReportKeptInTheHistory) {
   ASSERT_EQ(kept.size(), 1u) << read.message;
   EXPECT_EQ(kept[0].raga, "Dheerasankarabharanam");  // melakarta 29
   EXPECT_NEAR(kept[0].score, 15.0 / 16.0, 1e-9);
-  window->pages->setCurrentIndex(1);
-  EXPECT_EQ(window->historyTable->rowCount(), 1);
-  EXPECT_EQ(window->historyTable->item(0, 4)->text(), QStringLiteral("94 %"));
-  EXPECT_TRUE(window->historySummary->text().contains(QStringLiteral("1 sessions")))
-      << window->historySummary->text().toStdString();
+  ControlNamed<QTabWidget>(*window, "tabPages")->setCurrentIndex(1);
+  EXPECT_EQ(Table(*window, "tblHistory")->rowCount(), 1);
+  EXPECT_EQ(Table(*window, "tblHistory")->item(0, 4)->text(), QStringLiteral("94 %"));
+  EXPECT_TRUE(Label(*window, "lblHistorySummary")->text().contains(QStringLiteral("1 sessions")))
+      << Label(*window, "lblHistorySummary")->text().toStdString();
   // The take replays: its voice, brought to the output's rate, over the
   // drone and the clicks, while the trace follows it.
-  ASSERT_TRUE(window->replayButton->isEnabled());
+  ASSERT_TRUE(Button(*window, "cmdReplayTake")->isEnabled());
   const std::size_t before = output.Written().size();
-  Press(window->replayButton);
+  Press(Button(*window, "cmdReplayTake"));
   EXPECT_TRUE(window->busy());
   ASSERT_TRUE(ProcessUntil([&] { return output.Written().size() > before + 11025; }, 5000));
-  Press(window->stopButton);
+  Press(Button(*window, "cmdStop"));
   EXPECT_FALSE(window->busy());
-  EXPECT_TRUE(window->replayButton->isEnabled());
+  EXPECT_TRUE(Button(*window, "cmdReplayTake")->isEnabled());
 
   // Another exercise: the report and the replay go with the take's choices.
-  Choose(window->exerciseBox, QStringLiteral("Janta"));
-  EXPECT_EQ(window->historyTable->rowCount(), 0);
+  Choose(ComboBox(*window, "cboExercise"), QStringLiteral("Janta"));
+  EXPECT_EQ(Table(*window, "tblHistory")->rowCount(), 0);
   EXPECT_FALSE(window->report().has_value());
-  EXPECT_FALSE(window->replayButton->isEnabled());
-  EXPECT_EQ(window->reportTable->rowCount(), 0);
+  EXPECT_FALSE(Button(*window, "cmdReplayTake")->isEnabled());
+  EXPECT_EQ(Table(*window, "tblReport")->rowCount(), 0);
 }
 
 TEST_F(VarisaiWindowTest, AMicrophoneThatFailsToOpenPlaysNothing) {
   microphone.openError = "The microphone \"fake\" could not be opened: it is busy.";
   auto window = MakeWindow();
-  Press(window->singButton);
+  Press(Button(*window, "cmdSing"));
   EXPECT_FALSE(window->busy());
   EXPECT_EQ(output.opens, 0);
-  EXPECT_EQ(window->statusLine->text(), QString::fromStdString(microphone.openError));
+  EXPECT_EQ(Label(*window, "lblStatus")->text(), QString::fromStdString(microphone.openError));
 }
 
 // The period of `samples` at 11025 Hz, by the strongest autocorrelation

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QWidget>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,9 @@ inline QSpinBox* SpinBox(const QWidget& window, const char* name) {
 }
 inline QSlider* Slider(const QWidget& window, const char* name) {
   return ControlNamed<QSlider>(window, name);
+}
+inline QTableWidget* Table(const QWidget& window, const char* name) {
+  return ControlNamed<QTableWidget>(window, name);
 }
 
 // Two of `area`'s own widgets on show that lie over one another, or "":
