@@ -21,6 +21,7 @@
 #include "practice/sing/just_swaras.h"
 #include "tuning/control_plays.h"
 #include "ui/combo_box_access.h"
+#include "ui/named_labels.h"
 #include "ui/practice_window.h"
 #include "ui/sa_key_controls.h"
 
@@ -37,18 +38,6 @@ const QString kFlute = QStringLiteral("flute");
 // The raga the window starts in: its swaras are the ones Sing along starts
 // with.
 constexpr const char* kStartRaga = "Shankarabharanam";
-
-QLabel* Caption(const QString& text, QWidget* buddy) {
-  auto* caption = new QLabel(text);
-  caption->setBuddy(buddy);
-  return caption;
-}
-
-// Shows `text` in a label a screen reader names by `caption` and the text.
-void ShowNamed(QLabel* label, const QString& caption, const QString& text) {
-  label->setText(text);
-  label->setAccessibleName(text.isEmpty() ? caption : caption + QStringLiteral(": ") + text);
-}
 
 QString RagaText(const music::Raga& raga) {
   QString text = QString::fromStdString(raga.name);
@@ -91,7 +80,7 @@ void NameSwarasWindow::build() {
   fineBox_ = MakeSaFineBox();
   saLabel_ = new QLabel;
   saLabel_->setObjectName(QStringLiteral("lblSa"));
-  controls->addWidget(Caption(QStringLiteral("Sa &key:"), keyBox_), 0, 0);
+  controls->addWidget(BuddyCaption(QStringLiteral("Sa &key:"), keyBox_), 0, 0);
   controls->addWidget(keyBox_, 0, 1);
   controls->addWidget(fineBox_, 0, 2);
   controls->addWidget(saLabel_, 0, 3);
@@ -104,7 +93,7 @@ void NameSwarasWindow::build() {
     ragaBox_->addItem(RagaText(raga), QString::fromStdString(raga.name));
   }
   ragaBox_->setAccessibleName(QStringLiteral("Raga"));
-  controls->addWidget(Caption(QStringLiteral("&Raga:"), ragaBox_), 1, 0);
+  controls->addWidget(BuddyCaption(QStringLiteral("&Raga:"), ragaBox_), 1, 0);
   controls->addWidget(ragaBox_, 1, 1, 1, 3);
 
   instrumentBox_ = new QComboBox;
@@ -119,10 +108,10 @@ void NameSwarasWindow::build() {
   pinBox_ = new QCheckBox(QStringLiteral("Pin leng&th"));
   pinBox_->setObjectName(QStringLiteral("chkPin"));
   pinBox_->setToolTip(QStringLiteral("Keep this length instead of adapting it to your answers"));
-  controls->addWidget(Caption(QStringLiteral("&Instrument:"), instrumentBox_), 2, 0);
+  controls->addWidget(BuddyCaption(QStringLiteral("&Instrument:"), instrumentBox_), 2, 0);
   controls->addWidget(instrumentBox_, 2, 1);
   auto* lengthRow = new QHBoxLayout;
-  lengthRow->addWidget(Caption(QStringLiteral("&Length:"), lengthBox_));
+  lengthRow->addWidget(BuddyCaption(QStringLiteral("&Length:"), lengthBox_));
   lengthRow->addWidget(lengthBox_);
   lengthRow->addWidget(pinBox_);
   controls->addLayout(lengthRow, 2, 2, 1, 2);
@@ -242,7 +231,7 @@ void NameSwarasWindow::ragaChosen() {
   }
   keys_ = std::make_unique<naming::AnswerKeyReader>(session_.Buttons());
   rebuildAnswerButtons();
-  ShowNamed(marksLine_, QStringLiteral("Marks"), QString());
+  ShowNamed(*marksLine_, QStringLiteral("Marks"), QString());
   refresh();
 }
 
@@ -307,7 +296,7 @@ void NameSwarasWindow::newRound() {
   if (!session_.NewRound()) return;
   keys_->Reset();
   setStatus(QString());
-  ShowNamed(marksLine_, QStringLiteral("Marks"), QString());
+  ShowNamed(*marksLine_, QStringLiteral("Marks"), QString());
   play(session_.Notes());
   refresh();
 }
@@ -335,7 +324,7 @@ void NameSwarasWindow::answer(std::size_t button) {
                     ? QStringLiteral("%1: %2 right").arg(i + 1).arg(played)
                     : QStringLiteral("%1: %2 wrong, it was %3").arg(i + 1).arg(given, played));
     }
-    ShowNamed(marksLine_, QStringLiteral("Marks"), parts.join(QStringLiteral("; ")));
+    ShowNamed(*marksLine_, QStringLiteral("Marks"), parts.join(QStringLiteral("; ")));
     const std::string message = parts_.takeHistoryMessage ? parts_.takeHistoryMessage() : "";
     if (!message.empty()) setStatus(QString::fromStdString(message));
     const QSignalBlocker quiet(lengthBox_);
@@ -409,7 +398,7 @@ void NameSwarasWindow::refresh() {
 }
 
 void NameSwarasWindow::setStatus(const QString& text) {
-  ShowNamed(statusLine_, QStringLiteral("Status"), text);
+  ShowNamed(*statusLine_, QStringLiteral("Status"), text);
 }
 
 void NameSwarasWindow::closeEvent(QCloseEvent* event) {

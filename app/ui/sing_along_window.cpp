@@ -25,6 +25,7 @@
 #include "practice/sing/raga_swaras.h"
 #include "practice/sing/session_stats.h"
 #include "ui/combo_box_access.h"
+#include "ui/named_labels.h"
 #include "ui/pitch_trace_view.h"
 #include "ui/sa_key_controls.h"
 #include "ui/user_file_dialog.h"
@@ -86,22 +87,6 @@ QString HzText(double hz) {
   return QString::number(hz, 'f', 1) + QStringLiteral(" Hz");
 }
 
-// A caption a screen reader reads for its buddy under `spokenName`.
-QLabel* Caption(const QString& text, const QString& spokenName, QWidget* buddy) {
-  auto* caption = new QLabel(text);
-  caption->setAccessibleName(spokenName);
-  caption->setBuddy(buddy);
-  return caption;
-}
-
-// Shows `text` in a label a screen reader names by `caption` and the text.
-void ShowNamed(QLabel* label, const QString& caption, const QString& text) {
-  // Each new name is an event on the accessibility bus: only changes count.
-  if (text == label->text()) return;
-  label->setText(text);
-  label->setAccessibleName(text.isEmpty() ? caption : caption + QStringLiteral(": ") + text);
-}
-
 // Fills a device box with `devices` and chooses `chosen` in it, adding it
 // when the sound system does not list it (a device unplugged since).
 void FillDeviceBox(QComboBox* box, const std::vector<AudioDeviceEntry>& devices,
@@ -158,7 +143,8 @@ void SingAlongWindow::build() {
   fineBox_ = MakeSaFineBox();
   saLabel_ = new QLabel;
   saLabel_->setObjectName(QStringLiteral("lblSa"));
-  controls->addWidget(Caption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox_), 0, 0);
+  controls->addWidget(BuddyCaption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox_),
+                      0, 0);
   controls->addWidget(keyBox_, 0, 1);
   controls->addWidget(fineBox_, 0, 2);
   controls->addWidget(saLabel_, 0, 3);
@@ -196,7 +182,8 @@ void SingAlongWindow::build() {
   ragaBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   ragaBox_->setMinimumContentsLength(28);
   ragaBox_->setMaxVisibleItems(20);
-  controls->addWidget(Caption(QStringLiteral("&Raga:"), QStringLiteral("Raga"), ragaBox_), 2, 0);
+  controls->addWidget(BuddyCaption(QStringLiteral("&Raga:"), QStringLiteral("Raga"), ragaBox_), 2,
+                      0);
   controls->addWidget(ragaBox_, 2, 1, 1, 3);
 
   // The target and its tolerance.
@@ -209,10 +196,11 @@ void SingAlongWindow::build() {
   toleranceBox_->setCurrentIndex(1);
   toleranceBox_->setAccessibleName(QStringLiteral("Tolerance"));
   controls->addWidget(
-      Caption(QStringLiteral("Tar&get swara:"), QStringLiteral("Target swara"), targetBox_), 3, 0);
+      BuddyCaption(QStringLiteral("Tar&get swara:"), QStringLiteral("Target swara"), targetBox_), 3,
+      0);
   controls->addWidget(targetBox_, 3, 1);
   controls->addWidget(
-      Caption(QStringLiteral("Tolera&nce:"), QStringLiteral("Tolerance"), toleranceBox_), 3, 2,
+      BuddyCaption(QStringLiteral("Tolera&nce:"), QStringLiteral("Tolerance"), toleranceBox_), 3, 2,
       Qt::AlignRight);
   controls->addWidget(toleranceBox_, 3, 3);
 
@@ -228,11 +216,12 @@ void SingAlongWindow::build() {
     box->setMinimumContentsLength(28);
   }
   controls->addWidget(
-      Caption(QStringLiteral("&Microphone:"), QStringLiteral("Microphone"), microphoneBox_), 4, 0);
-  controls->addWidget(microphoneBox_, 4, 1, 1, 3);
-  controls->addWidget(
-      Caption(QStringLiteral("Drone o&utput:"), QStringLiteral("Drone output"), droneOutputBox_), 5,
+      BuddyCaption(QStringLiteral("&Microphone:"), QStringLiteral("Microphone"), microphoneBox_), 4,
       0);
+  controls->addWidget(microphoneBox_, 4, 1, 1, 3);
+  controls->addWidget(BuddyCaption(QStringLiteral("Drone o&utput:"), QStringLiteral("Drone output"),
+                                   droneOutputBox_),
+                      5, 0);
   controls->addWidget(droneOutputBox_, 5, 1, 1, 3);
 
   startButton_ = new QPushButton(QStringLiteral("S&tart"));
@@ -367,7 +356,8 @@ void SingAlongWindow::buildTamburaRow(QGridLayout* controls, int row) {
   sliders->addWidget(jawariCaption);
   sliders->addWidget(jawariSlider_, 1);
   controls->addWidget(
-      Caption(QStringLiteral("T&uning:"), QStringLiteral("Tambura tuning"), tuningBox_), row, 0);
+      BuddyCaption(QStringLiteral("T&uning:"), QStringLiteral("Tambura tuning"), tuningBox_), row,
+      0);
   controls->addWidget(tuningBox_, row, 1);
   controls->addLayout(sliders, row, 2, 1, 2);
 }
@@ -573,11 +563,11 @@ void SingAlongWindow::setStatus(const QString& text) {
 }
 
 void SingAlongWindow::showStatusLine(const QString& text) {
-  ShowNamed(statusLine_, QStringLiteral("Status"), text);
+  ShowNamed(*statusLine_, QStringLiteral("Status"), text);
 }
 
 void SingAlongWindow::setSummary(const QString& text) {
-  ShowNamed(summary_, QStringLiteral("Session summary"), text);
+  ShowNamed(*summary_, QStringLiteral("Session summary"), text);
 }
 
 void SingAlongWindow::startOrStop() {

@@ -26,6 +26,7 @@
 #include "tuning/control_plays.h"
 #include "tuning/tuning_state.h"
 #include "ui/combo_box_access.h"
+#include "ui/named_labels.h"
 #include "ui/practice_window.h"
 #include "ui/sa_key_controls.h"
 #include "ui/tala_beats_view.h"
@@ -43,20 +44,6 @@ constexpr double kListenTail = 0.5;      // Listen plays on this long
 constexpr double kLiveConfidence = 0.8;  // the live trace's gate, as the report's
 constexpr double kLiveMinDb = -45.0;
 const QString kCountInText = QStringLiteral("Count-in: sing from the next avartanam.");
-
-// A caption a screen reader reads for its buddy under `spokenName`.
-QLabel* Caption(const QString& text, const QString& spokenName, QWidget* buddy) {
-  auto* caption = new QLabel(text);
-  caption->setAccessibleName(spokenName);
-  caption->setBuddy(buddy);
-  return caption;
-}
-
-void ShowNamed(QLabel* label, const QString& caption, const QString& text) {
-  if (label->text() == text && !label->accessibleName().isEmpty()) return;
-  label->setText(text);
-  label->setAccessibleName(text.isEmpty() ? caption : caption + QStringLiteral(": ") + text);
-}
 
 QLabel* BigLabel(double scale, const QString& name) {
   auto* label = new QLabel;
@@ -168,21 +155,26 @@ QWidget* VarisaiWindow::buildPracticePage() {
   volumeSlider_->setValue(60);
   volumeSlider_->setAccessibleName(QStringLiteral("Drone volume"));
 
-  controls->addWidget(Caption(QStringLiteral("&Raga:"), QStringLiteral("Raga"), ragaBox_), 0, 0);
+  controls->addWidget(BuddyCaption(QStringLiteral("&Raga:"), QStringLiteral("Raga"), ragaBox_), 0,
+                      0);
   controls->addWidget(ragaBox_, 0, 1);
   controls->addWidget(
-      Caption(QStringLiteral("&Exercise:"), QStringLiteral("Exercise"), exerciseBox_), 0, 2);
+      BuddyCaption(QStringLiteral("&Exercise:"), QStringLiteral("Exercise"), exerciseBox_), 0, 2);
   controls->addWidget(exerciseBox_, 0, 3, 1, 2);
-  controls->addWidget(Caption(QStringLiteral("Te&mpo:"), QStringLiteral("Tempo"), tempoBox_), 1, 0);
+  controls->addWidget(BuddyCaption(QStringLiteral("Te&mpo:"), QStringLiteral("Tempo"), tempoBox_),
+                      1, 0);
   controls->addWidget(tempoBox_, 1, 1);
-  controls->addWidget(Caption(QStringLiteral("Spee&d:"), QStringLiteral("Speed"), speedBox_), 1, 2);
+  controls->addWidget(BuddyCaption(QStringLiteral("Spee&d:"), QStringLiteral("Speed"), speedBox_),
+                      1, 2);
   controls->addWidget(speedBox_, 1, 3, 1, 2);
-  controls->addWidget(Caption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox_), 2, 0);
+  controls->addWidget(BuddyCaption(QStringLiteral("&Sa key:"), QStringLiteral("Sa key"), keyBox_),
+                      2, 0);
   controls->addWidget(keyBox_, 2, 1);
   controls->addWidget(fineBox_, 2, 2);
   controls->addWidget(saLabel_, 2, 3);
   controls->addWidget(
-      Caption(QStringLiteral("I&nstrument:"), QStringLiteral("Instrument"), instrumentBox_), 3, 0);
+      BuddyCaption(QStringLiteral("I&nstrument:"), QStringLiteral("Instrument"), instrumentBox_), 3,
+      0);
   controls->addWidget(instrumentBox_, 3, 1);
   controls->addWidget(clicksBox_, 3, 2);
   auto* volumeCaption = new QLabel(QStringLiteral("Drone &volume:"));
@@ -262,11 +254,11 @@ QWidget* VarisaiWindow::buildPracticePage() {
   timingToleranceBox_->setValue(60);
   timingToleranceBox_->setPrefix(QStringLiteral("±"));
   timingToleranceBox_->setSuffix(QStringLiteral(" ms"));
-  tolerances->addWidget(Caption(QStringLiteral("Pitc&h within:"), QStringLiteral("Pitch within"),
-                                pitchToleranceBox_));
+  tolerances->addWidget(BuddyCaption(QStringLiteral("Pitc&h within:"),
+                                     QStringLiteral("Pitch within"), pitchToleranceBox_));
   tolerances->addWidget(pitchToleranceBox_);
-  tolerances->addWidget(Caption(QStringLiteral("Timing &within:"), QStringLiteral("Timing within"),
-                                timingToleranceBox_));
+  tolerances->addWidget(BuddyCaption(QStringLiteral("Timing &within:"),
+                                     QStringLiteral("Timing within"), timingToleranceBox_));
   tolerances->addWidget(timingToleranceBox_);
   scoreLabel_ = new QLabel;
   scoreLabel_->setObjectName(QStringLiteral("lblScore"));
@@ -353,7 +345,7 @@ void VarisaiWindow::updateSaLabel() {
 }
 
 void VarisaiWindow::setStatus(const QString& text) {
-  ShowNamed(statusLine_, QStringLiteral("Status"), text);
+  ShowNamed(*statusLine_, QStringLiteral("Status"), text);
 }
 
 music::Outcome<varisai::ExercisePlan> VarisaiWindow::currentPlan() const {
@@ -387,8 +379,8 @@ void VarisaiWindow::choiceChanged() {
   takeVoice_.clear();
   replayButton_->setEnabled(false);
   reportTable_->setRowCount(0);
-  ShowNamed(scoreLabel_, QStringLiteral("Score"), QString());
-  ShowNamed(worstLabel_, QStringLiteral("Worst swaras"), QString());
+  ShowNamed(*scoreLabel_, QStringLiteral("Score"), QString());
+  ShowNamed(*worstLabel_, QStringLiteral("Worst swaras"), QString());
   listenButton_->setEnabled(true);
   singButton_->setEnabled(true);
   beatsView_->setTala(plan_->tala);
@@ -438,13 +430,13 @@ void VarisaiWindow::showMoment(double seconds) {
   beatLabel_->setAccessibleName(
       QStringLiteral("Beat %1 of %2").arg(m.beat + 1).arg(tala.BeatCount()));
   const QString action = QString::fromStdString(varisai::ActionText(tala, m.beat));
-  ShowNamed(actionLabel_, QStringLiteral("Action"), action);
-  ShowNamed(partLabel_, QStringLiteral("Anga"),
+  ShowNamed(*actionLabel_, QStringLiteral("Action"), action);
+  ShowNamed(*partLabel_, QStringLiteral("Anga"),
             QString::fromStdString(varisai::PartText(tala, m.what.part)));
   const QString avartanam =
       m.countIn ? QStringLiteral("Count-in")
                 : QStringLiteral("Avartanam %1 of %2").arg(m.avartanam + 1).arg(plan_->avartanams);
-  ShowNamed(avartanamLabel_, QStringLiteral("Avartanam"), avartanam);
+  ShowNamed(*avartanamLabel_, QStringLiteral("Avartanam"), avartanam);
   beatsView_->setBeat(m.beat);
 }
 
@@ -696,14 +688,14 @@ void VarisaiWindow::showReport() {
   const varisai::TakeReport& r = *report_;
   int right = 0;
   for (const varisai::SwaraResult& s : r.swaras) right += s.right ? 1 : 0;
-  ShowNamed(scoreLabel_, QStringLiteral("Score"),
+  ShowNamed(*scoreLabel_, QStringLiteral("Score"),
             QStringLiteral("Score %1 % (%2 of %3 swaras)")
                 .arg(std::lround(r.score * 100))
                 .arg(right)
                 .arg(r.swaras.size()));
   QStringList worst;
   for (const std::string& line : r.worst) worst << QString::fromStdString(line);
-  ShowNamed(worstLabel_, QStringLiteral("Worst swaras"),
+  ShowNamed(*worstLabel_, QStringLiteral("Worst swaras"),
             worst.isEmpty() ? QStringLiteral("Every swara within the tolerances.")
                             : worst.join(QStringLiteral("; ")) + QLatin1Char('.'));
   reportTable_->setRowCount(static_cast<int>(r.swaras.size()));
@@ -762,7 +754,7 @@ void VarisaiWindow::keepReport() {
 
 void VarisaiWindow::refreshHistory() {
   if (parts_.historyPath.empty()) {
-    ShowNamed(historySummary_, QStringLiteral("History summary"),
+    ShowNamed(*historySummary_, QStringLiteral("History summary"),
               QStringLiteral("No history is kept."));
     return;
   }
@@ -801,7 +793,7 @@ void VarisaiWindow::refreshHistory() {
                .arg(Optional(p.medianAbsPitchCents, QStringLiteral(" cents")),
                     Optional(p.medianAbsTimingMs, QStringLiteral(" ms")));
   }
-  ShowNamed(historySummary_, QStringLiteral("History summary"), text);
+  ShowNamed(*historySummary_, QStringLiteral("History summary"), text);
 }
 
 void VarisaiWindow::closeEvent(QCloseEvent* event) {
