@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "practice/sing/pitch_detector_setup.h"
 #include "practice/sing/take_recorder.h"
 
 namespace nadavex::sing {
@@ -17,16 +18,12 @@ SingSession::~SingSession() {
 music::Outcome<void> SingSession::Start(double saHz, SingTarget target) {
   using Result = music::Outcome<void>;
   Stop();
-  // The detector's library may refuse its settings; that is an error line
-  // like the microphone's, never an exception out of here.
-  try {
-    detector_ = makeDetector_();
-  } catch (const std::exception& e) {
+  auto made = sing::SetUpPitchDetector(makeDetector_);
+  if (!made.Ok()) {
     detector_.reset();
-    return Result::Refused(std::string("The pitch detector could not be set up: ") + e.what() +
-                           ".");
+    return Result::Refused(made.Error());
   }
-  if (!detector_) return Result::Refused("The pitch detector could not be set up.");
+  detector_ = std::move(made.Value());
   Result opened = Result::FromMessage(capture_.Open(detector_->SampleRate()));
   if (!opened.Ok()) return opened;
   const double frameSeconds = static_cast<double>(detector_->HopSize()) / detector_->SampleRate();

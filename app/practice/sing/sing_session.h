@@ -12,7 +12,7 @@
 #include "music/outcome.h"
 #include "music/swara_notation.h"
 #include "playback/capture_device.h"
-#include "practice/sing/pitch_detector.h"
+#include "practice/sing/pitch_detector_setup.h"
 #include "practice/sing/pitch_track.h"
 #include "practice/sing/session_stats.h"
 #include "threads/worker_thread.h"
@@ -46,7 +46,7 @@ struct SingSnapshot {
 // into the take. The window takes snapshots; nothing here waits on it.
 class SingSession {
  public:
-  using DetectorFactory = std::function<std::unique_ptr<PitchDetector>()>;
+  using DetectorFactory = PitchDetectorFactory;
 
   SingSession(CaptureDevice& capture, DetectorFactory makeDetector, TakeRecorder* take = nullptr);
   SingSession(const SingSession&) = delete;

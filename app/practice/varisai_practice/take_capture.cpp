@@ -1,4 +1,5 @@
 #include "practice/varisai_practice/take_capture.h"
+#include "practice/sing/pitch_detector_setup.h"
 
 #include <cmath>
 #include <exception>
@@ -15,14 +16,12 @@ TakeCapture::~TakeCapture() {
 music::Outcome<void> TakeCapture::Start(double seconds) {
   using Result = music::Outcome<void>;
   Stop();
-  try {
-    detector_ = makeDetector_();
-  } catch (const std::exception& e) {
+  auto made = sing::SetUpPitchDetector(makeDetector_);
+  if (!made.Ok()) {
     detector_.reset();
-    return Result::Refused(std::string("The pitch detector could not be set up: ") + e.what() +
-                           ".");
+    return Result::Refused(made.Error());
   }
-  if (!detector_) return Result::Refused("The pitch detector could not be set up.");
+  detector_ = std::move(made.Value());
   const unsigned rate = detector_->SampleRate();
   Result opened = Result::FromMessage(capture_.Open(rate));
   if (!opened.Ok()) return opened;

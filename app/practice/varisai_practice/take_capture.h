@@ -14,7 +14,7 @@
 
 #include "music/outcome.h"
 #include "playback/capture_device.h"
-#include "practice/sing/pitch_detector.h"
+#include "practice/sing/pitch_detector_setup.h"
 #include "practice/varisai/sung_frames.h"
 #include "threads/worker_thread.h"
 
@@ -22,7 +22,7 @@ namespace nadavex::varisai {
 
 class TakeCapture {
  public:
-  using DetectorFactory = std::function<std::unique_ptr<sing::PitchDetector>()>;
+  using DetectorFactory = sing::PitchDetectorFactory;
 
   TakeCapture(CaptureDevice& capture, DetectorFactory makeDetector);
   TakeCapture(const TakeCapture&) = delete;
