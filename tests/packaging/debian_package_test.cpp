@@ -88,15 +88,19 @@ TEST_F(DebianPackage, DependsAreComputedFromTheBinariesPlusWhatIsLoadedAtRunTime
   const std::map<std::string, std::string> depends = DependsByName(Field("Depends"));
   // Found by dpkg-shlibdeps in the ELF files, each with its lowest version.
   const std::vector<std::string> linked = {"libc6",          "libstdc++6", "libgcc-s1",
-                                           "libqt6widgets6", "libqt6gui6", "libqt6core6",
-                                           "libasound2"};
+                                           "libqt6widgets6", "libqt6gui6", "libqt6core6"};
   for (const std::string& name : linked) {
     ASSERT_TRUE(depends.count(name)) << name << " missing from " << Field("Depends");
     EXPECT_TRUE(depends.at(name).starts_with("(>= ")) << name << " " << depends.at(name);
   }
-  // Named by hand: Qt's platform plugins and the windows' font.
+  // Named by hand: Qt's platform plugins, the windows' font, and the
+  // libraries the program opens at their first use.
   EXPECT_TRUE(depends.count("qt6-qpa-plugins"));
   EXPECT_TRUE(depends.count("fonts-liberation2"));
+  for (const char* opened : {"libasound2", "libsqlite3-0"}) {
+    ASSERT_TRUE(depends.count(opened)) << opened << " missing from " << Field("Depends");
+    EXPECT_TRUE(depends.at(opened).starts_with("(>= ")) << opened << " " << depends.at(opened);
+  }
 }
 
 TEST_F(DebianPackage, HoldsTheInstallLayoutUnderUsrOwnedByRoot) {
