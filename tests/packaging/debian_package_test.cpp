@@ -97,7 +97,7 @@ TEST_F(DebianPackage, DependsAreComputedFromTheBinariesPlusWhatIsLoadedAtRunTime
   // libraries the program opens at their first use.
   EXPECT_TRUE(depends.count("qt6-qpa-plugins"));
   EXPECT_TRUE(depends.count("fonts-liberation2"));
-  for (const char* opened : {"libasound2", "libsqlite3-0"}) {
+  for (const char* opened : {"libasound2", "libsqlite3-0", "libsamplerate0"}) {
     ASSERT_TRUE(depends.count(opened)) << opened << " missing from " << Field("Depends");
     EXPECT_TRUE(depends.at(opened).starts_with("(>= ")) << opened << " " << depends.at(opened);
   }

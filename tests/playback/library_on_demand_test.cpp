@@ -1,7 +1,8 @@
-// libasound and SQLite are opened at the program's first call into them:
+// libasound, SQLite and libsamplerate are opened at the program's first call into them:
 // this test program links neither, only the program's forwarders.
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
+#include <samplerate.h>
 #include <sqlite3.h>
 
 #include <fstream>
@@ -54,6 +55,16 @@ TEST(LibraryOnDemand, SqliteOpensAtTheFirstCall) {
   EXPECT_EQ(state, 1);
   EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr), SQLITE_OK);
   EXPECT_EQ(sqlite3_close_v2(db), SQLITE_OK);
+}
+
+TEST(LibraryOnDemand, LibsamplerateOpensAtTheFirstCall) {
+  ASSERT_FALSE(Mapped("libsamplerate.so.0")) << "linked to the test program after all";
+  int error = -1;
+  SRC_STATE* state = src_new(SRC_SINC_FASTEST, 1, &error);
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(error, 0);
+  EXPECT_TRUE(Mapped("libsamplerate.so.0"));
+  EXPECT_EQ(src_delete(state), nullptr);
 }
 
 TEST(LibraryOnDemand, ALibraryThatCannotBeOpenedHasNoFunctions) {
