@@ -40,12 +40,31 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <complex>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "music/cents.h"
 #include "sound/sample_levels.h"
 #include "sound/sound_constants.h"
+
+// The voice's block loops are built twice, for AVX2 and for any x86-64,
+// and the faster that the processor runs is chosen when the program loads.
+// Both do the same operations in the same order on four doubles at a time
+// (wider than the plain build's registers, hence the ABI notes silenced), so
+// their samples are the same to the bit: the data files do not depend on
+// the machine. This file is built without contracting products and sums
+// into fused operations, which would break that sameness. Defining
+// NADAVEX_TAMBURA_NO_DISPATCH builds the plain path alone.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#if defined(__x86_64__) && !defined(NADAVEX_TAMBURA_NO_DISPATCH)
+#define NADAVEX_DISPATCH __attribute__((target_clones("avx2", "default")))
+#else
+#define NADAVEX_DISPATCH
+#endif
 
 namespace nadavex::sounds {
 namespace {
@@ -117,6 +136,64 @@ constexpr double kBlockSeconds = static_cast<double>(kBlock) / kSampleRate;
 // rounding of the level it would be added to.
 constexpr double kFormantReachSquared = 100.0;
 const double kNepersPerDb = std::log(10.0) / 20.0;
+
+// Partials summed side by side; a voice's arrays hold whole groups of them.
+constexpr int kSumLanes = 16;
+
+int LanesFor(int harmonics) {
+  return (harmonics + kSumLanes - 1) / kSumLanes * kSumLanes;
+}
+
+// Four doubles side by side: four partials in one vector register (two
+// halves of one in the plain build).
+using Quad = double __attribute__((vector_size(32)));
+
+Quad LoadQuad(const double* p) {
+  return Quad{p[0], p[1], p[2], p[3]};
+}
+
+void StoreQuad(double* p, Quad v) {
+  p[0] = v[0];
+  p[1] = v[1];
+  p[2] = v[2];
+  p[3] = v[3];
+}
+
+Quad Splat(double x) {
+  return Quad{x, x, x, x};
+}
+
+// e to the x, for x within +-700 (the partials' levels are far inside), to
+// about an ulp: x is split into a
+// whole number of 64ths of ln 2 and a remainder within half of one; the
+// 64ths come from a table of powers of two and the exponent's bits, the
+// remainder from a short series.
+[[gnu::always_inline]] inline Quad ExpQuad(Quad x) {
+  using Bits = std::int64_t __attribute__((vector_size(32)));
+  static const std::array<double, 64> kPowers = [] {
+    std::array<double, 64> powers{};
+    for (std::size_t j = 0; j < powers.size(); ++j) {
+      powers[j] = std::exp2(static_cast<double>(j) / 64.0);
+    }
+    return powers;
+  }();
+  constexpr double kShift = 0x1.8p52;                     // adding it rounds to a whole number
+  constexpr double kLn2Hi = 0x1.62e42fee00000p-1 / 64.0;  // exact in its multiples
+  constexpr double kLn2Lo = 0x1.a39ef35793c76p-33 / 64.0;
+  const Quad shifted = x * Splat(64.0 / std::numbers::ln2) + Splat(kShift);
+  const Quad whole = shifted - Splat(kShift);
+  const Quad r = (x - whole * Splat(kLn2Hi)) - whole * Splat(kLn2Lo);
+  const Quad r2 = r * r;
+  const Quad series = (Splat(1.0) + r) + r2 * ((Splat(1.0 / 2) + r * Splat(1.0 / 6)) +
+                                               r2 * (Splat(1.0 / 24) + r * Splat(1.0 / 120)));
+  const Bits n = std::bit_cast<Bits>(shifted) - std::bit_cast<Bits>(Splat(kShift));
+  const Bits j = n & 63;
+  const Quad power =
+      Quad{kPowers[static_cast<std::size_t>(j[0])], kPowers[static_cast<std::size_t>(j[1])],
+           kPowers[static_cast<std::size_t>(j[2])], kPowers[static_cast<std::size_t>(j[3])]};
+  const Bits scaled = std::bit_cast<Bits>(power) + ((n - j) << 46);
+  return std::bit_cast<Quad>(scaled) * series;
+}
 
 double UniformIn(DeterministicRandom& random, double low, double high) {
   return low + (high - low) * random.Uniform();
@@ -211,9 +288,10 @@ double TamburaBandEdgeHz(double seconds, double hz) {
 
 TamburaVoice::TamburaVoice(double lowestHz)
     : capacity_(static_cast<int>(std::floor(kHighestHarmonicHz / lowestHz))) {
-  const auto n = static_cast<std::size_t>(std::max(capacity_, 1));
-  for (auto* v : {&re_, &im_, &cosStep_, &sinStep_, &amp_, &ampStep_, &bloomWeight_, &plateauDb_,
-                  &log2Harmonic_}) {
+  const auto n = static_cast<std::size_t>(LanesFor(std::max(capacity_, 1)));
+  for (auto* v : {&re_, &im_, &cosStep_, &sinStep_, &blockCos_, &blockSin_, &sine_, &nextSine_,
+                  &twoCos_, &amp_, &ampStep_, &bloomWeight_, &plateauDb_, &partialHz_,
+                  &log2Harmonic_, &formantTermDb_, &fallTermDb_}) {
     v->assign(n, 0.0);
   }
   for (int s = 0; s < 2; ++s) {
@@ -238,6 +316,8 @@ void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVa
   const double plateauPerKHz = shape.plateauDbPerKHz;
   variation_ = variation;
   harmonics_ = std::min(capacity_, static_cast<int>(std::floor(kHighestHarmonicHz / hz)));
+  lanes_ = LanesFor(harmonics_);
+  formantHz_ = std::numeric_limits<double>::quiet_NaN();
   position_ = 0;
   length_ = lengthSamples;
   DeterministicRandom phases(phaseSeed);
@@ -255,7 +335,15 @@ void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVa
     im_[k] = std::sin(phase);
     cosStep_[k] = std::cos(step);
     sinStep_[k] = std::sin(step);
+    twoCos_[k] = 2.0 * cosStep_[k];
+    // The block's turn is the sample's, compounded in extended precision,
+    // so that it drifts no further from the sample's than one rounding.
+    std::complex<long double> turn(cosStep_[k], sinStep_[k]);
+    for (int b = 1; b < kBlock; b *= 2) turn *= turn;
+    blockCos_[k] = static_cast<double>(turn.real());
+    blockSin_[k] = static_cast<double>(turn.imag());
     bloomWeight_[k] = BloomWeight(partialHz);
+    partialHz_[k] = partialHz;
     plateauDb_[k] = i == 0 ? 0.0 : kPlateauDb + plateauPerKHz * (partialHz - 2 * hz) / 1000.0;
     for (int s = 0; s < 2; ++s) {
       const double rate = kTwoPi * UniformIn(swells, kSwellSlowestHz, kSwellFastestHz);
@@ -266,116 +354,149 @@ void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVa
       swellStepIm_[s][k] = std::sin(rate * kBlockSeconds);
     }
   }
+  // The fundamental holds still: its swells stay at zero.
+  for (int s = 0; s < 2; ++s) {
+    swellRe_[s][0] = 0.0;
+    swellIm_[s][0] = 0.0;
+  }
+  // The lanes past the last harmonic stay silent.
+  for (int i = harmonics_; i < lanes_; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    for (auto* v : {&re_, &im_, &sine_, &nextSine_, &twoCos_, &partialHz_, &plateauDb_,
+                    &bloomWeight_, &formantTermDb_, &fallTermDb_}) {
+      (*v)[k] = 0.0;
+    }
+    for (int s = 0; s < 2; ++s) {
+      swellRe_[s][k] = 0.0;
+      swellIm_[s][k] = 0.0;
+      swellStepRe_[s][k] = 0.0;
+      swellStepIm_[s][k] = 0.0;
+    }
+  }
   // The first block holds its amplitudes; the onset gate opens them.
   PlanBlock();
 }
 
-void TamburaVoice::PlanBlock() {
+NADAVEX_DISPATCH void TamburaVoice::PlanBlock() {
   const double t = static_cast<double>(position_ + kBlock) / kSampleRate;
-  const double edge = TamburaBandEdgeHz(t * edgeClock_, hz_);
+  const Quad edge = Splat(TamburaBandEdgeHz(t * edgeClock_, hz_));
   const double peak = (t - kBloomPeakSeconds) / kBloomPeakWidth;
-  const double bloom = variation_.bloomDepth * (-kBloomDepthDb * std::exp(-t / kBloomSeconds) +
-                                                kBloomPeakDb * std::exp(-peak * peak));
-  const double common = gainDb_ + variation_.gainDb - decayDbPerSecond_ * t;
-  const double swellHalf = 0.5 * variation_.swellDb;
+  const Quad bloom = Splat(variation_.bloomDepth * (-kBloomDepthDb * std::exp(-t / kBloomSeconds) +
+                                                    kBloomPeakDb * std::exp(-peak * peak)));
+  const Quad common = Splat(gainDb_ + variation_.gainDb - decayDbPerSecond_ * t);
+  const Quad swellHalf = Splat(0.5 * variation_.swellDb);
   const double formantHz = FormantHz(t * variation_.formantPace);
-  // log2 of a partial over the formant: of its harmonic number plus this.
-  const double formantOctave = std::log2(hz_ / formantHz);
-  for (int i = 0; i < harmonics_; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    const double partialHz = (i + 1) * hz_;
-    double db = common + plateauDb_[k] + bloom * bloomWeight_[k];
-    if (partialHz > edge) db -= std::min(kCutDbPerKHz * (partialHz - edge) / 1000.0, kCutFloorDb);
-    if (i > 0) {
-      const double octaves = (log2Harmonic_[k] + formantOctave) / kFormantOctaves;
-      if (octaves * octaves < kFormantReachSquared) {
-        db += formantDb_ * std::exp(-0.5 * octaves * octaves);
-      }
-      db -= fallDbPerKHz_ * std::max(0.0, partialHz - formantHz) / 1000.0;
-      db += swellHalf * (0.6 * swellIm_[0][k] + 0.4 * swellIm_[1][k]);
+  const std::size_t lanes = static_cast<std::size_t>(lanes_);
+  // The formant moves only during its sweep; before and after, its terms
+  // are the last block's. The fundamental's stay at zero.
+  if (formantHz != formantHz_) {
+    formantHz_ = formantHz;
+    // log2 of a partial over the formant: of its harmonic number plus this.
+    const Quad formantOctave = Splat(std::log2(hz_ / formantHz));
+    for (std::size_t k = 0; k < lanes; k += 4) {
+      const Quad octaves = (LoadQuad(&log2Harmonic_[k]) + formantOctave) / Splat(kFormantOctaves);
+      const Quad squared = octaves * octaves;
+      const Quad near = squared < Splat(kFormantReachSquared) ? squared : Splat(0.0);
+      const Quad formant = Splat(formantDb_) * ExpQuad(Splat(-0.5) * near);
+      StoreQuad(&formantTermDb_[k], squared < Splat(kFormantReachSquared) ? formant : Splat(0.0));
+      const Quad above = LoadQuad(&partialHz_[k]) - Splat(formantHz);
+      StoreQuad(&fallTermDb_[k],
+                Splat(fallDbPerKHz_) * (above > Splat(0.0) ? above : Splat(0.0)) / Splat(1000.0));
     }
-    // The swells turn on to the next block's end, kept on the unit circle.
-    for (int s = 0; s < 2; ++s) {
-      const double re = swellRe_[s][k] * swellStepRe_[s][k] - swellIm_[s][k] * swellStepIm_[s][k];
-      const double im = swellRe_[s][k] * swellStepIm_[s][k] + swellIm_[s][k] * swellStepRe_[s][k];
-      const double g = 1.5 - 0.5 * (re * re + im * im);
-      swellRe_[s][k] = re * g;
-      swellIm_[s][k] = im * g;
+    formantTermDb_[0] = 0.0;
+    fallTermDb_[0] = 0.0;
+  }
+  for (std::size_t k = 0; k < lanes; k += 4) {
+    // The swells' term (zero for the fundamental, which holds still); then
+    // the swells turn on to the next block's end, kept on the unit circle.
+    const Quad swell = swellHalf * (Splat(0.6) * LoadQuad(&swellIm_[0][k]) +
+                                    Splat(0.4) * LoadQuad(&swellIm_[1][k]));
+    for (std::size_t s = 0; s < 2; ++s) {
+      const Quad re0 = LoadQuad(&swellRe_[s][k]), im0 = LoadQuad(&swellIm_[s][k]);
+      const Quad c = LoadQuad(&swellStepRe_[s][k]), sn = LoadQuad(&swellStepIm_[s][k]);
+      const Quad re = re0 * c - im0 * sn;
+      const Quad im = re0 * sn + im0 * c;
+      const Quad g = Splat(1.5) - Splat(0.5) * (re * re + im * im);
+      StoreQuad(&swellRe_[s][k], re * g);
+      StoreQuad(&swellIm_[s][k], im * g);
     }
-    const double target = std::exp(kNepersPerDb * db);  // the level in dB as an amplitude
-    if (position_ == 0) amp_[k] = target;
-    ampStep_[k] = (target - amp_[k]) / kBlock;
+    const Quad partialHz = LoadQuad(&partialHz_[k]);
+    Quad db = common + LoadQuad(&plateauDb_[k]) + bloom * LoadQuad(&bloomWeight_[k]);
+    Quad cut = (partialHz - edge) * Splat(kCutDbPerKHz / 1000.0);
+    cut = cut < Splat(kCutFloorDb) ? cut : Splat(kCutFloorDb);
+    db -= partialHz > edge ? cut : Splat(0.0);
+    db += LoadQuad(&formantTermDb_[k]);
+    db -= LoadQuad(&fallTermDb_[k]);
+    db += swell;
+    const Quad target = ExpQuad(Splat(kNepersPerDb) * db);  // the level in dB as an amplitude
+    const Quad from = position_ == 0 ? target : LoadQuad(&amp_[k]);
+    StoreQuad(&amp_[k], from);
+    StoreQuad(&ampStep_[k], (target - from) / Splat(kBlock));
+  }
+  // The lanes past the last harmonic stay silent.
+  for (std::size_t k = static_cast<std::size_t>(harmonics_); k < lanes; ++k) {
+    amp_[k] = 0.0;
+    ampStep_[k] = 0.0;
   }
 }
 
-namespace {
-
-// Two doubles side by side, so that the compiler keeps pairs of partials in
-// its vector registers.
-using Pair = double __attribute__((vector_size(16)));
-
-Pair LoadPair(const double* p) {
-  return Pair{p[0], p[1]};
+NADAVEX_DISPATCH void TamburaVoice::StartBlock() {
+  const bool turn = position_ > 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(lanes_); k += 4) {
+    Quad re = LoadQuad(&re_[k]), im = LoadQuad(&im_[k]);
+    if (turn) {
+      const Quad c = LoadQuad(&blockCos_[k]), s = LoadQuad(&blockSin_[k]);
+      const Quad r = re * c - im * s;
+      im = re * s + im * c;
+      re = r;
+    }
+    // Keeps each oscillator on the unit circle against rounding drift.
+    const Quad g = Splat(1.5) - Splat(0.5) * (re * re + im * im);
+    re *= g;
+    im *= g;
+    StoreQuad(&re_[k], re);
+    StoreQuad(&im_[k], im);
+    StoreQuad(&sine_[k], im);
+    StoreQuad(&nextSine_[k], re * LoadQuad(&sinStep_[k]) + im * LoadQuad(&cosStep_[k]));
+  }
 }
 
-void StorePair(double* p, Pair v) {
-  p[0] = v[0];
-  p[1] = v[1];
-}
-
-}  // namespace
-
-// Partial by partial over the block, eight at a time: each partial's
-// recursion runs on its own while every sample still adds the partials in
-// the order of their harmonic numbers.
-void TamburaVoice::SumPartials(double* out, std::size_t count) {
-  constexpr int kPairs = 4;
-  constexpr int kLanes = 2 * kPairs;
-  int i = 0;
-  for (; i + kLanes <= harmonics_; i += kLanes) {
-    const auto k = static_cast<std::size_t>(i);
-    std::array<Pair, kPairs> re, im, amp, c, s, step;
-    for (std::size_t q = 0; q < kPairs; ++q) {
-      re[q] = LoadPair(&re_[k + 2 * q]);
-      im[q] = LoadPair(&im_[k + 2 * q]);
-      amp[q] = LoadPair(&amp_[k + 2 * q]);
-      c[q] = LoadPair(&cosStep_[k + 2 * q]);
-      s[q] = LoadPair(&sinStep_[k + 2 * q]);
-      step[q] = LoadPair(&ampStep_[k + 2 * q]);
+// Partial by partial over the block, sixteen at a time, each partial's sine
+// by the two-term recursion from its last two values; the products add
+// into four running sums per sample, one for each lane.
+NADAVEX_DISPATCH void TamburaVoice::SumPartials(double* out, std::size_t count) {
+  constexpr std::size_t kQuads = kSumLanes / 4;
+  std::array<Quad, kBlock> sum{};
+  for (std::size_t k = 0; k < static_cast<std::size_t>(lanes_); k += kSumLanes) {
+    std::array<Quad, kQuads> sine, next, amp, twoCos, step;
+    for (std::size_t q = 0; q < kQuads; ++q) {
+      sine[q] = LoadQuad(&sine_[k + 4 * q]);
+      next[q] = LoadQuad(&nextSine_[k + 4 * q]);
+      amp[q] = LoadQuad(&amp_[k + 4 * q]);
+      twoCos[q] = LoadQuad(&twoCos_[k + 4 * q]);
+      step[q] = LoadQuad(&ampStep_[k + 4 * q]);
     }
     for (std::size_t n = 0; n < count; ++n) {
-      double x = out[n];
-#pragma GCC unroll 4
-      for (std::size_t q = 0; q < kPairs; ++q) {
-        const Pair p = amp[q] * im[q];
-        x = x + p[0] + p[1];
-        const Pair r = re[q] * c[q] - im[q] * s[q];
-        im[q] = re[q] * s[q] + im[q] * c[q];
-        re[q] = r;
+      Quad x = amp[0] * sine[0];
+#pragma GCC unroll 8
+      for (std::size_t q = 1; q < kQuads; ++q) x += amp[q] * sine[q];
+      sum[n] += x;
+#pragma GCC unroll 8
+      for (std::size_t q = 0; q < kQuads; ++q) {
+        const Quad after = twoCos[q] * next[q] - sine[q];
+        sine[q] = next[q];
+        next[q] = after;
         amp[q] += step[q];
       }
-      out[n] = x;
     }
-    for (std::size_t q = 0; q < kPairs; ++q) {
-      StorePair(&re_[k + 2 * q], re[q]);
-      StorePair(&im_[k + 2 * q], im[q]);
-      StorePair(&amp_[k + 2 * q], amp[q]);
+    for (std::size_t q = 0; q < kQuads; ++q) {
+      StoreQuad(&sine_[k + 4 * q], sine[q]);
+      StoreQuad(&nextSine_[k + 4 * q], next[q]);
+      StoreQuad(&amp_[k + 4 * q], amp[q]);
     }
   }
-  for (; i < harmonics_; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    double re = re_[k], im = im_[k], amp = amp_[k];
-    for (std::size_t n = 0; n < count; ++n) {
-      out[n] += amp * im;
-      const double r = re * cosStep_[k] - im * sinStep_[k];
-      im = re * sinStep_[k] + im * cosStep_[k];
-      re = r;
-      amp += ampStep_[k];
-    }
-    re_[k] = re;
-    im_[k] = im;
-    amp_[k] = amp;
-  }
+  for (std::size_t n = 0; n < count; ++n)
+    out[n] += (sum[n][0] + sum[n][1]) + (sum[n][2] + sum[n][3]);
 }
 
 void TamburaVoice::AddTo(double* out, std::size_t count) {
@@ -386,13 +507,7 @@ void TamburaVoice::AddTo(double* out, std::size_t count) {
     const std::int64_t inBlock = position_ % kBlock;
     if (inBlock == 0) {
       if (position_ > 0) PlanBlock();
-      // Keeps each oscillator on the unit circle against rounding drift.
-      for (int i = 0; i < harmonics_; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        const double g = 1.5 - 0.5 * (re_[k] * re_[k] + im_[k] * im_[k]);
-        re_[k] *= g;
-        im_[k] *= g;
-      }
+      StartBlock();
     }
     const auto m = static_cast<std::size_t>(std::min<std::int64_t>(
         {static_cast<std::int64_t>(count), kBlock - inBlock, length_ - position_}));
