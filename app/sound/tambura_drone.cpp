@@ -58,9 +58,10 @@
 // their samples are the same to the bit: the data files do not depend on
 // the machine. This file is built without contracting products and sums
 // into fused operations, which would break that sameness. Defining
-// NADAVEX_TAMBURA_NO_DISPATCH builds the plain path alone.
+// NADAVEX_TAMBURA_NO_DISPATCH (or building with clang) builds the plain path
+// alone.
 #pragma GCC diagnostic ignored "-Wpsabi"
-#if defined(__x86_64__) && !defined(NADAVEX_TAMBURA_NO_DISPATCH)
+#if defined(__x86_64__) && !defined(__clang__) && !defined(NADAVEX_TAMBURA_NO_DISPATCH)
 #define NADAVEX_DISPATCH __attribute__((target_clones("avx2", "default")))
 #else
 #define NADAVEX_DISPATCH
@@ -302,81 +303,6 @@ TamburaVoice::TamburaVoice(double lowestHz)
   for (std::size_t k = 0; k < n; ++k) log2Harmonic_[k] = std::log2(static_cast<double>(k + 1));
 }
 
-void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVariation& variation,
-                         std::uint64_t phaseSeed, std::int64_t lengthSamples,
-                         std::int64_t clockSample) {
-  const double hz = saHz * string.ratio;
-  hz_ = hz;
-  decayDbPerSecond_ = string.decayDbPerSecond;
-  gainDb_ = string.gainDb;
-  edgeClock_ = string.edgeClock;
-  const JawariShape shape = ShapeOf(string.jawari);
-  formantDb_ = shape.formantDb;
-  fallDbPerKHz_ = shape.fallDbPerKHz;
-  const double plateauPerKHz = shape.plateauDbPerKHz;
-  variation_ = variation;
-  harmonics_ = std::min(capacity_, static_cast<int>(std::floor(kHighestHarmonicHz / hz)));
-  lanes_ = LanesFor(harmonics_);
-  formantHz_ = std::numeric_limits<double>::quiet_NaN();
-  position_ = 0;
-  length_ = lengthSamples;
-  DeterministicRandom phases(phaseSeed);
-  DeterministicRandom swells(variation.swellSeed);
-  for (int i = 0; i < harmonics_; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    const double partialHz = (i + 1) * hz;
-    const double step = kTwoPi * partialHz / kSampleRate;
-    double phase = kTwoPi * phases.Uniform();
-    if (i == 0) {
-      const double cycles = hz * static_cast<double>(clockSample) / kSampleRate;
-      phase = kTwoPi * (cycles - std::floor(cycles));
-    }
-    re_[k] = std::cos(phase);
-    im_[k] = std::sin(phase);
-    cosStep_[k] = std::cos(step);
-    sinStep_[k] = std::sin(step);
-    twoCos_[k] = 2.0 * cosStep_[k];
-    // The block's turn is the sample's, compounded in extended precision,
-    // so that it drifts no further from the sample's than one rounding.
-    std::complex<long double> turn(cosStep_[k], sinStep_[k]);
-    for (int b = 1; b < kBlock; b *= 2) turn *= turn;
-    blockCos_[k] = static_cast<double>(turn.real());
-    blockSin_[k] = static_cast<double>(turn.imag());
-    bloomWeight_[k] = BloomWeight(partialHz);
-    partialHz_[k] = partialHz;
-    plateauDb_[k] = i == 0 ? 0.0 : kPlateauDb + plateauPerKHz * (partialHz - 2 * hz) / 1000.0;
-    for (int s = 0; s < 2; ++s) {
-      const double rate = kTwoPi * UniformIn(swells, kSwellSlowestHz, kSwellFastestHz);
-      const double first = rate * kBlockSeconds + kTwoPi * swells.Uniform();
-      swellRe_[s][k] = std::cos(first);
-      swellIm_[s][k] = std::sin(first);
-      swellStepRe_[s][k] = std::cos(rate * kBlockSeconds);
-      swellStepIm_[s][k] = std::sin(rate * kBlockSeconds);
-    }
-  }
-  // The fundamental holds still: its swells stay at zero.
-  for (int s = 0; s < 2; ++s) {
-    swellRe_[s][0] = 0.0;
-    swellIm_[s][0] = 0.0;
-  }
-  // The lanes past the last harmonic stay silent.
-  for (int i = harmonics_; i < lanes_; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    for (auto* v : {&re_, &im_, &sine_, &nextSine_, &twoCos_, &partialHz_, &plateauDb_,
-                    &bloomWeight_, &formantTermDb_, &fallTermDb_}) {
-      (*v)[k] = 0.0;
-    }
-    for (int s = 0; s < 2; ++s) {
-      swellRe_[s][k] = 0.0;
-      swellIm_[s][k] = 0.0;
-      swellStepRe_[s][k] = 0.0;
-      swellStepIm_[s][k] = 0.0;
-    }
-  }
-  // The first block holds its amplitudes; the onset gate opens them.
-  PlanBlock();
-}
-
 NADAVEX_DISPATCH void TamburaVoice::PlanBlock() {
   const double t = static_cast<double>(position_ + kBlock) / kSampleRate;
   const Quad edge = Splat(TamburaBandEdgeHz(t * edgeClock_, hz_));
@@ -497,6 +423,81 @@ NADAVEX_DISPATCH void TamburaVoice::SumPartials(double* out, std::size_t count) 
   }
   for (std::size_t n = 0; n < count; ++n)
     out[n] += (sum[n][0] + sum[n][1]) + (sum[n][2] + sum[n][3]);
+}
+
+void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVariation& variation,
+                         std::uint64_t phaseSeed, std::int64_t lengthSamples,
+                         std::int64_t clockSample) {
+  const double hz = saHz * string.ratio;
+  hz_ = hz;
+  decayDbPerSecond_ = string.decayDbPerSecond;
+  gainDb_ = string.gainDb;
+  edgeClock_ = string.edgeClock;
+  const JawariShape shape = ShapeOf(string.jawari);
+  formantDb_ = shape.formantDb;
+  fallDbPerKHz_ = shape.fallDbPerKHz;
+  const double plateauPerKHz = shape.plateauDbPerKHz;
+  variation_ = variation;
+  harmonics_ = std::min(capacity_, static_cast<int>(std::floor(kHighestHarmonicHz / hz)));
+  lanes_ = LanesFor(harmonics_);
+  formantHz_ = std::numeric_limits<double>::quiet_NaN();
+  position_ = 0;
+  length_ = lengthSamples;
+  DeterministicRandom phases(phaseSeed);
+  DeterministicRandom swells(variation.swellSeed);
+  for (int i = 0; i < harmonics_; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const double partialHz = (i + 1) * hz;
+    const double step = kTwoPi * partialHz / kSampleRate;
+    double phase = kTwoPi * phases.Uniform();
+    if (i == 0) {
+      const double cycles = hz * static_cast<double>(clockSample) / kSampleRate;
+      phase = kTwoPi * (cycles - std::floor(cycles));
+    }
+    re_[k] = std::cos(phase);
+    im_[k] = std::sin(phase);
+    cosStep_[k] = std::cos(step);
+    sinStep_[k] = std::sin(step);
+    twoCos_[k] = 2.0 * cosStep_[k];
+    // The block's turn is the sample's, compounded in extended precision,
+    // so that it drifts no further from the sample's than one rounding.
+    std::complex<long double> turn(cosStep_[k], sinStep_[k]);
+    for (int b = 1; b < kBlock; b *= 2) turn *= turn;
+    blockCos_[k] = static_cast<double>(turn.real());
+    blockSin_[k] = static_cast<double>(turn.imag());
+    bloomWeight_[k] = BloomWeight(partialHz);
+    partialHz_[k] = partialHz;
+    plateauDb_[k] = i == 0 ? 0.0 : kPlateauDb + plateauPerKHz * (partialHz - 2 * hz) / 1000.0;
+    for (int s = 0; s < 2; ++s) {
+      const double rate = kTwoPi * UniformIn(swells, kSwellSlowestHz, kSwellFastestHz);
+      const double first = rate * kBlockSeconds + kTwoPi * swells.Uniform();
+      swellRe_[s][k] = std::cos(first);
+      swellIm_[s][k] = std::sin(first);
+      swellStepRe_[s][k] = std::cos(rate * kBlockSeconds);
+      swellStepIm_[s][k] = std::sin(rate * kBlockSeconds);
+    }
+  }
+  // The fundamental holds still: its swells stay at zero.
+  for (int s = 0; s < 2; ++s) {
+    swellRe_[s][0] = 0.0;
+    swellIm_[s][0] = 0.0;
+  }
+  // The lanes past the last harmonic stay silent.
+  for (int i = harmonics_; i < lanes_; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    for (auto* v : {&re_, &im_, &sine_, &nextSine_, &twoCos_, &partialHz_, &plateauDb_,
+                    &bloomWeight_, &formantTermDb_, &fallTermDb_}) {
+      (*v)[k] = 0.0;
+    }
+    for (int s = 0; s < 2; ++s) {
+      swellRe_[s][k] = 0.0;
+      swellIm_[s][k] = 0.0;
+      swellStepRe_[s][k] = 0.0;
+      swellStepIm_[s][k] = 0.0;
+    }
+  }
+  // The first block holds its amplitudes; the onset gate opens them.
+  PlanBlock();
 }
 
 void TamburaVoice::AddTo(double* out, std::size_t count) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sound/living_tambura.h"
+#include "sound/sound_constants.h"
 #include "sound/tambura_drone.h"
 
 namespace {
@@ -41,7 +42,7 @@ int main() {
   for (const Case& c : cases) {
     const std::vector<double> cycle = nadavex::sounds::RenderTamburaCycle(c.saHz, 3, true, c.setup);
     LivingTambura drone(c.saHz, 5, c.setup);
-    std::vector<std::int16_t> stream(20 * 11025);
+    std::vector<std::int16_t> stream(std::size_t{20} * nadavex::sounds::kSampleRate);
     drone.Render(stream.data(), stream.size());
     std::printf(
         "Sa %.1f: cycle %016llx, stream %016llx\n", c.saHz,
