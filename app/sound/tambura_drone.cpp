@@ -52,7 +52,8 @@
 #include "sound/sound_constants.h"
 
 // The voice's block loops are built twice, for AVX2 and for any x86-64,
-// and the faster that the processor runs is chosen when the program loads.
+// and the faster that the processor runs is chosen when the program loads
+// (the partials' sum, shaped for each one's registers, as it runs).
 // Both do the same operations in the same order on four doubles at a time
 // (wider than the plain build's registers, hence the ABI notes silenced), so
 // their samples are the same to the bit: the data files do not depend on
@@ -63,6 +64,7 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 #if defined(__x86_64__) && !defined(__clang__) && !defined(NADAVEX_TAMBURA_NO_DISPATCH)
 #define NADAVEX_DISPATCH __attribute__((target_clones("avx2", "default")))
+#define NADAVEX_WIDE_SUM
 #else
 #define NADAVEX_DISPATCH
 #endif
@@ -387,42 +389,175 @@ NADAVEX_DISPATCH void TamburaVoice::StartBlock() {
   }
 }
 
+namespace {
+
+// One group's partials: each one's sine's last two values, its amplitude,
+// twice the cosine of its step and its amplitude's step per sample.
+struct SumGroup {
+  double* sine;
+  double* next;
+  double* amp;
+  const double* twoCos;
+  const double* step;
+};
+
+// Runs quads kFrom to kTo of a group over `count` samples. The products of
+// a sample add in the quads' order, onto `partial` (those of the earlier
+// quads) unless kFrom is the first; the last quads' total adds into `sum`,
+// the others' is left in `partial`. Splitting a group so changes no sum,
+// only how many vectors are live at once.
+template <std::size_t kFrom, std::size_t kTo, bool kLast>
+[[gnu::always_inline]] inline void SumQuads(const SumGroup& g, double* sum, double* partial,
+                                            std::size_t count) {
+  constexpr std::size_t kQuads = kTo - kFrom;
+  std::array<Quad, kQuads> sine, next, amp, twoCos, step;
+  for (std::size_t q = 0; q < kQuads; ++q) {
+    const std::size_t k = 4 * (kFrom + q);
+    sine[q] = LoadQuad(g.sine + k);
+    next[q] = LoadQuad(g.next + k);
+    amp[q] = LoadQuad(g.amp + k);
+    twoCos[q] = LoadQuad(g.twoCos + k);
+    step[q] = LoadQuad(g.step + k);
+  }
+  for (std::size_t n = 0; n < count; ++n) {
+    Quad x;
+    if constexpr (kFrom == 0) {
+      x = amp[0] * sine[0];
+#pragma GCC unroll 8
+      for (std::size_t q = 1; q < kQuads; ++q) x += amp[q] * sine[q];
+    } else {
+      x = LoadQuad(partial + 4 * n);
+#pragma GCC unroll 8
+      for (std::size_t q = 0; q < kQuads; ++q) x += amp[q] * sine[q];
+    }
+    if constexpr (kLast) {
+      StoreQuad(sum + 4 * n, LoadQuad(sum + 4 * n) + x);
+    } else {
+      StoreQuad(partial + 4 * n, x);
+    }
+#pragma GCC unroll 8
+    for (std::size_t q = 0; q < kQuads; ++q) {
+      const Quad after = twoCos[q] * next[q] - sine[q];
+      sine[q] = next[q];
+      next[q] = after;
+      amp[q] += step[q];
+    }
+  }
+  for (std::size_t q = 0; q < kQuads; ++q) {
+    const std::size_t k = 4 * (kFrom + q);
+    StoreQuad(g.sine + k, sine[q]);
+    StoreQuad(g.next + k, next[q]);
+    StoreQuad(g.amp + k, amp[q]);
+  }
+}
+
+constexpr std::size_t kGroupQuads = kSumLanes / 4;
+
+// Two doubles side by side, the plain build's vector register.
+using Pair = double __attribute__((vector_size(16)));
+
+Pair LoadPair(const double* p) {
+  return Pair{p[0], p[1]};
+}
+
+void StorePair(double* p, Pair v) {
+  p[0] = v[0];
+  p[1] = v[1];
+}
+
+// SumQuads in halves of quads, for the plain build: each quad's lanes 0-1
+// and 2-3 as two pairs, every lane's operations the same and in the same
+// order.
+template <std::size_t kFrom, std::size_t kTo, bool kLast>
+[[gnu::always_inline]] inline void SumPairs(const SumGroup& g, double* sum, double* partial,
+                                            std::size_t count) {
+  constexpr std::size_t kPairs = 2 * (kTo - kFrom);
+  std::array<Pair, kPairs> sine, next, amp, twoCos, step;
+  for (std::size_t v = 0; v < kPairs; ++v) {
+    const std::size_t k = 4 * kFrom + 2 * v;
+    sine[v] = LoadPair(g.sine + k);
+    next[v] = LoadPair(g.next + k);
+    amp[v] = LoadPair(g.amp + k);
+    twoCos[v] = LoadPair(g.twoCos + k);
+    step[v] = LoadPair(g.step + k);
+  }
+  for (std::size_t n = 0; n < count; ++n) {
+    Pair low, high;
+    std::size_t v = 0;
+    if constexpr (kFrom == 0) {
+      low = amp[0] * sine[0];
+      high = amp[1] * sine[1];
+      v = 2;
+    } else {
+      low = LoadPair(partial + 4 * n);
+      high = LoadPair(partial + 4 * n + 2);
+    }
+#pragma GCC unroll 8
+    for (; v < kPairs; v += 2) {
+      low += amp[v] * sine[v];
+      high += amp[v + 1] * sine[v + 1];
+    }
+    if constexpr (kLast) {
+      StorePair(sum + 4 * n, LoadPair(sum + 4 * n) + low);
+      StorePair(sum + 4 * n + 2, LoadPair(sum + 4 * n + 2) + high);
+    } else {
+      StorePair(partial + 4 * n, low);
+      StorePair(partial + 4 * n + 2, high);
+    }
+#pragma GCC unroll 8
+    for (std::size_t w = 0; w < kPairs; ++w) {
+      const Pair after = twoCos[w] * next[w] - sine[w];
+      sine[w] = next[w];
+      next[w] = after;
+      amp[w] += step[w];
+    }
+  }
+  for (std::size_t w = 0; w < kPairs; ++w) {
+    const std::size_t k = 4 * kFrom + 2 * w;
+    StorePair(g.sine + k, sine[w]);
+    StorePair(g.next + k, next[w]);
+    StorePair(g.amp + k, amp[w]);
+  }
+}
+
+// A whole group at once, its sixteen recursions in AVX2's registers.
+#ifdef NADAVEX_WIDE_SUM
+[[gnu::target("avx2")]] void SumGroupWide(const SumGroup& g, double* sum, std::size_t count) {
+  SumQuads<0, kGroupQuads, true>(g, sum, nullptr, count);
+}
+#endif
+
+// Half a group at a time in pairs, so that the plain build's registers
+// hold it.
+void SumGroupPlain(const SumGroup& g, double* sum, double* partial, std::size_t count) {
+  SumPairs<0, kGroupQuads / 2, false>(g, sum, partial, count);
+  SumPairs<kGroupQuads / 2, kGroupQuads, true>(g, sum, partial, count);
+}
+
+}  // namespace
+
 // Partial by partial over the block, sixteen at a time, each partial's sine
 // by the two-term recursion from its last two values; the products add
 // into four running sums per sample, one for each lane.
-NADAVEX_DISPATCH void TamburaVoice::SumPartials(double* out, std::size_t count) {
-  constexpr std::size_t kQuads = kSumLanes / 4;
-  std::array<Quad, kBlock> sum{};
+void TamburaVoice::SumPartials(double* out, std::size_t count) {
+  std::array<double, std::size_t{4} * kBlock> sum{};  // four running sums per sample
+  std::array<double, std::size_t{4} * kBlock> partial{};
+#ifdef NADAVEX_WIDE_SUM
+  const bool wide = __builtin_cpu_supports("avx2") != 0;
+#endif
   for (std::size_t k = 0; k < static_cast<std::size_t>(lanes_); k += kSumLanes) {
-    std::array<Quad, kQuads> sine, next, amp, twoCos, step;
-    for (std::size_t q = 0; q < kQuads; ++q) {
-      sine[q] = LoadQuad(&sine_[k + 4 * q]);
-      next[q] = LoadQuad(&nextSine_[k + 4 * q]);
-      amp[q] = LoadQuad(&amp_[k + 4 * q]);
-      twoCos[q] = LoadQuad(&twoCos_[k + 4 * q]);
-      step[q] = LoadQuad(&ampStep_[k + 4 * q]);
+    const SumGroup g{&sine_[k], &nextSine_[k], &amp_[k], &twoCos_[k], &ampStep_[k]};
+#ifdef NADAVEX_WIDE_SUM
+    if (wide) {
+      SumGroupWide(g, sum.data(), count);
+      continue;
     }
-    for (std::size_t n = 0; n < count; ++n) {
-      Quad x = amp[0] * sine[0];
-#pragma GCC unroll 8
-      for (std::size_t q = 1; q < kQuads; ++q) x += amp[q] * sine[q];
-      sum[n] += x;
-#pragma GCC unroll 8
-      for (std::size_t q = 0; q < kQuads; ++q) {
-        const Quad after = twoCos[q] * next[q] - sine[q];
-        sine[q] = next[q];
-        next[q] = after;
-        amp[q] += step[q];
-      }
-    }
-    for (std::size_t q = 0; q < kQuads; ++q) {
-      StoreQuad(&sine_[k + 4 * q], sine[q]);
-      StoreQuad(&nextSine_[k + 4 * q], next[q]);
-      StoreQuad(&amp_[k + 4 * q], amp[q]);
-    }
+#endif
+    SumGroupPlain(g, sum.data(), partial.data(), count);
   }
-  for (std::size_t n = 0; n < count; ++n)
-    out[n] += (sum[n][0] + sum[n][1]) + (sum[n][2] + sum[n][3]);
+  for (std::size_t n = 0; n < count; ++n) {
+    out[n] += (sum[4 * n] + sum[4 * n + 1]) + (sum[4 * n + 2] + sum[4 * n + 3]);
+  }
 }
 
 void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVariation& variation,
