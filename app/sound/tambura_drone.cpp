@@ -40,12 +40,34 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <complex>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "music/cents.h"
 #include "sound/sample_levels.h"
 #include "sound/sound_constants.h"
+
+// The voice's block loops are built twice, for AVX2 and for any x86-64,
+// and the faster that the processor runs is chosen when the program loads
+// (the partials' sum, shaped for each one's registers, as it runs).
+// Both do the same operations in the same order on four doubles at a time
+// (wider than the plain build's registers, hence the ABI notes silenced), so
+// their samples are the same to the bit: the data files do not depend on
+// the machine. This file is built without contracting products and sums
+// into fused operations, which would break that sameness. Defining
+// NADAVEX_TAMBURA_NO_DISPATCH (or building with clang) builds the plain path
+// alone.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#if defined(__x86_64__) && !defined(__clang__) && !defined(NADAVEX_TAMBURA_NO_DISPATCH)
+#define NADAVEX_DISPATCH __attribute__((target_clones("avx2", "default")))
+#define NADAVEX_WIDE_SUM
+#else
+#define NADAVEX_DISPATCH
+#endif
 
 namespace nadavex::sounds {
 namespace {
@@ -117,6 +139,64 @@ constexpr double kBlockSeconds = static_cast<double>(kBlock) / kSampleRate;
 // rounding of the level it would be added to.
 constexpr double kFormantReachSquared = 100.0;
 const double kNepersPerDb = std::log(10.0) / 20.0;
+
+// Partials summed side by side; a voice's arrays hold whole groups of them.
+constexpr int kSumLanes = 16;
+
+int LanesFor(int harmonics) {
+  return (harmonics + kSumLanes - 1) / kSumLanes * kSumLanes;
+}
+
+// Four doubles side by side: four partials in one vector register (two
+// halves of one in the plain build).
+using Quad = double __attribute__((vector_size(32)));
+
+Quad LoadQuad(const double* p) {
+  return Quad{p[0], p[1], p[2], p[3]};
+}
+
+void StoreQuad(double* p, Quad v) {
+  p[0] = v[0];
+  p[1] = v[1];
+  p[2] = v[2];
+  p[3] = v[3];
+}
+
+Quad Splat(double x) {
+  return Quad{x, x, x, x};
+}
+
+// e to the x, for x within +-700 (the partials' levels are far inside), to
+// about an ulp: x is split into a
+// whole number of 64ths of ln 2 and a remainder within half of one; the
+// 64ths come from a table of powers of two and the exponent's bits, the
+// remainder from a short series.
+[[gnu::always_inline]] inline Quad ExpQuad(Quad x) {
+  using Bits = std::int64_t __attribute__((vector_size(32)));
+  static const std::array<double, 64> kPowers = [] {
+    std::array<double, 64> powers{};
+    for (std::size_t j = 0; j < powers.size(); ++j) {
+      powers[j] = std::exp2(static_cast<double>(j) / 64.0);
+    }
+    return powers;
+  }();
+  constexpr double kShift = 0x1.8p52;                     // adding it rounds to a whole number
+  constexpr double kLn2Hi = 0x1.62e42fee00000p-1 / 64.0;  // exact in its multiples
+  constexpr double kLn2Lo = 0x1.a39ef35793c76p-33 / 64.0;
+  const Quad shifted = x * Splat(64.0 / std::numbers::ln2) + Splat(kShift);
+  const Quad whole = shifted - Splat(kShift);
+  const Quad r = (x - whole * Splat(kLn2Hi)) - whole * Splat(kLn2Lo);
+  const Quad r2 = r * r;
+  const Quad series = (Splat(1.0) + r) + r2 * ((Splat(1.0 / 2) + r * Splat(1.0 / 6)) +
+                                               r2 * (Splat(1.0 / 24) + r * Splat(1.0 / 120)));
+  const Bits n = std::bit_cast<Bits>(shifted) - std::bit_cast<Bits>(Splat(kShift));
+  const Bits j = n & 63;
+  const Quad power =
+      Quad{kPowers[static_cast<std::size_t>(j[0])], kPowers[static_cast<std::size_t>(j[1])],
+           kPowers[static_cast<std::size_t>(j[2])], kPowers[static_cast<std::size_t>(j[3])]};
+  const Bits scaled = std::bit_cast<Bits>(power) + ((n - j) << 46);
+  return std::bit_cast<Quad>(scaled) * series;
+}
 
 double UniformIn(DeterministicRandom& random, double low, double high) {
   return low + (high - low) * random.Uniform();
@@ -211,9 +291,10 @@ double TamburaBandEdgeHz(double seconds, double hz) {
 
 TamburaVoice::TamburaVoice(double lowestHz)
     : capacity_(static_cast<int>(std::floor(kHighestHarmonicHz / lowestHz))) {
-  const auto n = static_cast<std::size_t>(std::max(capacity_, 1));
-  for (auto* v : {&re_, &im_, &cosStep_, &sinStep_, &amp_, &ampStep_, &bloomWeight_, &plateauDb_,
-                  &log2Harmonic_}) {
+  const auto n = static_cast<std::size_t>(LanesFor(std::max(capacity_, 1)));
+  for (auto* v : {&re_, &im_, &cosStep_, &sinStep_, &blockCos_, &blockSin_, &sine_, &nextSine_,
+                  &twoCos_, &amp_, &ampStep_, &bloomWeight_, &plateauDb_, &partialHz_,
+                  &log2Harmonic_, &formantTermDb_, &fallTermDb_}) {
     v->assign(n, 0.0);
   }
   for (int s = 0; s < 2; ++s) {
@@ -222,6 +303,261 @@ TamburaVoice::TamburaVoice(double lowestHz)
     }
   }
   for (std::size_t k = 0; k < n; ++k) log2Harmonic_[k] = std::log2(static_cast<double>(k + 1));
+}
+
+NADAVEX_DISPATCH void TamburaVoice::PlanBlock() {
+  const double t = static_cast<double>(position_ + kBlock) / kSampleRate;
+  const Quad edge = Splat(TamburaBandEdgeHz(t * edgeClock_, hz_));
+  const double peak = (t - kBloomPeakSeconds) / kBloomPeakWidth;
+  const Quad bloom = Splat(variation_.bloomDepth * (-kBloomDepthDb * std::exp(-t / kBloomSeconds) +
+                                                    kBloomPeakDb * std::exp(-peak * peak)));
+  const Quad common = Splat(gainDb_ + variation_.gainDb - decayDbPerSecond_ * t);
+  const Quad swellHalf = Splat(0.5 * variation_.swellDb);
+  const double formantHz = FormantHz(t * variation_.formantPace);
+  const std::size_t lanes = static_cast<std::size_t>(lanes_);
+  // The formant moves only during its sweep; before and after, its terms
+  // are the last block's. The fundamental's stay at zero.
+  if (formantHz != formantHz_) {
+    formantHz_ = formantHz;
+    // log2 of a partial over the formant: of its harmonic number plus this.
+    const Quad formantOctave = Splat(std::log2(hz_ / formantHz));
+    for (std::size_t k = 0; k < lanes; k += 4) {
+      const Quad octaves = (LoadQuad(&log2Harmonic_[k]) + formantOctave) / Splat(kFormantOctaves);
+      const Quad squared = octaves * octaves;
+      const Quad near = squared < Splat(kFormantReachSquared) ? squared : Splat(0.0);
+      const Quad formant = Splat(formantDb_) * ExpQuad(Splat(-0.5) * near);
+      StoreQuad(&formantTermDb_[k], squared < Splat(kFormantReachSquared) ? formant : Splat(0.0));
+      const Quad above = LoadQuad(&partialHz_[k]) - Splat(formantHz);
+      StoreQuad(&fallTermDb_[k],
+                Splat(fallDbPerKHz_) * (above > Splat(0.0) ? above : Splat(0.0)) / Splat(1000.0));
+    }
+    formantTermDb_[0] = 0.0;
+    fallTermDb_[0] = 0.0;
+  }
+  for (std::size_t k = 0; k < lanes; k += 4) {
+    // The swells' term (zero for the fundamental, which holds still); then
+    // the swells turn on to the next block's end, kept on the unit circle.
+    const Quad swell = swellHalf * (Splat(0.6) * LoadQuad(&swellIm_[0][k]) +
+                                    Splat(0.4) * LoadQuad(&swellIm_[1][k]));
+    for (std::size_t s = 0; s < 2; ++s) {
+      const Quad re0 = LoadQuad(&swellRe_[s][k]), im0 = LoadQuad(&swellIm_[s][k]);
+      const Quad c = LoadQuad(&swellStepRe_[s][k]), sn = LoadQuad(&swellStepIm_[s][k]);
+      const Quad re = re0 * c - im0 * sn;
+      const Quad im = re0 * sn + im0 * c;
+      const Quad g = Splat(1.5) - Splat(0.5) * (re * re + im * im);
+      StoreQuad(&swellRe_[s][k], re * g);
+      StoreQuad(&swellIm_[s][k], im * g);
+    }
+    const Quad partialHz = LoadQuad(&partialHz_[k]);
+    Quad db = common + LoadQuad(&plateauDb_[k]) + bloom * LoadQuad(&bloomWeight_[k]);
+    Quad cut = (partialHz - edge) * Splat(kCutDbPerKHz / 1000.0);
+    cut = cut < Splat(kCutFloorDb) ? cut : Splat(kCutFloorDb);
+    db -= partialHz > edge ? cut : Splat(0.0);
+    db += LoadQuad(&formantTermDb_[k]);
+    db -= LoadQuad(&fallTermDb_[k]);
+    db += swell;
+    const Quad target = ExpQuad(Splat(kNepersPerDb) * db);  // the level in dB as an amplitude
+    const Quad from = position_ == 0 ? target : LoadQuad(&amp_[k]);
+    StoreQuad(&amp_[k], from);
+    StoreQuad(&ampStep_[k], (target - from) / Splat(kBlock));
+  }
+  // The lanes past the last harmonic stay silent.
+  for (std::size_t k = static_cast<std::size_t>(harmonics_); k < lanes; ++k) {
+    amp_[k] = 0.0;
+    ampStep_[k] = 0.0;
+  }
+}
+
+NADAVEX_DISPATCH void TamburaVoice::StartBlock() {
+  const bool turn = position_ > 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(lanes_); k += 4) {
+    Quad re = LoadQuad(&re_[k]), im = LoadQuad(&im_[k]);
+    if (turn) {
+      const Quad c = LoadQuad(&blockCos_[k]), s = LoadQuad(&blockSin_[k]);
+      const Quad r = re * c - im * s;
+      im = re * s + im * c;
+      re = r;
+    }
+    // Keeps each oscillator on the unit circle against rounding drift.
+    const Quad g = Splat(1.5) - Splat(0.5) * (re * re + im * im);
+    re *= g;
+    im *= g;
+    StoreQuad(&re_[k], re);
+    StoreQuad(&im_[k], im);
+    StoreQuad(&sine_[k], im);
+    StoreQuad(&nextSine_[k], re * LoadQuad(&sinStep_[k]) + im * LoadQuad(&cosStep_[k]));
+  }
+}
+
+namespace {
+
+// One group's partials: each one's sine's last two values, its amplitude,
+// twice the cosine of its step and its amplitude's step per sample.
+struct SumGroup {
+  double* sine;
+  double* next;
+  double* amp;
+  const double* twoCos;
+  const double* step;
+};
+
+// Runs quads kFrom to kTo of a group over `count` samples. The products of
+// a sample add in the quads' order, onto `partial` (those of the earlier
+// quads) unless kFrom is the first; the last quads' total adds into `sum`,
+// the others' is left in `partial`. Splitting a group so changes no sum,
+// only how many vectors are live at once.
+template <std::size_t kFrom, std::size_t kTo, bool kLast>
+[[gnu::always_inline]] inline void SumQuads(const SumGroup& g, double* sum, double* partial,
+                                            std::size_t count) {
+  constexpr std::size_t kQuads = kTo - kFrom;
+  std::array<Quad, kQuads> sine, next, amp, twoCos, step;
+  for (std::size_t q = 0; q < kQuads; ++q) {
+    const std::size_t k = 4 * (kFrom + q);
+    sine[q] = LoadQuad(g.sine + k);
+    next[q] = LoadQuad(g.next + k);
+    amp[q] = LoadQuad(g.amp + k);
+    twoCos[q] = LoadQuad(g.twoCos + k);
+    step[q] = LoadQuad(g.step + k);
+  }
+  for (std::size_t n = 0; n < count; ++n) {
+    Quad x;
+    if constexpr (kFrom == 0) {
+      x = amp[0] * sine[0];
+#pragma GCC unroll 8
+      for (std::size_t q = 1; q < kQuads; ++q) x += amp[q] * sine[q];
+    } else {
+      x = LoadQuad(partial + 4 * n);
+#pragma GCC unroll 8
+      for (std::size_t q = 0; q < kQuads; ++q) x += amp[q] * sine[q];
+    }
+    if constexpr (kLast) {
+      StoreQuad(sum + 4 * n, LoadQuad(sum + 4 * n) + x);
+    } else {
+      StoreQuad(partial + 4 * n, x);
+    }
+#pragma GCC unroll 8
+    for (std::size_t q = 0; q < kQuads; ++q) {
+      const Quad after = twoCos[q] * next[q] - sine[q];
+      sine[q] = next[q];
+      next[q] = after;
+      amp[q] += step[q];
+    }
+  }
+  for (std::size_t q = 0; q < kQuads; ++q) {
+    const std::size_t k = 4 * (kFrom + q);
+    StoreQuad(g.sine + k, sine[q]);
+    StoreQuad(g.next + k, next[q]);
+    StoreQuad(g.amp + k, amp[q]);
+  }
+}
+
+constexpr std::size_t kGroupQuads = kSumLanes / 4;
+
+// Two doubles side by side, the plain build's vector register.
+using Pair = double __attribute__((vector_size(16)));
+
+Pair LoadPair(const double* p) {
+  return Pair{p[0], p[1]};
+}
+
+void StorePair(double* p, Pair v) {
+  p[0] = v[0];
+  p[1] = v[1];
+}
+
+// SumQuads in halves of quads, for the plain build: each quad's lanes 0-1
+// and 2-3 as two pairs, every lane's operations the same and in the same
+// order.
+template <std::size_t kFrom, std::size_t kTo, bool kLast>
+[[gnu::always_inline]] inline void SumPairs(const SumGroup& g, double* sum, double* partial,
+                                            std::size_t count) {
+  constexpr std::size_t kPairs = 2 * (kTo - kFrom);
+  std::array<Pair, kPairs> sine, next, amp, twoCos, step;
+  for (std::size_t v = 0; v < kPairs; ++v) {
+    const std::size_t k = 4 * kFrom + 2 * v;
+    sine[v] = LoadPair(g.sine + k);
+    next[v] = LoadPair(g.next + k);
+    amp[v] = LoadPair(g.amp + k);
+    twoCos[v] = LoadPair(g.twoCos + k);
+    step[v] = LoadPair(g.step + k);
+  }
+  for (std::size_t n = 0; n < count; ++n) {
+    Pair low, high;
+    std::size_t v = 0;
+    if constexpr (kFrom == 0) {
+      low = amp[0] * sine[0];
+      high = amp[1] * sine[1];
+      v = 2;
+    } else {
+      low = LoadPair(partial + 4 * n);
+      high = LoadPair(partial + 4 * n + 2);
+    }
+#pragma GCC unroll 8
+    for (; v < kPairs; v += 2) {
+      low += amp[v] * sine[v];
+      high += amp[v + 1] * sine[v + 1];
+    }
+    if constexpr (kLast) {
+      StorePair(sum + 4 * n, LoadPair(sum + 4 * n) + low);
+      StorePair(sum + 4 * n + 2, LoadPair(sum + 4 * n + 2) + high);
+    } else {
+      StorePair(partial + 4 * n, low);
+      StorePair(partial + 4 * n + 2, high);
+    }
+#pragma GCC unroll 8
+    for (std::size_t w = 0; w < kPairs; ++w) {
+      const Pair after = twoCos[w] * next[w] - sine[w];
+      sine[w] = next[w];
+      next[w] = after;
+      amp[w] += step[w];
+    }
+  }
+  for (std::size_t w = 0; w < kPairs; ++w) {
+    const std::size_t k = 4 * kFrom + 2 * w;
+    StorePair(g.sine + k, sine[w]);
+    StorePair(g.next + k, next[w]);
+    StorePair(g.amp + k, amp[w]);
+  }
+}
+
+// A whole group at once, its sixteen recursions in AVX2's registers.
+#ifdef NADAVEX_WIDE_SUM
+[[gnu::target("avx2")]] void SumGroupWide(const SumGroup& g, double* sum, std::size_t count) {
+  SumQuads<0, kGroupQuads, true>(g, sum, nullptr, count);
+}
+#endif
+
+// Half a group at a time in pairs, so that the plain build's registers
+// hold it.
+void SumGroupPlain(const SumGroup& g, double* sum, double* partial, std::size_t count) {
+  SumPairs<0, kGroupQuads / 2, false>(g, sum, partial, count);
+  SumPairs<kGroupQuads / 2, kGroupQuads, true>(g, sum, partial, count);
+}
+
+}  // namespace
+
+// Partial by partial over the block, sixteen at a time, each partial's sine
+// by the two-term recursion from its last two values; the products add
+// into four running sums per sample, one for each lane.
+void TamburaVoice::SumPartials(double* out, std::size_t count) {
+  std::array<double, std::size_t{4} * kBlock> sum{};  // four running sums per sample
+  std::array<double, std::size_t{4} * kBlock> partial{};
+#ifdef NADAVEX_WIDE_SUM
+  const bool wide = __builtin_cpu_supports("avx2") != 0;
+#endif
+  for (std::size_t k = 0; k < static_cast<std::size_t>(lanes_); k += kSumLanes) {
+    const SumGroup g{&sine_[k], &nextSine_[k], &amp_[k], &twoCos_[k], &ampStep_[k]};
+#ifdef NADAVEX_WIDE_SUM
+    if (wide) {
+      SumGroupWide(g, sum.data(), count);
+      continue;
+    }
+#endif
+    SumGroupPlain(g, sum.data(), partial.data(), count);
+  }
+  for (std::size_t n = 0; n < count; ++n) {
+    out[n] += (sum[4 * n] + sum[4 * n + 1]) + (sum[4 * n + 2] + sum[4 * n + 3]);
+  }
 }
 
 void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVariation& variation,
@@ -238,6 +574,8 @@ void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVa
   const double plateauPerKHz = shape.plateauDbPerKHz;
   variation_ = variation;
   harmonics_ = std::min(capacity_, static_cast<int>(std::floor(kHighestHarmonicHz / hz)));
+  lanes_ = LanesFor(harmonics_);
+  formantHz_ = std::numeric_limits<double>::quiet_NaN();
   position_ = 0;
   length_ = lengthSamples;
   DeterministicRandom phases(phaseSeed);
@@ -255,7 +593,15 @@ void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVa
     im_[k] = std::sin(phase);
     cosStep_[k] = std::cos(step);
     sinStep_[k] = std::sin(step);
+    twoCos_[k] = 2.0 * cosStep_[k];
+    // The block's turn is the sample's, compounded in extended precision,
+    // so that it drifts no further from the sample's than one rounding.
+    std::complex<long double> turn(cosStep_[k], sinStep_[k]);
+    for (int b = 1; b < kBlock; b *= 2) turn *= turn;
+    blockCos_[k] = static_cast<double>(turn.real());
+    blockSin_[k] = static_cast<double>(turn.imag());
     bloomWeight_[k] = BloomWeight(partialHz);
+    partialHz_[k] = partialHz;
     plateauDb_[k] = i == 0 ? 0.0 : kPlateauDb + plateauPerKHz * (partialHz - 2 * hz) / 1000.0;
     for (int s = 0; s < 2; ++s) {
       const double rate = kTwoPi * UniformIn(swells, kSwellSlowestHz, kSwellFastestHz);
@@ -266,116 +612,27 @@ void TamburaVoice::Start(double saHz, const TamburaString& string, const PluckVa
       swellStepIm_[s][k] = std::sin(rate * kBlockSeconds);
     }
   }
+  // The fundamental holds still: its swells stay at zero.
+  for (int s = 0; s < 2; ++s) {
+    swellRe_[s][0] = 0.0;
+    swellIm_[s][0] = 0.0;
+  }
+  // The lanes past the last harmonic stay silent.
+  for (int i = harmonics_; i < lanes_; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    for (auto* v : {&re_, &im_, &sine_, &nextSine_, &twoCos_, &partialHz_, &plateauDb_,
+                    &bloomWeight_, &formantTermDb_, &fallTermDb_}) {
+      (*v)[k] = 0.0;
+    }
+    for (int s = 0; s < 2; ++s) {
+      swellRe_[s][k] = 0.0;
+      swellIm_[s][k] = 0.0;
+      swellStepRe_[s][k] = 0.0;
+      swellStepIm_[s][k] = 0.0;
+    }
+  }
   // The first block holds its amplitudes; the onset gate opens them.
   PlanBlock();
-}
-
-void TamburaVoice::PlanBlock() {
-  const double t = static_cast<double>(position_ + kBlock) / kSampleRate;
-  const double edge = TamburaBandEdgeHz(t * edgeClock_, hz_);
-  const double peak = (t - kBloomPeakSeconds) / kBloomPeakWidth;
-  const double bloom = variation_.bloomDepth * (-kBloomDepthDb * std::exp(-t / kBloomSeconds) +
-                                                kBloomPeakDb * std::exp(-peak * peak));
-  const double common = gainDb_ + variation_.gainDb - decayDbPerSecond_ * t;
-  const double swellHalf = 0.5 * variation_.swellDb;
-  const double formantHz = FormantHz(t * variation_.formantPace);
-  // log2 of a partial over the formant: of its harmonic number plus this.
-  const double formantOctave = std::log2(hz_ / formantHz);
-  for (int i = 0; i < harmonics_; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    const double partialHz = (i + 1) * hz_;
-    double db = common + plateauDb_[k] + bloom * bloomWeight_[k];
-    if (partialHz > edge) db -= std::min(kCutDbPerKHz * (partialHz - edge) / 1000.0, kCutFloorDb);
-    if (i > 0) {
-      const double octaves = (log2Harmonic_[k] + formantOctave) / kFormantOctaves;
-      if (octaves * octaves < kFormantReachSquared) {
-        db += formantDb_ * std::exp(-0.5 * octaves * octaves);
-      }
-      db -= fallDbPerKHz_ * std::max(0.0, partialHz - formantHz) / 1000.0;
-      db += swellHalf * (0.6 * swellIm_[0][k] + 0.4 * swellIm_[1][k]);
-    }
-    // The swells turn on to the next block's end, kept on the unit circle.
-    for (int s = 0; s < 2; ++s) {
-      const double re = swellRe_[s][k] * swellStepRe_[s][k] - swellIm_[s][k] * swellStepIm_[s][k];
-      const double im = swellRe_[s][k] * swellStepIm_[s][k] + swellIm_[s][k] * swellStepRe_[s][k];
-      const double g = 1.5 - 0.5 * (re * re + im * im);
-      swellRe_[s][k] = re * g;
-      swellIm_[s][k] = im * g;
-    }
-    const double target = std::exp(kNepersPerDb * db);  // the level in dB as an amplitude
-    if (position_ == 0) amp_[k] = target;
-    ampStep_[k] = (target - amp_[k]) / kBlock;
-  }
-}
-
-namespace {
-
-// Two doubles side by side, so that the compiler keeps pairs of partials in
-// its vector registers.
-using Pair = double __attribute__((vector_size(16)));
-
-Pair LoadPair(const double* p) {
-  return Pair{p[0], p[1]};
-}
-
-void StorePair(double* p, Pair v) {
-  p[0] = v[0];
-  p[1] = v[1];
-}
-
-}  // namespace
-
-// Partial by partial over the block, eight at a time: each partial's
-// recursion runs on its own while every sample still adds the partials in
-// the order of their harmonic numbers.
-void TamburaVoice::SumPartials(double* out, std::size_t count) {
-  constexpr int kPairs = 4;
-  constexpr int kLanes = 2 * kPairs;
-  int i = 0;
-  for (; i + kLanes <= harmonics_; i += kLanes) {
-    const auto k = static_cast<std::size_t>(i);
-    std::array<Pair, kPairs> re, im, amp, c, s, step;
-    for (std::size_t q = 0; q < kPairs; ++q) {
-      re[q] = LoadPair(&re_[k + 2 * q]);
-      im[q] = LoadPair(&im_[k + 2 * q]);
-      amp[q] = LoadPair(&amp_[k + 2 * q]);
-      c[q] = LoadPair(&cosStep_[k + 2 * q]);
-      s[q] = LoadPair(&sinStep_[k + 2 * q]);
-      step[q] = LoadPair(&ampStep_[k + 2 * q]);
-    }
-    for (std::size_t n = 0; n < count; ++n) {
-      double x = out[n];
-#pragma GCC unroll 4
-      for (std::size_t q = 0; q < kPairs; ++q) {
-        const Pair p = amp[q] * im[q];
-        x = x + p[0] + p[1];
-        const Pair r = re[q] * c[q] - im[q] * s[q];
-        im[q] = re[q] * s[q] + im[q] * c[q];
-        re[q] = r;
-        amp[q] += step[q];
-      }
-      out[n] = x;
-    }
-    for (std::size_t q = 0; q < kPairs; ++q) {
-      StorePair(&re_[k + 2 * q], re[q]);
-      StorePair(&im_[k + 2 * q], im[q]);
-      StorePair(&amp_[k + 2 * q], amp[q]);
-    }
-  }
-  for (; i < harmonics_; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    double re = re_[k], im = im_[k], amp = amp_[k];
-    for (std::size_t n = 0; n < count; ++n) {
-      out[n] += amp * im;
-      const double r = re * cosStep_[k] - im * sinStep_[k];
-      im = re * sinStep_[k] + im * cosStep_[k];
-      re = r;
-      amp += ampStep_[k];
-    }
-    re_[k] = re;
-    im_[k] = im;
-    amp_[k] = amp;
-  }
 }
 
 void TamburaVoice::AddTo(double* out, std::size_t count) {
@@ -386,13 +643,7 @@ void TamburaVoice::AddTo(double* out, std::size_t count) {
     const std::int64_t inBlock = position_ % kBlock;
     if (inBlock == 0) {
       if (position_ > 0) PlanBlock();
-      // Keeps each oscillator on the unit circle against rounding drift.
-      for (int i = 0; i < harmonics_; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        const double g = 1.5 - 0.5 * (re_[k] * re_[k] + im_[k] * im_[k]);
-        re_[k] *= g;
-        im_[k] *= g;
-      }
+      StartBlock();
     }
     const auto m = static_cast<std::size_t>(std::min<std::int64_t>(
         {static_cast<std::int64_t>(count), kBlock - inBlock, length_ - position_}));

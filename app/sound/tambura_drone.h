@@ -90,11 +90,15 @@ class TamburaVoice {
 
  private:
   void PlanBlock();  // amplitudes at the end of the block that starts at position_
+  // Turns the oscillators on to the block that starts at position_ and sets
+  // up their sines' recursion.
+  void StartBlock();
   // Adds `count` samples of every partial into `out`, within one block.
   void SumPartials(double* out, std::size_t count);
 
   int capacity_ = 0;
   int harmonics_ = 0;
+  int lanes_ = 0;  // harmonics_ rounded up to whole groups of the sum; the rest stay silent
   double decayDbPerSecond_ = 0.0;
   double gainDb_ = 0.0;
   double edgeClock_ = 1.0;
@@ -104,10 +108,19 @@ class TamburaVoice {
   double hz_ = 0.0;
   std::int64_t position_ = 0;
   std::int64_t length_ = 0;
-  // One entry per harmonic.
-  std::vector<double> re_, im_, cosStep_, sinStep_;
+  // One entry per harmonic: the phasor at the block's start and its turn
+  // over one sample and over a whole block.
+  std::vector<double> re_, im_, cosStep_, sinStep_, blockCos_, blockSin_;
+  // The sine's last two values within the block, and twice the cosine of
+  // the step, for the two-term recursion that makes its samples.
+  std::vector<double> sine_, nextSine_, twoCos_;
   std::vector<double> amp_, ampStep_;
-  std::vector<double> bloomWeight_, plateauDb_, log2Harmonic_;
+  std::vector<double> partialHz_, bloomWeight_, plateauDb_, log2Harmonic_;
+  // The formant's and the fall's terms in dB, kept while the formant
+  // stands still; formantHz_ is where they were worked out (NaN: not yet).
+  // Zero for the fundamental and the silent lanes.
+  std::vector<double> formantTermDb_, fallTermDb_;
+  double formantHz_ = 0.0;
   // Each partial's two slow swells as phasors at the next block's end, and
   // their turn per block.
   std::vector<double> swellRe_[2], swellIm_[2], swellStepRe_[2], swellStepIm_[2];

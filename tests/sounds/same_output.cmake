@@ -1,0 +1,13 @@
+# Runs FIRST and SECOND and fails unless both succeed with the same output.
+execute_process(COMMAND ${FIRST} OUTPUT_VARIABLE first RESULT_VARIABLE first_result)
+execute_process(COMMAND ${SECOND} OUTPUT_VARIABLE second RESULT_VARIABLE second_result)
+if(NOT first_result EQUAL 0 OR NOT second_result EQUAL 0)
+  message(FATAL_ERROR "a run failed: ${first_result}, ${second_result}")
+endif()
+if(first STREQUAL "")
+  message(FATAL_ERROR "no output")
+endif()
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "outputs differ:\n${FIRST}:\n${first}\n${SECOND}:\n${second}")
+endif()
+message(STATUS "same output:\n${first}")
