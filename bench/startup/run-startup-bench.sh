@@ -14,6 +14,11 @@
 #                   also opens Practice > History and Practice > Sing along 5
 #                   times each (a fresh start each time) and prints the
 #                   medians from the key press to the window mapped
+#   bench/startup/run-startup-bench.sh -d
+#                   as on a desktop: the starts run inside a session bus
+#                   with the accessibility bus up and a listener like a
+#                   screen reader's registered (without -d there is no
+#                   session bus, and Qt's bus connection gives up at once)
 #   bench/startup/run-startup-bench.sh -a null
 #                   the sound device the program checks at start:
 #                   pulse  (default when PulseAudio is installed) ALSA's
@@ -29,13 +34,15 @@ runs=7
 opens=0
 build=build
 audio=
-while getopts "n:o:b:a:" opt; do
+desktop=0
+while getopts "n:o:b:a:d" opt; do
   case $opt in
     n) runs=$OPTARG ;;
     o) opens=$OPTARG ;;
     b) build=$OPTARG ;;
     a) audio=$OPTARG ;;
-    *) echo "usage: $0 [-n STARTS] [-o OPENINGS] [-b BUILD_DIR] [-a pulse|null|none] [PROGRAM...]" >&2
+    d) desktop=1 ;;
+    *) echo "usage: $0 [-n STARTS] [-o OPENINGS] [-b BUILD_DIR] [-a pulse|null|none] [-d] [PROGRAM...]" >&2
        exit 2 ;;
   esac
 done
@@ -88,8 +95,39 @@ case $audio in
   *) echo "$0: -a takes pulse, null or none" >&2; exit 2 ;;
 esac
 
+# With -d, each X server's commands run in a session bus with the
+# accessibility bus and a listener, as a screen reader has them.
+session=()
+if [ "$desktop" -eq 1 ]; then
+  launcher=/usr/libexec/at-spi-bus-launcher
+  for need in dbus-run-session dbus-send "$launcher"; do
+    command -v "$need" >/dev/null || { echo "$0: $need is missing (scripts/install-deps)" >&2; exit 1; }
+  done
+  cat >"$runtime/desktop.sh" <<'DESKTOP'
+#!/usr/bin/env bash
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+launcher_pid=$!
+for _ in $(seq 100); do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1 && break
+  sleep 0.05
+done
+/usr/bin/python3 "$NADAVEX_BENCH_LISTENER" "$XDG_RUNTIME_DIR/a11y-events" &
+listener_pid=$!
+sleep 0.5
+"$@"
+status=$?
+kill "$listener_pid" "$launcher_pid" 2>/dev/null
+exit $status
+DESKTOP
+  chmod +x "$runtime/desktop.sh"
+  export NADAVEX_BENCH_LISTENER=$PWD/bench/practice/atspi_listener.py
+  session=(dbus-run-session -- "$runtime/desktop.sh")
+fi
+
 # One warm-up start of each (not counted), then the counted starts in turn.
-xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
+xvfb-run -a -s '-screen 0 1280x1024x24' "${session[@]}" bash -c '
   probe=$1 runs=$2 results=$3; shift 3
   for round in $(seq 0 "$runs"); do
     for program in "$@"; do
@@ -101,7 +139,7 @@ xvfb-run -a -s '-screen 0 1280x1024x24' bash -c '
 # The first opening of each practice window, from a fresh start each time.
 menu="$PWD/bench/startup/open_practice_menu.sh \$1"
 if [ "$opens" -gt 0 ]; then
-  xvfb-run -a -s '-screen 0 1600x1200x24' bash -c '
+  xvfb-run -a -s '-screen 0 1600x1200x24' "${session[@]}" bash -c '
     probe=$1 opens=$2 results=$3 menu=$4; shift 4
     for round in $(seq "$opens"); do
       for program in "$@"; do
@@ -114,7 +152,9 @@ if [ "$opens" -gt 0 ]; then
     done' bash "$probe" "$opens" "$results" "$menu" "${programs[@]}"
 fi
 
-python3 - "$results" "$minimal" "$runs" "$audio" <<'EOF'
+where=$audio
+[ "$desktop" -eq 0 ] || where="$audio, session and accessibility buses with a listener"
+python3 - "$results" "$minimal" "$runs" "$where" <<'EOF'
 import statistics
 import sys
 
