@@ -148,21 +148,23 @@ int LanesFor(int harmonics) {
 }
 
 // Four doubles side by side: four partials in one vector register (two
-// halves of one in the plain build).
+// halves of one in the plain build). Whatever takes or gives them is
+// inlined into each build of its caller: the two builds pass such vectors
+// differently, so a call from one to a function of the other would break.
 using Quad = double __attribute__((vector_size(32)));
 
-Quad LoadQuad(const double* p) {
+[[gnu::always_inline]] inline Quad LoadQuad(const double* p) {
   return Quad{p[0], p[1], p[2], p[3]};
 }
 
-void StoreQuad(double* p, Quad v) {
+[[gnu::always_inline]] inline void StoreQuad(double* p, Quad v) {
   p[0] = v[0];
   p[1] = v[1];
   p[2] = v[2];
   p[3] = v[3];
 }
 
-Quad Splat(double x) {
+[[gnu::always_inline]] inline Quad Splat(double x) {
   return Quad{x, x, x, x};
 }
 
