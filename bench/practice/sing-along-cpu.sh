@@ -101,34 +101,19 @@ sox -q "$work/phrase.wav" -t raw - repeat 2000 |
   pacat --playback -d voice --rate=44100 --channels=1 --format=s16le --raw &
 voice_pid=$!
 
-# One program's run, inside the X server and the session bus.
+# One program's run, inside the X server, the session bus and the
+# accessibility session.
 cat >"$work/under-desktop.sh" <<'EOF'
 #!/usr/bin/env bash
 set -u
 program=$1 seconds=$2 work=$3 here=$4 label=$5 kind=${6:-sing}
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
-launcher_pid=$!
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null 2>&1 && break
-  sleep 0.05
-done
-rm -f "$work/events-$label"
-/usr/bin/python3 "$here/atspi_listener.py" "$work/events-$label" &
-listener_pid=$!
-sleep 0.5
+listener_pid=$A11Y_LISTENER_PID
 
 if [ "$label" = latency ]; then
-  "$program" "$work/voice.fifo" "$seconds"
-  status=$?
-  kill "$listener_pid" "$launcher_pid" 2>/dev/null
-  exit $status
+  exec "$program" "$work/voice.fifo" "$seconds"
 fi
 source "$here/../../tests/ui/xvfb_steps.sh"
 start_program "$program"
-done_here() { kill "$listener_pid" "$launcher_pid" 2>/dev/null; }
-trap done_here EXIT
 
 find_main_window || finish 124
 activate_main_window
@@ -210,6 +195,7 @@ if [ -n "$latency" ]; then
   for program in "${programs[@]}"; do
     echo "$program"
     xvfb-run -a -s '-screen 0 1600x1200x24' dbus-run-session -- \
+      "$here/accessibility_session.sh" "$work/events-latency" \
       "$work/under-desktop.sh" "$program" "$seconds" "$work" "$here" latency 2>"$work/stderr" ||
       { echo "  (the run ended with status $?)"; grep -v dbus-daemon "$work/stderr" >&2; }
   done
@@ -220,6 +206,7 @@ for program in "${programs[@]}"; do
   n=$((n + 1))
   echo "$program"
   xvfb-run -a -s '-screen 0 1600x1200x24' dbus-run-session -- \
+    "$here/accessibility_session.sh" "$work/events-$n" \
     "$work/under-desktop.sh" "$program" "$seconds" "$work" "$here" "$n" "$window_kind" ||
     echo "  (the run ended with status $?)"
   if [ -f "$work/events-$n" ]; then

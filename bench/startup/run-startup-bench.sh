@@ -103,27 +103,7 @@ if [ "$desktop" -eq 1 ]; then
   for need in dbus-run-session dbus-send "$launcher"; do
     command -v "$need" >/dev/null || { echo "$0: $need is missing (scripts/install-deps)" >&2; exit 1; }
   done
-  cat >"$runtime/desktop.sh" <<'DESKTOP'
-#!/usr/bin/env bash
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-launcher_pid=$!
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null 2>&1 && break
-  sleep 0.05
-done
-/usr/bin/python3 "$NADAVEX_BENCH_LISTENER" "$XDG_RUNTIME_DIR/a11y-events" &
-listener_pid=$!
-sleep 0.5
-"$@"
-status=$?
-kill "$listener_pid" "$launcher_pid" 2>/dev/null
-exit $status
-DESKTOP
-  chmod +x "$runtime/desktop.sh"
-  export NADAVEX_BENCH_LISTENER=$PWD/bench/practice/atspi_listener.py
-  session=(dbus-run-session -- "$runtime/desktop.sh")
+  session=(dbus-run-session -- "$PWD/bench/practice/accessibility_session.sh" "$runtime/a11y-events")
 fi
 
 # One warm-up start of each (not counted), then the counted starts in turn.
